@@ -1,0 +1,10 @@
+#pragma once
+
+#include "CqvnBaseComm.h"
+#include "qvncomm_export.h"
+
+class QVNCOMM_EXPORT CqvnAdvComm : public CqvnBaseComm
+{
+public:
+    using CqvnBaseComm::CqvnBaseComm;
+};

@@ -1,0 +1,105 @@
+#pragma once
+
+#include "CLogComm.h"
+#include "E2180Command.h"
+#include "qvncomm_export.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <mutex>
+
+class CBytePort;
+
+// The serial link to the device: frames each request as a telegram, sends it until the device
+// acknowledges it, receives, checks and acknowledges the answer, and keeps the online flag.
+// One exchange at a time: a request waits up to 10 s for the one before it.
+class QVNCOMM_EXPORT CqvnBaseComm
+{
+public:
+    static constexpr int MAXTRAIL = 4;
+    static constexpr quint8 DEST = 0x6B;
+    static constexpr quint8 SRC = 0x01;
+    static constexpr quint8 IDNT = 0x66;
+    static constexpr int DATAOFFSET = 6;
+    static constexpr int DATAHEADER_LENGTH = 7;
+    static constexpr int DATABUFFER_LENGTH = 255;
+
+    static constexpr int DEFAULT_BAUD = 19200;
+    static constexpr std::chrono::milliseconds ANSWER_TIMEOUT{1000};
+    static constexpr std::chrono::milliseconds BYTE_GAP{50};
+    static constexpr std::chrono::milliseconds LINK_FREE_TIMEOUT{10000};
+    static constexpr std::chrono::milliseconds PAUSE_AFTER_LENGTH{1};
+
+    enum EReceiveOption
+    {
+        E_RECEIVE_BYTE = 1,       ///< one single byte: an acknowledgement
+        E_RECEIVE_TELEGRAM = 2,   ///< a length-prefixed telegram
+    };
+    enum EErrorReportMode : quint8
+    {
+        E_REPORT_TO_LOG = 1,
+        E_REPORT_TO_MESSAGE_BOX = 2,
+    };
+
+    /// Without a port the link makes its own serial port.
+    explicit CqvnBaseComm(std::unique_ptr<CBytePort> port = nullptr);
+    virtual ~CqvnBaseComm();
+    CqvnBaseComm(const CqvnBaseComm &) = delete;
+    CqvnBaseComm &operator=(const CqvnBaseComm &) = delete;
+
+    virtual void viewLastError();
+    virtual int createLogFile(const QString &name, const QString &mode);
+    virtual int writeLogData(const QString &text, CLogComm::ELogDataType type);
+    virtual int formatAndWriteLogData(QByteArrayView data, CLogComm::ELogDataType type);
+    virtual int setDataLog(bool on);
+
+    /// A port name "COMn" or a device path; opens it at 19200 Bd. 0 or 1.
+    int openCOMPort(const QString &name);
+    int closeCOMPort();
+    int setBoudRate(int baud);
+    int getBoudRate(int &baud) const;
+
+    /// A request the device only acknowledges.
+    int setDevData(quint8 command, QByteArrayView data);
+    /// A request with an answer: answerLength gives the expected payload length and returns
+    /// the received one; answer receives the payload. The answer is left untouched on failure.
+    int setDevData(E2180Command command, QByteArrayView data, QByteArray &answer,
+                   int &answerLength);
+    /// A request without data, with an answer.
+    int getDevData(quint8 command, QByteArray &answer, int &answerLength);
+
+    bool getOnlineState() const;
+    void setOnlineState(bool online);
+    /// True while no exchange is at the telegram step.
+    bool isCommandExecuted() const { return m_commandExecuted.load(); }
+
+    quint8 counter() const { return m_counter.load(); }
+
+protected:
+    int _setCommandGetData(quint8 command, QByteArrayView data, bool awaitAnswer,
+                           QByteArray *answer, int *answerLength);
+    bool _writeDataToPort(const QByteArray &telegram, quint8 command);
+    bool _writeDataToPortLL(QByteArrayView bytes, quint8 command);
+    bool _receiveDataFromWdu(quint8 counter, quint8 command, int expectedLength,
+                             QByteArray &payload);
+    bool _readDataFromPort(QByteArray &buffer, EReceiveOption option, int length,
+                           quint8 command);
+    void _purgeCommPort();
+    void _flushCommPort();
+    void _logMessage(const QString &text);
+
+private:
+    mutable std::mutex m_onlineLock;
+    bool m_online = false;
+    std::timed_mutex m_exchangeLock;        // held from building a telegram to copying its answer
+    std::atomic<bool> m_commandExecuted{true};
+    std::atomic<quint8> m_counter{0};
+    std::unique_ptr<CBytePort> m_port;
+    std::unique_ptr<CLogComm> m_log;        // created on demand
+    std::atomic<bool> m_dataLogging{false};
+    EErrorReportMode m_errorReportMode = E_REPORT_TO_LOG;
+};

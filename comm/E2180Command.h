@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QtGlobal>
+
+// The device-data index of a telegram: the command the device executes or answers.
+enum E2180Command : quint8
+{
+    CMD_RESET = 0,
+    CMD_CONVERTER_ON = 1,
+    CMD_START = 3,
+    CMD_STOP = 5,
+    CMD_CONVERTER_OFF = 8,
+    CMD_SPEED_REFERENCE = 16,
+    CMD_SELECT_MOTOR_SET = 27,
+    CMD_STORE_MOTOR_DATA = 31,
+    CMD_WRITE_MOTOR_SET = 38,
+    CMD_READ_MOTOR_SET = 39,
+    CMD_WRITE_PARAMETERS = 40,
+    CMD_READ_PARAMETERS = 41,
+    CMD_WRITE_PASSWORD = 42,
+    CMD_UNLOCK = 43,
+    CMD_READ_PASSWORD = 44,
+    CMD_READ_ERROR_LIST = 54,
+    CMD_DEVICE_INFO = 55,
+    CMD_HARDWARE_CONFIG = 56,
+    CMD_DEVICE_NUMBER = 62,
+    CMD_STATUS = 63,
+    CMD_MEASUREMENT = 71,
+    CMD_PRODUCTION_DATA = 72,
+    CMD_DEBUG_DATA = 73,
+    CMD_ENTER_BOOT_LOADER = 74,
+    CMD_PREPARE_DOWNLOAD = 76,
+    CMD_FIRMWARE_RECORD = 78,
+    CMD_START_FIRMWARE = 79,
+    CMD_BAUD_RATE = 80,
+};

@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QtGlobal>
+
+/// The user level, one byte.
+using EUserLevel = quint8;

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "platform_export.h"
+
+#include <QString>
+#include <QStringList>
+
+// An INI file with the class library's semantics: section and key names match without
+// regard to case and the first match wins; ';' starts a comment line; values lose
+// surrounding blanks and one pair of enclosing quotes. No copy of the file is kept: every
+// read reads it anew, every write is a read-modify-write under a per-path lock, written to a
+// temporary file and renamed, so several objects on one file see each other's writes.
+class PLATFORM_EXPORT CIniFile
+{
+public:
+    explicit CIniFile(const QString &fileName);
+
+    QString fileName() const { return m_fileName; }
+
+    QString readString(const QString &section, const QString &key,
+                       const QString &defaultValue) const;
+    /// Signed 32-bit decimal, or hexadecimal after '$' or '0x'; anything else gives the default.
+    qint32 readInteger(const QString &section, const QString &key, qint32 defaultValue) const;
+    bool readBool(const QString &section, const QString &key, bool defaultValue) const;
+
+    [[nodiscard]] bool writeString(const QString &section, const QString &key,
+                                   const QString &value, QString *errorText = nullptr);
+    [[nodiscard]] bool writeInteger(const QString &section, const QString &key, qint32 value,
+                                    QString *errorText = nullptr);
+    [[nodiscard]] bool writeBool(const QString &section, const QString &key, bool value,
+                                 QString *errorText = nullptr);
+
+    bool sectionExists(const QString &section) const;
+    bool valueExists(const QString &section, const QString &key) const;
+    QStringList readSections() const;
+    /// The keys of a section in file order.
+    QStringList readSection(const QString &section) const;
+    /// The "key=value" lines of a section in file order, values as read.
+    QStringList readSectionValues(const QString &section) const;
+
+    [[nodiscard]] bool eraseSection(const QString &section, QString *errorText = nullptr);
+    [[nodiscard]] bool deleteKey(const QString &section, const QString &key,
+                                 QString *errorText = nullptr);
+
+private:
+    QString m_fileName;
+};

@@ -1,0 +1,316 @@
+#include "CFakeBytePort.h"
+
+#include "CqvnCustomComm.h"
+#include "NTelegram.h"
+
+#include "CMessageBoxRecorder.h"
+#include "NClock.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace
+{
+const QByteArray ACK(1, char(0x06));
+const QByteArray NAK(1, char(0x15));
+
+QByteArray answerTelegram(quint8 counter, quint8 command, const QByteArray &payload,
+                          quint8 source = 0x01)
+{
+    QByteArray telegram;
+    telegram.append(char(payload.size() + 6));
+    telegram.append(char(counter));
+    telegram.append(char(source));
+    telegram.append(char(0x6B));
+    telegram.append(char(0x66));
+    telegram.append(char(command));
+    telegram.append(payload);
+    telegram.append(char(NTelegram::checksum(telegram)));
+    return telegram;
+}
+
+class LinkFixture : public testing::Test
+{
+protected:
+    LinkFixture()
+    {
+        auto port = std::make_unique<CFakeBytePort>();
+        m_port = port.get();
+        m_link = std::make_unique<CqvnCustomComm>(std::move(port));
+        EXPECT_EQ(m_link->openCOMPort("COM129"), 0);
+    }
+
+    CFakeBytePort &port() { return *m_port; }
+    CqvnCustomComm &link() { return *m_link; }
+
+    CMessageBoxRecorder m_boxes;
+    CFakeBytePort *m_port = nullptr;          // owned by the link
+    std::unique_ptr<CqvnCustomComm> m_link;
+};
+
+TEST_F(LinkFixture, OpensComNamesAsTheirDevicePath)
+{
+    EXPECT_EQ(port().path(), "/dev/pts/1");
+    EXPECT_EQ(link().openCOMPort("COM0"), 1);
+    EXPECT_EQ(m_boxes.last().text, "Unable to open the port.");
+    EXPECT_EQ(m_boxes.last().caption, "Error");
+}
+
+TEST_F(LinkFixture, RequestWithoutDataIsTheSevenBytesOfTheWorkedExample)
+{
+    port().respond(ACK + answerTelegram(1, 55, QByteArray(21, 'x')));
+    QByteArray answer;
+    int length = 21;
+    ASSERT_EQ(link().getDevData(55, answer, length), 0);
+    const QList<QByteArray> written = port().written();
+    ASSERT_EQ(written.size(), 2);
+    EXPECT_EQ(written[0], QByteArray::fromHex("06016B016637F0"));
+    EXPECT_EQ(written[1], ACK);
+    EXPECT_EQ(answer, QByteArray(21, 'x'));
+    EXPECT_EQ(length, 21);
+    EXPECT_TRUE(link().getOnlineState());
+}
+
+TEST_F(LinkFixture, RequestWithDataCarriesItBehindTheIndex)
+{
+    port().respond(ACK);
+    ASSERT_EQ(link().setDevData(16, QByteArray::fromHex("0BB8")), 0);
+    EXPECT_EQ(port().written().value(0), QByteArray::fromHex("08016B0166100BB852"));
+    EXPECT_EQ(port().written().size(), 1);         // no answer, so no acknowledgement of one
+}
+
+TEST_F(LinkFixture, CounterWrapsAfter256TelegramsAndRetriesAreIdentical)
+{
+    for (int i = 0; i < 256; ++i) {
+        port().respond(ACK);
+        ASSERT_EQ(link().setDevData(0, QByteArray()), 0);
+    }
+    EXPECT_EQ(link().counter(), 0);
+    EXPECT_EQ(quint8(port().written().last()[1]), 0);
+
+    port().respond(NAK);
+    port().respond(NAK);
+    port().respond(ACK);
+    ASSERT_EQ(link().setDevData(5, QByteArray()), 0);
+    const QList<QByteArray> written = port().written();
+    ASSERT_EQ(written.size(), 259);
+    EXPECT_EQ(written[256], written[257]);
+    EXPECT_EQ(written[257], written[258]);
+    EXPECT_EQ(quint8(written[256][1]), 1);
+}
+
+struct sSendCase
+{
+    const char *name;
+    QList<QByteArray> replies;
+    bool ok;
+    int writes;
+};
+
+class LinkSend : public LinkFixture, public testing::WithParamInterface<sSendCase>
+{
+};
+
+TEST_P(LinkSend, GivesUpAfterFourAttempts)
+{
+    const sSendCase &c = GetParam();
+    for (const QByteArray &reply : c.replies)
+        port().respond(reply);
+    EXPECT_EQ(link().setDevData(1, QByteArray()) == 0, c.ok);
+    EXPECT_EQ(port().written().size(), c.writes);
+    EXPECT_EQ(link().getOnlineState(), c.ok);
+    if (!c.ok) {
+        EXPECT_GE(port().purges(), 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Replies, LinkSend, testing::Values(
+    sSendCase{"ackAtOnce", {ACK}, true, 1},
+    sSendCase{"ackAtTheFourthTry", {NAK, NAK, QByteArray("x"), ACK}, true, 4},
+    sSendCase{"nakForEver", {NAK, NAK, NAK, NAK, NAK}, false, 4},
+    sSendCase{"silentDevice", {}, false, 4}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+struct sAnswerCase
+{
+    const char *name;
+    QByteArray answer;      // sent three times, then a good answer
+    bool accepted;
+};
+
+class LinkAnswer : public LinkFixture, public testing::WithParamInterface<sAnswerCase>
+{
+};
+
+TEST_P(LinkAnswer, RefusesABadAnswerWithNakAndTakesTheNextGoodOne)
+{
+    const sAnswerCase &c = GetParam();
+    const QByteArray good = answerTelegram(1, 63, QByteArray(5, '\x01'));
+    port().respond(ACK + c.answer);
+    port().respond(c.accepted ? QByteArray() : good);    // the reply to the program's NAK
+    QByteArray answer = "untouched";
+    int length = 5;
+    ASSERT_EQ(link().getDevData(63, answer, length), 0);
+    const QList<QByteArray> written = port().written();
+    if (c.accepted) {
+        EXPECT_EQ(written.size(), 2);
+        EXPECT_EQ(written.last(), ACK);
+    } else {
+        ASSERT_EQ(written.size(), 3);
+        EXPECT_EQ(written[1], NAK);
+        EXPECT_EQ(written[2], ACK);
+        EXPECT_EQ(answer, QByteArray(5, '\x01'));
+    }
+}
+
+QByteArray withByte(QByteArray bytes, int index, char value)
+{
+    bytes[index] = value;
+    return bytes;
+}
+
+const QByteArray GOOD = answerTelegram(1, 63, QByteArray(5, '\x02'));
+
+INSTANTIATE_TEST_SUITE_P(Checks, LinkAnswer, testing::Values(
+    sAnswerCase{"sourceZeroIsAccepted", answerTelegram(1, 63, QByteArray(5, '\x01'), 0x00), true},
+    sAnswerCase{"wrongCounter", answerTelegram(0, 63, QByteArray(5, '\x02')), false},
+    sAnswerCase{"wrongSource", answerTelegram(1, 63, QByteArray(5, '\x02'), 0x02), false},
+    sAnswerCase{"wrongDestination", withByte(GOOD, 3, 0x6A), false},
+    sAnswerCase{"badChecksum", withByte(GOOD, 11, char(GOOD[11] + 1)), false},
+    sAnswerCase{"oneByteLonger", answerTelegram(1, 63, QByteArray(6, '\x02')), false},
+    sAnswerCase{"oneByteShorter", answerTelegram(1, 63, QByteArray(4, '\x02')), false},
+    sAnswerCase{"cutTelegram", GOOD.left(8), false}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(LinkFixture, FourBadAnswersFailAndLeaveTheCallersBufferAlone)
+{
+    const QByteArray bad = answerTelegram(9, 63, QByteArray(5, '\x02'));
+    port().respond(ACK + bad);
+    for (int i = 0; i < 3; ++i)
+        port().respond(bad);
+    QByteArray answer = "untouched";
+    int length = 5;
+    EXPECT_EQ(link().getDevData(63, answer, length), 1);
+    EXPECT_EQ(answer, "untouched");
+    EXPECT_EQ(length, 5);
+    EXPECT_FALSE(link().getOnlineState());
+    const QList<QByteArray> written = port().written();
+    ASSERT_EQ(written.size(), 5);                  // the request and four refusals
+    for (int i = 1; i < 5; ++i)
+        EXPECT_EQ(written[i], NAK);
+}
+
+TEST_F(LinkFixture, TooLongRequestIsRefusedWithoutSending)
+{
+    port().respond(ACK);
+    ASSERT_EQ(link().setDevData(1, QByteArray()), 0);
+    EXPECT_EQ(link().setDevData(78, QByteArray(122, 'a')), 1);
+    EXPECT_EQ(port().written().size(), 1);
+    EXPECT_TRUE(link().getOnlineState());          // nothing was exchanged
+    port().respond(ACK);
+    EXPECT_EQ(link().setDevData(78, QByteArray(121, 'a')), 0);
+}
+
+TEST_F(LinkFixture, UnsentRequestFailsAndIsNotOnline)
+{
+    port().failWrites(true);
+    EXPECT_EQ(link().setDevData(1, QByteArray()), 1);
+    EXPECT_FALSE(link().getOnlineState());
+    EXPECT_EQ(link().closeCOMPort(), 0);
+    port().failWrites(false);
+    EXPECT_EQ(link().setDevData(1, QByteArray()), 1);   // the port is closed
+    EXPECT_TRUE(port().written().isEmpty());
+}
+
+class LinkLog : public LinkFixture
+{
+protected:
+    QString logText()
+    {
+        QFile file(m_logPath);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+    QTemporaryDir m_dir;
+    QString m_logPath = m_dir.filePath("RS232Log.log");
+};
+
+TEST_F(LinkLog, WritesNothingWhileDataLoggingIsOff)
+{
+    ASSERT_EQ(link().setDataLog(true), 1);          // no log file yet
+    ASSERT_EQ(link().createLogFile(m_logPath, "wt"), 0);
+    port().respond(NAK);
+    port().respond(NAK);
+    port().respond(NAK);
+    port().respond(NAK);
+    EXPECT_EQ(link().setDevData(1, QByteArray()), 1);
+    const QStringList lines = logText().split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines[0].startsWith("Log Start: "));
+}
+
+TEST_F(LinkLog, LinesCarryTagsAndMillisecondsSinceTheLineBefore)
+{
+    CManualClock clock;
+    ASSERT_EQ(link().createLogFile(m_logPath, "wt"), 0);
+    ASSERT_EQ(link().setDataLog(true), 0);
+    port().respond(ACK + answerTelegram(1, 55, QByteArray(2, '\x00')));
+    QByteArray answer;
+    int length = 2;
+    ASSERT_EQ(link().getDevData(55, answer, length), 0);
+    clock.advance(std::chrono::milliseconds(15));
+    link().writeLogData("mark", CLogComm::E_LOG_MESSAGE);
+    const QStringList lines = logText().split('\n');
+    ASSERT_GE(lines.size(), 7);
+    EXPECT_EQ(lines[2].mid(10), " S  : 06 01 6B 01 66 37 F0 ");
+    EXPECT_EQ(lines[3].mid(10), " R  : 06");
+    EXPECT_EQ(lines[4].mid(10), " R  : 08 01 01 6B 66 37 00 00 EE ");
+    EXPECT_EQ(lines[5].mid(10), " S  : 06 ");
+    EXPECT_EQ(lines[6], "0000000015 M  : mark");
+}
+
+TEST_F(LinkLog, NeverWritesThePasswordOrTheUnlockCode)
+{
+    ASSERT_EQ(link().createLogFile(m_logPath, "wt"), 0);
+    ASSERT_EQ(link().setDataLog(true), 0);
+    QByteArray block = QByteArray::fromHex("0100") + "s3cr3t!!" + QByteArray::fromHex("20202020");
+    port().respond(ACK);
+    ASSERT_EQ(link().setDevData(42, block), 0);
+    port().respond(ACK);
+    ASSERT_EQ(link().setDevData(43, "4711"), 0);
+    const QByteArray readBack = QByteArray::fromHex("0100") + "s3cr3t!!" + QByteArray(5, '\0');
+    port().respond(ACK + answerTelegram(3, 44, readBack));
+    QByteArray answer;
+    int length = 15;
+    ASSERT_EQ(link().getDevData(44, answer, length), 0);
+    EXPECT_EQ(answer, readBack);
+
+    const QString log = logText();
+    EXPECT_FALSE(log.contains("73 33 63"));                  // "s3c" in hexadecimal
+    EXPECT_FALSE(log.contains("34 37 31 31"));               // "4711"
+    EXPECT_TRUE(log.contains(" S  : 14 01 6B 01 66 2A 01 00 ** ** ** ** ** ** ** ** 20 20 20 20"));
+    EXPECT_TRUE(log.contains(" S  : 0A 02 6B 01 66 2B ** ** ** ** "));
+    EXPECT_TRUE(log.contains(" R  : 15 03 01 6B 66 2C 01 00 ** ** ** ** ** ** ** ** 00"));
+}
+
+TEST_F(LinkFixture, SlowRequestWaitsTenSecondsForTheLinkThenFailsUnsent)
+{
+    port().holdReads();
+    std::thread first([this]() {
+        QByteArray answer;
+        int length = 5;
+        EXPECT_EQ(link().getDevData(63, answer, length), 1);
+    });
+    port().waitForHeldRead();
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(link().setDevData(1, QByteArray()), 1);
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(waited, std::chrono::milliseconds(9900));
+    EXPECT_EQ(port().written().size(), 1);                   // only the first request went out
+    port().releaseReads();
+    first.join();
+}
+} // namespace

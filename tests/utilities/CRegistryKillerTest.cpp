@@ -1,0 +1,784 @@
+#include "CRegistryKiller.h"
+
+#include "CEditValue.h"
+
+#include <QDir>
+#include <QDomDocument>
+#include <QFile>
+#include <QStringDecoder>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <future>
+#include <limits>
+#include <ostream>
+#include <thread>
+
+namespace
+{
+using Store = CRegistryKiller;
+
+const QString ROOT = QStringLiteral("quorivanthdata");
+const QString DECLARATION =
+    QStringLiteral(R"(<?xml version="1.0" encoding="UTF-16" standalone="yes"?>)");
+
+QByteArray readBytes(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+QString xmlOf(Store &store)
+{
+    QString text;
+    EXPECT_EQ(store.saveDocumentToXML(&text), 0);
+    return text;
+}
+
+QDomDocument parse(const QString &xml)
+{
+    QDomDocument document;
+    EXPECT_TRUE(document.setContent(xml, false)) << qPrintable(xml);
+    return document;
+}
+
+// An in-memory store holding the given XML body below the root.
+void loadBody(Store &store, const QString &body)
+{
+    QString xml = DECLARATION + QStringLiteral("<%1 Version=\"1.0\">%2</%1>").arg(ROOT, body);
+    ASSERT_EQ(store.loadDocumentFromXML(&xml, ROOT), 0) << qPrintable(xml);
+}
+
+QString escaped(const char *text)
+{
+    return QString::fromUtf8(text).toHtmlEscaped();
+}
+
+class CRegistryKillerFileTest : public testing::Test
+{
+protected:
+    QString path(const QString &name = QStringLiteral("settings.xml")) const
+    {
+        return m_dir.filePath(name);
+    }
+
+    QTemporaryDir m_dir;
+};
+} // namespace
+
+// --- writing: the declared text of each type ---------------------------------------------
+
+struct sWriteCase
+{
+    const char *name;
+    std::function<bool(Store &)> write;
+    const char *type;
+    const char *text;
+};
+
+class CRegistryKillerWrite : public testing::TestWithParam<sWriteCase> {};
+
+TEST_P(CRegistryKillerWrite, WritesTypeAndTextOfTheTable)
+{
+    const sWriteCase &c = GetParam();
+    Store store;
+    QString xml;
+    ASSERT_EQ(store.createNewDocument(&xml, ROOT), 0);
+    ASSERT_TRUE(c.write(store));
+
+    const QDomElement value =
+        parse(xmlOf(store)).documentElement().firstChildElement("Key").firstChildElement("V");
+    ASSERT_FALSE(value.isNull());
+    EXPECT_EQ(value.attribute("Type"), QLatin1String(c.type));
+    EXPECT_EQ(value.text(), QString::fromUtf8(c.text));
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, CRegistryKillerWrite, testing::Values(
+    sWriteCase{"int", [](Store &s) { return s.setInt("Key", "V", -5, false); }, "INT32", "-5"},
+    sWriteCase{"intMin",
+               [](Store &s) { return s.setInt("Key", "V", std::numeric_limits<int>::min(),
+                                              false); },
+               "INT32", "-2147483648"},
+    sWriteCase{"word", [](Store &s) { return s.setWord("Key", "V", -32768, false); },
+               "INT16", "-32768"},
+    sWriteCase{"uintSmall", [](Store &s) { return s.setUInt("Key", "V", 255, false); },
+               "UINT32", "0x000000ff"},
+    sWriteCase{"uintMax", [](Store &s) { return s.setUInt("Key", "V", 0xFFFFFFFFu, false); },
+               "UINT32", "0xffffffff"},
+    sWriteCase{"boolTrue", [](Store &s) { return s.setBool("Key", "V", true, false); },
+               "BOOLEAN", "TRUE"},
+    sWriteCase{"boolFalse", [](Store &s) { return s.setBool("Key", "V", false, false); },
+               "BOOLEAN", "FALSE"},
+    sWriteCase{"doubleWhole", [](Store &s) { return s.setDouble("Key", "V", 100.0, false); },
+               "REAL64", "100"},
+    sWriteCase{"doubleFraction",
+               [](Store &s) { return s.setDouble("Key", "V", -0.25, false); }, "REAL64",
+               "-0.25"},
+    sWriteCase{"doubleRoundedTo15Digits",
+               [](Store &s) { return s.setDouble("Key", "V", 0.1 + 0.2, false); }, "REAL64",
+               "0.3"},
+    sWriteCase{"doubleLarge", [](Store &s) { return s.setDouble("Key", "V", 1e20, false); },
+               "REAL64", "1E20"},
+    sWriteCase{"doubleLargeDigits",
+               [](Store &s) { return s.setDouble("Key", "V", 123456789012345678.0, false); },
+               "REAL64", "1.23456789012346E17"},
+    sWriteCase{"doubleSmall", [](Store &s) { return s.setDouble("Key", "V", 1.5e-7, false); },
+               "REAL64", "1.5E-7"},
+    sWriteCase{"string",
+               [](Store &s) { return s.setString("Key", "V", QString::fromUtf8("Grüße €"),
+                                                 false); },
+               "STRING", "Grüße €"},
+    sWriteCase{"keyListUInt",
+               [](Store &s) { return s.setUInt(CRegKillKeyList("Key", "V"), 16, false); },
+               "UINT32", "0x00000010"},
+    sWriteCase{"keyListDouble",
+               [](Store &s) { return s.setDouble(CRegKillKeyList("Key", "V"), 2.5, false); },
+               "REAL64", "2.5"},
+    sWriteCase{"keyListString",
+               [](Store &s) { return s.setString(CRegKillKeyList("Key", "V"), "x", false); },
+               "STRING", "x"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(CRegistryKiller, DoubleTextKeepsFifteenSignificantDigits)
+{
+    Store store;
+    QString xml;
+    ASSERT_EQ(store.createNewDocument(&xml, ROOT), 0);
+    for (const double value : {1.0 / 3.0, -2.5e-300, 6.02214076e23, 123456.789, 0.0}) {
+        ASSERT_TRUE(store.setDouble("K", "V", value, false));
+        double read = 1.0;
+        ASSERT_TRUE(store.getDouble("K", "V", read));
+        EXPECT_NEAR(read, value, std::abs(value) * 1e-15) << value;
+    }
+}
+
+// --- reading: the accepted texts of each type --------------------------------------------
+
+enum class EReader { Int, Word, UInt, Double, Bool };
+
+struct sReadCase
+{
+    const char *name;
+    const char *type;          ///< nullptr: no Type attribute
+    const char *text;
+    EReader reader;
+    bool ok;
+    double expected;
+};
+
+class CRegistryKillerRead : public testing::TestWithParam<sReadCase> {};
+
+TEST_P(CRegistryKillerRead, AcceptsOnlyTheTextsOfTheTableAndKeepsOutputOnFailure)
+{
+    const sReadCase &c = GetParam();
+    Store store;
+    const QString typeAttribute =
+        c.type ? QStringLiteral(" Type=\"%1\"").arg(QLatin1String(c.type)) : QString();
+    loadBody(store, QStringLiteral("<K><V%1>%2</V></K>").arg(typeAttribute, escaped(c.text)));
+
+    constexpr int UNTOUCHED = 77;
+    bool ok = false;
+    double read = UNTOUCHED;
+    switch (c.reader) {
+    case EReader::Int: {
+        int value = UNTOUCHED;
+        ok = store.getInt("K", "V", value);
+        read = value;
+        break;
+    }
+    case EReader::Word: {
+        short value = UNTOUCHED;
+        ok = store.getWord("K", "V", value);
+        read = value;
+        break;
+    }
+    case EReader::UInt: {
+        unsigned value = UNTOUCHED;
+        ok = store.getUInt("K", "V", value);
+        read = value;
+        break;
+    }
+    case EReader::Double: {
+        double value = UNTOUCHED;
+        ok = store.getDouble("K", "V", value);
+        read = value;
+        break;
+    }
+    case EReader::Bool: {
+        bool value = true;
+        ok = store.getBool("K", "V", value);
+        read = ok ? value : UNTOUCHED;
+        if (!ok) {
+            EXPECT_TRUE(value);
+        }
+        break;
+    }
+    }
+    EXPECT_EQ(ok, c.ok);
+    EXPECT_EQ(read, c.ok ? c.expected : UNTOUCHED);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, CRegistryKillerRead, testing::Values(
+    sReadCase{"intPlain", "INT32", "42", EReader::Int, true, 42},
+    sReadCase{"intBlanksAndSign", "INT32", "  +7", EReader::Int, true, 7},
+    sReadCase{"intTrailingBlank", "INT32", "42 ", EReader::Int, false, 0},
+    sReadCase{"intTrailingLetter", "INT32", "4x", EReader::Int, false, 0},
+    sReadCase{"intHexNotAccepted", "INT32", "0x10", EReader::Int, false, 0},
+    sReadCase{"intEmpty", "INT32", "", EReader::Int, false, 0},
+    sReadCase{"intSaturatesHigh", "INT32", "99999999999", EReader::Int, true, 2147483647},
+    sReadCase{"intSaturatesLow", "INT32", "-99999999999", EReader::Int, true, -2147483648.0},
+    sReadCase{"wordLowLimit", "INT16", "-32768", EReader::Word, true, -32768},
+    sReadCase{"wordHighLimit", "INT16", "32767", EReader::Word, true, 32767},
+    sReadCase{"wordOutOfRange", "INT16", "40000", EReader::Word, false, 0},
+    sReadCase{"wordJustOutOfRange", "INT16", "-32769", EReader::Word, false, 0},
+    sReadCase{"wordEmpty", "INT16", "", EReader::Word, false, 0},
+    sReadCase{"uintDecimal", "UINT32", "255", EReader::UInt, true, 255},
+    sReadCase{"uintHex", "UINT32", "0XfF", EReader::UInt, true, 255},
+    sReadCase{"uintOctal", "UINT32", "010", EReader::UInt, true, 8},
+    sReadCase{"uintBadOctal", "UINT32", "08", EReader::UInt, false, 0},
+    sReadCase{"uintMax", "UINT32", "0xffffffff", EReader::UInt, true, 4294967295.0},
+    sReadCase{"uintEmpty", "UINT32", "", EReader::UInt, false, 0},
+    sReadCase{"boolTrue", "BOOLEAN", "TRUE", EReader::Bool, true, 1},
+    sReadCase{"boolFalse", "BOOLEAN", "FALSE", EReader::Bool, true, 0},
+    sReadCase{"boolLowerCase", "BOOLEAN", "true", EReader::Bool, false, 0},
+    sReadCase{"boolMixedCase", "BOOLEAN", "False", EReader::Bool, false, 0},
+    sReadCase{"boolNumber", "BOOLEAN", "1", EReader::Bool, false, 0},
+    sReadCase{"doublePoint", "REAL64", "1.5", EReader::Double, true, 1.5},
+    sReadCase{"doubleExponent", "REAL64", "-2.5E3", EReader::Double, true, -2500},
+    sReadCase{"doubleComma", "REAL64", "1,5", EReader::Double, false, 0},
+    sReadCase{"doubleEmpty", "REAL64", "", EReader::Double, false, 0},
+    sReadCase{"doubleWord", "REAL64", "abc", EReader::Double, false, 0},
+    sReadCase{"intReadFromUInt", "UINT32", "5", EReader::Int, false, 0},
+    sReadCase{"uintReadFromInt", "INT32", "5", EReader::UInt, false, 0},
+    sReadCase{"wordReadFromInt", "INT32", "5", EReader::Word, false, 0},
+    sReadCase{"intReadFromString", "STRING", "5", EReader::Int, false, 0},
+    sReadCase{"typeNameCase", "int32", "5", EReader::Int, false, 0},
+    sReadCase{"noType", nullptr, "5", EReader::Int, false, 0}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(CRegistryKiller, ValueElementWithChildElementsDoesNotRead)
+{
+    Store store;
+    loadBody(store, R"(<K><V Type="INT32">5<X/></V></K>)");
+    int value = 3;
+    EXPECT_FALSE(store.getInt("K", "V", value));
+    CEditValue typed(1.5);
+    EXPECT_FALSE(store.getValue("K", "V", typed));
+    EXPECT_EQ(value, 3);
+    EXPECT_EQ(typed, CEditValue(1.5));
+}
+
+// --- getValue -----------------------------------------------------------------------------
+
+struct sTypedCase
+{
+    const char *name;
+    const char *type;
+    const char *text;
+    bool ok;
+    CEditValue expected;
+};
+
+class CRegistryKillerGetValue : public testing::TestWithParam<sTypedCase> {};
+
+TEST_P(CRegistryKillerGetValue, MapsEachTypeToItsTypedValue)
+{
+    const sTypedCase &c = GetParam();
+    Store store;
+    loadBody(store, QStringLiteral(R"(<K><V Type="%1">%2</V></K>)")
+                        .arg(QLatin1String(c.type), escaped(c.text)));
+    const CEditValue untouched(QStringLiteral("untouched"));
+    CEditValue value = untouched;
+    EXPECT_EQ(store.getValue("K", "V", value), c.ok);
+    EXPECT_EQ(value, c.ok ? c.expected : untouched);
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, CRegistryKillerGetValue, testing::Values(
+    sTypedCase{"int32", "INT32", "-7", true, CEditValue(-7)},
+    sTypedCase{"string", "STRING", "abc", true, CEditValue(QStringLiteral("abc"))},
+    sTypedCase{"booleanTrue", "BOOLEAN", "TRUE", true, CEditValue(1)},
+    sTypedCase{"booleanFalse", "BOOLEAN", "FALSE", true, CEditValue(0)},
+    sTypedCase{"int16", "INT16", "-3", true, CEditValue(short(-3))},
+    sTypedCase{"real64", "REAL64", "2.5", true, CEditValue(2.5)},
+    sTypedCase{"uint32SameBits", "UINT32", "0xffffffff", true, CEditValue(-1)},
+    sTypedCase{"unknownType", "FLOAT", "1", false, CEditValue()},
+    sTypedCase{"badText", "INT16", "40000", false, CEditValue()},
+    sTypedCase{"badBoolean", "BOOLEAN", "yes", false, CEditValue()}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(CRegistryKiller, GetValueCutsALongStringToTheTextLimit)
+{
+    Store store;
+    const QString text(300, u'x');
+    loadBody(store, QStringLiteral(R"(<K><V Type="STRING">%1</V></K>)").arg(text));
+    CEditValue value;
+    ASSERT_TRUE(store.getValue("K", "V", value));
+    EXPECT_EQ(value.type(), CEditValue::TYPE_TEXT);
+    EXPECT_EQ(value.getText(), text.left(CEditValue::MAX_TEXT_LENGTH));
+}
+
+// --- strings ------------------------------------------------------------------------------
+
+TEST_F(CRegistryKillerFileTest, StringsSurviveSaveAndReloadUnchanged)
+{
+    const QStringList texts = {QStringLiteral("  "), QStringLiteral("\n"),
+                               QStringLiteral(" a b "), QStringLiteral("x\ry\r\nz"),
+                               QStringLiteral("<&>\"']]>"), QString::fromUtf8("Grüße € 😀"),
+                               QString()};
+    {
+        Store store(path());
+        for (int i = 0; i < texts.size(); ++i)
+            ASSERT_TRUE(store.setString("S", QStringLiteral("V%1").arg(i), texts[i], false));
+        ASSERT_TRUE(store.saveDocument());
+    }
+    const Store reloaded(path());
+    for (int i = 0; i < texts.size(); ++i) {
+        QString read = QStringLiteral("untouched");
+        EXPECT_TRUE(reloaded.getString("S", QStringLiteral("V%1").arg(i), read));
+        EXPECT_EQ(read, texts[i]) << i;
+    }
+}
+
+TEST(CRegistryKiller, TextThatXmlCannotHoldIsRefusedAndCreatesNothing)
+{
+    Store store;
+    QString xml;
+    ASSERT_EQ(store.createNewDocument(&xml, ROOT), 0);
+    for (const QString &text : {QStringLiteral("a") + QChar(1), QString(QChar(0xD800)),
+                                QString(QChar(0xFFFF))}) {
+        EXPECT_FALSE(store.setString("K", "V", text, false));
+        EXPECT_EQ(xmlOf(store), xml);
+    }
+}
+
+TEST(CRegistryKiller, WritingAnotherTypeReplacesTheValueInPlace)
+{
+    Store store;
+    QString xml;
+    ASSERT_EQ(store.createNewDocument(&xml, ROOT), 0);
+    ASSERT_TRUE(store.setInt("Global", "ProductCode", 21800431, false));
+    int code = 0;
+    unsigned unsignedCode = 9;
+    EXPECT_TRUE(store.getInt("Global", "ProductCode", code));
+    EXPECT_EQ(code, 21800431);
+    EXPECT_FALSE(store.getUInt("Global", "ProductCode", unsignedCode));
+    EXPECT_EQ(unsignedCode, 9u);
+
+    ASSERT_TRUE(store.setString("Global", "ProductCode", "abc", false));
+    EXPECT_FALSE(store.getInt("Global", "ProductCode", code));
+    QString text;
+    EXPECT_TRUE(store.getString("Global", "ProductCode", text));
+    EXPECT_EQ(text, "abc");
+    const QDomElement global = parse(xmlOf(store)).documentElement().firstChildElement();
+    EXPECT_EQ(global.childNodes().count(), 1);
+    EXPECT_EQ(global.firstChildElement().attribute("Type"), "STRING");
+}
+
+TEST(CRegistryKiller, PathStoresTheDirectoryAndReadsWithTrailingSeparator)
+{
+    Store store;
+    QString xml;
+    ASSERT_EQ(store.createNewDocument(&xml, ROOT), 0);
+    struct sPathCase { const char *written; const char *stored; const char *read; };
+    const sPathCase cases[] = {
+        {"/home/user/file.txt", "/home/user/", "/home/user/"},
+        {"/data/", "/data/", "/data/"},
+        {"file.txt", "", ""},
+    };
+    for (const sPathCase &c : cases) {
+        ASSERT_TRUE(store.setPath("P", "Dir", c.written, false));
+        QString stored;
+        QString read;
+        EXPECT_TRUE(store.getString("P", "Dir", stored));
+        EXPECT_TRUE(store.getPath("P", "Dir", read));
+        EXPECT_EQ(stored, c.stored) << c.written;
+        EXPECT_EQ(read, c.read) << c.written;
+    }
+    ASSERT_TRUE(store.setString("P", "Dir", "/opt/x", false));
+    QString read;
+    EXPECT_TRUE(store.getPath("P", "Dir", read));
+    EXPECT_EQ(read, "/opt/x/");
+}
+
+// --- paths --------------------------------------------------------------------------------
+
+TEST(CRegistryKiller, PathWalkIgnoresTrailingSeparatorAndRefusesEmptyNames)
+{
+    Store store;
+    QString xml;
+    ASSERT_EQ(store.createNewDocument(&xml, ROOT), 0);
+    ASSERT_TRUE(store.setInt("A\\B", "V", 1, false));
+    ASSERT_TRUE(store.setInt("", "Top", 2, false));
+    const QString written = xmlOf(store);
+
+    int value = 0;
+    EXPECT_TRUE(store.getInt("A\\B\\", "V", value));
+    EXPECT_EQ(value, 1);
+    EXPECT_TRUE(store.getInt("", "Top", value));
+    EXPECT_EQ(value, 2);
+    EXPECT_EQ(parse(written).documentElement().firstChildElement("Top").text(), "2");
+
+    struct sBadPath { const char *path; const char *name; };
+    const sBadPath refused[] = {
+        {"\\A\\B", "V"}, {"A\\\\B", "V"}, {"\\", "V"}, {"A\\B", ""}, {"A b", "V"},
+        {"A", "1st"}, {"A", "x:y"}, {"A\\B\\New", "bad name"},
+    };
+    for (const sBadPath &c : refused) {
+        value = 5;
+        EXPECT_FALSE(store.getInt(c.path, c.name, value)) << c.path << " " << c.name;
+        EXPECT_EQ(value, 5);
+        EXPECT_FALSE(store.setInt(c.path, c.name, 3, false)) << c.path << " " << c.name;
+        EXPECT_EQ(xmlOf(store), written) << "a refused write created elements";
+    }
+}
+
+TEST(CRegistryKiller, FailedReadsCreateNothing)
+{
+    Store store;
+    QString xml;
+    ASSERT_EQ(store.createNewDocument(&xml, ROOT), 0);
+    int value = 4;
+    QString text = "kept";
+    CEditValue typed(1.5);
+    EXPECT_FALSE(store.getInt("Missing\\Key", "V", value));
+    EXPECT_FALSE(store.getString("", "Missing", text));
+    EXPECT_FALSE(store.getValue("Missing", "V", typed));
+    EXPECT_EQ(value, 4);
+    EXPECT_EQ(text, "kept");
+    EXPECT_EQ(typed, CEditValue(1.5));
+    EXPECT_EQ(xmlOf(store), xml);
+}
+
+TEST(CRegistryKiller, FirstOfTwoSameNamedElementsIsReadAndWritten)
+{
+    Store store;
+    loadBody(store, R"(<K><V Type="INT32">1</V><V Type="INT32">2</V></K>)"
+                    R"(<K><V Type="INT32">3</V></K>)");
+    int value = 0;
+    ASSERT_TRUE(store.getInt("K", "V", value));
+    EXPECT_EQ(value, 1);
+    ASSERT_TRUE(store.setInt("K", "V", 9, false));
+
+    const QDomElement root = parse(xmlOf(store)).documentElement();
+    const QDomElement first = root.firstChildElement("K");
+    EXPECT_EQ(first.firstChildElement("V").text(), "9");
+    EXPECT_EQ(first.firstChildElement("V").nextSiblingElement("V").text(), "2");
+    EXPECT_EQ(first.nextSiblingElement("K").firstChildElement("V").text(), "3");
+}
+
+TEST(CRegistryKiller, UnicodeNamesWork)
+{
+    Store store;
+    QString xml;
+    ASSERT_EQ(store.createNewDocument(&xml, ROOT), 0);
+    const QString key = QString::fromUtf8("Größe\\Wert_1.a-b");
+    ASSERT_TRUE(store.setInt(key, QString::fromUtf8("Ähm"), 12, false));
+    Store copy;
+    QString text = xmlOf(store);
+    ASSERT_EQ(copy.loadDocumentFromXML(&text, ROOT), 0);
+    int value = 0;
+    EXPECT_TRUE(copy.getInt(key, QString::fromUtf8("Ähm"), value));
+    EXPECT_EQ(value, 12);
+}
+
+// --- entry list ---------------------------------------------------------------------------
+
+TEST(CRegistryKiller, EntryListNamesChildNodesInDocumentOrder)
+{
+    Store store;
+    loadBody(store, R"(<B/><A><X Type="INT32">1</X><Y/></A><!--note--><B/>)");
+    struct sListCase { const char *path; bool ok; QStringList names; };
+    const sListCase cases[] = {
+        {"", true, {"B", "A", "#comment", "B"}},
+        {"A", true, {"X", "Y"}},
+        {"A\\", true, {"X", "Y"}},
+        {"A\\Y", true, {}},
+        {"A\\Missing", false, {}},
+        {"\\A", false, {}},
+    };
+    for (const sListCase &c : cases) {
+        QStringList list = {"stale"};
+        EXPECT_EQ(store.getEntryList(c.path, &list), c.ok) << c.path;
+        EXPECT_EQ(list, c.names) << c.path;
+    }
+    EXPECT_FALSE(store.getEntryList("", nullptr));
+}
+
+// --- in-memory form -----------------------------------------------------------------------
+
+TEST(CRegistryKiller, InMemoryStoreWithoutDocumentRefusesEverything)
+{
+    Store store;
+    int value = 3;
+    QStringList list = {"stale"};
+    QString xml = "kept";
+    EXPECT_TRUE(store.getFilename().isEmpty());
+    EXPECT_FALSE(store.getInt("", "V", value));
+    EXPECT_FALSE(store.setInt("K", "V", 1, false));
+    EXPECT_FALSE(store.getEntryList("", &list));
+    EXPECT_TRUE(list.isEmpty());
+    EXPECT_EQ(store.saveDocumentToXML(&xml), 1);
+    EXPECT_EQ(xml, "kept");
+    EXPECT_FALSE(store.saveDocument());
+    EXPECT_EQ(value, 3);
+}
+
+TEST(CRegistryKiller, CreatedDocumentIsRootWithVersionBehindTheDeclaration)
+{
+    Store store;
+    QString xml;
+    ASSERT_EQ(store.createNewDocument(&xml, ROOT), 0);
+    EXPECT_TRUE(xml.startsWith(DECLARATION)) << qPrintable(xml);
+    const QDomElement root = parse(xml).documentElement();
+    EXPECT_EQ(root.tagName(), ROOT);
+    EXPECT_EQ(root.attribute("Version"), "1.0");
+    EXPECT_FALSE(root.hasChildNodes());
+    EXPECT_EQ(xmlOf(store), xml);
+}
+
+TEST(CRegistryKiller, InMemoryDocumentTravelsAsXmlText)
+{
+    Store writer;
+    QString xml;
+    ASSERT_EQ(writer.createNewDocument(&xml, ROOT), 0);
+    ASSERT_TRUE(writer.setInt("header", "Version", 3, false));
+    ASSERT_TRUE(writer.setDouble("data\\wdu", "P1", 2.5, false));
+    ASSERT_TRUE(writer.setString("data\\wdu", "Name", "Motor A", false));
+    xml = xmlOf(writer);
+    EXPECT_TRUE(xml.startsWith(DECLARATION));
+    EXPECT_TRUE(xml.contains(QStringLiteral("\n  <header>\n    <Version Type=\"INT32\">3")))
+        << "child elements belong on their own, indented lines:\n" << qPrintable(xml);
+
+    Store reader;
+    ASSERT_EQ(reader.loadDocumentFromXML(&xml, ROOT), 0);
+    int version = 0;
+    double p1 = 0.0;
+    QString name;
+    EXPECT_TRUE(reader.getInt("header", "Version", version));
+    EXPECT_TRUE(reader.getDouble("data\\wdu", "P1", p1));
+    EXPECT_TRUE(reader.getString("data\\wdu", "Name", name));
+    EXPECT_EQ(version, 3);
+    EXPECT_EQ(p1, 2.5);
+    EXPECT_EQ(name, "Motor A");
+    EXPECT_EQ(xmlOf(reader), xml);
+}
+
+TEST(CRegistryKiller, LoadedDocumentIsWrittenWithOurDeclaration)
+{
+    Store store;
+    QString xml = QStringLiteral(R"(<?xml version="1.0" encoding="UTF-8"?><R><A/></R>)");
+    ASSERT_EQ(store.loadDocumentFromXML(&xml, "R"), 0);
+    const QString written = xmlOf(store);
+    EXPECT_TRUE(written.startsWith(DECLARATION + "\n<R>")) << qPrintable(written);
+    EXPECT_EQ(written.count(QStringLiteral("<?xml")), 1);
+}
+
+TEST(CRegistryKiller, LoadFailsForWrongRootOrBrokenText)
+{
+    struct sLoadCase { const char *name; const char *xml; const char *root; };
+    const sLoadCase cases[] = {
+        {"rootCase", "<QuorivanthData Version=\"1.0\"/>", "quorivanthdata"},
+        {"otherRoot", "<quorivanthmotor Version=\"1.0\"/>", "quorivanthdata"},
+        {"notXml", "quorivanthdata", "quorivanthdata"},
+        {"unclosed", "<quorivanthdata><a>", "quorivanthdata"},
+        {"empty", "", "quorivanthdata"},
+        {"emptyRootName", "<a/>", ""},
+    };
+    for (const sLoadCase &c : cases) {
+        Store store;
+        QString xml = QString::fromUtf8(c.xml);
+        EXPECT_EQ(store.loadDocumentFromXML(&xml, c.root), 1) << c.name;
+    }
+    Store store;
+    EXPECT_EQ(store.loadDocumentFromXML(nullptr, ROOT), 1);
+}
+
+TEST(CRegistryKiller, CreateFailsForBadRootNameOrMissingText)
+{
+    Store store;
+    QString xml = "kept";
+    EXPECT_EQ(store.createNewDocument(&xml, "bad root"), 1);
+    EXPECT_EQ(store.createNewDocument(&xml, ""), 1);
+    EXPECT_EQ(xml, "kept");
+    EXPECT_EQ(store.createNewDocument(nullptr, ROOT), 1);
+}
+
+TEST(CRegistryKiller, SaveRequestOnInMemoryStoreChangesNothing)
+{
+    Store store;
+    QString xml;
+    ASSERT_EQ(store.createNewDocument(&xml, ROOT), 0);
+    ASSERT_TRUE(store.setInt("K", "V", 1, false));
+    const QString before = xmlOf(store);
+    EXPECT_FALSE(store.saveDocument());
+    EXPECT_FALSE(store.setInt("K", "V", 2, true)) << "a save was asked and could not be done";
+    int value = 0;
+    EXPECT_TRUE(store.getInt("K", "V", value));
+    EXPECT_EQ(value, 2) << "the value stays set in the document";
+    ASSERT_TRUE(store.setInt("K", "V", 1, false));
+    EXPECT_EQ(xmlOf(store), before);
+}
+
+// --- file form ----------------------------------------------------------------------------
+
+TEST_F(CRegistryKillerFileTest, MissingFileIsCreatedAsEmptyUtf16Store)
+{
+    const Store store(path());
+    EXPECT_EQ(store.getFilename(), path());
+    const QByteArray bytes = readBytes(path());
+    ASSERT_TRUE(bytes.startsWith(QByteArray::fromHex("fffe3c003f0078006d006c00")))
+        << bytes.left(16).toHex().toStdString();
+    const QString text = QStringDecoder(QStringConverter::Utf16)(bytes);
+    EXPECT_TRUE(text.startsWith(DECLARATION)) << qPrintable(text);
+    const QDomElement root = parse(text).documentElement();
+    EXPECT_EQ(root.tagName(), "KqConfigData");
+    EXPECT_EQ(root.attribute("Version"), "1.0");
+    EXPECT_FALSE(root.hasChildNodes());
+    EXPECT_FALSE(QFile::exists(path() + ".bak"));
+}
+
+TEST_F(CRegistryKillerFileTest, SavedValuesReloadAndUnsavedOnesDoNot)
+{
+    {
+        Store store(path());
+        ASSERT_TRUE(store.setInt("Global", "ProductCode", 21826400, true));
+        ASSERT_TRUE(store.setBool("Global", "Flag", true, true));
+        ASSERT_TRUE(store.setUInt("Global", "Mask", 0xABCDu, false));   // destructor never saves
+    }
+    const Store reloaded(path());
+    int code = 0;
+    bool flag = false;
+    unsigned mask = 1;
+    EXPECT_TRUE(reloaded.getInt("Global", "ProductCode", code));
+    EXPECT_TRUE(reloaded.getBool("Global", "Flag", flag));
+    EXPECT_FALSE(reloaded.getUInt("Global", "Mask", mask));
+    EXPECT_EQ(code, 21826400);
+    EXPECT_TRUE(flag);
+    EXPECT_EQ(mask, 1u);
+}
+
+TEST_F(CRegistryKillerFileTest, FileWithVersionOtherThanOursIsStillAccepted)
+{
+    writeBytes(path(), R"(<KqConfigData Version="7"><K><V Type="INT32">5</V></K></KqConfigData>)");
+    const Store store(path());
+    int value = 0;
+    EXPECT_TRUE(store.getInt("K", "V", value));
+    EXPECT_EQ(value, 5);
+    EXPECT_FALSE(QFile::exists(path() + ".bak"));
+}
+
+TEST_F(CRegistryKillerFileTest, BrokenFileIsKeptAsBackupAndStoreStartsEmpty)
+{
+    struct sBrokenCase { const char *name; QByteArray content; };
+    const sBrokenCase cases[] = {
+        {"notXml", "just some text"},
+        {"otherRoot", R"(<Settings><K><V Type="INT32">5</V></K></Settings>)"},
+        {"rootCase", R"(<kqconfigdata><K><V Type="INT32">5</V></K></kqconfigdata>)"},
+        {"truncated", R"(<KqConfigData><K><V Type="INT32">5</V>)"},
+        {"emptyFile", ""},
+    };
+    for (const sBrokenCase &c : cases) {
+        writeBytes(path() + ".bak", "an older backup");
+        writeBytes(path(), c.content);
+        const Store store(path());
+
+        EXPECT_EQ(readBytes(path() + ".bak"), c.content) << c.name;
+        QStringList entries = {"stale"};
+        EXPECT_TRUE(store.getEntryList("", &entries)) << c.name;
+        EXPECT_TRUE(entries.isEmpty()) << c.name;
+        const Store reloaded(path());
+        EXPECT_TRUE(reloaded.getEntryList("", &entries)) << c.name << ": fresh file written";
+        EXPECT_EQ(readBytes(path() + ".bak"), c.content) << c.name << ": good file kept no .bak";
+    }
+}
+
+TEST_F(CRegistryKillerFileTest, FailedSaveReturnsFalseAndKeepsTheValueInMemory)
+{
+    writeBytes(path("plain"), "a file, not a directory");
+    Store store(path("plain/settings.xml"));
+    EXPECT_FALSE(store.saveDocument());
+    EXPECT_FALSE(store.setInt("K", "V", 7, true));
+    int value = 0;
+    EXPECT_TRUE(store.getInt("K", "V", value));
+    EXPECT_EQ(value, 7);
+    EXPECT_EQ(readBytes(path("plain")), "a file, not a directory");
+}
+
+TEST_F(CRegistryKillerFileTest, FailedSaveLeavesTheOldFileWhole)
+{
+    // The file's name is as long as a name may be, so the temporary file beside it cannot be
+    // made, whoever runs the test.
+    const QString name = QString(250, u'n') + ".xml";
+    const QByteArray before = R"(<KqConfigData><K><V Type="INT32">1</V></K></KqConfigData>)";
+    writeBytes(path(name), before);
+    Store store(path(name));
+    EXPECT_FALSE(store.setInt("K", "V", 2, true));
+    EXPECT_EQ(readBytes(path(name)), before);
+    EXPECT_FALSE(QFile::exists(path(name) + ".bak"));
+}
+
+// --- lock ---------------------------------------------------------------------------------
+
+TEST(CRegistryKiller, FailedReadOfEmptyNumberLeavesNoLockHeld)
+{
+    Store store;
+    loadBody(store, R"(<K><I Type="INT32"/><D Type="REAL64"></D><S Type="STRING">x</S></K>)");
+    int number = 0;
+    double real = 0.0;
+    EXPECT_FALSE(store.getInt("K", "I", number));
+    EXPECT_FALSE(store.getDouble("K", "D", real));
+    auto other = std::async(std::launch::async, [&store] {
+        QString text;
+        return store.getString("K", "S", text) && text == "x";
+    });
+    ASSERT_EQ(other.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    EXPECT_TRUE(other.get());
+}
+
+TEST_F(CRegistryKillerFileTest, TwoThreadsWritingAndReadingOneStoreLoseNothing)
+{
+    constexpr int VALUES_PER_THREAD = 300;
+    Store store(path());
+    const auto work = [&store](const QString &key, bool &allRead) {
+        allRead = true;
+        for (int i = 0; i < VALUES_PER_THREAD; ++i) {
+            const QString name = QStringLiteral("V%1").arg(i);
+            allRead &= store.setInt(key, name, i, i % 50 == 0);
+            int read = -1;
+            allRead &= store.getInt(key, name, read) && read == i;
+            QStringList list;
+            allRead &= store.getEntryList(key, &list) && list.size() == i + 1;
+        }
+    };
+    bool firstOk = false;
+    bool secondOk = false;
+    const QStringList keys = {QStringLiteral("First\\Values"), QStringLiteral("Second\\Values")};
+    std::thread first(work, keys[0], std::ref(firstOk));
+    std::thread second(work, keys[1], std::ref(secondOk));
+    first.join();
+    second.join();
+    EXPECT_TRUE(firstOk);
+    EXPECT_TRUE(secondOk);
+
+    ASSERT_TRUE(store.saveDocument());
+    const Store reloaded(path());
+    for (const QString &key : keys) {
+        for (int i = 0; i < VALUES_PER_THREAD; ++i) {
+            int read = -1;
+            EXPECT_TRUE(reloaded.getInt(key, QStringLiteral("V%1").arg(i), read));
+            EXPECT_EQ(read, i);
+        }
+    }
+}
