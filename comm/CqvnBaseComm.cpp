@@ -50,6 +50,26 @@ QString hexDump(QByteArrayView bytes, sMaskRange mask = {})
 }
 } // namespace
 
+// Holds the link for one exchange, or for opening, closing and re-configuring the port.
+class CqvnBaseComm::CExchange
+{
+public:
+    CExchange(CqvnBaseComm &link, std::chrono::milliseconds wait)
+        : m_link(link), m_taken(link._beginExchange(wait)) {}
+    ~CExchange()
+    {
+        if (m_taken)
+            m_link._endExchange();
+    }
+    CExchange(const CExchange &) = delete;
+    CExchange &operator=(const CExchange &) = delete;
+    bool taken() const { return m_taken; }
+
+private:
+    CqvnBaseComm &m_link;
+    const bool m_taken;
+};
+
 CqvnBaseComm::CqvnBaseComm(std::unique_ptr<CBytePort> port)
     : m_port(port ? std::move(port) : std::make_unique<CSerialPort>())
 {
@@ -100,7 +120,9 @@ int CqvnBaseComm::setDataLog(bool on)
 
 int CqvnBaseComm::openCOMPort(const QString &name)
 {
-    const std::scoped_lock exchange(m_exchangeLock);
+    const CExchange exchange(*this, LINK_FREE_TIMEOUT);
+    if (!exchange.taken())
+        return 1;
     if (m_port->isOpen())
         m_port->close();
     const QString path = NPortNames::devicePathForPort(name);
@@ -117,7 +139,9 @@ int CqvnBaseComm::openCOMPort(const QString &name)
 
 int CqvnBaseComm::closeCOMPort()
 {
-    const std::scoped_lock exchange(m_exchangeLock);
+    const CExchange exchange(*this, LINK_FREE_TIMEOUT);
+    if (!exchange.taken())
+        return 1;
     if (!m_port->isOpen())
         return 0;
     if (m_port->close())
@@ -128,8 +152,8 @@ int CqvnBaseComm::closeCOMPort()
 
 int CqvnBaseComm::setBoudRate(int baud)
 {
-    std::unique_lock exchange(m_exchangeLock, std::defer_lock);
-    if (!exchange.try_lock_for(LINK_FREE_TIMEOUT) || !m_port->isOpen())
+    const CExchange exchange(*this, LINK_FREE_TIMEOUT);
+    if (!exchange.taken() || !m_port->isOpen())
         return 1;
     _flushCommPort();
     if (!m_port->setBaudRate(baud)) {
@@ -192,8 +216,8 @@ int CqvnBaseComm::_setCommandGetData(quint8 command, QByteArrayView data, bool a
         qCWarning(lcQvnComm) << "request" << command << "expects" << expectedLength;
         return 1;
     }
-    std::unique_lock exchange(m_exchangeLock, std::defer_lock);
-    if (!exchange.try_lock_for(LINK_FREE_TIMEOUT))
+    const CExchange exchange(*this, LINK_FREE_TIMEOUT);
+    if (!exchange.taken())
         return 1;                                       // the link stayed busy: nothing sent
 
     m_commandExecuted = false;
@@ -318,6 +342,24 @@ void CqvnBaseComm::_flushCommPort()
 {
     if (m_port->isOpen() && !m_port->drainOutput())
         _logMessage(QStringLiteral("Error, FlushFileBuffers"));
+}
+
+bool CqvnBaseComm::_beginExchange(std::chrono::milliseconds wait)
+{
+    std::unique_lock lock(m_exchangeStateLock);
+    if (!m_exchangeDone.wait_for(lock, wait, [this]() { return !m_exchangeBusy; }))
+        return false;
+    m_exchangeBusy = true;
+    return true;
+}
+
+void CqvnBaseComm::_endExchange()
+{
+    {
+        const std::scoped_lock lock(m_exchangeStateLock);
+        m_exchangeBusy = false;
+    }
+    m_exchangeDone.notify_one();
 }
 
 void CqvnBaseComm::_logMessage(const QString &text)

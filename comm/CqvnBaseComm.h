@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 
@@ -92,10 +93,17 @@ protected:
     void _flushCommPort();
     void _logMessage(const QString &text);
 
+    /// Takes the link for one exchange; false when it stayed busy for the whole wait.
+    [[nodiscard]] bool _beginExchange(std::chrono::milliseconds wait);
+    void _endExchange();
+    class CExchange;
+
 private:
     mutable std::mutex m_onlineLock;
     bool m_online = false;
-    std::timed_mutex m_exchangeLock;        // held from building a telegram to copying its answer
+    std::mutex m_exchangeStateLock;         // guards m_exchangeBusy only
+    std::condition_variable m_exchangeDone;
+    bool m_exchangeBusy = false;            // from building a telegram to copying its answer
     std::atomic<bool> m_commandExecuted{true};
     std::atomic<quint8> m_counter{0};
     std::unique_ptr<CBytePort> m_port;

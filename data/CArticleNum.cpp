@@ -1,5 +1,6 @@
 #include "CArticleNum.h"
 
+#include "CStringUtil.h"
 #include "FctResult.h"
 
 namespace
@@ -16,18 +17,6 @@ constexpr int VARIANT_START = 9;
 constexpr int FIELD_LENGTH = 2;
 constexpr int LETTER_POSITION = 11;
 constexpr int SUFFIX_POSITION = 12;
-
-// Removes leading and trailing blanks and control characters (everything up to ' ').
-QString trimmed(const QString &text)
-{
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && text.at(first).unicode() <= u' ')
-        ++first;
-    while (last > first && text.at(last - 1).unicode() <= u' ')
-        --last;
-    return text.mid(first, last - first);
-}
 
 bool isVoltClassLetter(QChar c)
 {
@@ -47,16 +36,17 @@ int CArticleNum::setArtStr(const QString &text)
 {
     if (text.size() < MINIMUM_LENGTH || text.at(GROUP_DOT) != u'.')
         return 1;
-    m_group = trimmed(text.mid(0, GROUP_LENGTH));
+    m_group = CStringUtil::trim(text.mid(0, GROUP_LENGTH));
     if (text.at(SERIES_DOT) != u'.')
         return 1;
-    m_series = trimmed(text.mid(SERIES_START, FIELD_LENGTH));
-    m_type = trimmed(text.mid(TYPE_START, FIELD_LENGTH));
-    m_variant = trimmed(text.mid(VARIANT_START, FIELD_LENGTH));
+    m_series = CStringUtil::trim(text.mid(SERIES_START, FIELD_LENGTH));
+    m_type = CStringUtil::trim(text.mid(TYPE_START, FIELD_LENGTH));
+    m_variant = CStringUtil::trim(text.mid(VARIANT_START, FIELD_LENGTH));
     m_letter = text.size() > LETTER_POSITION && isVoltClassLetter(text.at(LETTER_POSITION))
                    ? QString(text.at(LETTER_POSITION))
                    : QString();
-    m_suffix = text.size() > SUFFIX_POSITION ? trimmed(text.mid(SUFFIX_POSITION, 1)) : QString();
+    m_suffix = text.size() > SUFFIX_POSITION ? CStringUtil::trim(text.mid(SUFFIX_POSITION, 1))
+                                             : QString();
     return 0;
 }
 

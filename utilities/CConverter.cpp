@@ -1,5 +1,7 @@
 #include "CConverter.h"
 
+#include "CStringUtil.h"
+
 #include "NNumberParse.h"
 
 #include <QByteArray>
@@ -116,17 +118,6 @@ QString fixedText(double value, int decimals)
     return text;
 }
 
-QString trimmedOfControls(const QString &text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text.at(begin).unicode() <= u' ')
-        ++begin;
-    while (end > begin && text.at(end - 1).unicode() <= u' ')
-        --end;
-    return text.mid(begin, end - begin);
-}
-
 template<typename T>
 FctResult storeLowBits(const QString &text, T &value, FctResult previous)
 {
@@ -210,7 +201,7 @@ FctResult CConverter::strToNumeric(const char *buffer, int length, double &value
         return previous;
     if (buffer == nullptr || length < 0)
         return FCT_FAILED;
-    return strToNumeric(trimmedOfControls(QString::fromLatin1(buffer, length)), value);
+    return strToNumeric(CStringUtil::trim(QString::fromLatin1(buffer, length)), value);
 }
 
 FctResult CConverter::strToNumeric(const unsigned char *buffer, int length, double &value,

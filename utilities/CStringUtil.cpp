@@ -21,18 +21,6 @@ constexpr unsigned VERSION_FIELD_MASK = 0xFFFF;
 const QString LIST_SEPARATOR = QStringLiteral(";");
 const QString COM_PREFIX = QStringLiteral("COM");
 
-// Blanks and control characters off both ends.
-QString trimmedOfControls(const QString &text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text.at(begin).unicode() <= u' ')
-        ++begin;
-    while (end > begin && text.at(end - 1).unicode() <= u' ')
-        --end;
-    return text.mid(begin, end - begin);
-}
-
 // The whole text as a signed 32-bit decimal number (blanks allowed in front only).
 std::optional<qint32> decimalInt(const QString &text)
 {
@@ -48,7 +36,7 @@ bool splitRevision(const QString &text, qint32 &major, qint32 &minor)
     const qsizetype point = text.lastIndexOf(u'.');
     if (point < 0)
         return false;
-    const std::optional<qint32> majorPart = decimalInt(trimmedOfControls(text.left(point)));
+    const std::optional<qint32> majorPart = decimalInt(CStringUtil::trim(text.left(point)));
     const std::optional<qint32> minorPart = decimalInt(text.mid(point + 1));
     if (!majorPart || !minorPart)
         return false;
@@ -74,6 +62,17 @@ QStringList numberListPieces(const QString &text)
 }
 } // namespace
 
+QString CStringUtil::trim(const QString &text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text.at(begin).unicode() <= u' ')
+        ++begin;
+    while (end > begin && text.at(end - 1).unicode() <= u' ')
+        --end;
+    return text.mid(begin, end - begin);
+}
+
 QString CStringUtil::convertIntToStrWithLeadingZero(int value, int digits)
 {
     return QString::number(value).rightJustified(digits, u'0');
@@ -93,7 +92,7 @@ QString CStringUtil::SerialNumberToFormatedString(unsigned serial)
 
 int CStringUtil::FormatedStringToSerialNumber(const QString &text, unsigned &serial)
 {
-    const QString digits = trimmedOfControls(text).remove(u' ');
+    const QString digits = CStringUtil::trim(text).remove(u' ');
     unsigned value = 0;
     if (CConverter::strToNumeric(digits, value) != FCT_OK)
         return 1;
@@ -135,7 +134,7 @@ bool CStringUtil::convertStringToStringList(const QString &text, const QString &
         }
     }
     for (auto piece = pieces.crbegin(); piece != pieces.crend(); ++piece)
-        list->append(trimmedOfControls(*piece));
+        list->append(CStringUtil::trim(*piece));
     return true;
 }
 
@@ -321,7 +320,7 @@ int CStringUtil::getComPortNo(const QString &name)
     if (prefix < 0)
         return -1;
     const std::optional<qint32> port
-        = decimalInt(trimmedOfControls(inner.mid(prefix + COM_PREFIX.size())));
+        = decimalInt(CStringUtil::trim(inner.mid(prefix + COM_PREFIX.size())));
     return port ? *port : -1;
 }
 

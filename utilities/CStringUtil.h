@@ -30,6 +30,9 @@ public:
         unsigned build = 0;
     };
 
+    /// Blanks and control characters (everything up to ' ') off both ends.
+    static QString trim(const QString &text);
+
     static QString convertIntToStrWithLeadingZero(int value, int digits);
     static QString convertUIntToStrWithLeadingZero(unsigned value, int digits);
     /// Ten digits in groups of 1, 3, 3 and 3: 42 gives "0 000 000 042".

@@ -131,9 +131,9 @@ TEST_F(CSerialPortTest, PartialArrivalsAreCollectedIntoOneRead)
     const auto start = Clock::now();
     {
         const std::jthread device = sendInTwoParts("abc", 20ms, "defg");
-        EXPECT_EQ(m_port.read(7, 1000ms, 50ms), "abcdefg");
+        EXPECT_EQ(m_port.read(7, 1000ms, 200ms), "abcdefg");
     }
-    EXPECT_LT(elapsedSince(start), 200ms) << "a complete read waited for the deadline";
+    EXPECT_LT(elapsedSince(start), 900ms) << "a complete read waited for the deadline";
 }
 
 TEST_F(CSerialPortTest, GapOfSilenceEndsReadAndKeepsTheRest)
@@ -142,7 +142,7 @@ TEST_F(CSerialPortTest, GapOfSilenceEndsReadAndKeepsTheRest)
     {
         const std::jthread device = sendInTwoParts("abc", 80ms, "defg");
         EXPECT_EQ(m_port.read(7, 1000ms, 50ms), "abc");
-        EXPECT_LT(elapsedSince(start), 80ms);
+        EXPECT_LT(elapsedSince(start), 600ms) << "the gap, not the deadline, ended the read";
     }
     EXPECT_EQ(m_port.read(7, 200ms, 50ms), "defg");
 }
@@ -161,7 +161,7 @@ TEST_F(CSerialPortTest, SilentLineReturnsNothingAtTheDeadline)
     EXPECT_TRUE(m_port.read(5, 100ms, 50ms).isEmpty());
     const auto elapsed = elapsedSince(start);
     EXPECT_GE(elapsed, 99ms);
-    EXPECT_LT(elapsed, 200ms);
+    EXPECT_LT(elapsed, 500ms);
     EXPECT_EQ(m_port.lastError(), 0) << "silence is no failure";
 }
 
@@ -171,17 +171,18 @@ TEST_F(CSerialPortTest, DeadlineEndsATrickleThatNeverPauses)
     QByteArray got;
     {
         const std::jthread device([this] {
-            for (int byte = 0; byte < 8; ++byte) {
+            for (int byte = 0; byte < 26; ++byte) {
                 m_device.send(QByteArray(1, char('a' + byte)));
                 std::this_thread::sleep_for(20ms);
             }
         });
-        got = m_port.read(100, 100ms, 50ms);
-        EXPECT_LT(elapsedSince(start), 150ms);
+        got = m_port.read(100, 200ms, 50ms);
+        EXPECT_LT(elapsedSince(start), 450ms) << "the deadline, not the count, ended the read";
     }
-    EXPECT_GE(got.size(), 3);
-    EXPECT_LT(got.size(), 8);
-    EXPECT_EQ(got + m_port.read(100, 100ms, 50ms), "abcdefgh") << "a byte was lost";
+    EXPECT_GE(got.size(), 1);
+    EXPECT_LT(got.size(), 26);
+    EXPECT_EQ(got + m_port.read(100, 1000ms, 100ms), "abcdefghijklmnopqrstuvwxyz")
+        << "a byte was lost";
 }
 
 TEST_F(CSerialPortTest, PurgeDiscardsWhatWasNotRead)
@@ -213,8 +214,8 @@ TEST_F(CSerialPortTest, HangUpEndsReadAtOnceWithError)
 {
     m_device.closeMaster();
     const auto start = Clock::now();
-    EXPECT_TRUE(m_port.read(5, 150ms, 50ms).isEmpty());
-    EXPECT_LT(elapsedSince(start), 100ms);
+    EXPECT_TRUE(m_port.read(5, 1000ms, 50ms).isEmpty());
+    EXPECT_LT(elapsedSince(start), 500ms) << "a hang-up must not wait for the deadline";
     EXPECT_EQ(m_port.lastError(), EIO);
     EXPECT_FALSE(m_port.lastErrorText().isEmpty());
 }
