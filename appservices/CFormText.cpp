@@ -1,0 +1,69 @@
+#include "CFormText.h"
+
+#include "NOptionIni.h"
+
+#include "CPath.h"
+#include "CTextFile.h"
+
+#include "CIniFile.h"
+#include "NFileLookup.h"
+
+#include <QFileInfo>
+
+#include <exception>
+
+int CFormText::getFormTextFile(std::unique_ptr<CTextFile> &file, const QString &name) const
+{
+    return getFormTextFile(file, name, LANGUAGE_OF_OPTIONS);
+}
+
+int CFormText::getFormTextFile(std::unique_ptr<CTextFile> &file, const QString &name,
+                               EGLanguage language) const
+{
+    file.reset();
+    try {
+        auto textFile = std::make_unique<CTextFile>();
+        const QString path = CPath().getKQTxtPath() + name + languageExtension(language);
+        if (!QFileInfo::exists(NFileLookup::resolve(path))) {
+            file = std::move(textFile);           // look-ups show failure texts
+            return 1;
+        }
+        if (textFile->loadFile(path) != CTextFile::LOAD_OK)
+            return 1;
+        file = std::move(textFile);
+        return 0;
+    } catch (const std::exception &) {
+        file.reset();
+        return 1;
+    }
+}
+
+int CFormText::getFormTextFile(std::unique_ptr<CTextFile> &file, const char *name) const
+{
+    return getFormTextFile(file, QString::fromUtf8(name));
+}
+
+int CFormText::getFormTextFile(std::unique_ptr<CTextFile> &file, const char *name,
+                               EGLanguage language) const
+{
+    return getFormTextFile(file, QString::fromUtf8(name), language);
+}
+
+QString CFormText::languageExtension(EGLanguage language)
+{
+    switch (language) {
+    case LANGUAGE_GERMAN:
+        return QString::fromLatin1(CTextFile::LANG_EXT_GERMAN);
+    case LANGUAGE_JAPANESE:
+        return QStringLiteral(".JPN");
+    case LANGUAGE_CHINESE:
+        return QStringLiteral(".CHS");
+    case LANGUAGE_OF_OPTIONS: {
+        const CIniFile options(CPath().getKQIniPath() + NOptionIni::FILE_NAME);
+        return options.readString(NOptionIni::SEC_OPTIONS, NOptionIni::KEY_LANG_EXT,
+                                  NOptionIni::DEFAULT_LANG_EXT);
+    }
+    default:
+        return QString::fromLatin1(CTextFile::LANG_EXT_ENGLISH);
+    }
+}
