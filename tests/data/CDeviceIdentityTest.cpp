@@ -1,6 +1,8 @@
 #include "CAdvData.h"
 #include "CArticleNum.h"
 
+#include "CMessageBoxRecorder.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -127,6 +129,7 @@ protected:
         ASSERT_EQ(m_data.setDataLL(E_WDU_LOGIC_CODE, CEditValue(code)), 0);
     }
 
+    CMessageBoxRecorder m_boxes;        // the data set reports its missing catalogue
     EUserLevel m_level = 0;
     CAdvData m_data{m_level};
 };
