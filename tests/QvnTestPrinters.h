@@ -24,3 +24,17 @@ inline void PrintTo(const QStringList &list, std::ostream *out)
         *out << (i ? ", " : "") << '"' << list[i].toStdString() << '"';
     *out << '}';
 }
+
+#if __has_include("CEditValue.h")
+#include "CEditValue.h"
+
+inline void PrintTo(const CEditValue &value, std::ostream *out)
+{
+    if (value.type() == CEditValue::TYPE_TEXT)
+        *out << "text \"" << value.getText().toStdString() << '"';
+    else if (value.type() == CEditValue::TYPE_DOUBLE)
+        *out << "double " << value.getDouble();
+    else
+        *out << "integer type " << int(value.type()) << ": " << value.getInt();
+}
+#endif

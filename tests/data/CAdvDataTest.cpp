@@ -15,17 +15,6 @@
 
 using namespace NSDataConst;
 
-// Readable typed values in failure messages.
-static void PrintTo(const CEditValue &value, std::ostream *out)
-{
-    if (value.type() == CEditValue::TYPE_TEXT)
-        *out << "text \"" << value.getText().toStdString() << '"';
-    else if (value.type() == CEditValue::TYPE_DOUBLE)
-        *out << "double " << value.getDouble();
-    else
-        *out << "integer type " << int(value.type()) << ": " << value.getInt();
-}
-
 namespace
 {
 const QString FIXTURE_CATALOGUE = QStringLiteral(QVN_FIXTURE_DIR "/catalogue/Device.xml");

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <chrono>
+
+// The program's end of the simulator's line, in plain POSIX (raw 8N1, like the real link),
+// so the simulator tests depend on none of the program's libraries.
+class CDevSimTestPort
+{
+public:
+    CDevSimTestPort() = default;
+    ~CDevSimTestPort();
+    CDevSimTestPort(const CDevSimTestPort &) = delete;
+    CDevSimTestPort &operator=(const CDevSimTestPort &) = delete;
+
+    [[nodiscard]] bool open(const QString &path, int baud);
+    [[nodiscard]] bool setBaudRate(int baud);
+    void close();
+
+    [[nodiscard]] bool write(const QByteArray &bytes);
+    /// Up to count bytes; returns early once they came, else at the deadline.
+    QByteArray read(int count, std::chrono::milliseconds deadline);
+    /// Everything that arrives until the line stays silent for quiet.
+    QByteArray readUntilQuiet(std::chrono::milliseconds quiet);
+
+private:
+    int m_fd = -1;
+};

@@ -1,0 +1,129 @@
+#pragma once
+
+#include "CDevSimDevice.h"
+#include "EDevSimFault.h"
+#include "sDevSimConfig.h"
+#include "sDevSimCounters.h"
+#include "sDevSimFault.h"
+#include "sDevSimRequest.h"
+#include "sDevSimState.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <atomic>
+#include <chrono>
+#include <deque>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <random>
+#include <thread>
+#include <vector>
+
+// A KR5x drive on the master side of a pseudo-terminal: the program opens slavePath() like
+// any port. A worker thread frames, checks and answers the telegrams at the device's own baud
+// rate; bytes sent at another rate are garbage to it. All public operations are thread-safe.
+class CDevSim
+{
+public:
+    static constexpr int MAX_ANSWER_SENDS = 4;
+    static constexpr std::chrono::milliseconds FRAME_GAP{50};       ///< drops a partial frame
+    /// How long a sent answer waits for the program's ACK or NAK.
+    static constexpr std::chrono::milliseconds ANSWER_REPLY_TIMEOUT{2500};
+
+    CDevSim(const sDevSimConfig &config, const sDevSimState &state);
+    ~CDevSim();
+    CDevSim(const CDevSim &) = delete;
+    CDevSim &operator=(const CDevSim &) = delete;
+
+    /// Opens the pseudo-terminal and starts the worker.
+    [[nodiscard]] bool start(QString *errorText = nullptr);
+    /// Stops and joins the worker; the terminal stays open until destruction.
+    void stop();
+    QString slavePath() const { return m_slavePath; }
+
+    void injectFault(EDevSimFault fault, const sDevSimFault &setting = {});
+    void clearFault(EDevSimFault fault);
+    void clearFaults();
+    /// What is left of an injected fault; nothing when it is not active.
+    std::optional<sDevSimFault> fault(EDevSimFault fault) const;
+
+    sDevSimState state() const;
+    [[nodiscard]] bool setState(const sDevSimState &state, QString *errorText = nullptr);
+    /// Changes the state under the simulator's lock (change must not call the simulator);
+    /// a result the device cannot play is dropped and gives false.
+    [[nodiscard]] bool modifyState(const std::function<void(sDevSimState &)> &change,
+                                   QString *errorText = nullptr);
+    int baudRate() const;
+
+    sDevSimCounters counters() const;
+    /// Accepted requests, oldest first, at most the configured number.
+    QList<sDevSimRequest> requestLog() const;
+    /// Clears counters and the request log.
+    void clearRecords();
+
+private:
+    using Clock = std::chrono::steady_clock;
+
+    // A stretch of output: written paced after a pause.
+    struct sOutput
+    {
+        std::chrono::milliseconds delay{0};
+        QByteArray bytes;
+    };
+    struct sOutputPlan
+    {
+        std::vector<sOutput> parts;
+        int baud = 0;
+    };
+
+    void _run();
+    void _receive(const QByteArray &bytes, Clock::time_point now);
+    sOutputPlan _receiveByte(quint8 byte, Clock::time_point now);
+    void _checkTimers(Clock::time_point now);
+    void _resetReceiver();
+
+    // Under m_lock.
+    sOutputPlan _onTelegram(const QByteArray &telegram, Clock::time_point now);
+    sOutputPlan _onAnswerReply(quint8 byte, Clock::time_point now);
+    std::vector<sOutput> _answerParts();
+    void _applyByteFaults(sOutputPlan &plan);
+    std::optional<sDevSimFault> _takeFault(EDevSimFault fault);
+    [[nodiscard]] bool _faultActive(EDevSimFault fault) const;
+    void _setBaudRate(int baud, Clock::time_point now);
+
+    void _send(const sOutputPlan &plan);
+    int _writePaced(const QByteArray &bytes, int baud);
+    int _writeNow(const char *bytes, int count);
+    void _pause(std::chrono::milliseconds duration);
+    int _programBaudRate() const;
+
+    const sDevSimConfig m_config;
+    QString m_slavePath;
+    int m_master = -1;
+    int m_slave = -1;               ///< held open: the terminal outlives the program's closes
+    int m_wakeRead = -1;            ///< wakes the worker's waits at stop()
+    int m_wakeWrite = -1;
+    std::thread m_worker;
+    std::atomic<bool> m_stop = false;
+
+    mutable std::mutex m_lock;      ///< guards the members up to m_lastValidAt
+    CDevSimDevice m_device;
+    sDevSimCounters m_counters;
+    std::deque<sDevSimRequest> m_log;
+    std::map<EDevSimFault, sDevSimFault> m_faults;
+    std::mt19937 m_random;          ///< byte faults
+    Clock::time_point m_lastValidAt;
+
+    // Worker thread only.
+    QByteArray m_frame;
+    Clock::time_point m_lastByteAt;
+    bool m_awaitingReply = false;   ///< an answer waits for the program's ACK or NAK
+    QByteArray m_answer;            ///< that answer as built, without faults
+    int m_answerSends = 0;
+    int m_baudAfterAck = 0;
+    Clock::time_point m_answerSentAt;
+};

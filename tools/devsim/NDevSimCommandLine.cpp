@@ -1,0 +1,237 @@
+#include "NDevSimCommandLine.h"
+
+#include "NDevSimStateFile.h"
+#include "NDevSimTypes.h"
+
+#include <QCommandLineParser>
+
+#include <array>
+#include <limits>
+
+namespace
+{
+struct sFaultName
+{
+    EDevSimFault fault;
+    const char *name;
+    bool needsRate;
+    bool needsDuration;
+};
+
+constexpr std::array<sFaultName, 13> FAULT_NAMES = {{
+    {EDevSimFault::Nak, "nak", false, false},
+    {EDevSimFault::Silent, "silent", false, false},
+    {EDevSimFault::WrongCounter, "wrong-counter", false, false},
+    {EDevSimFault::LongAnswer, "long-answer", false, false},
+    {EDevSimFault::ShortAnswer, "short-answer", false, false},
+    {EDevSimFault::BadChecksum, "bad-checksum", false, false},
+    {EDevSimFault::LoseBytes, "lose-bytes", true, false},
+    {EDevSimFault::CorruptBytes, "corrupt-bytes", true, false},
+    {EDevSimFault::DelayReply, "delay-reply", false, true},
+    {EDevSimFault::DelayAnswer, "delay-answer", false, true},
+    {EDevSimFault::GapAfterLength, "gap-after-length", false, true},
+    {EDevSimFault::GapMidway, "gap-midway", false, true},
+    {EDevSimFault::CutLink, "cut-link", false, false},
+}};
+
+const QString DEFAULT_ARTICLE = QStringLiteral("047.80.3105A");
+
+const sFaultName *entryOf(EDevSimFault fault)
+{
+    for (const sFaultName &entry : FAULT_NAMES) {
+        if (entry.fault == fault)
+            return &entry;
+    }
+    return nullptr;
+}
+
+QString faultList()
+{
+    QStringList names;
+    for (const sFaultName &entry : FAULT_NAMES)
+        names << QLatin1String(entry.name);
+    return names.join(QStringLiteral(", "));
+}
+
+bool toInt(const QString &text, qint64 minimum, qint64 maximum, qint64 *value)
+{
+    bool ok = false;
+    const qint64 number = text.toLongLong(&ok);
+    if (!ok || number < minimum || number > maximum)
+        return false;
+    *value = number;
+    return true;
+}
+} // namespace
+
+QString NDevSimCommandLine::faultName(EDevSimFault fault)
+{
+    const sFaultName *entry = entryOf(fault);
+    return entry ? QLatin1String(entry->name) : QString();
+}
+
+std::optional<EDevSimFault> NDevSimCommandLine::faultFromName(const QString &name)
+{
+    for (const sFaultName &entry : FAULT_NAMES) {
+        if (name == QLatin1String(entry.name))
+            return entry.fault;
+    }
+    return std::nullopt;
+}
+
+bool NDevSimCommandLine::parseFault(const QString &text, EDevSimFault *fault,
+                                    sDevSimFault *setting, QString *errorText)
+{
+    auto fail = [errorText, &text](const QString &problem) {
+        if (errorText)
+            *errorText = QStringLiteral("--fault %1: %2").arg(text, problem);
+        return false;
+    };
+    const QStringList parts = text.split(u',');
+    const std::optional<EDevSimFault> named = faultFromName(parts.front().trimmed());
+    if (!named)
+        return fail(QStringLiteral("unknown fault; known are %1").arg(faultList()));
+    const sFaultName &entry = *entryOf(*named);
+    sDevSimFault result;
+    bool hasRate = false;
+    bool hasDuration = false;
+    for (const QString &part : parts.mid(1)) {
+        const QString key = part.section(u'=', 0, 0).trimmed();
+        const QString value = part.section(u'=', 1).trimmed();
+        qint64 number = 0;
+        if (key == QLatin1String("count")) {
+            if (!toInt(value, 1, std::numeric_limits<int>::max(), &number))
+                return fail(QStringLiteral("count must be a whole number from 1"));
+            result.count = int(number);
+        } else if (key == QLatin1String("rate")) {
+            bool ok = false;
+            result.rate = value.toDouble(&ok);
+            if (!ok || result.rate < 0.0 || result.rate > 1.0)
+                return fail(QStringLiteral("rate must be a number from 0 to 1"));
+            hasRate = true;
+        } else if (key == QLatin1String("ms")) {
+            if (!toInt(value, 0, std::numeric_limits<int>::max(), &number))
+                return fail(QStringLiteral("ms must be a whole number from 0"));
+            result.duration = std::chrono::milliseconds(number);
+            hasDuration = true;
+        } else {
+            return fail(QStringLiteral("unknown setting \"%1\"; use count=, rate= or ms=")
+                            .arg(key));
+        }
+    }
+    if (entry.needsRate && !hasRate)
+        return fail(QStringLiteral("needs rate=R"));
+    if (entry.needsDuration && !hasDuration)
+        return fail(QStringLiteral("needs ms=M"));
+    *fault = *named;
+    *setting = result;
+    return true;
+}
+
+NDevSimCommandLine::EResult NDevSimCommandLine::parse(const QStringList &arguments,
+                                                      sDevSimSetup *setup, QString *message)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Plays a KR5x converter drive on a pseudo-terminal and prints its path on the first "
+        "line of its output; runs until SIGINT or SIGTERM."));
+    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Shows this help."));
+    const QCommandLineOption article(QStringLiteral("article"),
+        QStringLiteral("Article number of the device (default %1); gives logic code, protocol "
+                       "and print code.").arg(DEFAULT_ARTICLE), QStringLiteral("number"),
+        DEFAULT_ARTICLE);
+    const QCommandLineOption protocolType(QStringLiteral("protocol-type"),
+        QStringLiteral("Protocol type the device reports (0-255), instead of its logic code's."),
+        QStringLiteral("type"));
+    const QCommandLineOption unlockCode(QStringLiteral("unlock-code"),
+        QStringLiteral("Protocol 1: the 4-character unlock code (default 0000)."),
+        QStringLiteral("code"), QStringLiteral("0000"));
+    const QCommandLineOption lockedWrite(QStringLiteral("locked-write"),
+        QStringLiteral("Protocol 1: a write while locked is ignored or refused with NAK."),
+        QStringLiteral("ignore|refuse"), QStringLiteral("ignore"));
+    const QCommandLineOption unlocked(QStringLiteral("unlocked"),
+        QStringLiteral("Protocol 1: start without asking for the unlock code."));
+    const QCommandLineOption noPacing(QStringLiteral("no-pacing"),
+        QStringLiteral("Send at once instead of at the wire speed of the baud rate."));
+    const QCommandLineOption steady(QStringLiteral("steady-values"),
+        QStringLiteral("Current, voltage and temperature do not vary."));
+    const QCommandLineOption bootNoBaud(QStringLiteral("boot-refuses-baud"),
+        QStringLiteral("The boot loader refuses baud-rate changes."));
+    const QCommandLineOption revert(QStringLiteral("revert-after"),
+        QStringLiteral("Back to 19200 Bd after this many ms without a valid telegram "
+                       "(default 2000)."), QStringLiteral("ms"), QStringLiteral("2000"));
+    const QCommandLineOption seed(QStringLiteral("seed"),
+        QStringLiteral("Seed of the fault and actual-value generators (default 1)."),
+        QStringLiteral("n"), QStringLiteral("1"));
+    const QCommandLineOption fault(QStringLiteral("fault"),
+        QStringLiteral("Injects a fault, repeatable: NAME[,count=N][,rate=R][,ms=M]. Names: %1.")
+            .arg(faultList()), QStringLiteral("fault"));
+    const QCommandLineOption stateIn(QStringLiteral("state-in"),
+        QStringLiteral("Loads the device state from this file."), QStringLiteral("file"));
+    const QCommandLineOption stateOut(QStringLiteral("state-out"),
+        QStringLiteral("Writes the device state to this file at the end."),
+        QStringLiteral("file"));
+    parser.addOptions({help, article, protocolType, unlockCode, lockedWrite, unlocked, noPacing,
+                       steady, bootNoBaud, revert, seed, fault, stateIn, stateOut});
+
+    auto fail = [message](const QString &text) {
+        *message = text;
+        return EResult::Failed;
+    };
+    if (!parser.parse(arguments))
+        return fail(parser.errorText());
+    if (parser.isSet(help)) {
+        *message = parser.helpText();
+        return EResult::Help;
+    }
+    if (!parser.positionalArguments().isEmpty())
+        return fail(QStringLiteral("unexpected argument %1").arg(parser.positionalArguments()
+                                                                      .front()));
+
+    sDevSimSetup result;
+    qint64 number = -1;
+    if (parser.isSet(protocolType) && !toInt(parser.value(protocolType), 0, 255, &number))
+        return fail(QStringLiteral("--protocol-type must be a whole number from 0 to 255"));
+    sDevSimType type;
+    QString error;
+    if (!NDevSimTypes::identify(parser.value(article), int(number), &type, &error))
+        return fail(error);
+    result.state = NDevSimTypes::defaultState(type);
+    if (parser.isSet(unlocked))
+        result.state.locked = false;
+
+    const QByteArray code = parser.value(unlockCode).toLatin1();
+    if (code.size() != 4 || parser.value(unlockCode).size() != 4)
+        return fail(QStringLiteral("--unlock-code must have 4 characters"));
+    result.config.unlockCode = code;
+    if (parser.value(lockedWrite) == QLatin1String("ignore"))
+        result.config.lockedWrite = EDevSimLockedWrite::Ignore;
+    else if (parser.value(lockedWrite) == QLatin1String("refuse"))
+        result.config.lockedWrite = EDevSimLockedWrite::Refuse;
+    else
+        return fail(QStringLiteral("--locked-write must be ignore or refuse"));
+    result.config.pacing = !parser.isSet(noPacing);
+    result.config.moveActualValues = !parser.isSet(steady);
+    result.config.bootLoaderAcceptsBaudChange = !parser.isSet(bootNoBaud);
+    if (!toInt(parser.value(revert), 1, std::numeric_limits<int>::max(), &number))
+        return fail(QStringLiteral("--revert-after must be a whole number of ms from 1"));
+    result.config.revertAfter = std::chrono::milliseconds(number);
+    if (!toInt(parser.value(seed), 0, std::numeric_limits<quint32>::max(), &number))
+        return fail(QStringLiteral("--seed must be a whole number from 0 to 4294967295"));
+    result.config.seed = std::uint32_t(number);
+
+    for (const QString &faultText : parser.values(fault)) {
+        EDevSimFault named{};
+        sDevSimFault setting;
+        if (!parseFault(faultText, &named, &setting, &error))
+            return fail(error);
+        result.faults.emplace_back(named, setting);
+    }
+    if (parser.isSet(stateIn) && !NDevSimStateFile::load(parser.value(stateIn), &result.state,
+                                                         &error))
+        return fail(error);
+    result.stateOut = parser.value(stateOut);
+    *setup = result;
+    return EResult::Run;
+}

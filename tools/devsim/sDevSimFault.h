@@ -1,0 +1,13 @@
+#pragma once
+
+#include <chrono>
+
+// How one injected fault acts; which fields count depends on the fault (EDevSimFault).
+struct sDevSimFault
+{
+    static constexpr int UNTIL_CLEARED = -1;
+
+    int count = UNTIL_CLEARED;              ///< times the fault acts before it ends by itself
+    double rate = 0.0;                      ///< LoseBytes, CorruptBytes: share of bytes, 0 to 1
+    std::chrono::milliseconds duration{0};  ///< DelayReply, DelayAnswer, GapAfterLength, GapMidway
+};

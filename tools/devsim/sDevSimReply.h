@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QByteArray>
+
+// The device's reaction to one request telegram.
+struct sDevSimReply
+{
+    bool accepted = false;      ///< ACK; else NAK
+    bool hasAnswer = false;     ///< an answer telegram follows the ACK
+    QByteArray answer;          ///< its payload
+    int baudAfterAck = 0;       ///< index 80: the rate once the answer is acknowledged
+};
