@@ -70,8 +70,13 @@ private:
     const bool m_taken;
 };
 
+CqvnBaseComm::CqvnBaseComm()
+    : CqvnBaseComm(std::make_unique<CSerialPort>())
+{
+}
+
 CqvnBaseComm::CqvnBaseComm(std::unique_ptr<CBytePort> port)
-    : m_port(port ? std::move(port) : std::make_unique<CSerialPort>())
+    : m_port(std::move(port))
 {
 }
 

@@ -46,8 +46,10 @@ public:
         E_REPORT_TO_MESSAGE_BOX = 2,
     };
 
-    /// Without a port the link makes its own serial port.
-    explicit CqvnBaseComm(std::unique_ptr<CBytePort> port = nullptr);
+    /// The link on a serial port of its own.
+    CqvnBaseComm();
+    /// The link on the given port (tests pass a fake).
+    explicit CqvnBaseComm(std::unique_ptr<CBytePort> port);
     virtual ~CqvnBaseComm();
     CqvnBaseComm(const CqvnBaseComm &) = delete;
     CqvnBaseComm &operator=(const CqvnBaseComm &) = delete;

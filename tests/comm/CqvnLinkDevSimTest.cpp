@@ -1,0 +1,263 @@
+#include "CqvnCustomComm.h"
+
+#include "CDevSim.h"
+#include "NDevSimTypes.h"
+
+#include "CMessageBoxRecorder.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <thread>
+#include <vector>
+
+using namespace std::chrono_literals;
+
+namespace
+{
+constexpr int DEVICE_INFO_LENGTH = 21;
+constexpr int STATUS_LENGTH_P2 = 37;
+constexpr int STATUS_LENGTH_P1 = 21;
+constexpr int MOTOR_SET_LENGTH_P2 = 86;
+constexpr int DEVICE_NUMBER_LENGTH = 57;
+
+sDevSimState stateOf(const QString &article)
+{
+    sDevSimType type;
+    EXPECT_TRUE(NDevSimTypes::identify(article, -1, &type)) << article.toStdString();
+    return NDevSimTypes::defaultState(type);
+}
+
+sDevSimConfig fastConfig()
+{
+    sDevSimConfig config;
+    config.pacing = false;
+    config.moveActualValues = false;
+    return config;
+}
+
+// The program's real link on the slave side of a simulated drive.
+class LinkOnDevSim : public testing::Test
+{
+protected:
+    void start(const QString &article = QStringLiteral("047.80.3105A"),
+               const sDevSimConfig &config = fastConfig())
+    {
+        m_sim = std::make_unique<CDevSim>(config, stateOf(article));
+        QString error;
+        ASSERT_TRUE(m_sim->start(&error)) << error.toStdString();
+        ASSERT_EQ(m_link.openCOMPort(m_sim->slavePath()), 0) << m_boxes.last().text.toStdString();
+    }
+
+    int read(quint8 command, int length, QByteArray *answer = nullptr)
+    {
+        QByteArray payload;
+        int answerLength = length;
+        const int result = m_link.getDevData(command, payload, answerLength);
+        if (answer)
+            *answer = payload;
+        if (result == 0) {
+            EXPECT_EQ(answerLength, length);
+        }
+        return result;
+    }
+
+    void TearDown() override
+    {
+        (void)m_link.closeCOMPort();
+        m_sim.reset();
+    }
+
+    CMessageBoxRecorder m_boxes;
+    CqvnCustomComm m_link;
+    std::unique_ptr<CDevSim> m_sim;
+};
+
+TEST_F(LinkOnDevSim, ReadsTheDeviceInformationOfEveryDeviceType)
+{
+    struct sCase { const char *article; quint8 protocolType; quint8 printCode; int status; };
+    const sCase cases[] = {
+        {"047.80.5023", 1, 3, STATUS_LENGTH_P1},   {"047.80.3005", 1, 2, STATUS_LENGTH_P1},
+        {"047.80.7005", 1, 4, STATUS_LENGTH_P1},   {"047.80.3105A", 2, 6, STATUS_LENGTH_P2},
+        {"047.80.7105A", 2, 7, STATUS_LENGTH_P2},  {"047.80.7205A", 2, 7, STATUS_LENGTH_P2},
+        {"047.80.9905A", 2, 255, STATUS_LENGTH_P2}, {"047.81.1005A", 2, 16, STATUS_LENGTH_P2},
+        {"047.82.1005A", 2, 17, STATUS_LENGTH_P2},
+    };
+    for (const sCase &c : cases) {
+        SCOPED_TRACE(c.article);
+        start(c.article);
+        QByteArray info;
+        ASSERT_EQ(read(55, DEVICE_INFO_LENGTH, &info), 0);
+        EXPECT_EQ(quint8(info[2]), c.protocolType);
+        if (c.printCode != 255) {
+            EXPECT_EQ(quint8(info[3]), c.printCode);
+        }
+        QByteArray number;
+        ASSERT_EQ(read(62, DEVICE_NUMBER_LENGTH, &number), 0);
+        EXPECT_TRUE(number.mid(1, 14).startsWith(QByteArray(c.article)));
+        EXPECT_EQ(read(63, c.status), 0);
+        EXPECT_TRUE(m_link.getOnlineState());
+        TearDown();
+    }
+}
+
+TEST_F(LinkOnDevSim, WrongExpectationOfTheAnswerLengthFailsAfterFourRefusals)
+{
+    start(QStringLiteral("047.80.5023"));               // protocol 1 answers 21 status bytes
+    EXPECT_EQ(read(63, STATUS_LENGTH_P2), 1);
+    EXPECT_FALSE(m_link.getOnlineState());
+    EXPECT_EQ(m_sim->counters().answersSent, 4);             // each refused with NAK
+    EXPECT_EQ(read(63, STATUS_LENGTH_P1), 0);           // the line is clean again
+}
+
+struct sFaultCase
+{
+    const char *name;
+    EDevSimFault fault;
+    sDevSimFault setting;
+    bool ok;
+};
+
+class LinkFaults : public LinkOnDevSim, public testing::WithParamInterface<sFaultCase>
+{
+};
+
+TEST_P(LinkFaults, EndsAsTheLinkRulesAllow)
+{
+    const sFaultCase &c = GetParam();
+    start();
+    m_sim->injectFault(c.fault, c.setting);
+    QByteArray answer;
+    EXPECT_EQ(read(39, MOTOR_SET_LENGTH_P2, &answer) == 0, c.ok);
+    EXPECT_EQ(m_link.getOnlineState(), c.ok);
+    if (c.ok) {
+        EXPECT_EQ(answer, m_sim->state().motorSets[0]) << "a damaged answer was accepted";
+    }
+    m_sim->clearFaults();
+    EXPECT_EQ(read(39, MOTOR_SET_LENGTH_P2), 0) << "the next request must find a clean line";
+}
+
+sDevSimFault times(int count, std::chrono::milliseconds duration = 0ms)
+{
+    sDevSimFault fault;
+    fault.count = count;
+    fault.duration = duration;
+    return fault;
+}
+
+INSTANTIATE_TEST_SUITE_P(Devsim, LinkFaults, testing::Values(
+    sFaultCase{"nakThreeTimes", EDevSimFault::Nak, times(3), true},
+    sFaultCase{"nakFourTimes", EDevSimFault::Nak, times(4), false},
+    sFaultCase{"badChecksumOnce", EDevSimFault::BadChecksum, times(1), true},
+    sFaultCase{"badChecksumFourTimes", EDevSimFault::BadChecksum, times(4), false},
+    sFaultCase{"wrongCounterThreeTimes", EDevSimFault::WrongCounter, times(3), true},
+    sFaultCase{"longAnswerOnce", EDevSimFault::LongAnswer, times(1), true},
+    sFaultCase{"shortAnswerTwice", EDevSimFault::ShortAnswer, times(2), true},
+    sFaultCase{"gapAfterLengthOnce", EDevSimFault::GapAfterLength, times(1, 120ms), true},
+    sFaultCase{"gapMidwayOnce", EDevSimFault::GapMidway, times(1, 120ms), true},
+    sFaultCase{"delayedAnswer", EDevSimFault::DelayAnswer, times(1, 300ms), true}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(LinkOnDevSim, DamagedBytesNeverGiveAWrongAnswer)
+{
+    start();
+    sDevSimFault noise;
+    noise.rate = 0.02;
+    m_sim->injectFault(EDevSimFault::CorruptBytes, noise);
+    const QByteArray expected = m_sim->state().motorSets[0];
+    int accepted = 0;
+    for (int i = 0; i < 20; ++i) {
+        QByteArray answer;
+        if (read(39, MOTOR_SET_LENGTH_P2, &answer) == 0) {
+            ++accepted;
+            EXPECT_EQ(answer, expected);
+        }
+    }
+    EXPECT_GT(accepted, 0);
+}
+
+TEST_F(LinkOnDevSim, ThreeThreadsNeverInterleaveTheirTelegrams)
+{
+    start();
+    std::atomic<int> failures = 0;
+    auto worker = [this, &failures](quint8 command, int length) {
+        for (int i = 0; i < 15; ++i) {
+            QByteArray answer;
+            int answerLength = length;
+            if (m_link.getDevData(command, answer, answerLength) != 0 || answerLength != length)
+                ++failures;
+        }
+    };
+    std::vector<std::thread> threads;
+    threads.emplace_back(worker, quint8(63), STATUS_LENGTH_P2);
+    threads.emplace_back(worker, quint8(55), DEVICE_INFO_LENGTH);
+    threads.emplace_back(worker, quint8(39), MOTOR_SET_LENGTH_P2);
+    for (std::thread &thread : threads)
+        thread.join();
+    EXPECT_EQ(failures, 0);
+    EXPECT_EQ(m_sim->counters().telegramsRefused, 0);
+    EXPECT_EQ(m_sim->counters().naksReceived, 0);
+}
+
+TEST_F(LinkOnDevSim, SwitchesTheBaudRateWithTheDevice)
+{
+    start();
+    QByteArray answer;
+    int length = 3;
+    ASSERT_EQ(m_link.setDevData(CMD_BAUD_RATE, QByteArray::fromHex("2D0000"), answer, length), 0);
+    EXPECT_EQ(answer, QByteArray::fromHex("2D0000"));
+    std::this_thread::sleep_for(100ms);
+    ASSERT_EQ(m_link.setBoudRate(115200), 0);
+    int baud = 0;
+    ASSERT_EQ(m_link.getBoudRate(baud), 0);
+    EXPECT_EQ(baud, 115200);
+    EXPECT_EQ(read(63, STATUS_LENGTH_P2), 0);
+    EXPECT_EQ(m_sim->baudRate(), 115200);
+}
+
+TEST_F(LinkOnDevSim, SlowRateMismatchLooksLikeASilentDevice)
+{
+    start();
+    ASSERT_EQ(m_link.setBoudRate(57600), 0);            // the device stays at 19200
+    EXPECT_EQ(read(55, DEVICE_INFO_LENGTH), 1);
+    EXPECT_FALSE(m_link.getOnlineState());
+    EXPECT_EQ(m_sim->counters().telegramsAccepted, 0);
+    EXPECT_GT(m_sim->counters().bytesDropped, 0);
+}
+
+TEST_F(LinkOnDevSim, SlowCutLinkFailsAndRecoversWhenRestored)
+{
+    start();
+    m_sim->injectFault(EDevSimFault::CutLink);
+    const auto begin = std::chrono::steady_clock::now();
+    EXPECT_EQ(read(63, STATUS_LENGTH_P2), 1);
+    EXPECT_GE(std::chrono::steady_clock::now() - begin, 3900ms);    // four ACK waits
+    m_sim->clearFault(EDevSimFault::CutLink);
+    EXPECT_EQ(read(63, STATUS_LENGTH_P2), 0);
+    EXPECT_TRUE(m_link.getOnlineState());
+}
+
+TEST_F(LinkOnDevSim, LogOfASendAllKeepsThePasswordSecret)
+{
+    QTemporaryDir dir;
+    const QString log = dir.filePath("RS232Log.log");
+    start();
+    ASSERT_EQ(m_link.createLogFile(log, "wt"), 0);
+    ASSERT_EQ(m_link.setDataLog(true), 0);
+    const QByteArray block = QByteArray::fromHex("0100") + "geheim12" + "    ";
+    ASSERT_EQ(m_link.setDevData(CMD_WRITE_PASSWORD, block), 0);
+    QByteArray answer;
+    ASSERT_EQ(read(CMD_READ_PASSWORD, 15, &answer), 0);
+    EXPECT_EQ(answer.mid(2, 8), "geheim12");
+    EXPECT_EQ(m_sim->state().password, "geheim12");
+    QFile file(log);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    EXPECT_FALSE(text.contains("67 65 68 65 69 6D"));          // "geheim"
+    EXPECT_TRUE(text.contains("** ** ** ** ** ** ** **"));
+}
+} // namespace
