@@ -1,0 +1,63 @@
+; 程序对话框的文本，简体中文
+; Empty texts marked free keep the numbers of the texts after them.
+
+[Main]
+"quorivanth"
+""    ; free
+"请选择要打印的数据:"
+"专有技术保护"
+" 负载消息"
+" 注释"
+" 编码器"
+"位助手"
+"负载消息"
+
+[Privacy]
+" 保护数据 ..."
+" 取消数据保护 ..."
+" 解锁数据 ..."
+"当前密码:"
+"新密码:"
+"新密码 (重复):"
+"密码:"
+
+[Button]
+"确定"
+""    ; free
+""    ; free
+""    ; free
+"取消"
+"帮助"
+"打印"
+"下一步 >"
+"< 返回"
+
+[Hint]
+"应用设置并关闭"
+"不做更改并关闭"
+"显示帮助"
+"打印所选数据"
+
+[Message]
+""    ; free
+""    ; free
+""    ; free
+"数值高于上限。"
+""    ; free
+""    ; free
+""    ; free
+""    ; free
+""    ; free
+""    ; free
+"请输入数值。"
+"输入的不是数字。"
+"数值低于下限。"
+""    ; free
+""    ; free
+""    ; free
+""    ; free
+""    ; free
+""    ; free
+""    ; free
+"新密码至少需要 4 个字符。"
+"密码错误。"
