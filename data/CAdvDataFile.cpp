@@ -1,0 +1,286 @@
+#include "CAdvDataFile.h"
+
+#include "CArticleNum.h"
+#include "CCustomData.h"
+
+#include <QFileInfo>
+
+using namespace NSDataConst;
+
+namespace
+{
+constexpr int ENCODER_VALUE_MASK = 0x7FFF;          ///< bit 15 marks zero-speed use only
+constexpr int MODIFIED = 127;
+constexpr int SET_DIGITS = 2;
+
+QString latin(const char *text)
+{
+    return QString::fromLatin1(text);
+}
+
+bool isMotorSet(int set)
+{
+    return set >= 0 && set < MOTOR_SETS;
+}
+} // namespace
+
+CAdvDataFile::CAdvDataFile(CCustomData *data, const QString &fileName)
+    : CBaseDataFile(data, fileName)
+{
+}
+
+CAdvDataFile::~CAdvDataFile() = default;
+
+int CAdvDataFile::setWDUDataToFile(const QString &path, const WduFileList *list)
+{
+    if (list == nullptr || m_data == nullptr)
+        return 1;
+    sSection section = _section(path, true);
+    int result = 0;
+    for (const sWduFileData &item : *list) {
+        if (_setToSection(section, item.name, m_data->getData(item.id)) != 0)
+            result = 1;                 // the rest is written all the same
+    }
+    return result;
+}
+
+int CAdvDataFile::setMDDataToFile(const QString &path, const MotorFileList *list)
+{
+    if (list == nullptr || m_data == nullptr)
+        return 1;
+    sSection section = _section(path, true);
+    int result = 0;
+    for (const sMDFileData &item : *list) {
+        const bool written =
+            isMotorSet(item.set)
+            && _setToSection(section, item.name, m_data->getData(item.id, item.set)) == 0;
+        if (!written)
+            result = 1;
+    }
+    return result;
+}
+
+int CAdvDataFile::setBasicDeviceToFile()
+{
+    WduFileList list;
+    if (_getBasicDeviceList(&list, true) != 0 || m_data == nullptr)
+        return 1;
+    sSection section = _section(latin(FILE_SECT_BASICDEV), true);
+    int result = 0;
+    for (const sWduFileData &item : list) {
+        // only the article number is read back; the device texts are for information
+        if (_setToSection(section, item.name, m_data->getData(item.id)) != 0
+            && item.id == E_WDUGL_CODE_ART_NUMBER)
+            result = 1;
+    }
+    return result;
+}
+
+int CAdvDataFile::setMotorParamToFile()
+{
+    int result = 0;
+    for (int set = 0; set < MOTOR_SETS && result == 0; ++set) {
+        MotorFileList list;
+        if (_getMotorParamList(&list, set) != 0)
+            return 1;
+        result = setMDDataToFile(motorSection(set), &list);
+    }
+    return result;
+}
+
+int CAdvDataFile::setWduParamToFile()
+{
+    WduFileList list;
+    if (_getWduParamList(&list) != 0)
+        return 1;
+    return setWDUDataToFile(latin(FILE_SECT_WDUPAR), &list);
+}
+
+int CAdvDataFile::getWDUDataFromFile(const QString &path, const WduFileList *list)
+{
+    if (list == nullptr || m_data == nullptr)
+        return 1;
+    const sSection section = _section(path, false);
+    int result = 0;
+    for (const sWduFileData &item : *list) {
+        CEditValue value(0);
+        const int read = _getFromSection(section, item.name, value);
+        if (read == 0) {
+            (void)m_data->setData(item.id, value);
+        } else {
+            (void)m_data->setData(item.id, CEditValue(0));   // missing or unreadable: 0
+            if (read == ITEM_UNREADABLE)
+                result = ITEM_UNREADABLE;
+        }
+    }
+    return result;
+}
+
+int CAdvDataFile::getMDDataFromFile(const QString &path, const MotorFileList *list)
+{
+    if (list == nullptr || m_data == nullptr)
+        return 1;
+    const sSection section = _section(path, false);
+    int result = 0;
+    for (const sMDFileData &item : *list) {
+        CEditValue value(0);
+        const int read = _getFromSection(section, item.name, value);
+        if (read == 0)
+            (void)m_data->setData(item.id, value, item.set);     // a missing item is kept
+        else if (read == ITEM_UNREADABLE)
+            result = ITEM_UNREADABLE;
+    }
+    return result;
+}
+
+int CAdvDataFile::addToList(WduFileList *list, CWduData id, const QString &name)
+{
+    if (list == nullptr)
+        return 1;
+    list->push_back({id, name.toLower()});
+    return 0;
+}
+
+int CAdvDataFile::addToList(MotorFileList *list, CMotorData id, const QString &name, int set)
+{
+    if (list == nullptr)
+        return 1;
+    list->push_back({id, set, name.toLower()});
+    return 0;
+}
+
+int CAdvDataFile::getBasicDeviceFromFile()
+{
+    if (m_data == nullptr)
+        return 1;
+    WduFileList list;
+    if (_getBasicDeviceList(&list, false) != 0)
+        return 1;
+    const int read = getWDUDataFromFile(latin(FILE_SECT_BASICDEV), &list);
+    if (read == 1)
+        return 1;
+    const CArticleNum article(m_data->getData(E_WDUGL_CODE_ART_NUMBER).getText());
+    const int stored =
+        m_data->setData(E_WDU_LOGIC_CODE, CEditValue(int(CBaseData::getDeviceType(article))));
+    return read != 0 ? read : stored;
+}
+
+int CAdvDataFile::getMotorParamFromFile()
+{
+    if (m_data == nullptr)
+        return 1;
+    int result = 0;
+    for (int set = 0; set < MOTOR_SETS && result == 0; ++set) {
+        MotorFileList list;
+        if (_getMotorParamList(&list, set) != 0)
+            return 1;
+        result = getMDDataFromFile(motorSection(set), &list);
+        const int encoder =
+            m_data->getUniData(NSMD_UNI::SENSOR, set).getInt() & ENCODER_VALUE_MASK;
+        if (m_data->getMotorEncIndex(encoder) == 0) {
+            (void)m_data->setUniData(NSMD_UNI::SENSOR, CEditValue(0), set);
+            (void)m_data->setData(E_WDU_MODIFIED, CEditValue(MODIFIED));
+        }
+    }
+    return result;
+}
+
+int CAdvDataFile::getWduParamFromFile()
+{
+    WduFileList list;
+    if (_getWduParamList(&list) != 0)
+        return 1;
+    return getWDUDataFromFile(latin(FILE_SECT_WDUPAR), &list);
+}
+
+int CAdvDataFile::setMotorParamToMotorFile(int set)
+{
+    if (!isMotorSet(set))
+        return 1;
+    MotorFileList list;
+    if (_getMotorParamList(&list, set) != 0)
+        return 1;
+    return setMDDataToFile(latin(FILE_SECT_MOTORPAR), &list);
+}
+
+int CAdvDataFile::getMotorParamFromMotorFile(int set)
+{
+    if (!isMotorSet(set))
+        return 1;
+    MotorFileList list;
+    if (_getMotorParamList(&list, set) != 0)
+        return 1;
+    return getMDDataFromFile(latin(FILE_SECT_MOTORPAR), &list);
+}
+
+int CAdvDataFile::saveConfigurationFile(const QString &path)
+{
+    if (const int result = createFileBase(E_DATA_FILE); result != 0)
+        return result;
+    if (const int result = setHeader(E_DATA_FILE); result != 0)
+        return result;
+    if (const int result = setBasicDeviceToFile(); result != 0)
+        return result;
+    if (!setString(latin(FILE_HEADER), latin(HEADER_FILE_NAME), QFileInfo(path).fileName(),
+                   false))
+        return 1;
+    if (const int result = setMotorParamToFile(); result != 0)
+        return result;
+    if (const int result = setWduParamToFile(); result != 0)
+        return result;
+    return saveToFile(path);
+}
+
+int CAdvDataFile::openConfigurationFile(const QString &path)
+{
+    if (const int result = loadfromFile(path, E_DATA_FILE); result != 0)
+        return result;
+    int result = getHeader(E_DATA_FILE);
+    if (result == 0)
+        result = getBasicDeviceFromFile();
+    return result == 0 ? readConfigurationSections() : result;
+}
+
+int CAdvDataFile::saveMotorFile(const QString &path, int set)
+{
+    if (!isMotorSet(set))
+        return 1;
+    if (const int result = createFileBase(E_MOTOR_FILE); result != 0)
+        return result;
+    if (const int result = setHeader(E_MOTOR_FILE); result != 0)
+        return result;
+    if (const int result = setMotorParamToMotorFile(set); result != 0)
+        return result;
+    return saveToFile(path);
+}
+
+int CAdvDataFile::openMotorFile(const QString &path, int set)
+{
+    if (const int result = loadfromFile(path, E_MOTOR_FILE); result != 0)
+        return result;
+    return getMotorParamFromMotorFile(set);
+}
+
+int CAdvDataFile::getFileHead(const QString &path, EDataFileType kind)
+{
+    if (const int result = loadfromFile(path, kind); result != 0)
+        return result;
+    const int header = getHeader(kind);
+    if (kind != E_DATA_FILE)
+        return header;
+    const int basicDevice = getBasicDeviceFromFile();
+    if (basicDevice == 1)
+        return 1;
+    return header != 0 ? header : basicDevice;
+}
+
+int CAdvDataFile::readConfigurationSections()
+{
+    const int result = getMotorParamFromFile();
+    return result == 0 ? getWduParamFromFile() : result;
+}
+
+QString CAdvDataFile::motorSection(int set)
+{
+    return latin(FILE_SECT_MOTORPAR) + QString::number(set).rightJustified(SET_DIGITS, u'0');
+}

@@ -1,0 +1,211 @@
+#include "CManageDataFile.h"
+
+#include "CBaseDataFile.h"
+#include "CCustomData.h"
+#include "CCustomDataFile.h"
+#include "CDataFileTransaction.h"
+#include "CLoadSaveFile.h"
+
+#include "CFormText.h"
+
+#include "CMessages.h"
+#include "CTextFile.h"
+
+#include <QFileInfo>
+
+using namespace NSDataConst;
+
+namespace
+{
+constexpr int MODIFIED = 127;
+constexpr int NOT_MODIFIED = 0;
+constexpr int TEXT_FORMAT_ERROR = 2;
+constexpr int TEXT_WRITE_ERROR = 6;
+
+struct sResultText
+{
+    int code;
+    int textIndex;
+};
+constexpr sResultText RESULT_TEXTS[] = {
+    {E_FILE_VERSION_LINE_MISSING, 4}, {E_FILE_WRONG_TYPE, 7},
+    {E_FILE_CANNOT_OPEN, 3},          {E_FILE_CANNOT_CREATE, 5},
+    {E_FILE_SECTION_MISSING, 3},      {E_FILE_FORMAT_ERROR, TEXT_FORMAT_ERROR},
+    {E_FILE_WRITE_ERROR, TEXT_WRITE_ERROR}, {E_FILE_NEWER_VERSION, 8},
+    {E_FILE_OLDER_VERSION, 9},        {E_FILE_OTHER_GENERATION, 10},
+};
+
+bool isExtension(const QString &extension, const char *expected)
+{
+    return extension.compare(QLatin1String(expected), Qt::CaseInsensitive) == 0;
+}
+
+bool isMotorSet(int set)
+{
+    return set >= 0 && set < MOTOR_SETS;
+}
+} // namespace
+
+CManageDataFile::CManageDataFile(CCustomData *data)
+    : m_data(data)
+    , m_formText(std::make_unique<CFormText>())
+{
+}
+
+CManageDataFile::~CManageDataFile() = default;
+
+int CManageDataFile::openqvnDataFile(const QString &path)
+{
+    const QString extension = extensionOf(path);
+    const bool current = isExtension(extension, FILE_EXT_QVN);
+    int result = E_FILE_WRONG_TYPE;
+    if (m_data == nullptr) {
+        result = 1;
+    } else if (current || isExtension(extension, FILE_EXT_OLD)) {
+        CDataFileTransaction transaction(*m_data);
+        if (CDataFileTransaction::isKnowHowProtected(*m_data))
+            transaction.clearProtectedContent();
+        if (current) {
+            CCustomDataFile file(m_data, path);
+            result = file.getFileHead(path, E_DATA_FILE);
+            if (result == 0)
+                result = file.readConfigurationSections();
+        } else {
+            CLoadSaveFile legacy(_texts());
+            result = legacy.openConfigurationFile(path, m_data);
+        }
+        if (result == 0) {
+            (void)m_data->setData(E_WDU_MODIFIED, CEditValue(NOT_MODIFIED));
+            transaction.commit();
+        }
+    }
+    if (result != 0)
+        _showMessage(result, false);
+    return result;
+}
+
+int CManageDataFile::saveqvnDataFile(const QString &path)
+{
+    const QString extension = extensionOf(path);
+    int result = E_FILE_WRONG_TYPE;
+    if (m_data == nullptr) {
+        result = 1;
+    } else if (isExtension(extension, FILE_EXT_QVN)) {
+        CCustomDataFile file(m_data, path);
+        result = file.saveConfigurationFile(path);
+    } else if (isExtension(extension, FILE_EXT_OLD)) {
+        const CEditValue marker = m_data->getData(E_WDU_MODIFIED);
+        CLoadSaveFile legacy(_texts());
+        result = legacy.saveConfigurationFile(path, m_data);
+        if (result != 0)
+            (void)m_data->setData(E_WDU_MODIFIED, marker);
+    }
+    if (result == 0)
+        (void)m_data->setData(E_WDU_MODIFIED, CEditValue(NOT_MODIFIED));
+    else
+        _showMessage(result, true);
+    return result;
+}
+
+int CManageDataFile::openqvnMotorFile(const QString &path, int set)
+{
+    const QString extension = extensionOf(path);
+    const bool current = isExtension(extension, FILE_EXT_QVNM);
+    int result = E_FILE_WRONG_TYPE;
+    if (m_data == nullptr || !isMotorSet(set)) {
+        result = 1;
+    } else if (current || isExtension(extension, FILE_EXT_OLDM)) {
+        CDataFileTransaction transaction(*m_data);
+        bool loaded = false;
+        if (current) {
+            CCustomDataFile file(m_data, path);
+            result = file.getFileHead(path, E_MOTOR_FILE);
+            if (result == 0 || result == E_FILE_OTHER_GENERATION) {
+                // another generation is loaded all the same, and the user is told
+                const int read = file.openMotorFile(path, set);
+                if (read != 0)
+                    result = read;
+                loaded = read == 0;
+            }
+        } else {
+            CLoadSaveFile legacy(_texts());
+            result = legacy.openMotorDataFile(path, m_data, set);
+            loaded = result == 0;
+        }
+        if (loaded) {
+            // the data set now differs from its data file
+            (void)m_data->setData(E_WDU_MODIFIED, CEditValue(MODIFIED));
+            transaction.commit();
+        }
+    }
+    if (result != 0)
+        _showMessage(result, false);
+    return result;
+}
+
+int CManageDataFile::saveqvnMotorFile(const QString &path, int set)
+{
+    int result = E_FILE_WRONG_TYPE;
+    if (m_data == nullptr || !isMotorSet(set)) {
+        result = 1;
+    } else if (isExtension(extensionOf(path), FILE_EXT_QVNM)) {
+        CCustomDataFile file(m_data, path);
+        result = file.saveMotorFile(path, set);
+    }
+    if (result != 0)
+        _showMessage(result, true);
+    return result;
+}
+
+int CManageDataFile::getqvnDataFileStr(const QString &path, QStringList *list)
+{
+    const QString extension = extensionOf(path);
+    EDataFileType kind = E_DATA_FILE;
+    if (isExtension(extension, FILE_EXT_QVNM))
+        kind = E_MOTOR_FILE;
+    else if (!isExtension(extension, FILE_EXT_QVN))
+        return 1;
+    CBaseDataFile file(m_data, path);
+    return file.getqvnDataFileStr(path, kind, list);
+}
+
+void CManageDataFile::_showMessage(int code, bool saving) const
+{
+    const int index = messageIndex(code, saving);
+    if (index < 0)
+        return;
+    const QString noFile = QString::fromLatin1(CTextFile::TEXT_NO_FILE);
+    const QString section = QString::fromLatin1(MSG_SECTION);
+    const CTextFile *texts = _texts();
+    const QString caption = texts ? texts->getText(section, MSG_CAPTION) : noFile;
+    const QString text = texts ? texts->getText(section, index) : noFile;
+    CMessages::showStdError(caption, text);
+}
+
+int CManageDataFile::messageIndex(int code, bool saving)
+{
+    if (code == 1)
+        return saving ? TEXT_WRITE_ERROR : TEXT_FORMAT_ERROR;
+    for (const sResultText &entry : RESULT_TEXTS) {
+        if (entry.code == code)
+            return entry.textIndex;
+    }
+    return -1;
+}
+
+CTextFile *CManageDataFile::_texts() const
+{
+    // a successful operation shows nothing, so most managers never need their texts
+    if (!m_textsLoaded) {
+        m_textsLoaded = true;
+        (void)m_formText->getFormTextFile(m_texts, TEXT_FILE);
+    }
+    return m_texts.get();
+}
+
+QString CManageDataFile::extensionOf(const QString &path)
+{
+    const QString name = QFileInfo(path).fileName();
+    const qsizetype dot = name.lastIndexOf(u'.');
+    return dot < 0 ? QString() : name.mid(dot);
+}

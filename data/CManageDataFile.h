@@ -1,0 +1,62 @@
+#pragma once
+
+#include "qvndata_export.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class CCustomData;
+class CFormText;
+class CTextFile;
+
+// The one way the program opens and saves data and motor files: picks the format by the
+// extension, opens all or nothing, keeps the modified marker and shows the error box of a
+// failure. One manager serves one operation.
+class QVNDATA_EXPORT CManageDataFile
+{
+public:
+    static constexpr const char *FILE_EXT_QVN = ".qvn";     ///< data file
+    static constexpr const char *FILE_EXT_QVNM = ".mqv";    ///< motor file
+    static constexpr const char *FILE_EXT_OLD = ".wdu";     ///< data file of the predecessor
+    static constexpr const char *FILE_EXT_OLDM = ".mot";    ///< motor file of the predecessor
+    static constexpr const char *TEXT_FILE = "Main";
+    static constexpr const char *MSG_SECTION = "MsgBox";
+    static constexpr int MSG_CAPTION = 0;
+
+    /// The data set is borrowed. The texts of "Main" are loaded when first needed.
+    explicit CManageDataFile(CCustomData *data);
+    ~CManageDataFile();
+    CManageDataFile(const CManageDataFile &) = delete;
+    CManageDataFile &operator=(const CManageDataFile &) = delete;
+
+    /// A data file into the data set, all or nothing; on 0 the modified marker is cleared.
+    [[nodiscard]] int openqvnDataFile(const QString &path);
+    /// The data set as a data file; on 0 the modified marker is cleared.
+    [[nodiscard]] int saveqvnDataFile(const QString &path);
+    /// A motor file into motor set 0 to 7, all or nothing; a loaded set marks the data set
+    /// modified. 138 (another device generation) has loaded the set.
+    [[nodiscard]] int openqvnMotorFile(const QString &path, int set);
+    /// Motor set 0 to 7 as a motor file; the modified marker stays as it was.
+    [[nodiscard]] int saveqvnMotorFile(const QString &path, int set);
+    /// The plain text of a data or motor file, password masked, as lines. 0 or 1; no box.
+    [[nodiscard]] int getqvnDataFileStr(const QString &path, QStringList *list);
+
+    /// The error box of a result; 1 shows the format-error text after an open and the
+    /// write-error text after a save. Nothing for a code without a text.
+    void _showMessage(int code, bool saving = false) const;
+    /// The "MsgBox" text of a result, or -1 when it shows none.
+    [[nodiscard]] static int messageIndex(int code, bool saving);
+    /// The part of the file name from its last dot on.
+    [[nodiscard]] static QString extensionOf(const QString &path);
+
+private:
+    /// The texts of "Main", loaded once; null when they could not be read.
+    CTextFile *_texts() const;
+
+    CCustomData *m_data = nullptr;              // borrowed: the main window owns it
+    std::unique_ptr<CFormText> m_formText;
+    mutable std::unique_ptr<CTextFile> m_texts; // loaded on first use
+    mutable bool m_textsLoaded = false;
+};

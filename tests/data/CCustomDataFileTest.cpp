@@ -1,0 +1,328 @@
+#include "CCustomDataFile.h"
+
+#include "CDataFileFixture.h"
+
+#include <QDomDocument>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace NSDataConst;
+
+namespace
+{
+const QString REFERENCE_XML = QStringLiteral(QVN_FIXTURE_DIR "/datafiles/Reference.xml");
+const QString REFERENCE_QVN = QStringLiteral(QVN_FIXTURE_DIR "/datafiles/Reference.qvn");
+
+struct sDeviceCase
+{
+    const char *name;
+    const char *article;
+    int logicCode;
+};
+
+const sDeviceCase DEVICE_TYPES[] = {
+    {"type80_50", "047.80.5015A", E_DEVICE_80_50},
+    {"type80_30", "047.80.3012A", E_DEVICE_80_30},
+    {"type80_70", "047.80.7023A", E_DEVICE_80_70},
+    {"type80_31", "047.80.3112A", E_DEVICE_80_31},
+    {"type80_71", "047.80.7123A", E_DEVICE_80_71},
+    {"type80_72", "047.80.7223A", E_DEVICE_80_71},
+    {"development", "047.80.9923A", E_DEVICE_80_99},
+    {"type81_10", "047.81.1022", E_DEVICE_81_10},
+    {"type82_10", "047.82.1015", E_DEVICE_82_10},
+    {"unknown", "047.83.1015", E_DEVICE_UNKNOWN},
+};
+
+QStringList childNames(const QDomElement &element)
+{
+    QStringList names;
+    for (QDomElement e = element.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
+        names.append(e.tagName());
+    return names;
+}
+
+QStringList numberedNames(const char *prefix, int count, int digits)
+{
+    QStringList names;
+    for (int number = 0; number < count; ++number) {
+        names.append(QString::fromLatin1(prefix)
+                     + QString::number(number).rightJustified(digits, u'0'));
+    }
+    return names;
+}
+
+QDomElement path(const QDomDocument &document, const QString &elements)
+{
+    QDomElement node = document.documentElement();
+    for (const QString &part : elements.split(u'/'))
+        node = node.firstChildElement(part);
+    return node;
+}
+
+class CCustomDataFileTest : public CDataFileFixture
+{
+protected:
+    QDomDocument documentOf(const QString &path)
+    {
+        QDomDocument document;
+        EXPECT_TRUE(document.setContent(NTestScramble::unscrambled(readFile(path))));
+        return document;
+    }
+    std::unique_ptr<CCustomData> filledDataSet(const sDeviceCase &device, int seed)
+    {
+        auto data = dataSet(QString::fromLatin1(device.article), device.logicCode);
+        fill(*data, seed);
+        return data;
+    }
+};
+
+class DeviceTypeRoundTrip : public CCustomDataFileTest,
+                            public testing::WithParamInterface<sDeviceCase>
+{
+};
+
+TEST_P(DeviceTypeRoundTrip, DataFileBringsBackEveryStoredValueWithItsType)
+{
+    const auto source = filledDataSet(GetParam(), 1);
+    source->setData(E_WDU_PASSWORD, CEditValue(QStringLiteral("geheim")));
+    source->setData(E_WDU_WRITE_PROTECTION, CEditValue(ON));
+    const QString file = filePath(QStringLiteral("roundtrip.qvn"));
+    CCustomDataFile saving(source.get(), file);
+    ASSERT_EQ(saving.saveConfigurationFile(file), 0);
+
+    const auto target = filledDataSet(DEVICE_TYPES[0], 2);
+    CCustomDataFile loading(target.get(), file);
+    ASSERT_EQ(loading.openConfigurationFile(file), 0);
+    for (int id = E_WDU_PARAM_BLOCK_FIRST; id <= E_WDU_PARAM_BLOCK_LAST; ++id)
+        EXPECT_EQ(target->getData(CWduData(id)), asLoaded(source->getData(CWduData(id))))
+            << "parameter " << id;
+    for (int set = 0; set < MOTOR_SETS; ++set) {
+        for (int id = 0; id < MOTOR_DATA_COUNT; ++id) {
+            EXPECT_EQ(target->getData(CMotorData(id), set),
+                      asLoaded(source->getData(CMotorData(id), set)))
+                << "motor set " << set << " id " << id;
+        }
+    }
+    EXPECT_EQ(target->getData(E_WDUGL_CODE_ART_NUMBER), source->getData(E_WDUGL_CODE_ART_NUMBER));
+    EXPECT_EQ(target->getData(E_WDU_LOGIC_CODE), CEditValue(GetParam().logicCode));
+    for (int id = E_WDU_ART_GROUP; id <= E_WDU_VOLTAGE_BASE; ++id)
+        EXPECT_EQ(target->getData(CWduData(id)), source->getData(CWduData(id))) << id;
+    EXPECT_EQ(target->getData(E_WDU_PASSWORD), CEditValue(QStringLiteral("geheim")));
+    EXPECT_EQ(target->getData(E_WDU_KNOWHOW_PROTECTION), CEditValue(0));
+    EXPECT_EQ(target->getData(E_WDU_WRITE_PROTECTION), CEditValue(ON));
+    EXPECT_EQ(target->getData(E_WDU_READ_PROTECTION), CEditValue(0));
+}
+
+TEST_P(DeviceTypeRoundTrip, MotorFileBringsBackItsSetInAnyOtherSet)
+{
+    const auto source = filledDataSet(GetParam(), 3);
+    const QString file = filePath(QStringLiteral("roundtrip.mqv"));
+    CCustomDataFile saving(source.get(), file);
+    ASSERT_EQ(saving.saveMotorFile(file, 2), 0);
+
+    const auto target = filledDataSet(GetParam(), 4);
+    const std::vector<CEditValue> before = stateOf(*target);
+    CCustomDataFile loading(target.get(), file);
+    ASSERT_EQ(loading.getFileHead(file, E_MOTOR_FILE), 0);
+    ASSERT_EQ(loading.openMotorFile(file, 7), 0);
+    for (int id = 0; id < MOTOR_DATA_COUNT; ++id) {
+        EXPECT_EQ(target->getData(CMotorData(id), 7), asLoaded(source->getData(CMotorData(id), 2)))
+            << "id " << id;
+    }
+    const std::vector<CEditValue> after = stateOf(*target);
+    const std::size_t set7 = WDU_DATA_COUNT + 7 * MOTOR_DATA_COUNT;
+    EXPECT_EQ(std::vector(after.begin(), after.begin() + set7),
+              std::vector(before.begin(), before.begin() + set7));
+}
+
+INSTANTIATE_TEST_SUITE_P(DeviceTypes, DeviceTypeRoundTrip, testing::ValuesIn(DEVICE_TYPES),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(CCustomDataFileTest, DataFileHasTheElementTreeOfTheFormat)
+{
+    const auto data = filledDataSet(DEVICE_TYPES[4], 1);
+    const QString file = filePath(QStringLiteral("Tree.qvn"));
+    CCustomDataFile saving(data.get(), QString());
+    ASSERT_EQ(saving.saveConfigurationFile(file), 0);
+    const QDomDocument document = documentOf(file);
+    EXPECT_EQ(document.documentElement().tagName(), "quorivanthdata");
+    EXPECT_EQ(document.documentElement().attribute("Version"), "1.0");
+    EXPECT_EQ(childNames(document.documentElement()), QStringList({"header", "data"}));
+    EXPECT_EQ(childNames(path(document, "header")),
+              QStringList({"version", "programversion", "programdate", "knowhowprotect",
+                           "protect_wr", "protect_rd", "key", "filetype", "filename"}));
+    EXPECT_EQ(path(document, "header/filename").text(), "Tree.qvn");
+    EXPECT_EQ(childNames(path(document, "data")), QStringList({"basicdevice", "motor", "wdu"}));
+    EXPECT_EQ(childNames(path(document, "data/basicdevice")),
+              QStringList({"e_wdu_cpu_version", "e_wdu_protocoll", "e_wdu_printcode",
+                           "e_wdu_powercode", "e_wdu_sw_version", "e_wdu_sw_date",
+                           "e_wdu_sw_name", "e_wdu_sw_type", "e_wdu_sw_ident",
+                           "e_wdu_device_type", "e_wdu_device_num", "e_wdu_device_date",
+                           "e_wdu_device_hwv", "e_wdu_device_eprom", "e_wdu_device_hwconf",
+                           "e_wdugl_code_art_number"}));
+    EXPECT_EQ(childNames(path(document, "data/motor")), numberedNames("motor", MOTOR_SETS, 2));
+    for (int set = 0; set < MOTOR_SETS; ++set) {
+        EXPECT_EQ(childNames(path(document, "data/motor/motor0" + QString::number(set))),
+                  numberedNames("md_par_", MOTOR_DATA_COUNT, 3));
+    }
+    EXPECT_EQ(childNames(path(document, "data/wdu")), numberedNames("wdu_par_", 49, 3));
+}
+
+TEST_F(CCustomDataFileTest, MotorFileHasTheElementTreeOfTheFormat)
+{
+    const auto data = filledDataSet(DEVICE_TYPES[8], 1);
+    const QString file = filePath(QStringLiteral("Tree.mqv"));
+    CCustomDataFile saving(data.get(), QString());
+    ASSERT_EQ(saving.saveMotorFile(file, 5), 0);
+    const QDomDocument document = documentOf(file);
+    EXPECT_EQ(document.documentElement().tagName(), "quorivanthmotor");
+    EXPECT_EQ(childNames(document.documentElement()), QStringList({"header", "data"}));
+    EXPECT_EQ(childNames(path(document, "header")),
+              QStringList({"version", "programversion", "programdate", "generation",
+                           "filetype"}));
+    EXPECT_EQ(childNames(path(document, "data")), QStringList({"motor"}));
+    EXPECT_EQ(childNames(path(document, "data/motor")), QStringList({"motor"}));
+    EXPECT_EQ(childNames(path(document, "data/motor/motor")),
+              numberedNames("md_par_", MOTOR_DATA_COUNT, 3));
+}
+
+TEST_F(CCustomDataFileTest, CheckedInFileMatchesTheFormatAndLoads)
+{
+    QFile plain(REFERENCE_XML);
+    ASSERT_TRUE(plain.open(QIODevice::ReadOnly));
+    EXPECT_EQ(NTestScramble::scrambled(QString::fromUtf8(plain.readAll())),
+              readFile(REFERENCE_QVN));
+
+    const auto data = dataSet(QStringLiteral("047.82.1015"), E_DEVICE_82_10);
+    data->setData(E_WDU_SW_NAME, CEditValue(QStringLiteral("device")));
+    CCustomDataFile file(data.get(), REFERENCE_QVN);
+    ASSERT_EQ(file.getFileHead(REFERENCE_QVN, E_DATA_FILE), 0);
+    ASSERT_EQ(file.openConfigurationFile(REFERENCE_QVN), 0);
+    EXPECT_EQ(data->getData(E_WDU_PASSWORD), CEditValue(QStringLiteral("motor7")));
+    EXPECT_EQ(data->getData(E_WDU_WRITE_PROTECTION), CEditValue(ON));
+    EXPECT_EQ(data->getData(E_WDU_KNOWHOW_PROTECTION), CEditValue(0));
+    EXPECT_EQ(data->getData(E_WDUGL_CODE_ART_NUMBER), CEditValue(QStringLiteral("047.80.7123A")));
+    EXPECT_EQ(data->getData(E_WDU_LOGIC_CODE), CEditValue(int(E_DEVICE_80_71)));
+    EXPECT_EQ(data->getData(E_WDU_SW_NAME), CEditValue(QStringLiteral("device")));
+    EXPECT_EQ(data->getData(CMotorData(0), 0), CEditValue(3000));
+    EXPECT_EQ(data->getData(CMotorData(3), 0), CEditValue(4.25));
+    EXPECT_EQ(data->getData(CMotorData(7), 0), CEditValue(102));
+    EXPECT_EQ(data->getData(CMotorData(34), 0), CEditValue(QStringLiteral(u"Pump & fan ä€")));
+    EXPECT_EQ(data->getData(CMotorData(1), 7), CEditValue(short(-12)));
+    EXPECT_EQ(data->getData(CMotorData(7), 7), CEditValue(0x8006));
+    EXPECT_EQ(data->getData(CWduData(33)), CEditValue(-1));
+    EXPECT_EQ(data->getData(CWduData(57)), CEditValue(-0.125));
+    EXPECT_EQ(data->getData(CWduData(81)), CEditValue(QStringLiteral("end")));
+    EXPECT_EQ(data->getData(CWduData(34)), CEditValue(0));     // missing: the integer 0
+}
+
+TEST_F(CCustomDataFileTest, EncoderTheDeviceTypeDoesNotOfferIsRemovedAndMarked)
+{
+    CPlainDataFile plain = CPlainDataFile::dataFile();
+    plain.item("data/basicdevice", "e_wdugl_code_art_number", "STRING", "047.82.1015")
+        .item("data/motor/motor00", "md_par_007", "UINT32", "0x00000005")
+        .item("data/motor/motor01", "md_par_007", "UINT32", "0x00008066");
+    const QString file = writePlain(QStringLiteral("encoder.qvn"), plain);
+    const auto data = dataSet(QStringLiteral("047.82.1015"), E_DEVICE_82_10);
+    for (int set = 2; set < MOTOR_SETS; ++set)
+        data->setUniData(NSMD_UNI::SENSOR, CEditValue(6), set);
+    CCustomDataFile loading(data.get(), file);
+    ASSERT_EQ(loading.openConfigurationFile(file), 0);
+    EXPECT_EQ(data->getUniData(NSMD_UNI::SENSOR, 0), CEditValue(0));
+    EXPECT_EQ(data->getUniData(NSMD_UNI::SENSOR, 1), CEditValue(0x8066));
+    EXPECT_EQ(data->getData(E_WDU_MODIFIED), CEditValue(ON));
+}
+
+TEST_F(CCustomDataFileTest, DataFileWithoutArticleNumberLeavesAnUnknownDevice)
+{
+    CPlainDataFile plain = CPlainDataFile::dataFile();
+    plain.remove("data/basicdevice", "e_wdugl_code_art_number");
+    const QString file = writePlain(QStringLiteral("noarticle.qvn"), plain);
+    const auto data = dataSet(QStringLiteral("047.82.1015"), E_DEVICE_82_10);
+    CCustomDataFile loading(data.get(), file);
+    EXPECT_EQ(loading.getFileHead(file, E_DATA_FILE), 0);
+    EXPECT_EQ(data->getData(E_WDUGL_CODE_ART_NUMBER), CEditValue(0));
+    EXPECT_EQ(data->getData(E_WDU_LOGIC_CODE), CEditValue(int(E_DEVICE_UNKNOWN)));
+}
+
+TEST_F(CCustomDataFileTest, MotorSetOutsideTheEightIsRefusedWithoutChange)
+{
+    const auto data = filledDataSet(DEVICE_TYPES[0], 1);
+    const QString file = filePath(QStringLiteral("set.mqv"));
+    CCustomDataFile saving(data.get(), file);
+    EXPECT_EQ(saving.saveMotorFile(file, 8), 1);
+    EXPECT_FALSE(QFile::exists(file));
+    ASSERT_EQ(saving.saveMotorFile(file, 0), 0);
+    const std::vector<CEditValue> before = stateOf(*data);
+    CCustomDataFile loading(data.get(), file);
+    EXPECT_EQ(loading.openMotorFile(file, 8), 1);
+    EXPECT_EQ(loading.getMotorParamFromMotorFile(-1), 1);
+    EXPECT_EQ(stateOf(*data), before);
+}
+
+TEST_F(CCustomDataFileTest, OpenStopsAtAHeaderThatFails)
+{
+    CPlainDataFile plain = CPlainDataFile::dataFile();
+    plain.header("version", "STRING", "1.1")
+        .item("data/motor/motor00", "md_par_000", "UINT32", "0x00000001")
+        .item("data/wdu", "wdu_par_000", "UINT32", "0x00000001");
+    const QString file = writePlain(QStringLiteral("newer.qvn"), plain);
+    const auto data = filledDataSet(DEVICE_TYPES[0], 1);
+    const CEditValue motor = data->getData(CMotorData(0), 0);
+    const CEditValue parameter = data->getData(E_WDU_PARAM_BLOCK_FIRST);
+    CCustomDataFile loading(data.get(), file);
+    EXPECT_EQ(loading.openConfigurationFile(file), E_FILE_NEWER_VERSION);
+    EXPECT_EQ(data->getData(CMotorData(0), 0), motor);
+    EXPECT_EQ(data->getData(E_WDU_PARAM_BLOCK_FIRST), parameter);
+}
+
+TEST_F(CCustomDataFileTest, OpenFailsOnAnItemWithoutReadableValue)
+{
+    CPlainDataFile plain = CPlainDataFile::dataFile();
+    plain.item("data/motor/motor03", "md_par_004", "REAL64", "4,5");
+    const QString file = writePlain(QStringLiteral("comma.qvn"), plain);
+    const auto data = filledDataSet(DEVICE_TYPES[0], 1);
+    CCustomDataFile loading(data.get(), file);
+    EXPECT_EQ(loading.openConfigurationFile(file), E_FILE_FORMAT_ERROR);
+}
+
+TEST_F(CCustomDataFileTest, ValueThatXmlCannotHoldFailsTheSaveAndKeepsTheOldFile)
+{
+    const auto data = filledDataSet(DEVICE_TYPES[0], 1);
+    const QString file = filePath(QStringLiteral("kept.qvn"));
+    writeFile(file, "old bytes");
+    data->setData(CMotorData(20), CEditValue(QStringLiteral("bad\x01name")), 3);
+    CCustomDataFile saving(data.get(), file);
+    EXPECT_EQ(saving.saveConfigurationFile(file), 1);
+    EXPECT_EQ(readFile(file), QByteArray("old bytes"));
+    EXPECT_EQ(saving.saveMotorFile(file, 3), 1);
+    EXPECT_EQ(readFile(file), QByteArray("old bytes"));
+}
+
+TEST_F(CCustomDataFileTest, DeviceTextThatXmlCannotHoldDoesNotBlockTheSave)
+{
+    const auto data = filledDataSet(DEVICE_TYPES[0], 1);
+    data->setData(E_WDU_SW_NAME, CEditValue(QStringLiteral("drive\x02")));
+    const QString file = filePath(QStringLiteral("info.qvn"));
+    CCustomDataFile saving(data.get(), file);
+    EXPECT_EQ(saving.saveConfigurationFile(file), 0);
+}
+
+TEST_F(CCustomDataFileTest, ListOperationsRefuseANullList)
+{
+    const auto data = dataSet(QStringLiteral("047.80.5015A"), E_DEVICE_80_50);
+    CCustomDataFile file(data.get(), QString());
+    EXPECT_EQ(file._getBasicDeviceList(nullptr, true), 1);
+    EXPECT_EQ(file._getMotorParamList(nullptr, 0), 1);
+    EXPECT_EQ(file._getWduParamList(nullptr), 1);
+    EXPECT_EQ(file.addToList(static_cast<WduFileList *>(nullptr), E_WDU_PASSWORD, "x"), 1);
+    EXPECT_EQ(file.addToList(static_cast<MotorFileList *>(nullptr), CMotorData(0), "x", 0), 1);
+    EXPECT_EQ(file.setWDUDataToFile("data", nullptr), 1);
+    EXPECT_EQ(file.getMDDataFromFile("data", nullptr), 1);
+    WduFileList list;
+    EXPECT_EQ(file.addToList(&list, E_WDU_PASSWORD, "E_WDU_CPU_VERSION"), 0);
+    EXPECT_EQ(list.front().name, "e_wdu_cpu_version");
+}
+} // namespace
