@@ -5,6 +5,7 @@
 #include "CLegacyLineReader.h"
 
 #include "CMessages.h"
+#include "CRegistryKiller.h"
 #include "CTextFile.h"
 #include "FctResult.h"
 
@@ -16,8 +17,6 @@
 #include <QList>
 #include <QLoggingCategory>
 
-#include <array>
-#include <charconv>
 #include <cmath>
 #include <iterator>
 #include <limits>
@@ -31,8 +30,6 @@ Q_LOGGING_CATEGORY(lcLegacyFile, "qvn.data.legacy")
 const QString MSG_SECTION = QStringLiteral("MsgBox");
 constexpr int MSG_CAPTION = 0;
 constexpr quint8 BYTE_MASK = 0xFF;
-constexpr int REAL_DIGITS = 15;
-constexpr int REAL_TEXT_BUFFER = 64;
 constexpr qint32 PROTECTION_OFF = 0;
 
 const QString SECTION_WDU_INFO = QStringLiteral("WDUINFODATA");
@@ -341,26 +338,6 @@ double realValue(const CEditValue &value)
     }
 }
 
-/// The program's real-number text: 15 significant digits, exponent as in "1E20" and "1E-5".
-QString realText(double value)
-{
-    std::array<char, REAL_TEXT_BUFFER> buffer{};
-    const std::to_chars_result written =
-        std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                      std::chars_format::general, REAL_DIGITS);
-    QString text = QString::fromLatin1(buffer.data(), written.ptr - buffer.data()).toUpper();
-    const qsizetype exponent = text.indexOf(u'E');
-    if (exponent < 0)
-        return text;
-    QString digits = text.mid(exponent + 1);
-    const bool negative = digits.startsWith(u'-');
-    if (negative || digits.startsWith(u'+'))
-        digits.remove(0, 1);
-    while (digits.size() > 1 && digits.startsWith(u'0'))
-        digits.remove(0, 1);
-    return text.left(exponent + 1) + (negative ? QStringLiteral("-") : QString()) + digits;
-}
-
 QString valueText(const CEditValue &value, EKind kind)
 {
     switch (kind) {
@@ -369,7 +346,7 @@ QString valueText(const CEditValue &value, EKind kind)
     case EKind::Integer:
         return QString::number(integerValue(value));
     case EKind::Real:
-        return realText(realValue(value));
+        return CRegistryKiller::doubleToString(realValue(value));
     case EKind::Text:
     default: {
         // A line end inside a text would end its line early and break the file.

@@ -106,6 +106,9 @@ public:
         return setString(key.sKeyVal(), key.sNameVal(), value, save);
     }
 
+    /// The REAL64 text: up to 15 significant digits, exponents as in "1E20" and "1E-5".
+    static QString doubleToString(double value);
+
     /// A value of any type as a typed value; unchanged on failure.
     [[nodiscard]] bool getValue(const QString &path, const QString &name,
                                 CEditValue &value) const;
@@ -130,7 +133,6 @@ protected:
     [[nodiscard]] static bool StringToBool(const QString &text, bool &value);
     static QString IntToString(int value);
     static QString U32ToString(unsigned value);
-    static QString doubleToString(double value);
     static QString boolToString(bool value);
 
 private:

@@ -76,10 +76,10 @@ TEST(TKQIntEdit, LimitThatWouldCrossTheOtherIsIgnored)
 
 TEST(TKQIntEdit, CommitOfARefusedTextShowsTheHeldValueAndReportsTheCode)
 {
+    std::vector<std::pair<int, IE_Error>> reports;      // outlives the window
     CFocusWindow window;
     auto *edit = window.place(new TKQIntEdit);
     edit->SetValue(42);
-    std::vector<std::pair<int, IE_Error>> reports;
     QObject::connect(edit, &TKQIntEdit::OnValueChanged,
                      [&reports](TKQIntEdit *, int value, IE_Error error) {
                          reports.emplace_back(value, error);

@@ -119,8 +119,8 @@ INSTANTIATE_TEST_SUITE_P(Files, LoadOfFileBytes, testing::Values(
     sLoadCase{"oddLengthLosesItsLastByte", [] { return validDataFile() + 'x'; }, E_DATA_FILE, 0},
     sLoadCase{"textEndsAtTheFirstZero",
               [] {
-                  return validDataFile()
-                         + NTestScramble::scrambled(QChar(0) + QStringLiteral("<broken"));
+                  return NTestScramble::scrambled(CPlainDataFile::dataFile().text() + QChar(0)
+                                                  + QStringLiteral("<broken"));
               },
               E_DATA_FILE, 0},
     sLoadCase{"otherKind", validDataFile, EDataFileType(2), E_FILE_WRONG_TYPE},
@@ -169,7 +169,8 @@ TEST_P(DataFileHeader, TestGivesTheResultOfTheHeader)
 
 void setVersion(CPlainDataFile &plain, const char *version)
 {
-    plain.header(QStringLiteral("version"), QStringLiteral("STRING"), QString::fromLatin1(version));
+    plain.header(QStringLiteral("version"), QStringLiteral("STRING"),
+                 QString::fromLatin1(version));
 }
 
 INSTANTIATE_TEST_SUITE_P(Headers, DataFileHeader, testing::Values(

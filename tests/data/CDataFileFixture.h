@@ -133,8 +133,10 @@ public:
             qsizetype common = 0;
             while (common < open.size() && common < parts.size() && open[common] == parts[common])
                 ++common;
-            while (open.size() > common)
-                xml += indent(open.size()) + QStringLiteral("</") + open.takeLast() + QStringLiteral(">\n");
+            while (open.size() > common) {
+                const QString name = open.takeLast();
+                xml += endTag(open.size() + 1, name);
+            }
             while (open.size() < parts.size()) {
                 xml += indent(open.size() + 1) + u'<' + parts[open.size()] + QStringLiteral(">\n");
                 open.append(parts[open.size()]);
@@ -147,8 +149,10 @@ public:
                        + i.name + QStringLiteral(">\n");
             }
         }
-        while (!open.isEmpty())
-            xml += indent(open.size()) + QStringLiteral("</") + open.takeLast() + QStringLiteral(">\n");
+        while (!open.isEmpty()) {
+            const QString name = open.takeLast();
+            xml += endTag(open.size() + 1, name);
+        }
         return xml + QStringLiteral("</") + m_root + QStringLiteral(">\n");
     }
     QByteArray bytes() const { return NTestScramble::scrambled(text()); }
@@ -166,6 +170,10 @@ private:
         return result;
     }
     static QString indent(qsizetype depth) { return QString(depth * 2, u' '); }
+    static QString endTag(qsizetype depth, const QString &name)
+    {
+        return indent(depth) + QStringLiteral("</") + name + QStringLiteral(">\n");
+    }
     static QString escaped(QString text)
     {
         return text.replace(u'&', QStringLiteral("&amp;"))

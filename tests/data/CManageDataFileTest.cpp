@@ -197,7 +197,8 @@ TEST_F(CManageDataFileTest, BoxWithoutTextFileShowsThePlaceholder)
     ASSERT_TRUE(QFile::remove(m_base + QStringLiteral("KQ_Txt/Main.eng")));
     EXPECT_EQ(open(filePath(QStringLiteral("none.qvn"))), E_FILE_CANNOT_OPEN);
     ASSERT_EQ(m_boxes.count(), 1);
-    EXPECT_TRUE(m_boxes.last().text.startsWith(QStringLiteral("<#"))) << m_boxes.last().text.toStdString();
+    EXPECT_TRUE(m_boxes.last().text.startsWith(QStringLiteral("<#")))
+        << m_boxes.last().text.toStdString();
 }
 
 TEST_F(CManageDataFileTest, ShippedTextsHoldEveryBoxText)

@@ -6,9 +6,9 @@
 #include "CManageDataFile.h"
 
 #include "NMessageBox.h"
+#include "NSafeFile.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QDomDocument>
 #include <QTemporaryDir>
 
@@ -110,12 +110,26 @@ int main(int argc, char **argv)
     }
     const double bareMs = millisecondsSince(bareStart);
 
+    // the whole-file write alone (temporary file, sync to disk, rename), a part of each save
+    QByteArray bytes;
+    (void)CBaseDataFile::encode(bytes, xmlText);
+    const QString writePath = directory.filePath(QStringLiteral("write.qvn"));
+    const auto writeStart = std::chrono::steady_clock::now();
+    for (int run = 0; run < runs; ++run) {
+        if (!NSafeFile::writeWhole(writePath, bytes))
+            return 1;
+    }
+    const double writeMs = millisecondsSince(writeStart);
+
     std::printf("file of %lld characters, %d runs\n", qlonglong(xmlText.size()), runs);
     std::printf("open + save through the manager: %8.1f ms (%.3f ms per run)\n", fileMs,
                 fileMs / runs);
     std::printf("bare QDomDocument parse + serialise: %8.1f ms (%.3f ms per run, %lld chars)\n",
                 bareMs, bareMs / runs, qlonglong(written / runs));
-    std::printf("ratio: %.2f (target <= 2)\n", fileMs / bareMs);
+    std::printf("of which whole-file writes: %8.1f ms (%.3f ms per run)\n", writeMs,
+                writeMs / runs);
+    std::printf("ratio: %.2f (target <= 2); without the writes: %.2f\n", fileMs / bareMs,
+                (fileMs - writeMs) / bareMs);
     NMessageBox::setHook(nullptr);
     return boxes.count() == 0 ? 0 : 1;
 }
