@@ -30,6 +30,9 @@ Q_LOGGING_CATEGORY(lcDataFile, "qvn.datafile")
 constexpr quint32 LOW_BYTE = 0xFFu;
 constexpr quint32 LOW_WORD = 0xFFFFu;
 constexpr int BYTES_PER_UNIT = 2;
+/// Far beyond any data file (a full one holds some 50 kB); keeps a wrong file from filling
+/// the memory.
+constexpr qint64 MAX_FILE_BYTES = 64 * 1024 * 1024;
 
 QString latin(const char *text)
 {
@@ -211,7 +214,12 @@ int CBaseDataFile::loadfromFile(const QString &path, EDataFileType kind)
         qCInfo(lcDataFile) << "cannot open" << path << file.errorString();
         return E_FILE_CANNOT_OPEN;
     }
-    const qint64 units = _getFileSize(&file) / BYTES_PER_UNIT;     // an odd last byte is ignored
+    const qint64 size = _getFileSize(&file);
+    if (size > MAX_FILE_BYTES) {
+        qCInfo(lcDataFile) << "too large for a data file:" << path << size;
+        return E_FILE_FORMAT_ERROR;
+    }
+    const qint64 units = size / BYTES_PER_UNIT;         // an odd last byte is ignored
     if (units == 0)
         return 1;
     QByteArray bytes = file.read(units * BYTES_PER_UNIT);
@@ -291,8 +299,10 @@ int CBaseDataFile::setHeader(EDataFileType kind)
         (void)setUInt(header, latin(HEADER_WRITE_PROTECT), lowByte(E_WDU_WRITE_PROTECTION),
                       false);
         (void)setUInt(header, latin(HEADER_READ_PROTECT), lowByte(E_WDU_READ_PROTECTION), false);
-        (void)setString(header, latin(HEADER_KEY), m_data->getData(E_WDU_PASSWORD).getText(),
-                        false);
+        // protected data without its password could be unlocked by anyone: no file then
+        if (!setString(header, latin(HEADER_KEY), m_data->getData(E_WDU_PASSWORD).getText(),
+                       false))
+            return 1;
     } else if (kind == E_MOTOR_FILE && m_data != nullptr) {
         const CArticleNum article(m_data->getData(E_WDUGL_CODE_ART_NUMBER).getText());
         (void)setString(header, latin(HEADER_GENERATION), article.getSeries(), false);

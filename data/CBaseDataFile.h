@@ -80,7 +80,8 @@ public:
     [[nodiscard]] int createFileBase(NSDataConst::EDataFileType kind);
     /// Serialises, scrambles and writes the document through a temporary file.
     [[nodiscard]] int saveToFile(const QString &path);
-    /// The header items of the kind from the data set.
+    /// The header items of the kind from the data set; 1 without version information or
+    /// when the password cannot be written.
     [[nodiscard]] int setHeader(NSDataConst::EDataFileType kind);
     /// Reads and tests the header; a data file's protection items go into the data set.
     [[nodiscard]] int getHeader(NSDataConst::EDataFileType kind);

@@ -67,6 +67,7 @@ int CManageDataFile::openqvnDataFile(const QString &path)
             transaction.clearProtectedContent();
         if (current) {
             CCustomDataFile file(m_data, path);
+            // header and basic device are in; the rest comes from the same document, read once
             result = file.getFileHead(path, E_DATA_FILE);
             if (result == 0)
                 result = file.readConfigurationSections();

@@ -399,6 +399,26 @@ TEST_F(CBaseDataFileTest, HeaderOfAProgramWithoutVersionInformationIsRefused)
     EXPECT_EQ(file.setHeader(E_MOTOR_FILE), 1);
 }
 
+TEST_F(CBaseDataFileTest, HeaderWithAPasswordThatXmlCannotHoldIsRefused)
+{
+    m_data->setData(E_WDU_PASSWORD, CEditValue(QStringLiteral("pw\x01")));
+    m_data->setData(E_WDU_KNOWHOW_PROTECTION, CEditValue(ON));
+    CBaseDataFile file(m_data.get(), QString());
+    ASSERT_EQ(file.createFileBase(E_DATA_FILE), 0);
+    EXPECT_EQ(file.setHeader(E_DATA_FILE), 1);
+}
+
+TEST_F(CBaseDataFileTest, LoadOfAFileFarTooLargeForADataFileIsAFormatError)
+{
+    const QString path = filePath(QStringLiteral("huge.qvn"));
+    QFile huge(path);
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(huge.resize(qint64(65) * 1024 * 1024));      // sparse: no time to write
+    huge.close();
+    CBaseDataFile file(m_data.get(), path);
+    EXPECT_EQ(file.loadfromFile(path, E_DATA_FILE), E_FILE_FORMAT_ERROR);
+}
+
 TEST_F(CBaseDataFileTest, HeaderHoldsTheItemsOfItsKindInOrder)
 {
     m_data->setData(E_WDU_PASSWORD, CEditValue(QStringLiteral("geheim")));
