@@ -310,6 +310,32 @@ TEST_F(CCustomDataFileTest, DeviceTextThatXmlCannotHoldDoesNotBlockTheSave)
     EXPECT_EQ(saving.saveConfigurationFile(file), 0);
 }
 
+TEST_F(CCustomDataFileTest, SectionWrittenInOnePassIsTheDocumentOfItemByItemWrites)
+{
+    const auto data = filledDataSet(DEVICE_TYPES[4], 1);
+    data->setData(CWduData(40), CEditValue(QStringLiteral("  ")));     // kept as CDATA
+    const QString section = QStringLiteral("data\\wdu");
+    WduFileList wduItems;
+    MotorFileList motorItems;
+    CCustomDataFile lists(data.get(), QString());
+    ASSERT_EQ(lists._getWduParamList(&wduItems), 0);
+    ASSERT_EQ(lists._getMotorParamList(&motorItems, 6), 0);
+    ASSERT_EQ(lists.createFileBase(E_DATA_FILE), 0);
+    ASSERT_EQ(lists.setWDUDataToFile(section, &wduItems), 0);
+    ASSERT_EQ(lists.setMDDataToFile(section, &motorItems), 0);
+    CCustomDataFile single(data.get(), QString());
+    ASSERT_EQ(single.createFileBase(E_DATA_FILE), 0);
+    for (const sWduFileData &item : wduItems)
+        ASSERT_EQ(single.setToFile(section, item.name, item.id), 0);
+    for (const sMDFileData &item : motorItems)
+        ASSERT_EQ(single.setToFile(section, item.name, item.id, item.set), 0);
+    QString listText;
+    QString singleText;
+    ASSERT_EQ(lists.saveDocumentToXML(&listText), 0);
+    ASSERT_EQ(single.saveDocumentToXML(&singleText), 0);
+    EXPECT_EQ(listText, singleText);
+}
+
 TEST_F(CCustomDataFileTest, ListOperationsRefuseANullList)
 {
     const auto data = dataSet(QStringLiteral("047.80.5015A"), E_DEVICE_80_50);
