@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include "CTreeFiles.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -25,25 +27,6 @@ constexpr int LANGUAGE_FRA = 4;
 const QString FIXTURE_INI = QStringLiteral(QVN_FIXTURE_DIR "/trees/KQ_Ini/");
 
 // Tree files written into a temporary folder for one test.
-class CTreeFiles
-{
-public:
-    QString path(const QString &name) const { return m_dir.filePath(name); }
-
-    QString write(const QString &name, const QByteArray &content)
-    {
-        const QString file = path(name);
-        QDir().mkpath(QFileInfo(file).path());
-        QFile out(file);
-        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(content);
-        return file;
-    }
-
-private:
-    QTemporaryDir m_dir;
-};
-
 /// A base tree file; each of the node lines gets a key of its own.
 QByteArray baseTreeFile(int id, const QByteArray &nodeLines, const QByteArray &header = "")
 {

@@ -15,6 +15,8 @@
 #include <QTreeWidgetItemIterator>
 #include <QWidget>
 
+#include "CTreeFiles.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -47,25 +49,6 @@ void PrintTo(const sTriple &triple, std::ostream *out)
 }
 
 // Tree files written into a temporary folder for one test.
-class CTreeFiles
-{
-public:
-    QString path(const QString &name) const { return m_dir.filePath(name); }
-
-    QString write(const QString &name, const QByteArray &content)
-    {
-        const QString file = path(name);
-        QDir().mkpath(QFileInfo(file).path());
-        QFile out(file);
-        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(content);
-        return file;
-    }
-
-private:
-    QTemporaryDir m_dir;
-};
-
 CKQNode *findNode(const CCustomTree &tree, int module, int pageId)
 {
     CKQNode *found = nullptr;
