@@ -1,5 +1,6 @@
 #include "TKQRealEdit.h"
 
+#include "NDecimalText.h"
 #include "NNumberParse.h"
 
 #include <QByteArray>
@@ -7,10 +8,11 @@
 #include <cfloat>
 #include <cmath>
 
+using NDecimalText::sDecimal;
+
 namespace
 {
 constexpr int DISPLAY_PRECISION = 15;        // significant digits of the fixed format
-constexpr int CONVERSION_DIGITS = 18;        // digits taken from the number before rounding
 constexpr int MAX_EXPONENT_DIGITS = 4;
 // Beyond 2^52 a double has no fraction left to round.
 constexpr double NO_FRACTION_BOUND = 4503599627370496.0;
@@ -18,59 +20,11 @@ constexpr double NO_FRACTION_BOUND = 4503599627370496.0;
 // units in the last place that the binary representation adds never move a decimal result.
 constexpr double SNAP_TOLERANCE = 64 * DBL_EPSILON;
 
-// A non-negative number as decimal digits: value = 0.d1d2d3... * 10^exponent; no digits = 0.
-struct sDecimal
+// Rounded to count significant digits, without trailing zeros.
+void roundAndTrim(sDecimal &number, int count)
 {
-    QByteArray digits;
-    int exponent = 0;
-};
-
-sDecimal decimalOf(double magnitude)
-{
-    sDecimal number;
-    if (magnitude == 0.0)
-        return number;
-    const QString text = QString::number(magnitude, 'e', CONVERSION_DIGITS - 1);
-    const qsizetype e = text.indexOf(u'e');
-    for (qsizetype i = 0; i < e; ++i) {
-        if (text[i].isDigit())
-            number.digits.append(char(text[i].unicode()));
-    }
-    number.exponent = text.mid(e + 1).toInt() + 1;
-    return number;
-}
-
-// Keeps count significant digits, halves rounding away from zero.
-void roundTo(sDecimal &number, int count)
-{
-    if (count >= number.digits.size())
-        return;
-    if (count < 0) {
-        number = sDecimal();
-        return;
-    }
-    const bool up = number.digits[count] >= '5';
-    number.digits.truncate(count);
-    if (up) {
-        int i = count - 1;
-        while (i >= 0 && number.digits[i] == '9')
-            number.digits[i--] = '0';
-        if (i >= 0) {
-            ++number.digits[i];
-        } else {
-            number.digits.prepend('1');          // 9.99 became 10.0
-            ++number.exponent;
-        }
-    }
-    while (!number.digits.isEmpty() && number.digits.endsWith('0'))
-        number.digits.chop(1);
-    if (number.digits.isEmpty())
-        number.exponent = 0;
-}
-
-char digitAt(const sDecimal &number, int index)
-{
-    return index >= 0 && index < number.digits.size() ? number.digits[index] : '0';
+    NDecimalText::roundTo(number, count);
+    NDecimalText::trimZeros(number);
 }
 
 QString exponentText(int exponent, int minimumDigits)
@@ -83,44 +37,22 @@ QString exponentText(int exponent, int minimumDigits)
 QString scientificText(sDecimal number, bool negative, int significant, int decimals,
                        int minimumExponentDigits)
 {
-    roundTo(number, significant);
+    roundAndTrim(number, significant);
     QString text = negative && !number.digits.isEmpty() ? QStringLiteral("-") : QString();
-    text += QChar::fromLatin1(digitAt(number, 0));
+    text += QChar::fromLatin1(NDecimalText::digitAt(number, 0));
     if (decimals > 0)
         text += u'.';
     for (int i = 1; i <= decimals; ++i)
-        text += QChar::fromLatin1(digitAt(number, i));
+        text += QChar::fromLatin1(NDecimalText::digitAt(number, i));
     const int exponent = number.digits.isEmpty() ? 0 : number.exponent - 1;
     return text + exponentText(exponent, minimumExponentDigits);
 }
 
-// The general form: the significant digits only, the exponent without padding or '+'.
-QString generalText(sDecimal number, bool negative)
+QString fixedText(const sDecimal &number, bool negative, int decimals)
 {
-    roundTo(number, DISPLAY_PRECISION);
-    QString text = negative ? QStringLiteral("-") : QString();
-    text += QChar::fromLatin1(digitAt(number, 0));
-    if (number.digits.size() > 1)
-        text += u'.' + QString::fromLatin1(number.digits.mid(1));
-    return text + u'E' + QString::number(number.exponent - 1);
-}
-
-QString fixedText(sDecimal number, bool negative, int decimals)
-{
-    if (number.exponent > DISPLAY_PRECISION) {
-        return generalText(number, negative);    // too many integer digits for fixed
-    }
-    roundTo(number, qMin(DISPLAY_PRECISION, number.exponent + decimals));
-    QString text = negative && !number.digits.isEmpty() ? QStringLiteral("-") : QString();
-    if (number.exponent <= 0)
-        text += u'0';
-    for (int i = 0; i < number.exponent; ++i)
-        text += QChar::fromLatin1(digitAt(number, i));
-    if (decimals > 0)
-        text += u'.';
-    for (int i = 0; i < decimals; ++i)
-        text += QChar::fromLatin1(digitAt(number, number.exponent + i));
-    return text;
+    if (number.exponent > DISPLAY_PRECISION)
+        return NDecimalText::generalText(number, negative, DISPLAY_PRECISION);
+    return NDecimalText::fixedText(number, negative, decimals, DISPLAY_PRECISION);
 }
 
 double snapToHalfStep(double scaled)
@@ -255,7 +187,7 @@ QString TKQRealEdit::convertValueToString(double value) const
         return QStringLiteral("NAN");
     if (std::isinf(value))
         return value < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
-    const sDecimal number = decimalOf(std::fabs(value));
+    const sDecimal number = NDecimalText::decimalOf(std::fabs(value));
     const bool negative = value < 0;
     if (m_exponential) {
         return scientificText(number, negative, m_digits + 1, m_digits,

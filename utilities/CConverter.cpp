@@ -2,92 +2,21 @@
 
 #include "CStringUtil.h"
 
+#include "NDecimalText.h"
 #include "NNumberParse.h"
 
 #include <QByteArray>
 
-#include <charconv>
 #include <cmath>
 #include <optional>
 #include <type_traits>
+
+using namespace NDecimalText;
 
 namespace
 {
 constexpr int PRECISION = 15;            // significant digits of a fixed-point text
 constexpr int MAX_DECIMALS = 18;
-constexpr int DIGITS_READ = 18;          // digits taken from the binary value before rounding
-
-// A positive number as 0.d1d2d3... * 10^exponent.
-struct sDecimal
-{
-    QByteArray digits;
-    int exponent = 0;
-};
-
-sDecimal decimalOf(double magnitude)
-{
-    char buffer[48];
-    const std::to_chars_result end = std::to_chars(buffer, buffer + sizeof buffer, magnitude,
-                                                   std::chars_format::scientific,
-                                                   DIGITS_READ - 1);
-    const QByteArray text(buffer, end.ptr - buffer);   // "d.ddd...e+XX", whatever the locale
-    const qsizetype exponentAt = text.indexOf('e');
-    sDecimal result;
-    result.digits = text.left(1) + text.mid(2, exponentAt - 2);
-    result.exponent = text.mid(exponentAt + 1).toInt() + 1;
-    return result;
-}
-
-// Keeps count digits (none when count <= 0), rounding half away from zero.
-void roundTo(sDecimal &number, int count)
-{
-    if (count < 0) {
-        number.digits.clear();
-        return;
-    }
-    if (count >= number.digits.size())
-        return;
-    const bool up = number.digits.at(count) >= '5';
-    number.digits.truncate(count);
-    if (!up)
-        return;
-    qsizetype i = count - 1;
-    while (i >= 0 && number.digits.at(i) == '9')
-        number.digits[i--] = '0';
-    if (i >= 0) {
-        ++number.digits[i];
-    } else {
-        number.digits.prepend('1');
-        ++number.exponent;
-    }
-}
-
-bool isZero(const sDecimal &number)
-{
-    for (const char digit : number.digits) {
-        if (digit != '0')
-            return false;
-    }
-    return true;
-}
-
-char digitAt(const sDecimal &number, qsizetype index)
-{
-    return index >= 0 && index < number.digits.size() ? number.digits.at(index) : '0';
-}
-
-// Too many digits before the point for the fixed form: d.ddd followed by E and the exponent.
-QString scientificText(sDecimal number, bool negative)
-{
-    roundTo(number, PRECISION);
-    while (number.digits.size() > 1 && number.digits.endsWith('0'))
-        number.digits.chop(1);
-    QString text = negative ? QStringLiteral("-") : QString();
-    text += QChar::fromLatin1(number.digits.at(0));
-    if (number.digits.size() > 1)
-        text += u'.' + QString::fromLatin1(number.digits.mid(1));
-    return text + u'E' + QString::number(number.exponent - 1);
-}
 
 QString fixedText(double value, int decimals)
 {
@@ -97,25 +26,10 @@ QString fixedText(double value, int decimals)
         return value < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
     decimals = qBound(0, decimals, MAX_DECIMALS);
     const bool negative = std::signbit(value);
-    sDecimal number;
-    if (value != 0.0)
-        number = decimalOf(std::fabs(value));
+    const sDecimal number = decimalOf(std::fabs(value));
     if (number.exponent > PRECISION)
-        return scientificText(number, negative);
-    roundTo(number, qMin(PRECISION, number.exponent + decimals));
-
-    QString text;
-    if (negative && !isZero(number))
-        text += u'-';
-    if (number.exponent <= 0)
-        text += u'0';
-    for (int i = 0; i < number.exponent; ++i)
-        text += QChar::fromLatin1(digitAt(number, i));
-    if (decimals > 0)
-        text += u'.';
-    for (int i = 0; i < decimals; ++i)
-        text += QChar::fromLatin1(digitAt(number, number.exponent + i));
-    return text;
+        return generalText(number, negative, PRECISION);
+    return NDecimalText::fixedText(number, negative, decimals, PRECISION);
 }
 
 template<typename T>

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "../QvnTestFiles.h"
+
 #include "NExecutable.h"
 
 #include <QByteArray>
@@ -29,17 +31,6 @@ protected:
     QString txtPath() const { return m_base + QStringLiteral("KQ_Txt/"); }
     QString optionFile() const { return iniPath() + QStringLiteral("quorivanthOpt.ini"); }
 
-    static void writeFile(const QString &path, const QByteArray &bytes)
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
-        ASSERT_EQ(file.write(bytes), bytes.size());
-    }
-    static QByteArray readFile(const QString &path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
     /// The option file as the installation ships it.
     void installShippedOptionFile() const
     {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "../QvnTestFiles.h"
+
 #include "CCustomData.h"
 
 #include "CMessageBoxRecorder.h"
@@ -283,17 +285,6 @@ protected:
         const QString path = filePath(name);
         writeFile(path, file.bytes());
         return path;
-    }
-    static void writeFile(const QString &path, const QByteArray &bytes)
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
-        ASSERT_EQ(file.write(bytes), bytes.size());
-    }
-    static QByteArray readFile(const QString &path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
     QStringList boxTexts() const
     {
