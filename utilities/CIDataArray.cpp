@@ -1,0 +1,3 @@
+#include "CIDataArray.h"
+
+CIDataArray::~CIDataArray() = default;

@@ -1,0 +1,3 @@
+#include "CIDataVector.h"
+
+CIDataVector::~CIDataVector() = default;
