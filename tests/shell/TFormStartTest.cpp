@@ -1,0 +1,165 @@
+#include "TFormStart.h"
+
+#include "CShellFixture.h"
+
+#include "CqvnOption.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+class CqvnCommBaseThread;
+
+namespace
+{
+constexpr int DEV_OFFLINE = 4;
+
+// The polling thread as the start screen sees it: a pointer handed to the online query, never
+// dereferenced here.
+CqvnCommBaseThread *standInThread()
+{
+    static int storage = 0;
+    return reinterpret_cast<CqvnCommBaseThread *>(&storage);
+}
+
+using TFormStartTest = CShellFixture;
+
+struct sChoiceCase
+{
+    const char *button;
+    quint8 choice;
+};
+
+TEST_F(TFormStartTest, EachButtonMakesItsChoiceAndClosesTheWindow)
+{
+    const sChoiceCase cases[] = {{"BtnConverter", TFormStart::CHOICE_DEVICE},
+                                 {"BtnFile", TFormStart::CHOICE_FILE},
+                                 {"BtnDefault", TFormStart::CHOICE_DEFAULT}};
+    for (const sChoiceCase &c : cases) {
+        TFormStart start(nullptr, standInThread(),
+                         [](CqvnCommBaseThread *) { return TFormStart::DEV_ONLINE; });
+        start.show();
+        EXPECT_EQ(start.getChoice(), TFormStart::CHOICE_NONE);
+        QTest::mouseClick(child<QToolButton>(start, c.button), Qt::LeftButton);
+        EXPECT_EQ(start.getChoice(), c.choice) << c.button;
+        EXPECT_FALSE(start.isVisible()) << c.button;
+    }
+}
+
+TEST_F(TFormStartTest, ModalScreenClosedWithoutAChoiceGivesNone)
+{
+    TFormStart start(nullptr, nullptr);
+    QTimer::singleShot(0, &start, [&start] { start.close(); });
+    start.showModal();
+    EXPECT_EQ(start.getChoice(), TFormStart::CHOICE_NONE);
+
+    QTimer::singleShot(0, &start, [this, &start] {
+        QTest::mouseClick(child<QToolButton>(start, "BtnDefault"), Qt::LeftButton);
+    });
+    start.showModal();
+    EXPECT_EQ(start.getChoice(), TFormStart::CHOICE_DEFAULT);
+}
+
+TEST_F(TFormStartTest, TickedBoxMeansNoStartScreenAtLaterStarts)
+{
+    writeOptions("Startoption=0\n");
+    {
+        TFormStart start(nullptr, nullptr);
+        EXPECT_TRUE(child<QCheckBox>(start, "CbStartScreen")->isChecked());
+    }
+    writeOptions("Startoption=1\n");
+    TFormStart start(nullptr, nullptr);
+    start.setStartOptionVisible(true);
+    start.show();
+    auto *box = child<QCheckBox>(start, "CbStartScreen");
+    EXPECT_FALSE(box->isChecked());
+    QTest::mouseClick(box, Qt::LeftButton);
+    EXPECT_FALSE(CqvnOption().getOptStart());
+    QTest::mouseClick(box, Qt::LeftButton);
+    EXPECT_TRUE(CqvnOption().getOptStart());
+}
+
+TEST_F(TFormStartTest, StartOptionBoxShowsOnlyWhenAsked)
+{
+    TFormStart start(nullptr, nullptr);
+    start.setStartOptionVisible(false);
+    start.show();
+    EXPECT_FALSE(child<QCheckBox>(start, "CbStartScreen")->isVisible());
+    start.setStartOptionVisible(true);
+    EXPECT_TRUE(child<QCheckBox>(start, "CbStartScreen")->isVisible());
+}
+
+TEST_F(TFormStartTest, ConverterChoiceOnlyWhileTheDeviceIsOnline)
+{
+    {
+        TFormStart start(nullptr, nullptr,
+                         [](CqvnCommBaseThread *) { return TFormStart::DEV_ONLINE; });
+        EXPECT_FALSE(child<QToolButton>(start, "BtnConverter")->isEnabled()) << "no thread";
+    }
+    {
+        TFormStart start(nullptr, standInThread());
+        EXPECT_FALSE(child<QToolButton>(start, "BtnConverter")->isEnabled()) << "no query";
+    }
+    std::atomic<int> state = DEV_OFFLINE;
+    TFormStart start(nullptr, standInThread(),
+                     [&state](CqvnCommBaseThread *thread) {
+                         EXPECT_EQ(thread, standInThread());
+                         return state.load();
+                     });
+    auto *converter = child<QToolButton>(start, "BtnConverter");
+    EXPECT_FALSE(converter->isEnabled()) << "offline from the start";
+    state = TFormStart::DEV_ONLINE;
+    QTest::qWait(TFormStart::ONLINE_INTERVAL_MS + 100);
+    EXPECT_TRUE(converter->isEnabled());
+    state = DEV_OFFLINE;
+    QTest::qWait(TFormStart::ONLINE_INTERVAL_MS + 100);
+    EXPECT_FALSE(converter->isEnabled());
+}
+
+struct sLanguageCase
+{
+    const char *extension;
+    const char *file;
+    const char *heading;
+};
+
+TEST_F(TFormStartTest, ShippedTextsInEveryLanguage)
+{
+    const sLanguageCase cases[] = {
+        {".ger", "Datendatei öffnen", "Wie möchten Sie beginnen?"},
+        {".eng", "Open a data file", "How do you want to begin?"},
+        {".jpn", "データファイルを開く", "どの方法で開始しますか?"},
+        {".chs", "打开数据文件", "您希望如何开始？"},
+    };
+    for (const sLanguageCase &c : cases) {
+        writeOptions(QByteArray("LangExt=") + c.extension + '\n');
+        TFormStart start(nullptr, nullptr);
+        EXPECT_EQ(child<QToolButton>(start, "BtnFile")->text(), c.file) << c.extension;
+        EXPECT_EQ(child<QLabel>(start, "PanelTop")->text(), c.heading) << c.extension;
+        for (const char *name : {"BtnConverter", "BtnFile", "BtnDefault"}) {
+            const auto *button = child<QToolButton>(start, name);
+            EXPECT_FALSE(button->text().startsWith("<#")) << c.extension << name;
+            EXPECT_FALSE(button->toolTip().startsWith("<#")) << c.extension << name;
+        }
+        EXPECT_FALSE(child<QCheckBox>(start, "CbStartScreen")->toolTip().startsWith("<#"));
+        EXPECT_FALSE(start.windowTitle().startsWith("<#"));
+    }
+}
+
+TEST_F(TFormStartTest, MissingTextFileKeepsTheDesignCaptions)
+{
+    removeTextFiles("WDU_StartScreen");
+    TFormStart start(nullptr, nullptr);
+    EXPECT_EQ(child<QToolButton>(start, "BtnConverter")->text(), "Converter");
+    EXPECT_EQ(child<QToolButton>(start, "BtnFile")->text(), "Datei");
+    EXPECT_EQ(child<QToolButton>(start, "BtnDefault")->text(), "Default");
+    EXPECT_EQ(child<QCheckBox>(start, "CbStartScreen")->text(), "CbStartScreen");
+    EXPECT_EQ(child<QLabel>(start, "PanelTop")->text(), "Panel");
+}
+} // namespace
