@@ -1,0 +1,129 @@
+#include "CQtPrinterDevice.h"
+
+#include "CPageRect.h"
+#include "CPrint.h"
+
+#include "../QvnTestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <QPageSize>
+#include <QPrinter>
+#include <QProcess>
+#include <QStringList>
+#include <QTemporaryDir>
+
+namespace
+{
+/// The text of a PDF, page by page, as pdftotext lays it out.
+QStringList pdfPages(const QString &pdf)
+{
+    const QString text = pdf + QStringLiteral(".txt");
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, text});
+    if (!process.waitForFinished(30000) || process.exitCode() != 0) {
+        ADD_FAILURE() << "pdftotext (poppler-utils) could not read " << pdf.toStdString();
+        return {};
+    }
+    QStringList pages = QString::fromUtf8(readFile(text)).split(u'\f');
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
+        pages.removeLast();
+    return pages;
+}
+
+qsizetype pageOf(const QStringList &pages, const QString &text)
+{
+    for (qsizetype index = 0; index < pages.size(); ++index) {
+        if (pages[index].contains(text))
+            return index;
+    }
+    return -1;
+}
+} // namespace
+
+TEST(CQtPrinterDevice, PdfPrinterGivesAnA4SheetWithItsPrintableArea)
+{
+    QTemporaryDir directory;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(directory.filePath(QStringLiteral("sheet.pdf")));
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    const CQtPrinterDevice device(printer, QString());
+    sPrinterMetrics metrics;
+    ASSERT_TRUE(device.metrics(metrics));
+    EXPECT_GT(metrics.dpiX, 0);
+    EXPECT_LE(metrics.offsetX + metrics.pageWidth, metrics.sheetWidth);
+    EXPECT_LE(metrics.offsetY + metrics.pageHeight, metrics.sheetHeight);
+    const auto page = CPageRect::fromPrinter(device);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->getPageWidth(), 210);
+    EXPECT_EQ(page->getPageHeight(), 297);
+    EXPECT_GT(page->getWidth(), 0);
+}
+
+TEST(CQtPrinterDevice, PrinterWithoutChosenPrinterPrintsToThePdfFile)
+{
+    QTemporaryDir directory;
+    const QString pdf = directory.filePath(QStringLiteral("fallback.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPrinterName(QString());
+    printer.setCopyCount(3);
+    {
+        const CQtPrinterDevice device(printer, pdf);
+        EXPECT_EQ(device.pdfFileName(), pdf);
+        EXPECT_EQ(device.copyCount(), 3);
+        EXPECT_EQ(printer.copyCount(), 1) << "the report makes the copies, not the printer";
+    }
+    EXPECT_EQ(printer.copyCount(), 3);
+}
+
+TEST(CQtPrinterDevice, MultiPageReportPrintsToPdfWithTitlesRowsAndPageNumbers)
+{
+    QTemporaryDir directory;
+    const QString pdf = directory.filePath(QStringLiteral("report.pdf"));
+    QStringList report = {QStringLiteral("morvela-36 parameter list:=Title_0"),
+                          QStringLiteral("Basic device=Title_1")};
+    for (int row = 0; row < 50; ++row)
+        report << QStringLiteral("Row %1:=value %1 rpm").arg(row);
+    // a block of rows that wrap, so that one of them meets the end of the first page
+    for (int row = 0; row < 30; ++row) {
+        report << QStringLiteral("Wrapped %1:=begin%1 ").arg(row)
+                      + QStringLiteral("a long value that goes on ").repeated(4)
+                      + QStringLiteral("end%1").arg(row);
+    }
+    report << QStringLiteral("Motor data=Title_1") << QStringLiteral("Limits=Table_0");
+    for (int row = 50; row < 120; ++row)
+        report << QStringLiteral("Row %1:=value %1 rpm").arg(row);
+
+    CPrint print;
+    ASSERT_EQ(print.printReport(&report, QStringLiteral("Report"), pdf), 0);
+    const QStringList pages = pdfPages(pdf);
+    ASSERT_GE(pages.size(), 3);
+    EXPECT_EQ(pageOf(pages, QStringLiteral("morvela-36 parameter list:")), 0);
+    EXPECT_EQ(pageOf(pages, QStringLiteral("Basic device")), 0);
+    EXPECT_GE(pageOf(pages, QStringLiteral("Motor data")), 1);
+    for (qsizetype index = 0; index < pages.size(); ++index) {
+        EXPECT_TRUE(pages[index].trimmed().endsWith(QString::number(index + 1)))
+            << "page " << index + 1 << " ends with its number";
+    }
+    for (int row = 0; row < 120; ++row) {
+        const QString label = QStringLiteral("Row %1:").arg(row);
+        const qsizetype page = pageOf(pages, label + u' ');
+        ASSERT_GE(page, 0) << label.toStdString();
+        const QStringList lines = pages[page].split(u'\n');
+        const auto line = std::find_if(lines.begin(), lines.end(), [&](const QString &text) {
+            return text.contains(label + u' ');
+        });
+        EXPECT_TRUE(line->contains(QStringLiteral("value %1 rpm").arg(row)))
+            << "name and value of a row stand on one line: " << line->toStdString();
+    }
+    for (int row = 0; row < 30; ++row) {
+        const qsizetype page = pageOf(pages, QStringLiteral("Wrapped %1:").arg(row));
+        EXPECT_EQ(pageOf(pages, QStringLiteral("begin%1 ").arg(row)), page) << row;
+        EXPECT_EQ(pageOf(pages, QStringLiteral(" end%1").arg(row)), page)
+            << "a page break cut the wrapped row " << row;
+    }
+    EXPECT_NE(pageOf(pages, QStringLiteral("Wrapped 0:")),
+              pageOf(pages, QStringLiteral("Wrapped 29:")))
+        << "the wrapped block meets a page end";
+}

@@ -1,0 +1,3 @@
+#include "CPrinterDevice.h"
+
+CPrinterDevice::~CPrinterDevice() = default;

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "CPrinterDevice.h"
+#include "torvibase_export.h"
+
+#include <QFont>
+#include <QPainter>
+#include <QString>
+
+class QPrinter;
+
+// The printer device on a QPrinter. A printer on which no printer was chosen prints to a
+// PDF file. The copies are made by the report, so the printer itself prints one of each
+// while the device lives.
+class TORVIBASE_EXPORT CQtPrinterDevice : public CPrinterDevice
+{
+public:
+    /// Borrows the printer; pdfFileName is where the job goes when no printer is chosen.
+    CQtPrinterDevice(QPrinter &printer, const QString &pdfFileName);
+    ~CQtPrinterDevice() override;
+    CQtPrinterDevice(const CQtPrinterDevice &) = delete;
+    CQtPrinterDevice &operator=(const CQtPrinterDevice &) = delete;
+
+    /// The PDF file the job goes to; empty when it goes to a printer.
+    QString pdfFileName() const;
+
+    [[nodiscard]] bool metrics(sPrinterMetrics &metrics) const override;
+    int copyCount() const override { return m_copyCount; }
+    bool collateCopies() const override { return m_collate; }
+    int fromPage() const override { return m_fromPage; }
+    int toPage() const override { return m_toPage; }
+
+    void setJobTitle(const QString &title) override;
+    [[nodiscard]] bool beginDoc() override;
+    bool newPage() override;
+    bool endDoc() override;
+
+    void setFont(const QFont &font) override;
+    QFont font() const override { return m_font; }
+    int textHeight(const QString &text) const override;
+    int textWidth(const QString &text) const override;
+    void drawText(int x, int y, const QString &text) override;
+    void drawLine(int x1, int y1, int x2, int y2) override;
+    void drawImage(const QRect &target, const QImage &image) override;
+
+private:
+    QPrinter &m_printer;
+    QPainter m_painter;
+    QFont m_font;
+    int m_copyCount = 1;
+    bool m_collate = false;
+    int m_fromPage = 0;
+    int m_toPage = 0;
+};
