@@ -1,16 +1,24 @@
 // Measures the link against the simulated drive with real byte pacing: N motor-set reads (the
 // largest answer) and N status reads at 19200 and 115200 Bd. Prints the measured time, the
-// wire time of the bytes plus the pauses the link takes by design, and their ratio.
+// wire time of the bytes plus the pauses the link takes by design, and their ratio. Then the
+// same for reading and sending the whole parameter set through the polling thread, and the
+// rate of its cyclic status reads against the rate the wire allows.
+#include "CqvnCommBaseThread.h"
 #include "CqvnCustomComm.h"
+
+#include "CCustomData.h"
 
 #include "CDevSim.h"
 #include "NDevSimTypes.h"
+
+#include "NExecutable.h"
 
 #include <QCoreApplication>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <thread>
 
 using namespace std::chrono_literals;
@@ -41,6 +49,150 @@ double devicePacedMilliseconds(int baud, int answerLength)
 {
     const int bytes = 1 + answerLength + TELEGRAM_OVERHEAD;
     return 1000.0 * bytes * BITS_PER_BYTE / baud + PAUSE_AFTER_LENGTH_MS;
+}
+
+// One exchange of the whole-set operations: data bytes sent, answer bytes expected (-1: the
+// device only acknowledges).
+struct sExchange
+{
+    int data;
+    int answer;
+    int times = 1;
+};
+
+// Read-all of a protocol-2 device: password, device information, parameter block, device
+// number, hardware configuration, eight motor sets (select and read), the active set again.
+const sExchange READ_ALL[] = {{0, 15}, {0, 21}, {0, 61}, {0, 57}, {0, 61},
+                              {1, -1, 8}, {0, 86, 8}, {1, -1}};
+// Send-all: password write and read-back, parameter block, eight motor sets written and
+// stored, the active set again.
+const sExchange SEND_ALL[] = {{14, -1}, {0, 15}, {60, -1}, {86, -1, 8}, {0, -1, 8}, {1, -1}};
+constexpr int SEND_ALL_STEPS = 4;
+constexpr double SEND_STEP_PAUSE_MS = 100.0;
+constexpr int STATUS_ANSWER = 37;
+constexpr std::chrono::milliseconds POLL_WINDOW = 3s;
+
+// The bytes of both sides on the wire, plus the pause after the length byte of an answer;
+// devicePaced counts only the device's bytes, which the simulator paces (the floor here).
+double exchangeMilliseconds(int baud, const sExchange &exchange, bool devicePaced = false)
+{
+    int bytes = 1 + (devicePaced ? 0 : exchange.data + TELEGRAM_OVERHEAD);
+    double pauses = 0.0;
+    if (exchange.answer >= 0) {
+        bytes += exchange.answer + TELEGRAM_OVERHEAD + (devicePaced ? 0 : 1);
+        pauses = PAUSE_AFTER_LENGTH_MS;
+    }
+    return exchange.times * (1000.0 * bytes * BITS_PER_BYTE / baud + pauses);
+}
+
+template <size_t N>
+double sequenceMilliseconds(int baud, const sExchange (&sequence)[N], bool devicePaced = false)
+{
+    double total = 0.0;
+    for (const sExchange &exchange : sequence)
+        total += exchangeMilliseconds(baud, exchange, devicePaced);
+    return total;
+}
+
+double millisecondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+        .count();
+}
+
+bool waitOnline(const CCustomData &data)
+{
+    const auto end = std::chrono::steady_clock::now() + 5s;
+    while (data.getRntData(E_RNT_ONLINE).getInt() != 1) {
+        if (std::chrono::steady_clock::now() >= end)
+            return false;
+        std::this_thread::sleep_for(1ms);
+    }
+    return true;
+}
+
+// Read-all, send-all and the poll rate of the polling thread at 19200 and 115200 Bd.
+bool benchWholeSet(const sDevSimType &type, int count)
+{
+    NExecutable::setFilePathOverride(QStringLiteral(QVN_BUILD_BASE "/KQ_Exe/linkbench"));
+    sDevSimConfig config;
+    config.pacing = true;
+    config.revertAfter = 60s;
+    CDevSim sim(config, NDevSimTypes::defaultState(type));
+    QString error;
+    if (!sim.start(&error)) {
+        std::fprintf(stderr, "devsim: %s\n", qPrintable(error));
+        return false;
+    }
+    EUserLevel level = 0;
+    CCustomData data(level);
+    (void)data.initDataBase();
+    CqvnCustomComm link;
+    if (link.openCOMPort(sim.slavePath()) != 0)
+        return false;
+    CqvnCommBaseThread thread(&link, &data);
+    if (thread.getWduInfos() != 0 || thread.getDeviceNumber() != 0)
+        return false;
+    (void)thread.switchProtocol(data.getData(E_WDU_PROTOCOLL).getInt());
+    thread.setCommMode(NSComm::E_UPDATE_CYCLIC);
+
+    std::printf("\n%-16s %7s %6s %12s %10s %7s %12s %7s\n", "operation", "baud", "count",
+                "measured ms", "wire ms", "ratio", "device ms", "ratio");
+    bool allWithin = true;
+    for (int baud : {19200, 115200}) {
+        if (baud != 19200 && (thread.setBoudRate(baud) != 0 || sim.baudRate() != baud)) {
+            std::fprintf(stderr, "could not switch to %d Bd\n", baud);
+            return false;
+        }
+        struct sOperation
+        {
+            const char *name;
+            std::function<int()> run;
+            double wire;
+            double device;
+        };
+        const double sendPauses = SEND_ALL_STEPS * SEND_STEP_PAUSE_MS;
+        const sOperation operations[] = {
+            {"read all", [&thread]() { return thread.getAllDataFromDev(); },
+             sequenceMilliseconds(baud, READ_ALL), sequenceMilliseconds(baud, READ_ALL, true)},
+            {"send all", [&thread]() { return thread.setAllDataToDev(); },
+             sequenceMilliseconds(baud, SEND_ALL) + sendPauses,
+             sequenceMilliseconds(baud, SEND_ALL, true) + sendPauses},
+        };
+        for (const sOperation &operation : operations) {
+            double measured = 0.0;
+            for (int i = 0; i < count; ++i) {
+                if (!waitOnline(data))
+                    return false;
+                const auto start = std::chrono::steady_clock::now();
+                if (operation.run() != 0) {
+                    std::fprintf(stderr, "%s failed at %d Bd\n", operation.name, baud);
+                    return false;
+                }
+                measured += millisecondsSince(start);
+            }
+            const double wire = count * operation.wire;
+            const double device = count * operation.device;
+            allWithin = allWithin && measured / wire <= 1.15;
+            std::printf("%-16s %7d %6d %12.1f %10.1f %7.3f %12.1f %7.3f\n", operation.name, baud,
+                        count, measured, wire, measured / wire, device, measured / device);
+        }
+        const int before = sim.counters().telegramsPerIndex[CMD_STATUS];
+        const auto start = std::chrono::steady_clock::now();
+        std::this_thread::sleep_for(POLL_WINDOW);
+        const double seconds = millisecondsSince(start) / 1000.0;
+        const double rate = (sim.counters().telegramsPerIndex[CMD_STATUS] - before) / seconds;
+        const double wireRate = 1000.0 / exchangeMilliseconds(baud, {0, STATUS_ANSWER});
+        const double deviceRate = 1000.0 / exchangeMilliseconds(baud, {0, STATUS_ANSWER}, true);
+        allWithin = allWithin && rate >= 0.9 * wireRate;
+        std::printf("%-16s %7d %6s %9.1f /s %7.1f /s %7.3f %9.1f /s %7.3f\n", "status polls",
+                    baud, "-", rate, wireRate, rate / wireRate, deviceRate, rate / deviceRate);
+    }
+    std::printf("targets whole set <= 1.15, polls >= 0.90 of the wire: %s\n",
+                allWithin ? "met" : "NOT met");
+    thread.terminate();
+    thread.waitFor();
+    return true;
 }
 
 bool switchTo(CqvnCustomComm &link, int baud)
@@ -108,5 +260,6 @@ int main(int argc, char **argv)
         }
     }
     std::printf("target ratio <= 1.10: %s\n", allWithin ? "met" : "NOT met");
-    return 0;
+    const int wholeSetCount = argc > 2 ? std::atoi(argv[2]) : 3;
+    return benchWholeSet(type, wholeSetCount) ? 0 : 1;
 }

@@ -1,0 +1,241 @@
+#pragma once
+
+#include "CMainWindowReports.h"
+#include "E2180Command.h"
+#include "NSComm.h"
+#include "sErrorNum.h"
+#include "qvncomm_export.h"
+
+#include "EGLanguage.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
+#include <QString>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+class CCustomData;
+class CTextFile;
+class CqvnAdvComm;
+class CqvnCommBoxQueue;
+class CqvnProtocolBase;
+
+// The polling thread and the device interface of the whole program. In its cyclic mode the
+// loop reads status and actual values one exchange after another; the device operations run
+// in the caller's thread and pause the loop for their exchanges (exclusive mode). It owns the
+// protocol object of the connected device and replaces it when the device changes.
+class QVNCOMM_EXPORT CqvnCommBaseThread
+{
+public:
+    static constexpr int COMM_ACTVALUE_BOOT_LENGTH = 5;
+    static constexpr int COMM_DEVICENUMBER_LENGTH = 57;
+    static constexpr int COMM_HARDWARECONF_LENGTH = 61;
+    static constexpr int COMM_DEBUGDATA_LENGTH = 11;
+
+    /// Results of isDevOnline and isInBootloader.
+    static constexpr int DEV_ONLINE = 3;
+    static constexpr int DEV_OFFLINE = 4;
+    static constexpr int BOOTLOADER_RUNS = 3;
+    static constexpr int BOOTLOADER_NOT_RUNNING = 4;
+    /// Results besides 0 and 1.
+    static constexpr int RESULT_DEVICE_NUMBER = 142;
+    static constexpr int RESULT_HARDWARE_CONFIG = 143;
+    /// Results of askForConverterState.
+    static constexpr int CONVERTER_GO_ON = 1;
+    static constexpr int CONVERTER_CANCELLED = 2;
+    static constexpr int CONVERTER_STILL_ON = 3;
+
+    static constexpr std::chrono::milliseconds IDLE_PAUSE{500};
+    static constexpr std::chrono::milliseconds FAILED_READ_PAUSE{1000};
+    static constexpr std::chrono::milliseconds EXCLUSIVE_PAUSE{10};
+    static constexpr std::chrono::milliseconds MODE_SWITCH_TIMEOUT{5000};
+    static constexpr std::chrono::milliseconds MODE_SWITCH_POLL{5};
+    /// How long an exclusive operation waits for one of another thread to end.
+    static constexpr std::chrono::milliseconds EXCLUSIVE_WAIT{10000};
+    static constexpr std::chrono::milliseconds CONVERTER_OFF_TIMEOUT{2000};
+    static constexpr std::chrono::milliseconds CONVERTER_OFF_POLL{10};
+    static constexpr std::chrono::milliseconds SEND_STEP_PAUSE{100};
+    static constexpr int READ_STEP_PROGRESS = 20;
+    static constexpr int SEND_STEP_PROGRESS = 40;
+
+    static inline const QString TEXT_FILE = QStringLiteral("qvnCommMsg");
+    static inline const QString FATAL_ERROR_TEXT =
+        QStringLiteral("Fatal error in communication!\n Communication is down!");
+    /// The converter question when the text file lacks it.
+    static inline const QString CONVERTER_QUESTION =
+        QStringLiteral("The converter is switched on. Switch it off now?");
+    static inline const QString CONVERTER_STILL_ON_TEXT =
+        QStringLiteral("The converter did not switch off. The action was not carried out.");
+
+    // Holds the loop in its exclusive mode for one device operation. Operations of several
+    // threads follow one another; the same thread may nest them. The mode set meanwhile takes
+    // effect when the outermost one ends.
+    class QVNCOMM_EXPORT CExclusiveMode
+    {
+    public:
+        explicit CExclusiveMode(CqvnCommBaseThread &thread);
+        ~CExclusiveMode();
+        CExclusiveMode(const CExclusiveMode &) = delete;
+        CExclusiveMode &operator=(const CExclusiveMode &) = delete;
+        /// False when another thread's operation held the link for the whole wait.
+        [[nodiscard]] bool taken() const { return m_taken; }
+
+    private:
+        CqvnCommBaseThread &m_thread;
+        const bool m_taken;
+    };
+
+    /// Both are borrowed and must outlive the object. The loop starts, idle, on the
+    /// complete object; the plain protocol stands in until a device is detected.
+    CqvnCommBaseThread(CqvnAdvComm *link, CCustomData *data);
+    /// Ends the loop and waits for it first.
+    virtual ~CqvnCommBaseThread();
+    CqvnCommBaseThread(const CqvnCommBaseThread &) = delete;
+    CqvnCommBaseThread &operator=(const CqvnCommBaseThread &) = delete;
+
+    /// Tells the loop to end after its round.
+    void terminate();
+    /// Waits until the loop has ended.
+    void waitFor();
+
+    virtual int setBoudRate(int &baud);
+    /// DEV_ONLINE or DEV_OFFLINE; no exchange.
+    virtual int isDevOnline();
+    /// BOOTLOADER_RUNS, BOOTLOADER_NOT_RUNNING, or 1 when the status could not be read.
+    virtual int isInBootloader();
+    /// A command the device only acknowledges.
+    virtual int setDeviceData(quint8 index, QByteArrayView data);
+    /// A request with answer: answerLength gives the expected length and returns the received
+    /// one.
+    virtual int setDeviceData(E2180Command index, QByteArrayView data, QByteArray &answer,
+                              int &answerLength);
+    virtual int readActStatus();
+    virtual int getProtocollType(int &type);
+    /// Sends COMM_DEBUGDATA_LENGTH bytes with the measurement exchange; answerLength becomes
+    /// COMM_DEBUGDATA_LENGTH in any case. 1 for data of another length or a null answer.
+    virtual int setMeasureData(QByteArrayView data, QByteArray *answer, int &answerLength);
+    virtual QString getErrorText(unsigned int code);
+    /// Appends the device's error entries.
+    virtual int getErrorList(QList<NSTypeDef::sErrorNum> *list);
+    virtual int getWduParam();
+    virtual int setWduParam();
+    virtual int getWduInfos();
+    virtual int getDeviceNumber();
+    virtual int getHardwareConfig();
+    virtual int getWduCtrlSrc();
+    virtual int setWduCtrlSrc();
+    /// Writes and stores all eight motor sets, then selects the active one again.
+    virtual int setMotorParam();
+    virtual int writeMotorDataToDevice(int motorSet);
+    virtual int saveMotorDataInDevice();
+    virtual int getMotorParam();
+    virtual int setPassword();
+    virtual int getPassword();
+    /// Reads the whole parameter set, reporting to the main window.
+    virtual int getAllDataFromDev();
+    /// Sends the whole parameter set, reporting to the main window.
+    virtual int setAllDataToDev();
+    virtual int downLoadFirmware(const QString &file);
+    /// As setMeasureData, with the debug exchange.
+    virtual int setDebugData(QByteArrayView data, QByteArray *answer, int &answerLength);
+
+    /// Installs the protocol class of the protocol type and the logic code of the device's
+    /// article number (device parameter 5). 0 when a protocol-1 or -2 class was installed;
+    /// 1 when the class was already installed, or for an unknown type (the plain protocol).
+    int switchProtocol(int protocolType);
+    /// The mode that holds outside exclusive operations. Switching away from the cyclic mode
+    /// waits up to MODE_SWITCH_TIMEOUT for the exchange under way.
+    void setCommMode(NSComm::EUpdateMode mode);
+    /// The mode set last; exclusive operations under way pause the loop without changing it.
+    NSComm::EUpdateMode getCommMode() const;
+    /// Reloads the texts in the language; LANGUAGE_OF_OPTIONS: the option file's.
+    int changeTexte(EGLanguage language);
+    /// Probes the device with the device information in the exclusive mode.
+    bool isDeviceOnline();
+    /// Asks to switch a running converter off: CONVERTER_GO_ON, CONVERTER_CANCELLED, or
+    /// CONVERTER_STILL_ON when it was still on after the wait.
+    int askForConverterState();
+
+    /// The installed protocol object; a copy keeps it alive through a replacement.
+    std::shared_ptr<CqvnProtocolBase> getProtocol() const;
+
+    /// Where the device operations report; borrowed, may be null (nothing is reported).
+    void setMainWindow(CMainWindowReports *reports);
+    /// The boxes that this thread and the supervising thread ask for.
+    CqvnCommBoxQueue &messageBoxes();
+    /// Whether the protocol type is one a protocol class exists for.
+    static bool isKnownProtocolType(int protocolType);
+
+private:
+    enum class EProtocolClass
+    {
+        Base,
+        Protocol1,
+        Protocol2,
+        Protocol2V1,
+        Protocol2V1_800523,
+        Protocol2V1_826400,
+        Protocol2V2,
+    };
+
+    void _execute();
+    void _round();
+    /// Waits the duration, less when the mode changes or the loop is to end.
+    void _pause(std::chrono::milliseconds duration);
+    NSComm::EUpdateMode _loopMode() const;
+    int _readActStatus();
+    int _isDevOnline() const;
+    void _waitForLinkIdle() const;
+    [[nodiscard]] bool _enterExclusive();
+    void _leaveExclusive();
+
+    std::shared_ptr<CqvnProtocolBase> _protocol() const;
+    static EProtocolClass _protocolClassFor(int protocolType, int logicCode);
+    std::unique_ptr<CqvnProtocolBase> _createProtocol(EProtocolClass protocolClass) const;
+
+    /// A protocol operation in the exclusive mode; 1 without protocol object.
+    template <typename Operation>
+    int _wrapped(Operation operation);
+    /// A link request in the exclusive mode.
+    template <typename Request>
+    int _wrappedLink(Request request);
+    int _exchange11(E2180Command index, QByteArrayView data, QByteArray *answer,
+                    int &answerLength);
+    /// Reports and refuses a whole-set operation while offline or with the converter on.
+    bool _refusesWholeSet();
+    /// The steps in one exclusive operation, each while the ones before succeeded; a
+    /// progress step follows every step position.
+    int _runSteps(const QList<std::function<int()>> &steps, int progress,
+                  std::chrono::milliseconds pauseAfterStep);
+    void _report(int textIndex, EStateStatusBar state, bool clearLater);
+    void _progress(int amount);
+    QString _text(const QString &section, int index, const QString &fallback) const;
+
+    CqvnAdvComm *const m_link;                  // borrowed: the manager owns it
+    CCustomData *const m_data;                  // borrowed: the main window owns it
+    std::atomic<CMainWindowReports *> m_reports{nullptr};   // borrowed
+    std::unique_ptr<CqvnCommBoxQueue> m_boxes;
+
+    mutable std::mutex m_textLock;
+    std::unique_ptr<CTextFile> m_texts;         // null after a failed load
+
+    mutable std::mutex m_protocolLock;          // guards the two members below
+    std::shared_ptr<CqvnProtocolBase> m_protocol;   // users keep their copy alive
+    EProtocolClass m_protocolClass = EProtocolClass::Base;
+
+    mutable std::mutex m_modeLock;              // guards the members below
+    std::condition_variable m_modeChanged;
+    NSComm::EUpdateMode m_mode = NSComm::E_UPDATE_IDLE;
+    std::thread::id m_exclusiveOwner;           // the thread whose operations run
+    int m_exclusiveDepth = 0;                   // its nesting depth
+    bool m_terminated = false;
+
+    std::thread m_thread;                       // started when the object is complete
+};

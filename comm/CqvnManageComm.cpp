@@ -1,0 +1,169 @@
+#include "CqvnManageComm.h"
+
+#include "CqvnCommBaseThread.h"
+#include "CqvnCommBoxQueue.h"
+#include "CqvnCustomComm.h"
+
+#include "CCustomData.h"
+#include "CqvnOption.h"
+#include "NOptionIni.h"
+
+#include "NMessageBox.h"
+
+#include <QCoreApplication>
+
+CqvnManageComm::CqvnManageComm(CCustomData *data, std::chrono::milliseconds supervisionPeriod)
+    : m_data(data)
+    , m_link(std::make_unique<CqvnCustomComm>())
+    , m_period(supervisionPeriod)
+{
+    (void)m_link->openCOMPort(CqvnOption().getOptComPort());
+    _switchProtocol();
+    m_thread = std::thread(&CqvnManageComm::_execute, this);
+}
+
+CqvnManageComm::~CqvnManageComm()
+{
+    terminate();
+    waitFor();
+    if (m_pollingThreadObject) {
+        m_pollingThreadObject->terminate();
+        m_pollingThreadObject->waitFor();
+        m_pollingThreadObject.reset();
+        m_pollingThread = nullptr;
+    }
+    (void)m_link->closeCOMPort();
+}
+
+void CqvnManageComm::terminate()
+{
+    {
+        const std::scoped_lock lock(m_stopLock);
+        m_terminated = true;
+    }
+    m_stopChanged.notify_all();
+}
+
+void CqvnManageComm::waitFor()
+{
+    if (m_thread.joinable() && m_thread.get_id() != std::this_thread::get_id())
+        m_thread.join();
+}
+
+int CqvnManageComm::openCOMPort(const QString &name)
+{
+    return m_link ? m_link->openCOMPort(name) : 1;
+}
+
+int CqvnManageComm::closeCOMPort()
+{
+    return m_link ? m_link->closeCOMPort() : 1;
+}
+
+CqvnCommBaseThread **CqvnManageComm::getCommPtr()
+{
+    return &m_pollingThread;
+}
+
+int CqvnManageComm::setDebugFile(const QString &name, const QString &mode)
+{
+    return m_link ? m_link->createLogFile(name, mode) : 1;
+}
+
+int CqvnManageComm::setDebugging(bool on)
+{
+    return m_link ? m_link->setDataLog(on) : 1;
+}
+
+int CqvnManageComm::writeDebugData(const QString &text, CLogComm::ELogDataType type)
+{
+    return m_link ? m_link->writeLogData(text, type) : 1;
+}
+
+int CqvnManageComm::changeTextFiles(EGLanguage language)
+{
+    if (!m_pollingThread)
+        return 1;
+    (void)m_pollingThread->changeTexte(language);
+    return 0;
+}
+
+int CqvnManageComm::getCBR() const
+{
+    return m_baud;
+}
+
+int CqvnManageComm::_getMaxCBR(int defaultBaud)
+{
+    CqvnOption options;
+    const int baud = options.getIniI32(NOptionIni::SEC_COMM, NOptionIni::KEY_CBR, 0);
+    if (baud != 0)
+        return baud;
+    (void)options.setIniI32(NOptionIni::SEC_COMM, NOptionIni::KEY_CBR, defaultBaud);
+    return defaultBaud;
+}
+
+void CqvnManageComm::_switchProtocol()
+{
+    if (!m_pollingThreadObject) {
+        m_pollingThreadObject = std::make_unique<CqvnCommBaseThread>(m_link.get(), m_data);
+        m_pollingThread = m_pollingThreadObject.get();
+    }
+    CqvnCommBaseThread &thread = *m_pollingThread;
+    bool unknownType = false;
+    {
+        const CqvnCommBaseThread::CExclusiveMode exclusive(thread);
+        int installedType = 0;
+        if (exclusive.taken() && thread.getProtocollType(installedType) == 0
+            && thread.getWduInfos() == 0 && thread.getDeviceNumber() == 0) {
+            const int deviceType = m_data->getData(E_WDU_PROTOCOLL).getInt();
+            // also for the same type: the logic code may ask for another class
+            if (thread.switchProtocol(deviceType) != 0
+                && !CqvnCommBaseThread::isKnownProtocolType(deviceType))
+                unknownType = true;
+        }
+        thread.setCommMode(NSComm::E_UPDATE_CYCLIC);    // in force when the operation ends
+    }
+    if (unknownType)
+        thread.messageBoxes().post({QCoreApplication::applicationName(), DETECTION_ERROR_TEXT,
+                                    EMsgButtons::Ok, EMsgIcon::Error});
+}
+
+void CqvnManageComm::_execute()
+{
+    int baud = _getMaxCBR(DEFAULT_MAX_BAUD);
+    (void)m_pollingThread->setBoudRate(baud);
+    m_baud = baud;
+    bool lost = false;
+    do {
+        _supervise(lost);
+    } while (_pause());
+}
+
+void CqvnManageComm::_supervise(bool &lost)
+{
+    if (!lost) {
+        lost = !m_link->getOnlineState();
+        return;
+    }
+    if (m_baud != FALLBACK_BAUD) {
+        int baud = FALLBACK_BAUD;
+        m_baud = baud;
+        (void)m_pollingThread->setBoudRate(baud);
+    }
+    if (m_pollingThread->isDeviceOnline()) {
+        _switchProtocol();
+        int baud = _getMaxCBR(m_baud);
+        (void)m_pollingThread->setBoudRate(baud);
+        m_baud = baud;
+        lost = !m_link->getOnlineState();
+    } else {
+        (void)m_pollingThread->getWduInfos();
+    }
+}
+
+bool CqvnManageComm::_pause()
+{
+    std::unique_lock lock(m_stopLock);
+    return !m_stopChanged.wait_for(lock, m_period, [this]() { return m_terminated; });
+}

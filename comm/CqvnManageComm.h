@@ -1,0 +1,84 @@
+#pragma once
+
+#include "CLogComm.h"
+#include "qvncomm_export.h"
+
+#include "EGLanguage.h"
+
+#include <QString>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+class CCustomData;
+class CqvnCommBaseThread;
+class CqvnCustomComm;
+
+// Owns device communication: the link, the polling thread and the supervising thread. The
+// constructor opens the port of the option file and detects the device; the supervising
+// thread then watches the link every 2 s, and after a loss falls back to 19200 Bd, probes
+// until the device answers, detects it again and agrees the fastest baud rate.
+class QVNCOMM_EXPORT CqvnManageComm
+{
+public:
+    static constexpr int DEFAULT_MAX_BAUD = 115200;
+    static constexpr int FALLBACK_BAUD = 19200;
+    static constexpr std::chrono::milliseconds SUPERVISION_PERIOD{2000};
+    static inline const QString DETECTION_ERROR_TEXT = QStringLiteral(
+        "Error in protocoll type detection!\nA restart of this software is recommend.");
+
+    /// The data set is borrowed and must outlive the manager. The supervising thread starts
+    /// on the complete object, after the first detection in the constructing thread; tests
+    /// shorten its round.
+    explicit CqvnManageComm(CCustomData *data,
+                            std::chrono::milliseconds supervisionPeriod = SUPERVISION_PERIOD);
+    /// Ends and joins the supervising thread first, then the polling thread.
+    ~CqvnManageComm();
+    CqvnManageComm(const CqvnManageComm &) = delete;
+    CqvnManageComm &operator=(const CqvnManageComm &) = delete;
+
+    /// Tells the supervising thread to end after its round.
+    void terminate();
+    /// Waits until the supervising thread has ended.
+    void waitFor();
+
+    /// Opens the port ("COMn" or a device path) at 19200 Bd, closing an open one first.
+    int openCOMPort(const QString &name);
+    int closeCOMPort();
+    /// The place of the polling-thread pointer.
+    CqvnCommBaseThread **getCommPtr();
+    /// Creates the communication log; an empty name becomes "RS232Log.log".
+    int setDebugFile(const QString &name, const QString &mode);
+    /// 1 when no log was created.
+    int setDebugging(bool on);
+    int writeDebugData(const QString &text, CLogComm::ELogDataType type);
+    /// 1 without polling thread.
+    int changeTextFiles(EGLanguage language);
+    /// The baud rate last asked for or agreed.
+    int getCBR() const;
+
+private:
+    void _execute();
+    void _supervise(bool &lost);
+    /// Detects the device's protocol and installs its class.
+    void _switchProtocol();
+    int _getMaxCBR(int defaultBaud);
+    /// False when the thread is to end.
+    bool _pause();
+
+    CCustomData *const m_data;                  // borrowed: the main window owns it
+    std::unique_ptr<CqvnCustomComm> m_link;
+    std::unique_ptr<CqvnCommBaseThread> m_pollingThreadObject;
+    CqvnCommBaseThread *m_pollingThread = nullptr;  // the object above; getCommPtr's place
+    std::atomic<int> m_baud{DEFAULT_MAX_BAUD};
+    const std::chrono::milliseconds m_period;
+
+    std::mutex m_stopLock;
+    std::condition_variable m_stopChanged;
+    bool m_terminated = false;
+    std::thread m_thread;
+};

@@ -1,0 +1,326 @@
+#include "CqvnCommBaseThreadFixture.h"
+
+#include "CqvnProtocol1.h"
+#include "CqvnProtocol2.h"
+#include "CqvnProtocol2V1.h"
+#include "CqvnProtocol2V1_800523.h"
+#include "CqvnProtocol2V1_826400.h"
+#include "CqvnProtocol2V2.h"
+#include "CqvnProtocolBase.h"
+
+#include <atomic>
+#include <typeindex>
+#include <typeinfo>
+
+using namespace NCommTest;
+using NSComm::EUpdateMode;
+
+namespace
+{
+std::type_index classOf(const CqvnCommBaseThread &thread)
+{
+    const std::shared_ptr<CqvnProtocolBase> protocol = thread.getProtocol();
+    return std::type_index(typeid(*protocol));
+}
+
+// The polling thread on a link whose port stays closed: every exchange fails at once.
+class CqvnCommBaseThreadOffline : public CqvnCommBaseThreadFixture
+{
+protected:
+    void SetUp() override
+    {
+        CqvnCommBaseThreadFixture::SetUp();
+        m_link = std::make_unique<CqvnCustomComm>();
+        m_thread = std::make_unique<CqvnCommBaseThread>(m_link.get(), m_data.get());
+    }
+
+    void setArticle(const char *article)
+    {
+        ASSERT_EQ(data().setData(E_WDU_DEVICE_TYPE, CEditValue(QString::fromLatin1(article))), 0);
+    }
+};
+
+struct sSelectionCase
+{
+    const char *name;
+    int protocolType;
+    const char *article;
+    std::type_index protocolClass;
+    int result;
+    int reportedType;
+};
+
+const sSelectionCase SELECTIONS[] = {
+    {"type0", 0, "047.80.3105A", typeid(CqvnProtocol1), 0, 1},
+    {"type1", 1, "047.80.5023", typeid(CqvnProtocol1), 0, 1},
+    {"series80type31", 2, "047.80.3105A", typeid(CqvnProtocol2V1), 0, 2},
+    {"developmentDevice", 2, "047.80.9905A", typeid(CqvnProtocol2V1), 0, 2},
+    {"series80type71", 2, "047.80.7105A", typeid(CqvnProtocol2V1_800523), 0, 2},
+    {"series80type72", 2, "047.80.7212A", typeid(CqvnProtocol2V1_800523), 0, 2},
+    {"series81", 2, "047.81.1005A", typeid(CqvnProtocol2V2), 0, 2},
+    {"series82", 2, "047.82.1005A", typeid(CqvnProtocol2V1_826400), 0, 2},
+    {"noMotorVariant", 2, "047.80.5023", typeid(CqvnProtocol2), 0, 2},
+    {"type3", 3, "047.80.3105A", typeid(CqvnProtocolBase), 1, -1},
+    {"negativeType", -1, "047.80.3105A", typeid(CqvnProtocolBase), 1, -1},
+};
+
+class ProtocolSelection : public CqvnCommBaseThreadOffline,
+                          public testing::WithParamInterface<sSelectionCase>
+{
+};
+
+TEST_P(ProtocolSelection, FollowsProtocolTypeAndLogicCode)
+{
+    const sSelectionCase &c = GetParam();
+    setArticle(c.article);
+    EXPECT_EQ(thread().switchProtocol(c.protocolType), c.result);
+    EXPECT_EQ(classOf(thread()), c.protocolClass);
+    int type = 0;
+    ASSERT_EQ(thread().getProtocollType(type), 0);
+    EXPECT_EQ(type, c.reportedType);
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, ProtocolSelection, testing::ValuesIn(SELECTIONS),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+struct sReturnCase
+{
+    const char *name;
+    int firstType;
+    const char *firstArticle;
+    int secondType;
+    const char *secondArticle;
+    bool keepsObject;
+};
+
+class ProtocolOnReturn : public CqvnCommBaseThreadOffline,
+                         public testing::WithParamInterface<sReturnCase>
+{
+};
+
+TEST_P(ProtocolOnReturn, SameClassKeepsItsObjectAnotherReplacesIt)
+{
+    const sReturnCase &c = GetParam();
+    setArticle(c.firstArticle);
+    ASSERT_EQ(thread().switchProtocol(c.firstType), 0);
+    const std::shared_ptr<CqvnProtocolBase> first = thread().getProtocol();
+    thread().setCommMode(NSComm::E_UPDATE_IDLE);
+
+    setArticle(c.secondArticle);
+    EXPECT_EQ(thread().switchProtocol(c.secondType), c.keepsObject ? 1 : 0);
+
+    EXPECT_EQ(thread().getProtocol() == first, c.keepsObject);
+    EXPECT_EQ(thread().getCommMode(),
+              c.keepsObject ? NSComm::E_UPDATE_IDLE : NSComm::E_UPDATE_CYCLIC);
+    EXPECT_EQ(first->getProtocollType(), c.firstType < 2 ? 1 : 2);  // kept alive by the copy
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Devices, ProtocolOnReturn,
+    testing::Values(
+        sReturnCase{"sameVariantClass", 2, "047.80.3105A", 2, "047.80.9905A", true},
+        sReturnCase{"type0AfterType1", 1, "047.80.5023", 0, "047.80.5023", true},
+        sReturnCase{"otherVariantSameType", 2, "047.80.3105A", 2, "047.81.1005A", false},
+        sReturnCase{"protocol1AfterProtocol2", 2, "047.80.3105A", 1, "047.80.5023", false},
+        sReturnCase{"protocol2AfterProtocol1", 1, "047.80.5023", 2, "047.80.3105A", false}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(CqvnCommBaseThreadOffline, StartsIdleWithThePlainProtocol)
+{
+    EXPECT_EQ(thread().getCommMode(), NSComm::E_UPDATE_IDLE);
+    EXPECT_EQ(classOf(thread()), std::type_index(typeid(CqvnProtocolBase)));
+    int type = 0;
+    ASSERT_EQ(thread().getProtocollType(type), 0);
+    EXPECT_EQ(type, -1);
+}
+
+TEST_F(CqvnCommBaseThreadOffline, BootLoaderMarksTheDeviceOfflineWhateverTheLink)
+{
+    struct sCase { bool linkOnline; int bootLoader; int expected; };
+    const sCase cases[] = {
+        {true, 0, CqvnCommBaseThread::DEV_ONLINE},
+        {true, 1, CqvnCommBaseThread::DEV_OFFLINE},
+        {false, 0, CqvnCommBaseThread::DEV_OFFLINE},
+    };
+    for (const sCase &c : cases) {
+        m_link->setOnlineState(c.linkOnline);
+        ASSERT_EQ(data().setRntData(E_RNT_BOOT_LOADER, CEditValue(c.bootLoader)), 0);
+        EXPECT_EQ(thread().isDevOnline(), c.expected) << c.linkOnline << c.bootLoader;
+    }
+}
+
+TEST_F(CqvnCommBaseThreadOffline, WrappedOperationsRestoreTheModeTheyFound)
+{
+    for (const EUpdateMode mode : {NSComm::E_UPDATE_IDLE, NSComm::E_UPDATE_CYCLIC,
+                                   NSComm::E_UPDATE_EXCLUSIVE}) {
+        thread().setCommMode(mode);
+        EXPECT_EQ(thread().getWduInfos(), 140);
+        EXPECT_EQ(thread().getDeviceNumber(), 142);
+        EXPECT_EQ(thread().setMotorParam(), 1);             // storing fails on the closed port
+        EXPECT_EQ(thread().getCommMode(), mode);
+    }
+}
+
+TEST_F(CqvnCommBaseThreadOffline, ErrorTextsOfDeviceErrorNumbers)
+{
+    struct sCase { unsigned int code; const char *text; };
+    const sCase cases[] = {
+        {0, "Device error 0"},     {100, "Device error 100"},     {256, "Device error 256"},
+        {257, "Device error 257"}, {258, "Device error 258"},     {101, "Unknown error number"},
+        {255, "Unknown error number"}, {259, "Unknown error number"},
+        {0xFFFFFFFFu, "Unknown error number"},
+    };
+    for (const sCase &c : cases)
+        EXPECT_EQ(thread().getErrorText(c.code), QString::fromUtf8(c.text)) << c.code;
+    ASSERT_EQ(thread().changeTexte(LANGUAGE_GERMAN), 0);
+    EXPECT_EQ(thread().getErrorText(257), QStringLiteral("Gerätefehler 257"));
+    ASSERT_EQ(thread().changeTexte(LANGUAGE_CHINESE), 0);
+    EXPECT_EQ(thread().getErrorText(5), QStringLiteral("设备错误 5"));
+}
+
+TEST_F(CqvnCommBaseThreadOffline, MissingTextFileGivesTheFailureTextOfTheLookUp)
+{
+    ASSERT_TRUE(QFile::remove(txtPath() + QStringLiteral("qvnCommMsg.JPN")));
+    EXPECT_EQ(thread().changeTexte(LANGUAGE_JAPANESE), 1);
+    const QString text = thread().getErrorText(5);
+    EXPECT_FALSE(text.isEmpty());
+    EXPECT_NE(text, QStringLiteral("Device error 5"));
+}
+
+TEST_F(CqvnCommBaseThreadOffline, SwitchToExclusiveWithoutAnExchangeReturnsAtOnce)
+{
+    const auto start = std::chrono::steady_clock::now();
+    thread().setCommMode(NSComm::E_UPDATE_EXCLUSIVE);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 100ms);
+}
+
+// The device polled in the cyclic mode.
+class CqvnCommBaseThreadPolling : public CqvnCommBaseThreadFixture
+{
+protected:
+    void SetUp() override
+    {
+        CqvnCommBaseThreadFixture::SetUp();
+        startDetected(stateOf(QStringLiteral("047.80.3105A")));
+    }
+
+    int polls() const { return requestCount(*m_sim, CMD_STATUS); }
+
+    /// True when no status read reached the device within the time.
+    bool noPollFor(std::chrono::milliseconds time)
+    {
+        const int before = polls();
+        std::this_thread::sleep_for(time);
+        return polls() == before;
+    }
+};
+
+TEST_F(CqvnCommBaseThreadPolling, PollsBackToBackInTheCyclicMode)
+{
+    EXPECT_TRUE(waitUntil([this]() { return polls() >= 20; }, 2000ms));
+    EXPECT_EQ(data().getRntData(E_RNT_VOLTAGE).getInt(), 565);
+}
+
+TEST_F(CqvnCommBaseThreadPolling, IdleModeStopsPolling)
+{
+    thread().setCommMode(NSComm::E_UPDATE_IDLE);
+    EXPECT_TRUE(noPollFor(300ms));
+    thread().setCommMode(NSComm::E_UPDATE_CYCLIC);
+    EXPECT_TRUE(waitUntil([this]() { return polls() > 0; }, 1000ms));
+}
+
+TEST_F(CqvnCommBaseThreadPolling, ModeSetDuringAnotherThreadsOperationWaitsForItsEnd)
+{
+    thread().setCommMode(NSComm::E_UPDATE_IDLE);
+    std::optional<CqvnCommBaseThread::CExclusiveMode> operation(std::in_place, thread());
+    ASSERT_TRUE(operation->taken());
+    std::thread detection([this]() { thread().setCommMode(NSComm::E_UPDATE_CYCLIC); });
+    detection.join();
+
+    EXPECT_EQ(thread().getCommMode(), NSComm::E_UPDATE_CYCLIC);
+    EXPECT_TRUE(noPollFor(300ms));
+    operation.reset();
+    EXPECT_TRUE(waitUntil([this]() { return polls() > 0; }, 1000ms));
+}
+
+TEST_F(CqvnCommBaseThreadPolling, ProtocolSwitchDuringAnotherThreadsOperationWaitsForItsEnd)
+{
+    std::optional<CqvnCommBaseThread::CExclusiveMode> operation(std::in_place, thread());
+    ASSERT_EQ(data().setData(E_WDU_DEVICE_TYPE, CEditValue(QStringLiteral("047.81.1005A"))), 0);
+    std::atomic<bool> switched = false;
+    std::thread detection([this, &switched]() {
+        (void)thread().switchProtocol(2);
+        switched = true;
+    });
+
+    EXPECT_TRUE(noPollFor(300ms));
+    EXPECT_FALSE(switched);
+    operation.reset();
+    detection.join();
+    EXPECT_EQ(classOf(thread()), std::type_index(typeid(CqvnProtocol2V2)));
+    EXPECT_TRUE(waitUntil([this]() { return polls() > 0; }, 1000ms));
+}
+
+TEST_F(CqvnCommBaseThreadPolling, OperationsOfTwoThreadsFollowOneAnother)
+{
+    thread().setCommMode(NSComm::E_UPDATE_IDLE);
+    std::optional<CqvnCommBaseThread::CExclusiveMode> operation(std::in_place, thread());
+    std::thread probe([this]() { EXPECT_EQ(thread().getWduInfos(), 0); });
+
+    std::this_thread::sleep_for(200ms);
+    EXPECT_EQ(requestCount(sim(), CMD_DEVICE_INFO), 0);
+    EXPECT_EQ(thread().getDeviceNumber(), 0);               // the same thread may nest
+    operation.reset();
+    probe.join();
+    EXPECT_EQ(requestCount(sim(), CMD_DEVICE_INFO), 1);
+    EXPECT_EQ(thread().getCommMode(), NSComm::E_UPDATE_IDLE);
+}
+
+TEST_F(CqvnCommBaseThreadPolling, SwitchToExclusiveWaitsForTheStatusReadUnderWay)
+{
+    sDevSimFault delay;
+    delay.duration = 300ms;
+    sim().injectFault(EDevSimFault::DelayAnswer, delay);
+    ASSERT_TRUE(waitUntil([this]() { return !m_link->isCommandExecuted(); }));
+
+    const auto start = std::chrono::steady_clock::now();
+    thread().setCommMode(NSComm::E_UPDATE_EXCLUSIVE);
+
+    EXPECT_TRUE(m_link->isCommandExecuted());
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 1500ms);
+    sim().clearFaults();
+    EXPECT_TRUE(noPollFor(200ms));
+}
+
+TEST_F(CqvnCommBaseThreadPolling, ProtocolSwapDuringAStatusReadKeepsTheOldObjectAlive)
+{
+    sDevSimFault delay;
+    delay.duration = 100ms;
+    sim().injectFault(EDevSimFault::DelayAnswer, delay);
+    for (const char *article : {"047.81.1005A", "047.80.7105A", "047.82.1005A", "047.80.3105A"}) {
+        ASSERT_TRUE(waitUntil([this]() { return !m_link->isCommandExecuted(); }));
+        ASSERT_EQ(data().setData(E_WDU_DEVICE_TYPE, CEditValue(QString::fromLatin1(article))), 0);
+        EXPECT_EQ(thread().switchProtocol(2), 0) << article;
+    }
+    sim().clearFaults();
+    const int before = polls();
+    EXPECT_TRUE(waitUntil([this, before]() { return polls() > before + 3; }));
+    EXPECT_TRUE(isOnline());
+}
+
+TEST_F(CqvnCommBaseThreadPolling, LoopFollowsTheLinkIntoTheOnlineValue)
+{
+    sim().injectFault(EDevSimFault::Nak);
+    EXPECT_TRUE(waitUntil([this]() { return !isOnline(); }));
+    sim().clearFaults();
+    EXPECT_TRUE(waitUntil([this]() { return isOnline(); }));
+}
+
+TEST_F(CqvnCommBaseThreadPolling, DestroyingTheThreadEndsItsLoopPromptly)
+{
+    thread().setCommMode(NSComm::E_UPDATE_IDLE);
+    const auto start = std::chrono::steady_clock::now();
+    m_thread.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 300ms);
+}
+} // namespace

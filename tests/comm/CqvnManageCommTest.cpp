@@ -1,0 +1,254 @@
+#include "CqvnCommBaseThreadFixture.h"
+#include "CqvnManageComm.h"
+
+#include "CqvnProtocol1.h"
+#include "CqvnProtocol2V1.h"
+#include "CqvnProtocol2V2.h"
+#include "CqvnProtocolBase.h"
+
+#include "CIniFile.h"
+
+#include <algorithm>
+#include <typeindex>
+#include <typeinfo>
+
+using namespace NCommTest;
+
+namespace
+{
+constexpr std::chrono::milliseconds QUICK_SUPERVISION = 100ms;
+
+std::type_index classOf(const CqvnCommBaseThread &thread)
+{
+    const std::shared_ptr<CqvnProtocolBase> protocol = thread.getProtocol();
+    return std::type_index(typeid(*protocol));
+}
+
+// The manager on a simulated drive named in the option file.
+class CqvnManageCommTest : public CqvnCommBaseThreadFixture
+{
+protected:
+    void TearDown() override
+    {
+        m_manager.reset();
+        CqvnCommBaseThreadFixture::TearDown();
+    }
+
+    QString optionFile() const { return m_base + QStringLiteral("KQ_Ini/quorivanthOpt.ini"); }
+
+    void startManager(const sDevSimState &state, int maximumBaud,
+                      std::chrono::milliseconds supervision = QUICK_SUPERVISION,
+                      const sDevSimConfig &config = fastConfig())
+    {
+        startDevice(state, config);
+        startManagerOn(m_sim->slavePath(), maximumBaud, supervision);
+    }
+
+    void startManagerOn(const QString &port, int maximumBaud,
+                        std::chrono::milliseconds supervision = QUICK_SUPERVISION)
+    {
+        CqvnOption options;
+        ASSERT_EQ(options.setOptComPort(port), 0);
+        if (maximumBaud != 0) {
+            ASSERT_EQ(options.setIniI32(NOptionIni::SEC_COMM, NOptionIni::KEY_CBR, maximumBaud),
+                      0);
+        }
+        m_manager = std::make_unique<CqvnManageComm>(m_data.get(), supervision);
+        ASSERT_NE(*m_manager->getCommPtr(), nullptr);
+    }
+
+    CqvnCommBaseThread &polling() { return **m_manager->getCommPtr(); }
+
+    int maximumBaudInOptions() const
+    {
+        return CIniFile(optionFile()).readInteger(NOptionIni::SEC_COMM, NOptionIni::KEY_CBR, 0);
+    }
+
+    bool sawRequest(quint8 index) const { return requestCount(*m_sim, index) > 0; }
+
+    std::unique_ptr<CqvnManageComm> m_manager;
+};
+
+TEST_F(CqvnManageCommTest, FreshInstallationAgreesTheDefaultMaximumRate)
+{
+    startManager(stateOf(QStringLiteral("047.80.3105A")), 0);
+
+    EXPECT_TRUE(waitUntil([this]() { return sim().baudRate() == 115200; }));
+    EXPECT_EQ(m_manager->getCBR(), 115200);
+    EXPECT_EQ(maximumBaudInOptions(), 115200);
+    EXPECT_EQ(classOf(polling()), std::type_index(typeid(CqvnProtocol2V1)));
+    EXPECT_TRUE(waitUntil([this]() { return isOnline(); }));
+}
+
+struct sRateCase
+{
+    const char *name;
+    const char *article;
+    bool asked;
+    int deviceBaud;
+};
+
+class ConfiguredMaximumRate : public CqvnManageCommTest,
+                              public testing::WithParamInterface<sRateCase>
+{
+};
+
+TEST_P(ConfiguredMaximumRate, IsAskedOfProtocol2DevicesOnly)
+{
+    const sRateCase &c = GetParam();
+    startManager(stateOf(QString::fromLatin1(c.article)), 57600);
+    ASSERT_TRUE(waitUntil([this]() { return isOnline(); }));
+    ASSERT_TRUE(waitUntil([this]() { return requestCount(sim(), CMD_STATUS) > 10; }));
+
+    EXPECT_EQ(sawRequest(CMD_BAUD_RATE), c.asked);
+    EXPECT_EQ(sim().baudRate(), c.deviceBaud);
+    if (c.asked) {
+        const QList<sDevSimRequest> log = sim().requestLog();
+        const auto request = std::find_if(log.cbegin(), log.cend(), [](const auto &entry) {
+            return entry.index == CMD_BAUD_RATE;
+        });
+        ASSERT_NE(request, log.cend());
+        EXPECT_EQ(request->data, QByteArray::fromHex("168000"));
+        EXPECT_EQ(m_manager->getCBR(), 57600);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Devices, ConfiguredMaximumRate,
+    testing::Values(sRateCase{"protocol2", "047.82.1005A", true, 57600},
+                    sRateCase{"protocol1", "047.80.5023", false, 19200}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(CqvnManageCommTest, UnknownProtocolTypeShowsTheDetectionErrorAndKeepsThePlainProtocol)
+{
+    startManager(stateOf(QStringLiteral("047.80.3105A"), 3), 19200);
+
+    EXPECT_EQ(m_boxes.last().text, CqvnManageComm::DETECTION_ERROR_TEXT);
+    EXPECT_EQ(m_boxes.last().icon, EMsgIcon::Error);
+    EXPECT_EQ(classOf(polling()), std::type_index(typeid(CqvnProtocolBase)));
+    EXPECT_EQ(polling().getCommMode(), NSComm::E_UPDATE_CYCLIC);
+}
+
+TEST_F(CqvnManageCommTest, PortThatCannotBeOpenedStartsOfflineAndALaterPortIsDetected)
+{
+    startDevice(stateOf(QStringLiteral("047.80.3105A")));
+    startManagerOn(QStringLiteral("COM99"), 19200);
+    EXPECT_EQ(m_boxes.last().text, QStringLiteral("Unable to open the port."));
+    EXPECT_FALSE(isOnline());
+    EXPECT_EQ(classOf(polling()), std::type_index(typeid(CqvnProtocolBase)));
+
+    ASSERT_EQ(m_manager->openCOMPort(sim().slavePath()), 0);
+
+    EXPECT_TRUE(waitUntil([this]() {
+        return classOf(polling()) == std::type_index(typeid(CqvnProtocol2V1));
+    }));
+    EXPECT_TRUE(waitUntil([this]() { return isOnline(); }));
+    EXPECT_EQ(m_manager->closeCOMPort(), 0);
+}
+
+TEST_F(CqvnManageCommTest, TextsFollowTheLanguage)
+{
+    startManager(stateOf(QStringLiteral("047.80.3105A")), 19200);
+    EXPECT_EQ(m_manager->changeTextFiles(LANGUAGE_GERMAN), 0);
+    EXPECT_EQ(polling().getErrorText(7), QStringLiteral("Gerätefehler 7"));
+}
+
+TEST_F(CqvnManageCommTest, CommunicationLogNeedsItsFileFirst)
+{
+    startManager(stateOf(QStringLiteral("047.80.3105A")), 19200);
+    EXPECT_EQ(m_manager->setDebugging(true), 1);
+    const QString log = m_base + QStringLiteral("comm.log");
+    ASSERT_EQ(m_manager->setDebugFile(log, QStringLiteral("wt")), 0);
+    EXPECT_EQ(m_manager->setDebugging(true), 0);
+    EXPECT_EQ(m_manager->writeDebugData(QStringLiteral("marker line"), CLogComm::E_LOG_MESSAGE),
+              0);
+    EXPECT_EQ(m_manager->setDebugging(false), 0);
+    QFile file(log);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains("marker line"));
+}
+
+struct sReturnCase
+{
+    const char *name;
+    const char *firstArticle;
+    const char *secondArticle;
+    std::type_index secondClass;
+    bool keepsObject;
+};
+
+class DeviceReturns : public CqvnManageCommTest, public testing::WithParamInterface<sReturnCase>
+{
+};
+
+TEST_P(DeviceReturns, WithTheClassOfItsTypeAndLogicCode)
+{
+    const sReturnCase &c = GetParam();
+    startManager(stateOf(QString::fromLatin1(c.firstArticle)), 19200);
+    ASSERT_TRUE(waitUntil([this]() { return isOnline(); }));
+    const std::shared_ptr<CqvnProtocolBase> first = polling().getProtocol();
+
+    sim().injectFault(EDevSimFault::Nak);                   // gone ...
+    ASSERT_TRUE(waitUntil([this]() { return !isOnline(); }));
+    sim().clearRecords();
+    ASSERT_TRUE(waitUntil([this]() { return sawRequest(CMD_DEVICE_INFO); }));   // probed
+    ASSERT_TRUE(sim().setState(stateOf(QString::fromLatin1(c.secondArticle))));
+    sim().clearFaults();                                    // ... and back
+
+    ASSERT_TRUE(waitUntil([this, &c]() {
+        return data().getData(E_WDU_DEVICE_TYPE).getText() == QLatin1String(c.secondArticle);
+    }));
+    const int polls = requestCount(sim(), CMD_STATUS);      // none while the detection runs
+    ASSERT_TRUE(waitUntil([this, polls]() { return requestCount(sim(), CMD_STATUS) > polls; }));
+    EXPECT_TRUE(isOnline());
+    EXPECT_EQ(classOf(polling()), c.secondClass);
+    EXPECT_EQ(polling().getProtocol() == first, c.keepsObject);
+    EXPECT_EQ(polling().getCommMode(), NSComm::E_UPDATE_CYCLIC);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Devices, DeviceReturns,
+    testing::Values(
+        sReturnCase{"asProtocol1", "047.80.3105A", "047.80.5023", typeid(CqvnProtocol1), false},
+        sReturnCase{"asProtocol2", "047.80.5023", "047.80.3105A", typeid(CqvnProtocol2V1), false},
+        sReturnCase{"asOtherVariant", "047.80.3105A", "047.81.1005A", typeid(CqvnProtocol2V2),
+                    false},
+        sReturnCase{"asSameVariantClass", "047.80.3105A", "047.80.9905A",
+                    typeid(CqvnProtocol2V1), true}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(CqvnManageCommTest, CutAndRestoredLinkComesBackAtTheAgreedRateSlow)
+{
+    startManager(stateOf(QStringLiteral("047.80.3105A")), 115200,
+                 CqvnManageComm::SUPERVISION_PERIOD);
+    ASSERT_TRUE(waitUntil([this]() { return sim().baudRate() == 115200 && isOnline(); }));
+    const std::shared_ptr<CqvnProtocolBase> installed = polling().getProtocol();
+
+    sim().injectFault(EDevSimFault::CutLink);
+    ASSERT_TRUE(waitUntil([this]() { return !isOnline(); }, 15s));
+    ASSERT_TRUE(waitUntil([this]() { return m_manager->getCBR() == 19200; }, 15s));
+    ASSERT_TRUE(waitUntil([this]() { return sim().baudRate() == 19200; }, 5s));
+    sim().clearRecords();
+    sim().clearFaults();
+
+    EXPECT_TRUE(waitUntil([this]() {
+        return m_manager->getCBR() == 115200 && sim().baudRate() == 115200 && isOnline();
+    }, 30s));
+    EXPECT_TRUE(sawRequest(CMD_DEVICE_NUMBER));             // detected again on its return
+    EXPECT_EQ(polling().getProtocol(), installed);
+    const int polls = requestCount(sim(), CMD_STATUS);
+    EXPECT_TRUE(waitUntil([this, polls]() {
+        return requestCount(sim(), CMD_STATUS) > polls + 5;
+    }));
+}
+
+TEST_F(CqvnManageCommTest, DestroyingTheManagerEndsBothThreads)
+{
+    startManager(stateOf(QStringLiteral("047.80.3105A")), 19200);
+    ASSERT_TRUE(waitUntil([this]() { return isOnline(); }));
+    m_manager.reset();
+    const int polls = requestCount(sim(), CMD_STATUS);
+    std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(requestCount(sim(), CMD_STATUS), polls);
+}
+} // namespace
