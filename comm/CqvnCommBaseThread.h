@@ -65,6 +65,14 @@ public:
     static constexpr int READ_STEP_PROGRESS = 20;
     static constexpr int SEND_STEP_PROGRESS = 40;
 
+    /// The waits of the firmware download; tests shorten them.
+    struct sDownloadPauses
+    {
+        std::chrono::milliseconds bootLoaderStart{500};   ///< after entering the boot loader
+        std::chrono::milliseconds firmwareStart{200};     ///< after starting the new firmware
+        std::chrono::milliseconds endShown{2000};         ///< the end status before returning
+    };
+
     static inline const QString TEXT_FILE = QStringLiteral("qvnCommMsg");
     static inline const QString FATAL_ERROR_TEXT =
         QStringLiteral("Fatal error in communication!\n Communication is down!");
@@ -142,6 +150,9 @@ public:
     virtual int getAllDataFromDev();
     /// Sends the whole parameter set, reporting to the main window.
     virtual int setAllDataToDev();
+    /// Loads the S-record file into the device through its boot loader, reporting to the main
+    /// window. 1 and no exchange when the file is missing or any record fails its check; 1
+    /// when a step failed. Ends with the link offline and the loop cyclic.
     virtual int downLoadFirmware(const QString &file);
     /// As setMeasureData, with the debug exchange.
     virtual int setDebugData(QByteArrayView data, QByteArray *answer, int &answerLength);
@@ -165,6 +176,9 @@ public:
 
     /// The installed protocol object; a copy keeps it alive through a replacement.
     std::shared_ptr<CqvnProtocolBase> getProtocol() const;
+
+    /// Set from the thread that downloads, before it does.
+    void setDownloadPauses(const sDownloadPauses &pauses);
 
     /// Where the device operations report; borrowed, may be null (nothing is reported).
     void setMainWindow(CMainWindowReports *reports);
@@ -214,14 +228,22 @@ private:
     /// progress step follows every step position.
     int _runSteps(const QList<std::function<int()>> &steps, int progress,
                   std::chrono::milliseconds pauseAfterStep);
+    /// The download once the file is read, in the exclusive mode: boot loader, records,
+    /// new firmware, and the finish that leaves the link offline.
+    int _downLoadRecords(const QList<QByteArray> &records, int startBaud);
+    /// Takes a device in normal firmware into its boot loader; 0 when it runs.
+    int _enterBootLoader(int startBaud);
+    bool _bootLoaderActive() const;
     void _report(int textIndex, EStateStatusBar state, bool clearLater);
     void _progress(int amount);
+    void _progressInit(int maximum, bool showText);
     QString _text(const QString &section, int index, const QString &fallback) const;
 
     CqvnAdvComm *const m_link;                  // borrowed: the manager owns it
     CCustomData *const m_data;                  // borrowed: the main window owns it
     std::atomic<CMainWindowReports *> m_reports{nullptr};   // borrowed
     std::unique_ptr<CqvnCommBoxQueue> m_boxes;
+    sDownloadPauses m_downloadPauses;           // used by the downloading thread only
 
     mutable std::mutex m_textLock;
     std::unique_ptr<CTextFile> m_texts;         // null after a failed load

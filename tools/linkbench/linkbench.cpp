@@ -2,18 +2,26 @@
 // largest answer) and N status reads at 19200 and 115200 Bd. Prints the measured time, the
 // wire time of the bytes plus the pauses the link takes by design, and their ratio. Then the
 // same for reading and sending the whole parameter set through the polling thread, and the
-// rate of its cyclic status reads against the rate the wire allows.
+// rate of its cyclic status reads against the rate the wire allows. Last a firmware download
+// of a 256 KiB image at 115200 Bd, the program's bytes paced as well, against the wire time of
+// all its bytes plus the pauses the download and the rate changes take by design.
 #include "CqvnCommBaseThread.h"
 #include "CqvnCustomComm.h"
+#include "NSRecordFile.h"
+
+#include "CPacedPort.h"
 
 #include "CCustomData.h"
 
 #include "CDevSim.h"
 #include "NDevSimTypes.h"
 
+#include "CSerialPort.h"
 #include "NExecutable.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <chrono>
 #include <cstdio>
@@ -195,6 +203,109 @@ bool benchWholeSet(const sDevSimType &type, int count)
     return true;
 }
 
+constexpr int IMAGE_BYTES = 256 * 1024;
+constexpr int RECORD_DATA_BYTES = 64;
+constexpr int S3_ADDRESS_BYTES = 4;
+constexpr double BAUD_SWITCH_PAUSE_MS = 100.0;      // after the ACK of an agreed rate
+
+// The image as S3 records of 64 data bytes, with header and termination.
+QByteArray firmwareText(QList<QByteArray> *records)
+{
+    QByteArray text = NSRecordFile::formatLine(0, QByteArray("\0\0bench", 7)) + '\n';
+    for (int address = 0; address < IMAGE_BYTES; address += RECORD_DATA_BYTES) {
+        QByteArray record;
+        for (int shift = 24; shift >= 0; shift -= 8)
+            record.append(char((address >> shift) & 0xFF));
+        for (int i = 0; i < RECORD_DATA_BYTES; ++i)
+            record.append(char((address / RECORD_DATA_BYTES + i) & 0xFF));
+        records->append(record);
+        text += NSRecordFile::formatLine(3, record) + '\n';
+    }
+    return text + NSRecordFile::formatLine(7, QByteArray(S3_ADDRESS_BYTES, '\0')) + '\n';
+}
+
+// The download of a device in normal firmware at the rate: the exchanges at the rates they
+// travel at, the pauses of the rate changes and of the download itself.
+double downloadWireMilliseconds(int baud, int records)
+{
+    const CqvnCommBaseThread::sDownloadPauses pauses;
+    const sExchange rateChange{3, 3};
+    double total = exchangeMilliseconds(baud, rateChange) + BAUD_SWITCH_PAUSE_MS;
+    total += exchangeMilliseconds(19200, {0, -1});                          // enter
+    total += double(pauses.bootLoaderStart.count());
+    total += exchangeMilliseconds(19200, {0, 5});                           // boot status
+    total += exchangeMilliseconds(19200, rateChange) + BAUD_SWITCH_PAUSE_MS;
+    total += exchangeMilliseconds(baud, {0, -1});                           // prepare
+    total += exchangeMilliseconds(baud, {S3_ADDRESS_BYTES + RECORD_DATA_BYTES, -1, records});
+    total += exchangeMilliseconds(baud, {0, 5});
+    total += exchangeMilliseconds(baud, rateChange) + BAUD_SWITCH_PAUSE_MS;
+    total += exchangeMilliseconds(19200, {0, -1});                          // start
+    total += double(pauses.firmwareStart.count());
+    total += exchangeMilliseconds(19200, rateChange) + BAUD_SWITCH_PAUSE_MS;
+    return total + double(pauses.endShown.count());
+}
+
+// A 256 KiB image into a series-81 drive (S3 records) at 115200 Bd with both sides paced.
+bool benchDownload()
+{
+    constexpr int BAUD = 115200;
+    NExecutable::setFilePathOverride(QStringLiteral(QVN_BUILD_BASE "/KQ_Exe/linkbench"));
+    sDevSimType type;
+    if (!NDevSimTypes::identify(QStringLiteral("047.81.1005A"), -1, &type))
+        return false;
+    sDevSimConfig config;
+    config.pacing = true;
+    config.revertAfter = 60s;
+    CDevSim sim(config, NDevSimTypes::defaultState(type));
+    QString error;
+    if (!sim.start(&error)) {
+        std::fprintf(stderr, "devsim: %s\n", qPrintable(error));
+        return false;
+    }
+    QTemporaryDir directory;
+    QList<QByteArray> records;
+    QFile file(directory.filePath(QStringLiteral("bench.s3")));
+    if (!directory.isValid() || !file.open(QIODevice::WriteOnly)
+        || file.write(firmwareText(&records)) < 0)
+        return false;
+    file.close();
+
+    EUserLevel level = 0;
+    CCustomData data(level);
+    (void)data.initDataBase();
+    CqvnCustomComm link(std::make_unique<CPacedPort>(std::make_unique<CSerialPort>()));
+    if (link.openCOMPort(sim.slavePath()) != 0)
+        return false;
+    CqvnCommBaseThread thread(&link, &data);
+    if (thread.getWduInfos() != 0 || thread.getDeviceNumber() != 0)
+        return false;
+    (void)thread.switchProtocol(data.getData(E_WDU_PROTOCOLL).getInt());
+    thread.setCommMode(NSComm::E_UPDATE_CYCLIC);
+    int baud = BAUD;
+    if (thread.setBoudRate(baud) != 0 || sim.baudRate() != BAUD || !waitOnline(data)) {
+        std::fprintf(stderr, "could not switch to %d Bd\n", BAUD);
+        return false;
+    }
+
+    const auto start = std::chrono::steady_clock::now();
+    const int result = thread.downLoadFirmware(file.fileName());
+    const double measured = millisecondsSince(start);
+    if (result != 0 || sim.state().firmwareRecords != records) {
+        std::fprintf(stderr, "download failed\n");
+        return false;
+    }
+    const double wire = downloadWireMilliseconds(BAUD, int(records.size()));
+    std::printf("\n%-16s %7s %6s %12s %10s %7s\n", "download", "baud", "records",
+                "measured ms", "wire ms", "ratio");
+    std::printf("%-16s %7d %6lld %12.1f %10.1f %7.3f\n", "256 KiB S3", BAUD,
+                static_cast<long long>(records.size()), measured, wire, measured / wire);
+    std::printf("target ratio <= 1.10 (the program's bytes paced here too): %s\n",
+                measured / wire <= 1.10 ? "met" : "NOT met");
+    thread.terminate();
+    thread.waitFor();
+    return true;
+}
+
 bool switchTo(CqvnCustomComm &link, int baud)
 {
     const quint16 rate = quint16(baud / 10);
@@ -261,5 +372,7 @@ int main(int argc, char **argv)
     }
     std::printf("target ratio <= 1.10: %s\n", allWithin ? "met" : "NOT met");
     const int wholeSetCount = argc > 2 ? std::atoi(argv[2]) : 3;
-    return benchWholeSet(type, wholeSetCount) ? 0 : 1;
+    const bool wholeSet = benchWholeSet(type, wholeSetCount);
+    const bool download = benchDownload();
+    return wholeSet && download ? 0 : 1;
 }

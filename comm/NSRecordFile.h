@@ -1,0 +1,46 @@
+#pragma once
+
+#include "qvncomm_export.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
+#include <QString>
+
+// Motorola S-record firmware files. Every record of a file is checked before any of it is
+// used, so a download never starts on a file it cannot send whole. Lines end in LF or CR LF.
+namespace NSRecordFile
+{
+/// Address and data of one record: what one telegram carries.
+constexpr int MAX_RECORD_BYTES = 121;
+/// Far above any firmware of the drives; guards the memory of a wrong file.
+constexpr qint64 MAX_FILE_SIZE = 64 * 1024 * 1024;
+
+// One checked record line.
+struct sRecord
+{
+    int type = 0;                   ///< the digit after the 'S'
+    QByteArray addressAndData;      ///< binary, without count and checksum
+};
+
+/// Checks one line without its line end: "S", a type digit, the count, as many bytes as it
+/// says, the last one the checksum. The reason goes to errorText on failure.
+[[nodiscard]] QVNCOMM_EXPORT bool parseLine(QByteArrayView line, sRecord *record,
+                                            QString *errorText = nullptr);
+
+/// The record line (without line end) of that type for address and data, with count and
+/// checksum: what parseLine reads back.
+QVNCOMM_EXPORT QByteArray formatLine(int type, QByteArrayView addressAndData);
+
+/// The data records (S1 or S3, not mixed) of a whole file text in file order, each as the
+/// bytes one telegram carries. Header, count and termination records and S2 records are
+/// checked and skipped; empty lines are allowed. False when any line fails, when a data
+/// record carries no data or more than MAX_RECORD_BYTES, or when there is no data record.
+[[nodiscard]] QVNCOMM_EXPORT bool dataRecords(QByteArrayView text, QList<QByteArray> *records,
+                                              QString *errorText = nullptr);
+
+/// As dataRecords, from the file at path.
+[[nodiscard]] QVNCOMM_EXPORT bool readDataRecords(const QString &path,
+                                                  QList<QByteArray> *records,
+                                                  QString *errorText = nullptr);
+} // namespace NSRecordFile
