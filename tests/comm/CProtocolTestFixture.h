@@ -14,6 +14,7 @@
 
 #include "CqvnOption.h"
 
+#include "../devsim/CDevSimFixture.h"
 #include "CDevSim.h"
 #include "NDevSimTypes.h"
 
@@ -119,19 +120,8 @@ inline sDevSimState stateOf(const sDeviceCase &device)
     return NDevSimTypes::defaultState(type);
 }
 
-/// No pacing and steady values: fast, exact exchanges.
-inline sDevSimConfig fastConfig()
-{
-    sDevSimConfig config;
-    config.pacing = false;
-    config.moveActualValues = false;
-    return config;
-}
-
-inline quint16 u16At(const QByteArray &bytes, int offset)
-{
-    return quint16((quint8(bytes[offset]) << 8) | quint8(bytes[offset + 1]));
-}
+using NDevSimTest::fastConfig;
+using NDevSimTest::u16At;
 
 inline qint16 s16At(const QByteArray &bytes, int offset)
 {

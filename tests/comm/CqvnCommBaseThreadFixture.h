@@ -8,6 +8,7 @@
 #include "CqvnOption.h"
 #include "NOptionIni.h"
 
+#include "../devsim/CDevSimFixture.h"
 #include "CDevSim.h"
 #include "NDevSimTypes.h"
 
@@ -33,21 +34,8 @@ using namespace std::chrono_literals;
 const QString CATALOGUE = QStringLiteral(QVN_FIXTURE_DIR "/catalogue/Device.xml");
 const QString TEXT_DIRECTORY = QStringLiteral(QVN_RESOURCE_DIR "/Txt/");
 
-inline sDevSimState stateOf(const QString &article, int protocolType = -1)
-{
-    sDevSimType type;
-    EXPECT_TRUE(NDevSimTypes::identify(article, protocolType, &type)) << article.toStdString();
-    return NDevSimTypes::defaultState(type);
-}
-
-/// No pacing and steady values: fast, exact tests.
-inline sDevSimConfig fastConfig()
-{
-    sDevSimConfig config;
-    config.pacing = false;
-    config.moveActualValues = false;
-    return config;
-}
+using NDevSimTest::fastConfig;
+using NDevSimTest::stateOf;
 
 /// A bounded wait for a condition another thread makes true; queued boxes are shown meanwhile.
 inline bool waitUntil(const std::function<bool()> &condition,
