@@ -1,14 +1,20 @@
-#include "TFormStart.h"
+#include "CqvnApplication.h"
+#include "TqvnMainForm.h"
 
-#include <QApplication>
+#include <exception>
 
-// Until the main window exists, the program shows its start screen and ends.
 int main(int argc, char **argv)
 {
-    QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("quorivanth"));
-    TFormStart start(nullptr, nullptr);
-    start.setStartOptionVisible(true);
-    start.showModal();
+    CqvnApplication application(argc, argv);
+    CqvnApplication::setApplicationName(QString::fromLatin1(TqvnMainForm::APPLICATION_TITLE));
+    try {
+        TqvnMainForm mainForm(CqvnApplication::arguments().mid(1));
+        mainForm.show();
+        (void)CqvnApplication::exec();
+    } catch (const std::exception &error) {
+        CqvnApplication::showException(QString::fromLocal8Bit(error.what()));
+    } catch (...) {
+        CqvnApplication::showException(QString());
+    }
     return 0;
 }

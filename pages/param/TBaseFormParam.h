@@ -1,7 +1,9 @@
 #pragma once
 
-#include "EGLanguage.h"
 #include "qvnparamforms_export.h"
+
+#include "EGLanguage.h"
+#include "EStateStatusBar.h"
 
 #include <QChar>
 #include <QString>
@@ -17,7 +19,6 @@ class QLabel;
 class QToolButton;
 enum class IE_Error : quint8;
 enum class RE_Error : quint8;
-enum EStateStatusBar : quint8;
 
 // The frame of every docked page: a navy title bar with a "?" button for context help, a
 // gradient background for the page's controls, a language text file of the page's own and

@@ -1,15 +1,12 @@
 #pragma once
 
-#include "qvnparamforms_export.h"
-
-#include <QtGlobal>
-
-enum EStateStatusBar : quint8;      // the state of a status text, defined with the device reports
+#include "EStateStatusBar.h"
+#include "qvnutilities_export.h"
 
 // The application's main form as the pages and the shell's own windows reach it: window
 // messages delivered synchronously, and the help hook. The main window implements it and
 // registers itself; tests register a recorder.
-class QVNPARAMFORMS_EXPORT CMainFormMessages
+class QVNUTILITIES_EXPORT CMainFormMessages
 {
 public:
     static constexpr unsigned WM_DATA_CHANGED = 1054;       ///< re-evaluate the navigation

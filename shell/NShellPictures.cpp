@@ -1,0 +1,129 @@
+#include "NShellPictures.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QPainterPath>
+#include <QStyle>
+
+namespace
+{
+QPixmap transparentPixmap()
+{
+    QPixmap pixmap(NShellPictures::SIZE, NShellPictures::SIZE);
+    pixmap.fill(Qt::transparent);
+    return pixmap;
+}
+
+void drawLamp(QPainter &painter, const QColor &colour)
+{
+    QRadialGradient gradient(QPointF(6, 6), 8);
+    gradient.setColorAt(0, colour.lighter(170));
+    gradient.setColorAt(1, colour);
+    painter.setPen(QPen(colour.darker(160), 1));
+    painter.setBrush(gradient);
+    painter.drawEllipse(QRectF(2.5, 2.5, 11, 11));
+}
+} // namespace
+
+QPixmap NShellPictures::statusPicture(EStateStatusBar state)
+{
+    QPixmap pixmap = transparentPixmap();
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    switch (state) {
+    case E_STATE_SUCCESS:
+        painter.setPen(QPen(QColor(0, 140, 0), 2.5, Qt::SolidLine, Qt::RoundCap,
+                            Qt::RoundJoin));
+        painter.drawPolyline(QPolygonF({QPointF(3, 8.5), QPointF(6.5, 12), QPointF(13, 4)}));
+        break;
+    case E_STATE_ERROR:
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(200, 0, 0));
+        painter.drawEllipse(QRectF(1, 1, 14, 14));
+        painter.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap));
+        painter.drawLine(QPointF(5, 5), QPointF(11, 11));
+        painter.drawLine(QPointF(11, 5), QPointF(5, 11));
+        break;
+    default:
+        break;
+    }
+    return pixmap;
+}
+
+QPixmap NShellPictures::linkPicture(bool online)
+{
+    QPixmap pixmap = transparentPixmap();
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    drawLamp(painter, online ? QColor(0, 170, 0) : QColor(150, 150, 150));
+    return pixmap;
+}
+
+QPixmap NShellPictures::protectionPicture()
+{
+    QPixmap pixmap = transparentPixmap();
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(90, 90, 90), 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawArc(QRectF(4.5, 1.5, 7, 9), 0, 180 * 16);
+    painter.drawLine(QPointF(4.5, 6), QPointF(4.5, 8));
+    painter.drawLine(QPointF(11.5, 6), QPointF(11.5, 8));
+    painter.setPen(QPen(QColor(120, 90, 0), 1));
+    painter.setBrush(QColor(230, 180, 30));
+    painter.drawRoundedRect(QRectF(2.5, 7.5, 11, 7.5), 1.5, 1.5);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(90, 60, 0));
+    painter.drawEllipse(QRectF(7, 9.5, 2, 2));
+    painter.drawRect(QRectF(7.5, 10.5, 1, 2.5));
+    return pixmap;
+}
+
+QIcon NShellPictures::deviceTransferIcon(bool read)
+{
+    QPixmap pixmap(24, 24);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    // the drive: a box with a display
+    painter.setPen(QPen(QColor(40, 40, 80), 1));
+    painter.setBrush(QColor(70, 90, 150));
+    painter.drawRoundedRect(QRectF(1.5, 3.5, 10, 17), 1.5, 1.5);
+    painter.setBrush(QColor(170, 230, 170));
+    painter.drawRect(QRectF(3.5, 6.5, 6, 4));
+    // the arrow between drive and program
+    const QColor arrowColour = read ? QColor(0, 140, 0) : QColor(200, 90, 0);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(arrowColour);
+    QPainterPath arrow;
+    if (read) {
+        arrow.moveTo(13, 10);
+        arrow.lineTo(18, 10);
+        arrow.lineTo(18, 6);
+        arrow.lineTo(23, 12);
+        arrow.lineTo(18, 18);
+        arrow.lineTo(18, 14);
+        arrow.lineTo(13, 14);
+    } else {
+        arrow.moveTo(23, 10);
+        arrow.lineTo(18, 10);
+        arrow.lineTo(18, 6);
+        arrow.lineTo(13, 12);
+        arrow.lineTo(18, 18);
+        arrow.lineTo(18, 14);
+        arrow.lineTo(23, 14);
+    }
+    arrow.closeSubpath();
+    painter.drawPath(arrow);
+    return QIcon(pixmap);
+}
+
+QIcon NShellPictures::actionIcon(const char *themeName, int standardPixmap)
+{
+    const QIcon themed = QIcon::fromTheme(QString::fromLatin1(themeName));
+    if (!themed.isNull())
+        return themed;
+    if (standardPixmap >= 0 && qApp)
+        return QApplication::style()->standardIcon(QStyle::StandardPixmap(standardPixmap));
+    return {};
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "EStateStatusBar.h"
+
+#include <QIcon>
+#include <QPixmap>
+
+// The pictures of the main window, drawn rather than shipped: the status pictures, the link
+// state and the protection mark of the status bar, and the tool-bar pictures.
+namespace NShellPictures
+{
+inline constexpr int SIZE = 16;
+
+/// The picture of a status state; an empty one for the idle state.
+QPixmap statusPicture(EStateStatusBar state);
+/// A green lamp online, a grey one offline.
+QPixmap linkPicture(bool online);
+/// A padlock: the data set is know-how protected.
+QPixmap protectionPicture();
+/// An arrow out of the device (read) or into it (send).
+QIcon deviceTransferIcon(bool read);
+/// The theme's icon of that name, else a picture of the style, else none.
+QIcon actionIcon(const char *themeName, int standardPixmap = -1);
+} // namespace NShellPictures

@@ -1,0 +1,1530 @@
+#include "TqvnMainForm.h"
+
+#include "CBusyCursor.h"
+#include "EPageIDs.h"
+#include "NShellPictures.h"
+#include "TAboutBox.h"
+#include "TFormSplash.h"
+#include "TFormStart.h"
+#include "TStatusPanelBar.h"
+#include "TVerifyParamForm.h"
+#include "TqvnTreeAdvForm.h"
+
+#include "NFormServices.h"
+
+#include "CCustomTree.h"
+#include "CqvnCommBaseThread.h"
+#include "CqvnManageComm.h"
+#include "NSComm.h"
+#include "TDlgConfigComPort.h"
+
+#include "CArticleNum.h"
+#include "CCustomData.h"
+#include "CManageDataFile.h"
+#include "NSDataConst.h"
+#include "NSTypeDef.h"
+#include "TAccessDlg.h"
+#include "TSetPaswordDlg.h"
+
+#include "CqvnOption.h"
+#include "NOptionIni.h"
+
+#include "CPath.h"
+#include "CTextFile.h"
+
+#include "NMessageBox.h"
+#include "NPortNames.h"
+#include "NSystem.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPageSetupDialog>
+#include <QPainter>
+#include <QPrinter>
+#include <QProgressBar>
+#include <QThread>
+#include <QTimer>
+#include <QToolBar>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <thread>
+
+using namespace std::chrono_literals;
+
+namespace
+{
+constexpr int STATE_MASK = 0xFF;
+constexpr int CLEAR_SHIFT = 16;
+constexpr int PROTECTED = 127;
+constexpr int CONVERTER_ON = 1;
+constexpr int ONLINE = 1;
+constexpr int PROGRAM_SOURCE = 1;           ///< control source: this program commands it
+constexpr int CONFIG_ONE_MOTOR_SPEEDS = 0x01;
+constexpr std::chrono::milliseconds PAUSE_SLICE = 20ms;
+
+/// What the data set's constructor sets and a reset clears.
+constexpr EUserLevel DEVELOPER_LEVEL = 10;
+constexpr int DEVICE_TYPES_WITH_DEVELOPMENT = 3;
+constexpr int DEVICE_TYPES_OFFERED = 4;
+constexpr int DIRECTION_FORWARD = 1;
+
+constexpr EUserLevel LEVEL_VELMO = 8;
+constexpr EUserLevel LEVEL_QUARNEL = 9;
+constexpr EUserLevel LEVEL_BETA = 10;
+constexpr EUserLevel LEVEL_DEVELOPMENT = 11;
+
+const QString SECTION_MESSAGE = QStringLiteral("Message");
+const QString SECTION_MSGBOX = QStringLiteral("MsgBox");
+const QString SECTION_MAIN = QStringLiteral("Main");
+const QString EXTENSION_QVN = QStringLiteral(".qvn");
+const QString EXTENSION_WDU = QStringLiteral(".wdu");
+const QString EXTENSION_LOG = QStringLiteral(".log");
+const QString DEBUG_SWITCH = QStringLiteral("-debug");
+const QString LOG_MODE = QStringLiteral("wt");
+const QString FILTER_QVN = QStringLiteral("quorivanth configuration file (*.qvn)");
+const QString FILTER_WDU = QStringLiteral("brevantix 88 configuration file (*.wdu)");
+const QString HELP_FILE_DE = QStringLiteral("qvnHelp_de.chm");
+const QString HELP_FILE_EN = QStringLiteral("qvnHelp_en.chm");
+const QString MANUAL_DE = QStringLiteral("quorivanthQuarnel_DE.pdf");
+const QString MANUAL_EN = QStringLiteral("quorivanthQuarnel_EN.pdf");
+const QString PORT_PREFIX = QStringLiteral("COM");
+
+constexpr unsigned HELP_QUIT = 3;
+constexpr unsigned HELP_INDEX = 8;
+constexpr unsigned HELP_FINDER = 257;
+
+/// The extension as the file name has it, dot included; empty without one.
+QString extensionOf(const QString &name)
+{
+    const QString fileName = QFileInfo(name).fileName();
+    const qsizetype dot = fileName.lastIndexOf(u'.');
+    return dot < 0 ? QString() : fileName.mid(dot);
+}
+
+/// The folder of a file, with '/'.
+QString folderOf(const QString &file)
+{
+    return QFileInfo(file).absolutePath() + u'/';
+}
+
+bool isProtectableType(int logicCode)
+{
+    switch (logicCode) {
+    case NSDataConst::E_DEVICE_80_31:
+    case NSDataConst::E_DEVICE_80_71:
+    case NSDataConst::E_DEVICE_80_99:
+    case NSDataConst::E_DEVICE_81_10:
+    case NSDataConst::E_DEVICE_82_10:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString escapedMenuText(QString text)
+{
+    return text.replace(u'&', QStringLiteral("&&"));
+}
+} // namespace
+
+// ---- device operations
+
+class TqvnMainForm::CDeviceOperation
+{
+public:
+    explicit CDeviceOperation(TqvnMainForm &form) : m_form(form) { ++m_form.m_operations; }
+    ~CDeviceOperation() { --m_form.m_operations; }
+    CDeviceOperation(const CDeviceOperation &) = delete;
+    CDeviceOperation &operator=(const CDeviceOperation &) = delete;
+
+private:
+    TqvnMainForm &m_form;
+};
+
+// ---- construction
+
+TqvnMainForm::TqvnMainForm(const QStringList &arguments)
+    : TqvnMainForm(arguments, sSetup())
+{
+}
+
+TqvnMainForm::TqvnMainForm(const QStringList &arguments, const sSetup &setup)
+    : TBaseFormqvn(nullptr, Qt::Window)
+    , m_setup(setup)
+{
+    setObjectName(QStringLiteral("qvnMainForm"));
+    setWindowTitle(QString::fromLatin1(APPLICATION_TITLE));
+    setMinimumSize(MIN_WIDTH, MIN_HEIGHT);
+    setPosition(EPosition::ScreenCenter);
+    m_previousMainForm = setMainForm(this);
+    _buildControls();
+
+    m_option = std::make_unique<CqvnOption>();
+    if (m_option->getFormDimensions(this) == 0)
+        setPosition(EPosition::Designed);
+
+    std::unique_ptr<TFormSplash> splash;
+    if (m_setup.splash) {
+        splash = std::make_unique<TFormSplash>(this);
+        splash->setProgressMaximum(SPLASH_MAXIMUM);
+        splash->show();
+        splash->repaint();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        m_splash = splash.get();
+    }
+
+    m_data = std::make_unique<CCustomData>(m_userLevel);
+    _stepSplash();
+
+    (void)loadMainTexts(m_option->getOptLanguageID());
+    _stepSplash();
+
+    PanelLogo->setFixedWidth(
+        std::max(LOGO_MIN_WIDTH, NFormServices::dpiCorrected(LOGO_MIN_WIDTH, PixelsPerInch())));
+    _checkLanguageAction(m_option->getOptLanguageID());
+    actionSettingInfo->setChecked(m_option->optInfo());
+    acEinstSetStartMenu->setChecked(m_option->getOptStart());
+    updateRecentFiles();
+    ACExtraUnProtectet->setEnabled(false);
+    _stepSplash();
+
+    m_comm = std::make_unique<CqvnManageComm>(m_data.get(), m_setup.supervisionPeriod);
+    const bool fileOpened = processCommandLine(arguments);
+    CqvnCommBaseThread **place = m_comm->getCommPtr();
+    m_thread = place ? *place : nullptr;
+    if (m_thread)
+        m_thread->setMainWindow(this);
+    _stepSplash();
+
+    m_navigation = std::make_unique<TqvnTreeAdvForm>(this, m_data.get(), m_thread, m_userLevel,
+                                                     m_option.get(), m_setup.pages);
+    if (auto *box = qobject_cast<QVBoxLayout *>(layout()))
+        box->insertWidget(1, m_navigation.get(), 1);
+    (void)m_navigation->loadTrees();
+    m_navigation->show();
+    if (fileOpened) {
+        WMDataChanged();
+        m_navigation->changeToPage(PAGE_BASIC_DEVICE);
+    }
+    _stepSplash();
+
+    StatusBar->setFixedHeight(NFormServices::dpiCorrected(STATUS_BAR_HEIGHT, PixelsPerInch()));
+    initStatusBar();
+    _stepSplash();
+
+    // The busy cursor is the system's: an animated cursor file cannot be loaded here.
+    _stepSplash();
+
+    if (!fileOpened)
+        TimerStartScreen->start();
+    StatusTimer->stop();
+    OnlineTimer->start();
+
+    m_splash = nullptr;
+}
+
+TqvnMainForm::~TqvnMainForm()
+{
+    OnlineTimer->stop();
+    StatusTimer->stop();
+    TimerStartScreen->stop();
+    if (m_thread)
+        m_thread->setMainWindow(nullptr);
+    closeHtmlHelp();
+    m_navigation.reset();
+    if (m_option)
+        (void)m_option->setFormDimensions(this);
+    m_option.reset();
+    if (m_comm) {
+        m_comm->terminate();
+        m_comm->waitFor();
+    }
+    m_thread = nullptr;
+    m_comm.reset();
+    m_data.reset();
+    setMainForm(m_previousMainForm);
+}
+
+void TqvnMainForm::_buildControls()
+{
+    auto *box = new QVBoxLayout(this);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->setSpacing(0);
+
+    _buildActions();
+    _buildMenus();
+    box->setMenuBar(MainMenu);
+
+    BackPanelMenu = new QFrame(this);
+    BackPanelMenu->setObjectName(QStringLiteral("BackPanelMenu"));
+    auto *top = new QHBoxLayout(BackPanelMenu);
+    top->setContentsMargins(2, 0, 2, 0);
+    top->setSpacing(0);
+    _buildToolBars();
+    top->addWidget(ToolBar1);
+    top->addWidget(ToolBar2);
+    top->addStretch(1);
+    PanelLogo = new QFrame(BackPanelMenu);
+    PanelLogo->setObjectName(QStringLiteral("PanelLogo"));
+    auto *logo = new QHBoxLayout(PanelLogo);
+    logo->setContentsMargins(4, 0, 4, 0);
+    ImageLogo = new QLabel(PanelLogo);
+    ImageLogo->setObjectName(QStringLiteral("ImageLogo"));
+    LabelLogo = new QLabel(QStringLiteral("Vandrelux"), PanelLogo);
+    LabelLogo->setObjectName(QStringLiteral("LabelLogo"));
+    QFont logoFont(QStringLiteral("Arial"));
+    logoFont.setBold(true);
+    logoFont.setPointSize(12);
+    LabelLogo->setFont(logoFont);
+    LabelLogo->setStyleSheet(QStringLiteral("color: grey;"));
+    logo->addWidget(ImageLogo);
+    logo->addWidget(LabelLogo);
+    top->addWidget(PanelLogo);
+    box->addWidget(BackPanelMenu);
+
+    StatusBar = new TStatusPanelBar(this, 4);
+    StatusBar->setObjectName(QStringLiteral("StatusBar"));
+    box->addWidget(StatusBar);
+
+    OnlineTimer = new QTimer(this);
+    OnlineTimer->setObjectName(QStringLiteral("OnlineTimer"));
+    OnlineTimer->setInterval(ONLINE_INTERVAL_MS);
+    StatusTimer = new QTimer(this);
+    StatusTimer->setObjectName(QStringLiteral("StatusTimer"));
+    StatusTimer->setInterval(STATUS_CLEAR_MS);
+    TimerStartScreen = new QTimer(this);
+    TimerStartScreen->setObjectName(QStringLiteral("TimerStartScreen"));
+    TimerStartScreen->setInterval(START_SCREEN_DELAY_MS);
+    connect(OnlineTimer, &QTimer::timeout, this, &TqvnMainForm::OnlineTimerTimer);
+    connect(StatusTimer, &QTimer::timeout, this, &TqvnMainForm::StatusTimerTimer);
+    connect(TimerStartScreen, &QTimer::timeout, this, &TqvnMainForm::TimerStartScreenTimer);
+
+    _connectActions();
+}
+
+QAction *TqvnMainForm::_action(const char *name, const QString &designText)
+{
+    auto *action = new QAction(designText, this);
+    action->setObjectName(QString::fromLatin1(name));
+    return action;
+}
+
+void TqvnMainForm::_buildActions()
+{
+    acFileNew = _action("acFileNew", QStringLiteral("&New"));
+    acFileNew->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    acFileNew->setIcon(NShellPictures::actionIcon("document-new", QStyle::SP_FileIcon));
+    acFileOpen = _action("acFileOpen", QStringLiteral("&Open..."));
+    acFileOpen->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    acFileOpen->setIcon(NShellPictures::actionIcon("document-open", QStyle::SP_DialogOpenButton));
+    acFileSave = _action("acFileSave", QStringLiteral("&Save"));
+    acFileSave->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    acFileSave->setIcon(NShellPictures::actionIcon("document-save", QStyle::SP_DialogSaveButton));
+    acFileSaveAs = _action("acFileSaveAs", QStringLiteral("Save &as..."));
+    ACFilePrint = _action("ACFilePrint", QStringLiteral("&Print..."));
+    ACFilePrint->setEnabled(false);         // the parameter report has no printout yet
+    acPrintSetup = _action("acPrintSetup", QStringLiteral("Printer set&up..."));
+    acFileExpHtml = _action("acFileExpHtml", QStringLiteral("&HTML..."));
+    acFileExpHtml->setEnabled(false);       // nor an HTML export
+    acDateiLastFile1 = _action("acDateiLastFile1", QStringLiteral("1"));
+    acDateiLastFile1->setVisible(false);
+    acDateiLastFile2 = _action("acDateiLastFile2", QStringLiteral("2"));
+    acDateiLastFile2->setVisible(false);
+    acFileExit = _action("acFileExit", QStringLiteral("E&xit"));
+
+    acEditCut = _action("acEditCut", QStringLiteral("Cu&t"));
+    acEditCut->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
+    acEditCut->setIcon(NShellPictures::actionIcon("edit-cut"));
+    acEditCopy = _action("acEditCopy", QStringLiteral("&Copy"));
+    acEditCopy->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+    acEditCopy->setIcon(NShellPictures::actionIcon("edit-copy"));
+    acEditPaste = _action("acEditPaste", QStringLiteral("&Paste"));
+    acEditPaste->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
+    acEditPaste->setIcon(NShellPictures::actionIcon("edit-paste"));
+    acEditDelete = _action("acEditDelete", QStringLiteral("&Delete"));
+    acEditDelete->setShortcut(QKeySequence(Qt::Key_Delete));
+    acEditDelete->setIcon(NShellPictures::actionIcon("edit-delete", QStyle::SP_TrashIcon));
+
+    ACLoaderGetPar = _action("ACLoaderGetPar", QStringLiteral("&Read parameters"));
+    ACLoaderGetPar->setIcon(NShellPictures::deviceTransferIcon(true));
+    ACLoaderSetPar = _action("ACLoaderSetPar", QStringLiteral("&Send parameters"));
+    ACLoaderSetPar->setIcon(NShellPictures::deviceTransferIcon(false));
+
+    ACExtraProtectet = _action("ACExtraProtectet", QStringLiteral("&Protect..."));
+    ACExtraUnProtectet = _action("ACExtraUnProtectet", QStringLiteral("&Remove protection..."));
+
+    auto *languages = new QActionGroup(this);
+    ACSettingGerman = _action("ACSettingGerman", QStringLiteral("German"));
+    ACSettingEnglish = _action("ACSettingEnglish", QStringLiteral("English"));
+    ACSettingJapanese = _action("ACSettingJapanese", QStringLiteral("Japanese"));
+    ACSettingChinese = _action("ACSettingChinese", QStringLiteral("Chinese"));
+    for (QAction *action : {ACSettingGerman, ACSettingEnglish, ACSettingJapanese,
+                            ACSettingChinese}) {
+        action->setCheckable(true);
+        languages->addAction(action);
+    }
+    acEinstSetStartMenu = _action("acEinstSetStartMenu", QStringLiteral("Start screen"));
+    acEinstSetStartMenu->setCheckable(true);
+    actionSettingInfo = _action("actionSettingInfo", QStringLiteral("Information at start"));
+    actionSettingInfo->setCheckable(true);
+    ACSEttingComPort = _action("ACSEttingComPort", QStringLiteral("COM port..."));
+    acEinstSetAnimation = _action("acEinstSetAnimation", QStringLiteral("Animation"));
+    acEinstSetHint = _action("acEinstSetHint", QStringLiteral("Hints"));
+    ACSettingOptions = _action("ACSettingOptions", QStringLiteral("Options..."));
+    for (QAction *action : {acEinstSetAnimation, acEinstSetHint, ACSettingOptions})
+        action->setVisible(false);
+
+    acHelpContent = _action("acHelpContent", QStringLiteral("&Help"));
+    acHelpIndex = _action("acHelpIndex", QStringLiteral("Help &index"));
+    acHelpSearch = _action("acHelpSearch", QStringLiteral("Help &search"));
+    for (QAction *action : {acHelpContent, acHelpIndex, acHelpSearch})
+        action->setEnabled(false);          // no handler: shown disabled
+    acHelpManual = _action("acHelpManual", QStringLiteral("Software &manual"));
+    acHelpManual->setToolTip(QStringLiteral("Software manual (pdf format)"));
+    acHelpManual->setStatusTip(acHelpManual->toolTip());
+    ACHelpInfo = _action("ACHelpInfo", QStringLiteral("&Info..."));
+    acInformations = _action("acInformations", QStringLiteral("Informations"));
+    addAction(acInformations);              // no menu item; reachable as an action only
+
+    for (QAction *action : {acFileNew, acFileOpen, acFileSave, acEditCut, acEditCopy,
+                            acEditPaste, acEditDelete})
+        addAction(action);                  // their shortcuts work anywhere in the window
+}
+
+void TqvnMainForm::_buildMenus()
+{
+    MainMenu = new QMenuBar(this);
+    MainMenu->setObjectName(QStringLiteral("MainMenu"));
+    auto menu = [this](const char *name, const QString &title, QWidget *parent) {
+        auto *created = new QMenu(title, parent);
+        created->setObjectName(QString::fromLatin1(name));
+        return created;
+    };
+
+    MM_File = menu("MM_File", QStringLiteral("&File"), MainMenu);
+    MM_File->addActions({acFileNew, acFileOpen, acFileSave, acFileSaveAs});
+    MM_File->addSeparator();
+    MM_File->addActions({ACFilePrint, acPrintSetup});
+    MM_File->addSeparator();
+    MM_File->addActions({acDateiLastFile1, acDateiLastFile2});
+    MM_N4 = MM_File->addSeparator();
+    MM_N4->setObjectName(QStringLiteral("MM_N4"));
+    MM_N4->setVisible(false);
+    MM_Exportieren = menu("MM_Exportieren", QStringLiteral("&Export"), MM_File);
+    MM_Exportieren->addAction(acFileExpHtml);
+    MM_File->addMenu(MM_Exportieren);
+    MM_File->addSeparator();
+    MM_File->addAction(acFileExit);
+    MainMenu->addMenu(MM_File);
+
+    MM_Edit = menu("MM_Edit", QStringLiteral("&Edit"), MainMenu);
+    MM_Edit->addActions({acEditCut, acEditCopy, acEditPaste, acEditDelete});
+    MainMenu->addMenu(MM_Edit);
+
+    MM_Loader = menu("MM_Loader", QStringLiteral("&Loader"), MainMenu);
+    MM_Loader->addActions({ACLoaderGetPar, ACLoaderSetPar});
+    MainMenu->addMenu(MM_Loader);
+
+    MM_Extra = menu("MM_Extra", QStringLiteral("E&xtras"), MainMenu);
+    MM_ExtraPrivacy = menu("MM_ExtraPrivacy", QStringLiteral("&Know-how protection"),
+                           MM_Extra);
+    MM_ExtraPrivacy->addActions({ACExtraProtectet, ACExtraUnProtectet});
+    MM_Extra->addMenu(MM_ExtraPrivacy);
+    MainMenu->addMenu(MM_Extra);
+
+    MM_Setup = menu("MM_Setup", QStringLiteral("&Setup"), MainMenu);
+    MM_Language = menu("MM_Language", QStringLiteral("&Language"), MM_Setup);
+    MM_Language->addActions({ACSettingGerman, ACSettingEnglish, ACSettingJapanese,
+                             ACSettingChinese});
+    MM_Setup->addMenu(MM_Language);
+    MM_Setup->addActions({acEinstSetStartMenu, actionSettingInfo});
+    MM_Surface = menu("MM_Surface", QStringLiteral("Surface"), MM_Setup);
+    MM_Surface->addActions({acEinstSetAnimation, acEinstSetHint});
+    MM_Setup->addMenu(MM_Surface)->setVisible(false);
+    MM_Setup->addActions({ACSEttingComPort, ACSettingOptions});
+    MainMenu->addMenu(MM_Setup);
+
+    MM_Help = menu("MM_Help", QStringLiteral("&Help"), MainMenu);
+    MM_Help->addActions({acHelpContent, acHelpIndex, acHelpSearch});
+    MM_Help->addSeparator();
+    MM_Help->addAction(acHelpManual);
+    MM_Help->addSeparator();
+    MM_Help->addAction(ACHelpInfo);
+    MainMenu->addMenu(MM_Help);
+}
+
+void TqvnMainForm::_buildToolBars()
+{
+    ToolBar1 = new QToolBar(BackPanelMenu);
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    ToolBar1->addActions({acFileNew, acFileOpen, acFileSave});
+    ToolBar1->addSeparator();
+    ToolBar1->addActions({acEditCopy, acEditCut, acEditPaste, acEditDelete});
+    ToolBar2 = new QToolBar(BackPanelMenu);
+    ToolBar2->setObjectName(QStringLiteral("ToolBar2"));
+    ToolBar2->addActions({ACLoaderGetPar, ACLoaderSetPar});
+    for (QToolBar *bar : {ToolBar1, ToolBar2})
+        bar->setIconSize(QSize(24, 24));
+}
+
+void TqvnMainForm::_connectActions()
+{
+    const auto on = [this](QAction *action, void (TqvnMainForm::*handler)()) {
+        connect(action, &QAction::triggered, this, handler);
+    };
+    on(acFileNew, &TqvnMainForm::acFileNewExecute);
+    on(acFileOpen, &TqvnMainForm::acFileOpenExecute);
+    on(acFileSave, &TqvnMainForm::acFileSaveExecute);
+    on(acFileSaveAs, &TqvnMainForm::acFileSaveAsExecute);
+    on(acPrintSetup, &TqvnMainForm::acPrintSetupExecute);
+    on(acDateiLastFile1, &TqvnMainForm::acDateiLastFile1Execute);
+    on(acDateiLastFile2, &TqvnMainForm::acDateiLastFile2Execute);
+    on(acFileExit, &TqvnMainForm::acFileExitExecute);
+    on(ACLoaderGetPar, &TqvnMainForm::ACLoaderGetParExecute);
+    on(ACLoaderSetPar, &TqvnMainForm::ACLoaderSetParExecute);
+    on(ACExtraProtectet, &TqvnMainForm::ACExtraProtectetExecute);
+    on(ACExtraUnProtectet, &TqvnMainForm::ACExtraUnProtectetExecute);
+    on(ACSettingGerman, &TqvnMainForm::ACSettingGermanExecute);
+    on(ACSettingEnglish, &TqvnMainForm::ACSettingEnglishExecute);
+    on(ACSettingJapanese, &TqvnMainForm::ACSettingJapaneseExecute);
+    on(ACSettingChinese, &TqvnMainForm::ACSettingChineseExecute);
+    on(acEinstSetStartMenu, &TqvnMainForm::acEinstSetStartMenuExecute);
+    on(actionSettingInfo, &TqvnMainForm::actionSettingInfoExecute);
+    on(ACSEttingComPort, &TqvnMainForm::ACSEttingComPortExecute);
+    on(acHelpManual, &TqvnMainForm::acHelpManualExecute);
+    on(ACHelpInfo, &TqvnMainForm::ACHelpInfoExecute);
+    on(acInformations, &TqvnMainForm::acInformationsExecute);
+
+    // The standard edit actions work on the focused edit.
+    const auto onFocusedEdit = [](const char *slot) {
+        QWidget *focus = QApplication::focusWidget();
+        if (auto *edit = qobject_cast<QLineEdit *>(focus)) {
+            if (qstrcmp(slot, "del") == 0)
+                edit->del();
+            else
+                QMetaObject::invokeMethod(edit, slot);
+        } else if (focus && qstrcmp(slot, "del") != 0) {
+            QMetaObject::invokeMethod(focus, slot);
+        }
+    };
+    connect(acEditCut, &QAction::triggered, this, [onFocusedEdit]() { onFocusedEdit("cut"); });
+    connect(acEditCopy, &QAction::triggered, this, [onFocusedEdit]() { onFocusedEdit("copy"); });
+    connect(acEditPaste, &QAction::triggered, this,
+            [onFocusedEdit]() { onFocusedEdit("paste"); });
+    connect(acEditDelete, &QAction::triggered, this,
+            [onFocusedEdit]() { onFocusedEdit("del"); });
+}
+
+void TqvnMainForm::_stepSplash()
+{
+    if (auto *splash = qobject_cast<TFormSplash *>(m_splash))
+        splash->stepProgress(SPLASH_STEP);
+}
+
+// ---- texts and language
+
+int TqvnMainForm::loadMainTexts(EGLanguage language)
+{
+    initHtmlHelp();
+    (void)m_data->setRntData(E_RNT_LANGUAGE, CEditValue(int(language)));
+    if (getFormTextFile(QString::fromLatin1(TEXT_FILE), language) != 0)
+        return 1;
+    setMainTexts();
+    setFontCharset(this, language);
+    return 0;
+}
+
+void TqvnMainForm::setMainTexts()
+{
+    setWindowTitle(getCaptionText());
+    const auto text = [this](const char *section, unsigned index) {
+        return getFormText(QString::fromLatin1(section), index);
+    };
+    const auto hint = [](QAction *action, const QString &hintText) {
+        action->setToolTip(hintText);
+        action->setStatusTip(hintText);
+    };
+
+    MM_File->setTitle(text("MainMenue_File", 0));
+    const QList<QAction *> fileActions = {nullptr,      acFileNew,   acFileOpen,
+                                          acFileSave,   acFileSaveAs, ACFilePrint,
+                                          acPrintSetup, acFileExit};
+    for (unsigned index = 1; index < unsigned(fileActions.size()); ++index) {
+        fileActions[index]->setText(text("MainMenue_File", index));
+        hint(fileActions[index], text("MainMenue_File_Hint", index));
+    }
+    MM_Exportieren->setTitle(text("MainMenue_File", 8));
+    acFileExpHtml->setText(text("MainMenue_File", 9));
+
+    MM_Edit->setTitle(text("MainMenue_Edit", 0));
+    const QList<QAction *> editActions = {nullptr, acEditCut, acEditCopy, acEditPaste,
+                                          acEditDelete};
+    for (unsigned index = 1; index < unsigned(editActions.size()); ++index) {
+        editActions[index]->setText(text("MainMenue_Edit", index));
+        hint(editActions[index], text("MainMenue_Edit_Hint", index));
+    }
+
+    MM_Extra->setTitle(text("MainMenue_Extra", 0));
+    MM_ExtraPrivacy->setTitle(text("MainMenue_Extra", 1));
+    ACExtraProtectet->setText(text("MainMenue_Extra", 2));
+    ACExtraUnProtectet->setText(text("MainMenue_Extra", 3));
+
+    MM_Loader->setTitle(text("MainMenue_Loader", 0));
+    ACLoaderGetPar->setText(text("MainMenue_Loader", 6));
+    ACLoaderSetPar->setText(text("MainMenue_Loader", 7));
+    hint(ACLoaderGetPar, text("MainMenue_Loader_Hint", 6));
+    hint(ACLoaderSetPar, text("MainMenue_Loader_Hint", 7));
+
+    MM_Setup->setTitle(text("MainMenue_Setup", 0));
+    MM_Language->setTitle(text("MainMenue_Setup", 1));
+    ACSettingGerman->setText(text("MainMenue_Setup", 2));
+    ACSettingEnglish->setText(text("MainMenue_Setup", 3));
+    ACSettingJapanese->setText(text("MainMenue_Setup", 19));
+    acEinstSetStartMenu->setText(text("MainMenue_Setup", 4));
+    actionSettingInfo->setText(text("MainMenue_Setup", 20));
+    MM_Surface->setTitle(text("MainMenue_Setup", 5));
+    acEinstSetAnimation->setText(text("MainMenue_Setup", 6));
+    acEinstSetHint->setText(text("MainMenue_Setup", 7));
+    ACSettingOptions->setText(text("MainMenue_Setup", 17));
+    ACSEttingComPort->setText(text("MainMenue_Setup", 18));
+
+    MM_Help->setTitle(text("MainMenue_Help", 0));
+    ACHelpInfo->setText(text("MainMenue_Help", 1));
+    acHelpContent->setText(text("MainMenue_Help", 2));
+    acHelpIndex->setText(text("MainMenue_Help", 3));
+    acHelpSearch->setText(text("MainMenue_Help", 4));
+    acHelpManual->setText(text("MainMenue_Help", 5));
+    acInformations->setText(text("MainMenue_Help", 6));
+}
+
+QString TqvnMainForm::getCaptionText() const
+{
+    QString caption;
+    switch (m_userLevel) {
+    case LEVEL_VELMO:
+        caption = getFormText(SECTION_MAIN, 2);
+        break;
+    case LEVEL_QUARNEL:
+        caption = getFormText(SECTION_MAIN, 0);
+        break;
+    case LEVEL_BETA:
+        caption = getFormText(SECTION_MAIN, 3) + QStringLiteral(" ( BETA )");
+        break;
+    case LEVEL_DEVELOPMENT:
+        caption = getFormText(SECTION_MAIN, 3) + QStringLiteral(" Development ( BETA )");
+        break;
+    default:
+        break;
+    }
+    if (!m_currentFile.isEmpty())
+        caption += QStringLiteral(" - ") + m_currentFile;
+    return caption;
+}
+
+void TqvnMainForm::_checkLanguageAction(EGLanguage language)
+{
+    switch (language) {
+    case LANGUAGE_GERMAN:
+        ACSettingGerman->setChecked(true);
+        break;
+    case LANGUAGE_JAPANESE:
+        ACSettingJapanese->setChecked(true);
+        break;
+    case LANGUAGE_CHINESE:
+        ACSettingChinese->setChecked(true);
+        break;
+    default:
+        ACSettingEnglish->setChecked(true);
+        break;
+    }
+}
+
+void TqvnMainForm::switchLanguage(EGLanguage language)
+{
+    (void)loadMainTexts(language);
+    if (m_navigation)
+        m_navigation->changeTreeLanguage(language);
+    if (m_comm)
+        (void)m_comm->changeTextFiles(language);
+}
+
+void TqvnMainForm::_changeLanguage(EGLanguage language)
+{
+    if (_refusedWhileBusy()) {
+        _checkLanguageAction(m_option->getOptLanguageID());
+        return;
+    }
+    if (!m_option)
+        return;
+    (void)m_option->setOptLanguage(language);
+    switchLanguage(language);
+    if (m_navigation)
+        m_navigation->refreshPage();
+}
+
+void TqvnMainForm::ACSettingGermanExecute()
+{
+    _changeLanguage(LANGUAGE_GERMAN);
+}
+
+void TqvnMainForm::ACSettingEnglishExecute()
+{
+    _changeLanguage(LANGUAGE_ENGLISH);
+}
+
+void TqvnMainForm::ACSettingJapaneseExecute()
+{
+    _changeLanguage(LANGUAGE_JAPANESE);
+}
+
+void TqvnMainForm::ACSettingChineseExecute()
+{
+    _changeLanguage(LANGUAGE_CHINESE);
+}
+
+QString TqvnMainForm::_message(int index) const
+{
+    return getFormText(SECTION_MESSAGE, unsigned(index));
+}
+
+// ---- command line
+
+bool TqvnMainForm::processCommandLine(const QStringList &arguments)
+{
+    bool opened = false;
+    for (qsizetype index = 0; index < arguments.size(); ++index) {
+        const QString &argument = arguments[index];
+        if (argument.isEmpty())
+            continue;
+        const QString extension = extensionOf(argument);
+        if (QFileInfo(argument).isFile()
+            && (extension == EXTENSION_WDU || extension == EXTENSION_QVN)) {
+            if (openDataFile(argument) == 0)
+                opened = true;
+        } else if (argument.compare(DEBUG_SWITCH, Qt::CaseInsensitive) == 0 && m_comm) {
+            if (index + 1 < arguments.size()) {
+                const QString &next = arguments[index + 1];
+                (void)m_comm->setDebugFile(extensionOf(next) == EXTENSION_LOG ? next : QString(),
+                                           LOG_MODE);
+            }
+            (void)m_comm->setDebugging(true);
+        }
+    }
+    return opened;
+}
+
+// ---- messages
+
+int TqvnMainForm::perform(unsigned message, int wParam, int lParam)
+{
+    if (QThread::currentThread() != thread()) {
+        QMetaObject::invokeMethod(
+            this, [this, message, wParam, lParam]() { (void)Dispatch(message, wParam, lParam); },
+            Qt::QueuedConnection);
+        return 0;
+    }
+    return Dispatch(message, wParam, lParam);
+}
+
+int TqvnMainForm::Dispatch(unsigned message, int wParam, int lParam)
+{
+    switch (message) {
+    case WM_DATA_CHANGED:
+        WMDataChanged();
+        break;
+    case WM_STATUS_TEXT:
+        WMStatusText(wParam, lParam);
+        break;
+    case WM_PROGRESS_STEP:
+        WMProgressStep(wParam);
+        break;
+    case WM_PROGRESS_INIT:
+        WMProgressInit(wParam, lParam);
+        break;
+    case WM_PRINT_MEASURE:
+        WMPrintMeasure();
+        break;
+    default:
+        break;                              // WM_STATUSBAR_MESSAGE included: no effect
+    }
+    return 0;
+}
+
+void TqvnMainForm::statusText(int textIndex, EStateStatusBar state, bool clearLater)
+{
+    (void)perform(WM_STATUS_TEXT, textIndex, statusLParam(state, clearLater));
+}
+
+void TqvnMainForm::progressStep(int amount)
+{
+    (void)perform(WM_PROGRESS_STEP, amount, 0);
+}
+
+void TqvnMainForm::progressInit(int maximum, bool showText)
+{
+    (void)perform(WM_PROGRESS_INIT, maximum, showText ? 1 : 0);
+}
+
+void TqvnMainForm::WMStatusText(int wParam, int lParam)
+{
+    StatusTimer->stop();
+    m_statusLine.text = _message(wParam);
+    m_statusLine.state = EStateStatusBar(lParam & STATE_MASK);
+    if (((lParam >> CLEAR_SHIFT) & STATE_MASK) != 0)
+        StatusTimer->start();
+    StatusBar->repaint();
+    QCoreApplication::processEvents();
+    if (m_statusLine.state == E_STATE_ERROR)
+        showStdMessageError(m_statusLine.text);
+}
+
+void TqvnMainForm::WMProgressStep(int wParam)
+{
+    if (m_progressMeter) {
+        const int value = std::clamp(m_progressMeter->value() + wParam,
+                                     m_progressMeter->minimum(), m_progressMeter->maximum());
+        m_progressMeter->setValue(value);
+    }
+    QCoreApplication::processEvents();
+}
+
+void TqvnMainForm::WMProgressInit(int wParam, int lParam)
+{
+    // Only the firmware download sends it: with the value as text while it runs.
+    m_downloadRuns = lParam != 0;
+    if (!m_progressMeter)
+        return;
+    m_progressMeter->setMaximum(std::max(wParam, 0));
+    m_progressMeter->setTextVisible(lParam != 0);
+    m_progressMeter->setValue(0);
+}
+
+void TqvnMainForm::WMPrintMeasure()
+{
+    // The measurement printout belongs to the measurement pages, which bring it along.
+}
+
+void TqvnMainForm::WMDataChanged()
+{
+    CCustomTree *tree = m_navigation ? m_navigation->parameterTree() : nullptr;
+    if (!tree || !m_data)
+        return;
+    const auto hide = [tree](int id) { (void)tree->hideNode(0, id, 0); };
+    const auto show = [tree](int id) { (void)tree->showNode(0, id, 0); };
+    const int configuration = m_data->getData(E_WDU_CONFIG_WORD).getInt();
+    if ((configuration & CONFIG_ONE_MOTOR_SPEEDS) != 0) {
+        for (int set = 1; set < PAGE_MOTOR_SETS; ++set)
+            hide(PAGE_MOTOR_FILE + PAGE_MOTOR_STEP * set);
+        show(PAGE_SPEED_TABLE);
+        hide(PAGE_ANALOG_INPUT);
+        hide(PAGE_ANALOG_GROUP);
+    } else if (m_data->getData(E_WDU_KNOWHOW_PROTECTION).getInt() == 0) {
+        for (int set = 1; set < PAGE_MOTOR_SETS; ++set)
+            show(PAGE_MOTOR_FILE + PAGE_MOTOR_STEP * set);
+        for (int set = 1; set < PAGE_MOTOR_SETS; ++set)
+            show(PAGE_MOTOR_PARAM + PAGE_MOTOR_STEP * set);
+        hide(PAGE_SPEED_TABLE);
+        show(PAGE_ANALOG_GROUP);
+        show(PAGE_ANALOG_INPUT);
+    }
+    if (m_data->getData(E_WDU_LOGIC_CODE).getInt() == NSDataConst::E_DEVICE_80_71)
+        show(PAGE_DRIVE_BEHAVIOUR);
+    else
+        hide(PAGE_DRIVE_BEHAVIOUR);
+}
+
+// ---- status bar
+
+void TqvnMainForm::initStatusBar()
+{
+    m_progressMeter = new QProgressBar(StatusBar);
+    m_progressMeter->setObjectName(QStringLiteral("ProgressMeter"));
+    m_progressMeter->setRange(0, 100);
+    m_progressMeter->setValue(0);
+    m_progressMeter->setTextVisible(false);
+    m_progressMeter->setAlignment(Qt::AlignCenter);
+    m_progressMeter->setStyleSheet(QStringLiteral(
+        "QProgressBar { border: none; background: palette(mid); color: white; }"
+        "QProgressBar::chunk { background: qlineargradient(x1:0, y1:0, x2:1, y2:0,"
+        " stop:0 palette(highlight), stop:1 black); }"));
+    StatusBar->setDrawPanel([this](QPainter &painter, int panel, const QRect &rect) {
+        StatusBarDrawPanel(painter, panel, rect);
+    });
+    StatusBar->setOnResize([this]() { StatusBarResize(); });
+    StatusBarResize();
+}
+
+void TqvnMainForm::StatusBarResize()
+{
+    const int ppi = PixelsPerInch();
+    const int protection = NFormServices::dpiCorrected(PANEL_PROTECTION_WIDTH, ppi);
+    const int progress = NFormServices::dpiCorrected(PANEL_PROGRESS_WIDTH, ppi);
+    const int reserve = NFormServices::dpiCorrected(PANEL_STATUS_RESERVE, ppi);
+    StatusBar->setPanelWidth(PANEL_STATUS, StatusBar->width() - reserve - protection - progress);
+    StatusBar->setPanelWidth(PANEL_PROTECTION, protection);
+    StatusBar->setPanelWidth(PANEL_PROGRESS, progress);
+    if (m_progressMeter)
+        m_progressMeter->setGeometry(StatusBar->panelRect(PANEL_PROGRESS).adjusted(2, 2, -2, -2));
+}
+
+void TqvnMainForm::StatusBarDrawPanel(QPainter &painter, int panel, const QRect &rect)
+{
+    const auto textRect = [&rect](int left) {
+        return QRect(rect.left() + left, rect.top(), std::max(rect.width() - left, 0),
+                     rect.height());
+    };
+    switch (panel) {
+    case PANEL_STATUS:
+        painter.drawPixmap(rect.left() + 5, rect.top() + 1 + (rect.height() - 18) / 2,
+                           NShellPictures::statusPicture(m_statusLine.state));
+        painter.drawText(textRect(30), Qt::AlignLeft | Qt::AlignVCenter, m_statusLine.text);
+        break;
+    case PANEL_PROTECTION:
+        if (m_data && m_data->getData(E_WDU_KNOWHOW_PROTECTION).getInt() == PROTECTED)
+            painter.drawPixmap(rect.left() + 3, rect.top() + 1 + (rect.height() - 18) / 2,
+                               NShellPictures::protectionPicture());
+        break;
+    case PANEL_LINK: {
+        const bool online =
+            m_thread && m_thread->isDevOnline() == CqvnCommBaseThread::DEV_ONLINE;
+        painter.setPen(Qt::black);
+        painter.drawPixmap(rect.left() + 5, rect.top() + 2 + (rect.height() - 20) / 2,
+                           NShellPictures::linkPicture(online));
+        painter.drawText(textRect(30), Qt::AlignLeft | Qt::AlignVCenter,
+                         online ? QStringLiteral("ONLINE") : QStringLiteral("OFFLINE"));
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+// ---- timers
+
+void TqvnMainForm::OnlineTimerTimer()
+{
+    StatusBar->update();
+}
+
+void TqvnMainForm::StatusTimerTimer()
+{
+    m_statusLine = sInfoStatusBar();
+    StatusTimer->stop();
+    StatusBar->update();
+}
+
+void TqvnMainForm::TimerStartScreenTimer()
+{
+    TimerStartScreen->stop();
+    showStartScreen(true);
+}
+
+// ---- start screen and default data
+
+void TqvnMainForm::acFileNewExecute()
+{
+    if (_refusedWhileBusy())
+        return;
+    showStartScreen(false);
+}
+
+void TqvnMainForm::showStartScreen(bool atStart)
+{
+    TFormStart start(this, m_thread, [](CqvnCommBaseThread *thread) {
+        return thread ? thread->isDevOnline() : CqvnCommBaseThread::DEV_OFFLINE;
+    });
+    start.setStartOptionVisible(atStart);
+    quint8 choice = TFormStart::CHOICE_NONE;
+    if (!atStart || m_option->getOptStart()) {
+        (void)_runModal(start);
+        choice = start.getChoice();
+    }
+    if (atStart)
+        acEinstSetStartMenu->setChecked(m_option->getOptStart());
+
+    switch (choice) {
+    case TFormStart::CHOICE_DEVICE:
+        ACLoaderGetParExecute();
+        if (m_navigation)
+            m_navigation->changeToPage(PAGE_BASIC_DEVICE);
+        break;
+    case TFormStart::CHOICE_FILE:
+        acFileOpenExecute();
+        if (m_navigation)
+            m_navigation->changeToPage(PAGE_BASIC_DEVICE);
+        break;
+    case TFormStart::CHOICE_DEFAULT:
+        if (atStart || queryModified())
+            _loadDefaultData();
+        break;
+    default:
+        if (atStart)
+            _loadDefaultData();
+        break;
+    }
+}
+
+void TqvnMainForm::_loadDefaultData()
+{
+    NSComm::EUpdateMode mode = NSComm::E_UPDATE_IDLE;
+    if (m_thread) {
+        mode = m_thread->getCommMode();
+        m_thread->setCommMode(NSComm::E_UPDATE_IDLE);
+    }
+    // The device's state stays what the polling thread last read, until it reads it again.
+    const CEditValue online = m_data->getRntData(E_RNT_ONLINE);
+    const CEditValue converter = m_data->getRntData(E_RNT_CONVERTER_ENABLED);
+    const CEditValue bootLoader = m_data->getRntData(E_RNT_BOOT_LOADER);
+    (void)m_data->initDataBase();
+    (void)m_data->setRntData(E_RNT_ONLINE, online);
+    (void)m_data->setRntData(E_RNT_CONVERTER_ENABLED, converter);
+    (void)m_data->setRntData(E_RNT_BOOT_LOADER, bootLoader);
+    (void)m_data->setRntData(E_RNT_LANGUAGE, CEditValue(int(m_option->getOptLanguageID())));
+    (void)m_data->setRntData(E_RNT_DEVICE_TYPE_OFFER,
+                             CEditValue(m_userLevel >= DEVELOPER_LEVEL
+                                            ? DEVICE_TYPES_WITH_DEVELOPMENT
+                                            : DEVICE_TYPES_OFFERED));
+    (void)m_data->setRntData(E_RNT_DIRECTION, CEditValue(DIRECTION_FORWARD));
+    if (m_thread)
+        m_thread->setCommMode(mode);
+    m_currentFile.clear();
+    setWindowTitle(getCaptionText());
+    WMDataChanged();
+    updateProtectAction();
+    if (m_navigation)
+        m_navigation->changeToPage(PAGE_BASIC_DEVICE);
+}
+
+// ---- reading and sending
+
+bool TqvnMainForm::_isOnline() const
+{
+    return m_data->getRntData(E_RNT_ONLINE).getInt() == ONLINE;
+}
+
+bool TqvnMainForm::_converterRunning() const
+{
+    return _isOnline() && m_data->getRntData(E_RNT_CONVERTER_ENABLED).getInt() == CONVERTER_ON;
+}
+
+void TqvnMainForm::_statusError(int textIndex)
+{
+    WMStatusText(textIndex, statusLParam(E_STATE_ERROR, true));
+}
+
+void TqvnMainForm::_resetProgressMeter()
+{
+    if (!m_progressMeter)
+        return;
+    m_progressMeter->setValue(0);
+    m_progressMeter->setTextVisible(false);
+}
+
+void TqvnMainForm::ACLoaderGetParExecute()
+{
+    if (_refusedWhileBusy() || !queryModified())
+        return;
+    const CDeviceOperation operation(*this);
+    const CBusyCursor busy;
+    QCoreApplication::processEvents();
+    m_progressMeter->setMaximum(READ_STEPS * CqvnCommBaseThread::READ_STEP_PROGRESS);
+    m_progressMeter->setValue(0);
+    m_progressMeter->setTextVisible(true);
+
+    const bool read = [this]() {
+        if (!m_thread || !_isOnline()) {
+            _statusError(MSG_OFFLINE);
+            return false;
+        }
+        if (m_thread->askForConverterState() == CqvnCommBaseThread::CONVERTER_CANCELLED)
+            return false;
+        if (_converterRunning()) {
+            _statusError(MSG_CONVERTER_ON);
+            return false;
+        }
+        return m_thread->getAllDataFromDev() == 0;
+    }();
+    if (read) {
+        _pause(m_setup.readPause);
+        const int logicCode = m_data->getData(E_WDU_LOGIC_CODE).getInt();
+        if (m_navigation) {
+            if (logicCode >= 0 && logicCode <= NSDataConst::E_DEVICE_82_10)
+                m_navigation->refreshPage();
+            else
+                m_navigation->changeToPage(PAGE_BASIC_DEVICE);
+        }
+        (void)checkDeviceCatalogue();
+        (void)perform(WM_DATA_CHANGED, 0, 0);
+        updateProtectAction();
+    }
+    _resetProgressMeter();
+}
+
+void TqvnMainForm::ACLoaderSetParExecute()
+{
+    if (_refusedWhileBusy())
+        return;
+    const CDeviceOperation operation(*this);
+    const CBusyCursor busy;
+    QCoreApplication::processEvents();
+    m_progressMeter->setMaximum(SEND_STEPS * CqvnCommBaseThread::SEND_STEP_PROGRESS);
+    m_progressMeter->setValue(0);
+    m_progressMeter->setTextVisible(true);
+
+    std::unique_ptr<TVerifyParamForm> verification;
+    if (!m_thread || !_isOnline()) {
+        _statusError(MSG_OFFLINE);
+    } else {
+        if (_converterRunning())
+            (void)m_thread->askForConverterState();
+        if (_converterRunning()) {
+            _statusError(MSG_CONVERTER_ON);
+        } else {
+            verification = std::make_unique<TVerifyParamForm>(this, m_thread, m_data.get());
+            verification->show();
+            const int result = verification->verifyAllData();
+            if (result == TVerifyParamForm::RESULT_PASSED
+                || result == TVerifyParamForm::RESULT_WARNING)
+                (void)m_thread->setAllDataToDev();
+            else
+                _statusError(MSG_VERIFY_REFUSED);
+        }
+    }
+    _pause(m_setup.sendPause);
+    _resetProgressMeter();
+}
+
+void TqvnMainForm::_pause(std::chrono::milliseconds duration)
+{
+    // The windows repaint meanwhile; the user's input waits.
+    const auto end = std::chrono::steady_clock::now() + duration;
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    for (auto now = std::chrono::steady_clock::now(); now < end;
+         now = std::chrono::steady_clock::now()) {
+        std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(
+            PAUSE_SLICE, end - now));
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+}
+
+int TqvnMainForm::checkDeviceCatalogue()
+{
+    const CArticleNum article(m_data->getData(E_WDUGL_CODE_ART_NUMBER).getText());
+    NSTypeDef::sDevData record;
+    if (m_data->getDeviceData(article.getDotArticle(), record) == 1) {
+        showStdMessageWarning(_message(MSG_NOT_IN_CATALOGUE));
+        return 1;
+    }
+    return 0;
+}
+
+// ---- files
+
+int TqvnMainForm::checkConverterRunning()
+{
+    if (!_converterRunning())
+        return CONVERTER_NOT_RUNNING;
+    (void)sendStatusBarMessage(MSG_CONVERTER_ON, E_STATE_ERROR, true);
+    showStdMessageWarning(_message(MSG_CONVERTER_ON));
+    return CONVERTER_RUNNING;
+}
+
+bool TqvnMainForm::queryModified()
+{
+    if (m_data->getData(E_WDU_MODIFIED).getInt() == 0)
+        return true;
+    switch (NMessageBox::show(QString::fromLatin1(APPLICATION_TITLE),
+                              _message(MSG_QUERY_MODIFIED), EMsgButtons::YesNoCancel,
+                              EMsgIcon::Question)) {
+    case EMsgResult::Yes:
+        return _saveData() == SAVE_DONE;
+    case EMsgResult::No:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString TqvnMainForm::_fileDirectory() const
+{
+    return m_option->getIniStr(NOptionIni::SEC_OPTIONS, NOptionIni::KEY_FILE_PATH,
+                               CPath().getKQDataPath());
+}
+
+void TqvnMainForm::_storeFileDirectory(const QString &file)
+{
+    (void)m_option->setIniStr(NOptionIni::SEC_OPTIONS, NOptionIni::KEY_FILE_PATH,
+                              folderOf(file));
+}
+
+void TqvnMainForm::acFileOpenExecute()
+{
+    if (_refusedWhileBusy())
+        return;
+    if (checkConverterRunning() != CONVERTER_NOT_RUNNING || !queryModified())
+        return;
+    const QString name = _chooseFile(
+        {false, _fileDirectory(), FILTER_QVN + QStringLiteral(";;") + FILTER_WDU,
+         EXTENSION_QVN.mid(1)});
+    if (name.isEmpty())
+        return;
+    (void)openDataFile(name);
+    _storeFileDirectory(name);
+    (void)checkDeviceCatalogue();
+}
+
+int TqvnMainForm::openDataFile(const QString &name)
+{
+    int result = 1;
+    if (!QFileInfo(name).isFile()) {
+        showStdMessageError(getFormText(SECTION_MSGBOX, MSGBOX_FILE_MISSING));
+    } else {
+        result = CManageDataFile(m_data.get()).openqvnDataFile(name);
+        if (result == 0)
+            setCurrentFile(name);
+        if (m_navigation) {
+            WMDataChanged();
+            m_navigation->refreshPage();
+        }
+    }
+    updateProtectAction();
+    return result;
+}
+
+void TqvnMainForm::setCurrentFile(const QString &name)
+{
+    if (name.isEmpty() || !m_option)
+        return;
+    (void)m_option->setFileToHistory(NOptionIni::E_WDU_FILE, name);
+    updateRecentFiles();
+    const bool legacy = extensionOf(name).compare(QString::fromLatin1(
+                            CManageDataFile::FILE_EXT_OLD), Qt::CaseInsensitive) == 0;
+    m_currentFile = legacy ? QString() : name;
+    setWindowTitle(getCaptionText());
+}
+
+void TqvnMainForm::updateRecentFiles()
+{
+    QStringList files;
+    if (!m_option || m_option->getHistoryList(NOptionIni::E_WDU_FILE, &files) != 0)
+        return;
+    const QList<QAction *> actions = {acDateiLastFile1, acDateiLastFile2};
+    for (int index = 0; index < std::min(actions.size(), files.size()); ++index) {
+        QAction *action = actions[index];
+        action->setText(escapedMenuText(QFileInfo(files[index]).fileName()));
+        action->setToolTip(files[index]);
+        action->setStatusTip(files[index]);
+        action->setVisible(true);
+    }
+    if (!files.isEmpty())
+        MM_N4->setVisible(true);
+}
+
+void TqvnMainForm::updateProtectAction()
+{
+    ACExtraUnProtectet->setEnabled(m_data->getData(E_WDU_KNOWHOW_PROTECTION).getInt() != 0);
+    StatusBar->update();
+}
+
+void TqvnMainForm::_openRecentFile(int index)
+{
+    if (_refusedWhileBusy())
+        return;
+    if (checkConverterRunning() != CONVERTER_NOT_RUNNING || !queryModified())
+        return;
+    (void)openDataFile(m_option->getHistoryFileByIndex(NOptionIni::E_WDU_FILE, index));
+}
+
+void TqvnMainForm::acDateiLastFile1Execute()
+{
+    _openRecentFile(0);
+}
+
+void TqvnMainForm::acDateiLastFile2Execute()
+{
+    _openRecentFile(1);
+}
+
+void TqvnMainForm::acFileSaveExecute()
+{
+    if (_refusedWhileBusy())
+        return;
+    (void)_saveData();
+}
+
+void TqvnMainForm::acFileSaveAsExecute()
+{
+    if (_refusedWhileBusy())
+        return;
+    (void)_saveDataAs();
+}
+
+int TqvnMainForm::_saveData()
+{
+    if (m_currentFile.isEmpty())
+        return _saveDataAs();
+    const QString name = m_currentFile;
+    return _saveTo(name);
+}
+
+int TqvnMainForm::_saveDataAs()
+{
+    const QString name = _chooseFile({true, _fileDirectory(), FILTER_QVN, EXTENSION_QVN.mid(1)});
+    if (name.isEmpty())
+        return SAVE_CANCELLED;
+    const int result = _saveTo(name);
+    if (result == SAVE_DONE)
+        _storeFileDirectory(name);
+    return result;
+}
+
+int TqvnMainForm::_saveTo(const QString &name)
+{
+    if (CManageDataFile(m_data.get()).saveqvnDataFile(name) != 0)
+        return SAVE_FAILED;
+    setCurrentFile(name);
+    return SAVE_DONE;
+}
+
+void TqvnMainForm::acPrintSetupExecute()
+{
+    if (!m_printer)
+        m_printer = std::make_unique<QPrinter>();
+    QPageSetupDialog dialog(m_printer.get(), this);
+    (void)_runModal(dialog);
+}
+
+void TqvnMainForm::acFileExitExecute()
+{
+    close();
+}
+
+// ---- know-how protection
+
+void TqvnMainForm::ACExtraProtectetExecute()
+{
+    if (_refusedWhileBusy())
+        return;
+    if (!isProtectableType(m_data->getData(E_WDU_LOGIC_CODE).getInt())) {
+        showStdMessageInfo(_message(MSG_NO_PROTECTION));
+        return;
+    }
+    TSetPaswordDlg dialog(this, m_data.get());
+    if (_runModal(dialog) == QDialog::Accepted)
+        updateProtectAction();
+    if (m_navigation)
+        m_navigation->refreshPage();
+}
+
+void TqvnMainForm::ACExtraUnProtectetExecute()
+{
+    if (_refusedWhileBusy())
+        return;
+    TAccessDlg dialog(this, m_data.get(), false);
+    (void)_runModal(dialog);
+    updateProtectAction();
+    if (m_navigation)
+        m_navigation->refreshPage();
+}
+
+// ---- settings
+
+void TqvnMainForm::acEinstSetStartMenuExecute()
+{
+    (void)m_option->setOptStart(acEinstSetStartMenu->isChecked());
+}
+
+void TqvnMainForm::actionSettingInfoExecute()
+{
+    m_option->setOptInfo(actionSettingInfo->isChecked());
+}
+
+void TqvnMainForm::ACSEttingComPortExecute()
+{
+    if (_refusedWhileBusy() || !m_comm)
+        return;
+    const QString setting = m_option->getOptComPort();
+    int number = 0;
+    const qsizetype at = setting.indexOf(PORT_PREFIX);
+    if (at >= 0) {
+        qsizetype end = at + PORT_PREFIX.size();
+        while (end < setting.size() && setting[end].isDigit() && setting[end].unicode() < 128)
+            ++end;
+        const QString digits = setting.mid(at + PORT_PREFIX.size(), end - at - PORT_PREFIX.size());
+        if (digits.isEmpty()) {
+            showStdMessageError(QStringLiteral("'%1' is not a valid port number")
+                                    .arg(setting.mid(at + PORT_PREFIX.size())));
+            return;
+        }
+        number = digits.toInt();            // too many digits: 0, no port
+    } else {
+        number = NPortNames::portNumberForSetting(setting);     // a device path
+    }
+    TDlgConfigComPort dialog(this, unsigned(std::max(number, 0)));
+    if (_runModal(dialog) != QDialog::Accepted)
+        return;
+    const int port = dialog.getPort();
+    const QString name = PORT_PREFIX + QString::number(port);
+    if (port <= 0)
+        (void)m_comm->closeCOMPort();
+    else
+        (void)m_comm->openCOMPort(name);
+    (void)m_option->setOptComPort(name);
+}
+
+// ---- help
+
+QString TqvnMainForm::getHelpFileName() const
+{
+    const bool german = m_data->getRntData(E_RNT_LANGUAGE).getInt() == LANGUAGE_GERMAN;
+    return CPath().getKQHlpPath() + (german ? HELP_FILE_DE : HELP_FILE_EN);
+}
+
+void TqvnMainForm::_openManual(EGLanguage language)
+{
+    const QString manual = CPath().getKQHlpPath() + (language == LANGUAGE_GERMAN ? MANUAL_DE : MANUAL_EN);
+    if (QFileInfo(manual).isFile())
+        _openFile(manual);
+}
+
+void TqvnMainForm::acHelpManualExecute()
+{
+    _openManual(m_option->getOptLanguageID());
+}
+
+void TqvnMainForm::acInformationsExecute()
+{
+    _openManual(EGLanguage(m_data->getRntData(E_RNT_LANGUAGE).getInt()));
+}
+
+void TqvnMainForm::ACHelpInfoExecute()
+{
+    TAboutBox box(this, m_userLevel);
+    (void)_runModal(box);
+}
+
+void TqvnMainForm::initHtmlHelp()
+{
+    if (m_helpCookie != 0)
+        closeHtmlHelp();
+    m_helpCookie = 1;                       // the help files open on the desktop
+}
+
+void TqvnMainForm::closeHtmlHelp()
+{
+    m_helpCookie = 0;
+}
+
+void TqvnMainForm::applicationHelp(unsigned command, int data)
+{
+    Q_UNUSED(data);                         // the desktop viewer opens the file, not a topic
+    if (m_helpCookie == 0 || !m_data)
+        return;
+    const QString helpFile = getHelpFileName();
+    const bool helpFileExists = QFileInfo(helpFile).isFile();
+    switch (command) {
+    case HELP_CONTEXT_POPUP:
+        if (helpFileExists)
+            _openFile(helpFile);
+        break;
+    case HELP_INDEX:
+    case HELP_CONTEXT:
+        if (command == HELP_INDEX && !helpFileExists)
+            break;
+        acHelpManualExecute();
+        if (helpFileExists)
+            _openFile(helpFile);
+        break;
+    case HELP_QUIT:
+    case HELP_FINDER:
+    default:
+        break;
+    }
+}
+
+// ---- closing
+
+void TqvnMainForm::FormCloseQuery(bool &canClose)
+{
+    canClose = true;
+    if (deviceOperationRuns()) {
+        NSystem::beep();
+        canClose = false;
+        return;
+    }
+    if (m_thread && m_thread->isDevOnline() == CqvnCommBaseThread::DEV_ONLINE
+        && m_data->getRntData(E_RNT_CONVERTER_ENABLED).getInt() == CONVERTER_ON
+        && m_data->getData(E_WDU_ADV_SOURCE_ENABLE).getInt() == PROGRAM_SOURCE) {
+        showStdMessageError(_message(MSG_CONVERTER_ON));
+        canClose = false;
+        return;
+    }
+    canClose = queryModified();
+}
+
+void TqvnMainForm::closeEvent(QCloseEvent *event)
+{
+    bool canClose = true;
+    FormCloseQuery(canClose);
+    if (canClose)
+        event->accept();
+    else
+        event->ignore();
+}
+
+// ---- helpers
+
+bool TqvnMainForm::_refusedWhileBusy() const
+{
+    if (!deviceOperationRuns())
+        return false;
+    NSystem::beep();
+    return true;
+}
+
+void TqvnMainForm::_openFile(const QString &path)
+{
+    if (m_setup.openFile)
+        m_setup.openFile(path);
+    else
+        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+int TqvnMainForm::_runModal(QWidget &window)
+{
+    if (m_setup.runModal)
+        return m_setup.runModal(window);
+    if (auto *dialog = qobject_cast<QDialog *>(&window))
+        return dialog->exec();
+    if (auto *form = qobject_cast<TBaseFormqvn *>(&window))
+        return form->showModal();
+    return 0;
+}
+
+QString TqvnMainForm::_chooseFile(const sFileDialog &request)
+{
+    if (m_setup.chooseFile)
+        return m_setup.chooseFile(request);
+    QFileDialog dialog(this, QString(), request.directory, request.filter);
+    dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setDefaultSuffix(request.defaultSuffix);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}

@@ -1,0 +1,321 @@
+#pragma once
+
+#include "TBaseFormqvn.h"
+#include "sInfoStatusBar.h"
+
+#include "CMainFormMessages.h"
+#include "CMainWindowReports.h"
+#include "EUserLevel.h"
+
+#include <QRect>
+#include <QString>
+#include <QStringList>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+
+class CCustomData;
+class CPageFactory;
+class CqvnCommBaseThread;
+class CqvnManageComm;
+class CqvnOption;
+class QAction;
+class QCloseEvent;
+class QFrame;
+class QLabel;
+class QMenu;
+class QMenuBar;
+class QPainter;
+class QPrinter;
+class QProgressBar;
+class QTimer;
+class QToolBar;
+class TStatusPanelBar;
+class TqvnTreeAdvForm;
+
+// The program's main window: it owns the option file, the data set, the communication manager
+// and the navigation for the whole run; its menus and tool bars read, send, open and save the
+// parameter set; its status bar shows the status texts, the progress of device operations,
+// the protection mark and the link state; it decides whether the program may close.
+class TqvnMainForm : public TBaseFormqvn, public CMainFormMessages, public CMainWindowReports
+{
+    Q_OBJECT
+
+public:
+    static constexpr const char *TEXT_FILE = "Main";
+    static constexpr const char *APPLICATION_TITLE = "quorivanth";
+    static constexpr EUserLevel USER_LEVEL = 9;
+
+    static constexpr int MIN_WIDTH = 652;
+    static constexpr int MIN_HEIGHT = 492;
+    static constexpr int LOGO_MIN_WIDTH = 122;
+    static constexpr int STATUS_BAR_HEIGHT = 22;
+    static constexpr int ONLINE_INTERVAL_MS = 1000;
+    static constexpr int STATUS_CLEAR_MS = 6000;
+    static constexpr int START_SCREEN_DELAY_MS = 300;
+    static constexpr int SPLASH_MAXIMUM = 140;
+    static constexpr int SPLASH_STEP = 20;
+
+    /// Status-bar panels: status text, protection mark, progress meter, link state.
+    static constexpr int PANEL_STATUS = 0;
+    static constexpr int PANEL_PROTECTION = 1;
+    static constexpr int PANEL_PROGRESS = 2;
+    static constexpr int PANEL_LINK = 3;
+    static constexpr int PANEL_STATUS_RESERVE = 90;     ///< design widths the first leaves
+    static constexpr int PANEL_PROTECTION_WIDTH = 26;
+    static constexpr int PANEL_PROGRESS_WIDTH = 200;
+
+    /// Texts of section "Message".
+    static constexpr int MSG_OFFLINE = 8;
+    static constexpr int MSG_VERIFY_REFUSED = 22;
+    static constexpr int MSG_QUERY_MODIFIED = 30;
+    static constexpr int MSG_CONVERTER_ON = 40;
+    static constexpr int MSG_NO_PROTECTION = 50;
+    static constexpr int MSG_NOT_IN_CATALOGUE = 52;
+    /// Text of section "MsgBox": the file does not exist.
+    static constexpr int MSGBOX_FILE_MISSING = 3;
+
+    /// Results of checkConverterRunning.
+    static constexpr int CONVERTER_RUNNING = 3;
+    static constexpr int CONVERTER_NOT_RUNNING = 4;
+    /// Results of the save steps.
+    static constexpr int SAVE_DONE = 0;
+    static constexpr int SAVE_FAILED = 1;
+    static constexpr int SAVE_CANCELLED = 2;
+
+    /// The steps the whole-set operations report progress for.
+    static constexpr int READ_STEPS = 6;
+    static constexpr int SEND_STEPS = 4;
+
+    /// What a file dialog is asked for.
+    struct sFileDialog
+    {
+        bool save = false;
+        QString directory;
+        QString filter;             ///< Qt form: "text (*.ext);;text (*.ext)"
+        QString defaultSuffix;      ///< without the dot
+    };
+    /// The chosen path, empty when the dialog was cancelled.
+    using FFileChooser = std::function<QString(const sFileDialog &dialog)>;
+    /// Shows the window modally and returns its result (a QDialog's, or TBaseFormqvn's).
+    using FModalRunner = std::function<int(QWidget &window)>;
+    /// Hands a help file or manual to the desktop.
+    using FFileOpener = std::function<void(const QString &path)>;
+
+    // How the window is built. Empty hooks: the real dialogs and the desktop.
+    struct sSetup
+    {
+        bool splash = true;
+        std::chrono::milliseconds supervisionPeriod{2000};
+        std::chrono::milliseconds readPause{100};       ///< after a read, before the pages
+        std::chrono::milliseconds sendPause{1000};      ///< the verification stays in view
+        const CPageFactory *pages = nullptr;            ///< null: the program's pages
+        FFileChooser chooseFile;
+        FModalRunner runModal;
+        FFileOpener openFile;
+    };
+
+    /// arguments: the command line without the program name.
+    explicit TqvnMainForm(const QStringList &arguments);
+    TqvnMainForm(const QStringList &arguments, const sSetup &setup);
+    ~TqvnMainForm() override;
+
+    // CMainFormMessages: the pages' and shell windows' way in.
+    int perform(unsigned message, int wParam, int lParam) override;
+    void applicationHelp(unsigned command, int data) override;
+    // CMainWindowReports: the device operations' way in.
+    void statusText(int textIndex, EStateStatusBar state, bool clearLater) override;
+    void progressStep(int amount) override;
+    void progressInit(int maximum, bool showText) override;
+
+    /// The message map: 1054, 1056 to 1059; every other message has no effect.
+    int Dispatch(unsigned message, int wParam, int lParam);
+    void WMDataChanged();
+    void WMStatusText(int wParam, int lParam);
+    void WMProgressStep(int wParam);
+    void WMProgressInit(int wParam, int lParam);
+    void WMPrintMeasure();
+
+    void acFileNewExecute();
+    void acFileOpenExecute();
+    void acFileSaveExecute();
+    void acFileSaveAsExecute();
+    void acPrintSetupExecute();
+    void acDateiLastFile1Execute();
+    void acDateiLastFile2Execute();
+    void acFileExitExecute();
+    void ACLoaderGetParExecute();
+    void ACLoaderSetParExecute();
+    void ACExtraProtectetExecute();
+    void ACExtraUnProtectetExecute();
+    void ACSettingGermanExecute();
+    void ACSettingEnglishExecute();
+    void ACSettingJapaneseExecute();
+    void ACSettingChineseExecute();
+    void acEinstSetStartMenuExecute();
+    void actionSettingInfoExecute();
+    void ACSEttingComPortExecute();
+    void acHelpManualExecute();
+    void ACHelpInfoExecute();
+    void acInformationsExecute();
+
+    void OnlineTimerTimer();
+    void StatusTimerTimer();
+    void TimerStartScreenTimer();
+    void StatusBarDrawPanel(QPainter &painter, int panel, const QRect &rect);
+    void StatusBarResize();
+    /// false keeps the window open.
+    void FormCloseQuery(bool &canClose);
+
+    void showStartScreen(bool atStart);
+    /// 0 loaded, else the data files' result.
+    int openDataFile(const QString &name);
+    /// 1 when the article of the data set is not in the device catalogue (after a warning).
+    int checkDeviceCatalogue();
+    /// CONVERTER_RUNNING (after a warning) or CONVERTER_NOT_RUNNING.
+    int checkConverterRunning();
+    /// True when the caller may go on; the changes are saved first when the user says so.
+    bool queryModified();
+    QString getCaptionText() const;
+    QString getHelpFileName() const;
+
+    QString currentFile() const { return m_currentFile; }
+    sInfoStatusBar statusLine() const { return m_statusLine; }
+    /// True while a device operation of the window or a firmware download runs.
+    bool deviceOperationRuns() const { return m_operations > 0 || m_downloadRuns; }
+    CCustomData *data() const { return m_data.get(); }
+    CqvnCommBaseThread *pollingThread() const { return m_thread; }
+    CqvnManageComm *commManager() const { return m_comm.get(); }
+    TqvnTreeAdvForm *navigation() const { return m_navigation.get(); }
+    TStatusPanelBar *statusBar() const { return StatusBar; }
+    QProgressBar *progressMeter() const { return m_progressMeter; }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    // Marks a device operation of the window for its lifetime.
+    class CDeviceOperation;
+
+    void _buildControls();
+    void _buildActions();
+    void _buildMenus();
+    void _buildToolBars();
+    void _connectActions();
+    QAction *_action(const char *name, const QString &designText);
+
+    bool processCommandLine(const QStringList &arguments);
+    void switchLanguage(EGLanguage language);
+    int loadMainTexts(EGLanguage language);
+    void setMainTexts();
+    void _changeLanguage(EGLanguage language);
+    void _checkLanguageAction(EGLanguage language);
+    void setCurrentFile(const QString &name);
+    void updateRecentFiles();
+    void updateProtectAction();
+    void initStatusBar();
+    void initHtmlHelp();
+    void closeHtmlHelp();
+
+    /// Default data: the data set reset with the polling stopped, the file name cleared.
+    void _loadDefaultData();
+    void _openRecentFile(int index);
+    int _saveData();
+    int _saveDataAs();
+    int _saveTo(const QString &name);
+    /// The folder of the file dialogs.
+    QString _fileDirectory() const;
+    void _storeFileDirectory(const QString &file);
+    /// A beep and true while a device operation runs: the caller does nothing.
+    bool _refusedWhileBusy() const;
+    bool _isOnline() const;
+    /// The converter is on while the device is online.
+    bool _converterRunning() const;
+    void _resetProgressMeter();
+    void _statusError(int textIndex);
+    void _pause(std::chrono::milliseconds duration);
+    void _stepSplash();
+    void _openManual(EGLanguage language);
+    void _openFile(const QString &path);
+    int _runModal(QWidget &window);
+    QString _chooseFile(const sFileDialog &dialog);
+    QString _message(int index) const;
+
+    // Controls.
+    QMenuBar *MainMenu = nullptr;
+    QMenu *MM_File = nullptr;
+    QMenu *MM_Exportieren = nullptr;
+    QMenu *MM_Edit = nullptr;
+    QMenu *MM_Loader = nullptr;
+    QMenu *MM_Extra = nullptr;
+    QMenu *MM_ExtraPrivacy = nullptr;
+    QMenu *MM_Setup = nullptr;
+    QMenu *MM_Language = nullptr;
+    QMenu *MM_Surface = nullptr;
+    QMenu *MM_Help = nullptr;
+    QAction *MM_N4 = nullptr;
+    QFrame *BackPanelMenu = nullptr;
+    QFrame *PanelLogo = nullptr;
+    QLabel *ImageLogo = nullptr;
+    QLabel *LabelLogo = nullptr;
+    QToolBar *ToolBar1 = nullptr;
+    QToolBar *ToolBar2 = nullptr;
+    TStatusPanelBar *StatusBar = nullptr;
+    QTimer *OnlineTimer = nullptr;
+    QTimer *StatusTimer = nullptr;
+    QTimer *TimerStartScreen = nullptr;
+
+    // Actions.
+    QAction *acFileNew = nullptr;
+    QAction *acFileOpen = nullptr;
+    QAction *acFileSave = nullptr;
+    QAction *acFileSaveAs = nullptr;
+    QAction *ACFilePrint = nullptr;
+    QAction *acPrintSetup = nullptr;
+    QAction *acFileExpHtml = nullptr;
+    QAction *acDateiLastFile1 = nullptr;
+    QAction *acDateiLastFile2 = nullptr;
+    QAction *acFileExit = nullptr;
+    QAction *acEditCut = nullptr;
+    QAction *acEditCopy = nullptr;
+    QAction *acEditPaste = nullptr;
+    QAction *acEditDelete = nullptr;
+    QAction *ACLoaderGetPar = nullptr;
+    QAction *ACLoaderSetPar = nullptr;
+    QAction *ACExtraProtectet = nullptr;
+    QAction *ACExtraUnProtectet = nullptr;
+    QAction *ACSettingGerman = nullptr;
+    QAction *ACSettingEnglish = nullptr;
+    QAction *ACSettingJapanese = nullptr;
+    QAction *ACSettingChinese = nullptr;
+    QAction *acEinstSetStartMenu = nullptr;
+    QAction *actionSettingInfo = nullptr;
+    QAction *ACSEttingComPort = nullptr;
+    QAction *acEinstSetAnimation = nullptr;
+    QAction *acEinstSetHint = nullptr;
+    QAction *ACSettingOptions = nullptr;
+    QAction *acHelpContent = nullptr;
+    QAction *acHelpIndex = nullptr;
+    QAction *acHelpSearch = nullptr;
+    QAction *acHelpManual = nullptr;
+    QAction *ACHelpInfo = nullptr;
+    QAction *acInformations = nullptr;
+
+    const sSetup m_setup;
+    CMainFormMessages *m_previousMainForm = nullptr;    // registered again when this one ends
+    std::unique_ptr<CqvnOption> m_option;
+    std::unique_ptr<TqvnTreeAdvForm> m_navigation;      // a child; freed first on closing
+    std::unique_ptr<CCustomData> m_data;
+    CqvnCommBaseThread *m_thread = nullptr;             // borrowed: the manager owns it
+    std::unique_ptr<CqvnManageComm> m_comm;
+    std::unique_ptr<QPrinter> m_printer;                // created at the first printer setup
+    EUserLevel m_userLevel = USER_LEVEL;
+    sInfoStatusBar m_statusLine;
+    QProgressBar *m_progressMeter = nullptr;            // a child of the status bar
+    QString m_currentFile;
+    quint32 m_helpCookie = 0;                           // 0: help not initialised
+    QWidget *m_splash = nullptr;                        // shown while the window is built
+    int m_operations = 0;                               // device operations under way
+    bool m_downloadRuns = false;                        // a progress with text was started
+};

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "TqvnTreeStdForm.h"
+
+class CqvnOption;
+
+// The navigation of the main window: remembers the width of the tree area in the option file
+// and goes to a page on request.
+class TqvnTreeAdvForm : public TqvnTreeStdForm
+{
+    Q_OBJECT
+
+public:
+    static constexpr const char *OPTION_SECTION = "Options";
+    static constexpr const char *OPTION_NAV_WIDTH = "NavWidth";
+
+    /// option is borrowed and may be null (no width is kept then).
+    TqvnTreeAdvForm(QWidget *owner, CCustomData *data, CqvnCommBaseThread *thread,
+                    EUserLevel level, CqvnOption *option, const CPageFactory *pages = nullptr);
+    ~TqvnTreeAdvForm() override;
+
+    /// Makes the tab and node of a page id (EPageIDs) current and chooses it; ids without a
+    /// node of their own are ignored.
+    void changeToPage(int id);
+    /// The width of the tree area, as it is stored.
+    int navWidth() const;
+
+private:
+    CqvnOption *m_option = nullptr;             // borrowed: the main window owns it
+    int m_navWidth = TREE_DESIGN_WIDTH;            // follows the splitter
+};

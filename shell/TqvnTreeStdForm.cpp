@@ -1,0 +1,760 @@
+#include "TqvnTreeStdForm.h"
+
+#include "CNavPage.h"
+
+#include "CCustomTree.h"
+#include "CPath.h"
+#include "CUserLevel.h"
+#include "CqvnCommBaseThread.h"
+#include "CqvnOption.h"
+
+#include "CCustomData.h"
+
+#include "NMessageBox.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QPainter>
+#include <QPixmap>
+#include <QSplitter>
+#include <QStyle>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include <exception>
+#include <optional>
+#include <utility>
+
+namespace
+{
+using EPage = CPageFactory::EPage;
+
+constexpr int TAB_PARAM = 0;
+constexpr int TAB_DIAGNOSE = 1;
+constexpr int TAB_TOOLS = 2;
+constexpr int TAB_DEV = 3;
+
+constexpr const char *TREE_SECTION = "Tree";
+constexpr const char *MESSAGE_SECTION = "Message";
+constexpr unsigned MESSAGE_UNKNOWN_DEVICE = 0;
+
+constexpr int FIRST_MOTOR_FILE = PAGE_MOTOR_FILE;
+constexpr int LAST_MOTOR_FILE = PAGE_MOTOR_FILE + PAGE_MOTOR_STEP * (PAGE_MOTOR_SETS - 1);
+constexpr int FIRST_MOTOR_PARAM = PAGE_MOTOR_PARAM;
+constexpr int LAST_MOTOR_PARAM = PAGE_MOTOR_PARAM + PAGE_MOTOR_STEP * (PAGE_MOTOR_SETS - 1);
+
+/// The motor set k of a motor file (base PAGE_MOTOR_FILE) or motor-parameter id; none for
+/// another id.
+std::optional<int> motorSetOf(int id, int first, int last)
+{
+    if (id < first || id > last || (id - first) % PAGE_MOTOR_STEP != 0)
+        return std::nullopt;
+    return (id - first) / PAGE_MOTOR_STEP;
+}
+
+/// The page slot an id shows; none for the ids without a page.
+std::optional<EPage> slotOf(int id)
+{
+    if (motorSetOf(id, FIRST_MOTOR_FILE, LAST_MOTOR_FILE))
+        return EPage::MotorFile;
+    if (motorSetOf(id, FIRST_MOTOR_PARAM, LAST_MOTOR_PARAM))
+        return EPage::MotorParam;
+    switch (id) {
+    case PAGE_DIAG_ACT_VALUES: return EPage::DiagActValues;
+    case PAGE_ERROR_LIST: return EPage::ErrorList;
+    case PAGE_VERSION_INFO: return EPage::VersionInfo;
+    case PAGE_DIGITAL_IO_STATUS: return EPage::DigitalIOStatus;
+    case PAGE_TOOL_CONTROL: return EPage::ToolControl;
+    case PAGE_SPEED: return EPage::Speed;
+    case PAGE_MEASURE: return EPage::Measure;
+    case PAGE_TOOL_ACT_VALUES: return EPage::ToolActValues;
+    case PAGE_BASIC_DEVICE: return EPage::BasicDevice;
+    case PAGE_MOTOR_OR_SPEED: return EPage::MotorOrSpeed;
+    case PAGE_SPEED_TABLE: return EPage::SpeedTable;
+    case PAGE_ANALOG_INPUT: return EPage::AnalogInput;
+    case PAGE_DIGITAL_OUT: return EPage::DigitalOut;
+    case PAGE_DIGITAL_IN: return EPage::DigitalIn;
+    case PAGE_DRIVE_BEHAVIOUR: return EPage::DriveBehaviour;
+    case PAGE_DATA_FILE_VIEW: return EPage::DataFileView;
+    case PAGE_CONFIG_FILE_EDIT: return EPage::ConfigFileEdit;
+    case PAGE_SERIAL: return EPage::Serial;
+    case PAGE_DEBUG: return EPage::Debug;
+    default: return std::nullopt;
+    }
+}
+
+/// A motor: a grey disc with an "M".
+QIcon motorPicture()
+{
+    constexpr int SIZE = 16;
+    QPixmap picture(SIZE, SIZE);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(0x33, 0x33, 0x66), 1));
+    painter.setBrush(QColor(0xC8, 0xD0, 0xE0));
+    painter.drawEllipse(QRectF(1.5, 1.5, 13, 13));
+    QFont font = painter.font();
+    font.setPixelSize(9);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.drawText(QRect(0, 0, SIZE, SIZE), Qt::AlignCenter, QStringLiteral("M"));
+    return QIcon(picture);
+}
+
+/// The pictures of the tree nodes, by the icon numbers of the tree files.
+QList<QIcon> nodePictures()
+{
+    const QStyle *style = QApplication::style();
+    return {
+        style->standardIcon(QStyle::SP_DirIcon),                    // group
+        style->standardIcon(QStyle::SP_FileIcon),                   // page
+        style->standardIcon(QStyle::SP_ComputerIcon),               // device
+        motorPicture(),                                             // motor
+        style->standardIcon(QStyle::SP_ArrowRight),                 // inputs
+        style->standardIcon(QStyle::SP_ArrowLeft),                  // outputs
+        style->standardIcon(QStyle::SP_FileDialogDetailedView),     // table
+        style->standardIcon(QStyle::SP_FileDialogContentsView),     // values
+        style->standardIcon(QStyle::SP_MessageBoxCritical),         // error list
+        style->standardIcon(QStyle::SP_MessageBoxInformation),      // information
+        style->standardIcon(QStyle::SP_BrowserReload),              // control
+    };
+}
+
+QList<QIcon> tabPictures()
+{
+    const QStyle *style = QApplication::style();
+    return {
+        style->standardIcon(QStyle::SP_FileDialogListView),
+        style->standardIcon(QStyle::SP_MessageBoxWarning),
+        style->standardIcon(QStyle::SP_DriveHDIcon),
+        style->standardIcon(QStyle::SP_DesktopIcon),
+    };
+}
+} // namespace
+
+TqvnTreeStdForm::TqvnTreeStdForm(QWidget *owner, EUserLevel level, CqvnCommBaseThread *thread,
+                                 CCustomData *data, const CPageFactory *pages)
+    : TBaseFormqvn(owner)
+    , m_data(data)
+    , m_thread(thread)
+    , m_level(level)
+    , m_pages(pages ? pages : &CPageFactory::programPages())
+{
+    _buildControls();
+    setDoubleBuffered(true);
+    m_userLevel = std::make_unique<CUserLevel>();
+    (void)m_userLevel->loadUserLevelFile(CPath().getKQIniPath()
+                                         + QString::fromLatin1(USER_LEVEL_FILE));
+    m_userLevel->setMasterUserlevel(level);
+    createFixedPages();
+    {
+        const CSelecting selecting(*this);
+        PageControlTree->setCurrentIndex(TAB_PARAM);
+    }
+    m_previousTab = TAB_PARAM;
+    (void)loadTreeTexts(LANGUAGE_OF_OPTIONS);
+    _connectEvents();
+}
+
+TqvnTreeStdForm::~TqvnTreeStdForm()
+{
+    deletePages();
+    m_userLevel.reset();
+}
+
+void TqvnTreeStdForm::_buildControls()
+{
+    setObjectName(QStringLiteral("qvnTreeForm"));
+    IlPages = tabPictures();
+    IlParamIcos = nodePictures();
+    IlDiagIcos = nodePictures();
+
+    Splitter1 = new QSplitter(Qt::Horizontal, this);
+    Splitter1->setObjectName(QStringLiteral("Splitter1"));
+    Splitter1->setChildrenCollapsible(false);
+
+    PageControlTree = new QTabWidget(Splitter1);
+    PageControlTree->setObjectName(QStringLiteral("PageControlTree"));
+    PageControlTree->setMinimumWidth(TREE_MIN_WIDTH);
+    // the tabs run down the side: a tab bar has one row, and four captions do not fit above
+    // a tree of this width
+    PageControlTree->setTabPosition(QTabWidget::West);
+    PageControlTree->setUsesScrollButtons(false);
+    PageControlTree->setDocumentMode(true);
+
+    TreeContextMenu = new QMenu(this);
+    TreeContextMenu->setObjectName(QStringLiteral("TreeContextMenu"));
+    PM_ExpandAll = TreeContextMenu->addAction(tr("Expand"));
+    PM_ExpandAll->setObjectName(QStringLiteral("PM_ExpandAll"));
+    PM_CollapseAll = TreeContextMenu->addAction(tr("Collapse"));
+    PM_CollapseAll->setObjectName(QStringLiteral("PM_CollapseAll"));
+
+    const auto makeTab = [this](const char *tabName, const char *treeName,
+                                const QString &caption, const QList<QIcon> &pictures,
+                                int index, CCustomTree *&tree) {
+        auto *tab = new QWidget(PageControlTree);
+        tab->setObjectName(QString::fromLatin1(tabName));
+        auto *layout = new QVBoxLayout(tab);
+        layout->setContentsMargins(0, 0, 0, 0);
+        tree = new CCustomTree(tab);
+        tree->setObjectName(QString::fromLatin1(treeName));
+        tree->setReadOnly(true);
+        tree->setHeaderHidden(true);
+        tree->setIndentation(TREE_INDENT);
+        tree->setFrameShape(QFrame::NoFrame);
+        tree->setMouseTracking(true);
+        tree->setImages(pictures);
+        tree->setLanguageList({QStringLiteral("GER"), QStringLiteral("ENG"),
+                               QStringLiteral("OTHER"), QStringLiteral("JPN"),
+                               QStringLiteral("FRA"), QStringLiteral("ESP"),
+                               QStringLiteral("CHS")});
+        tree->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(tree, &QWidget::customContextMenuRequested, this, [this, tree](QPoint at) {
+            TreeContextMenu->popup(tree->viewport()->mapToGlobal(at));
+        });
+        layout->addWidget(tree);
+        PageControlTree->addTab(tab, IlPages.value(index), caption);
+        return tab;
+    };
+    TabParam = makeTab("TabParam", "TvParameter", tr("Parameters"), IlParamIcos, TAB_PARAM,
+                       TvParameter);
+    TabDiagnose = makeTab("TabDiagnose", "TvDiagnose", tr("Diagnosis"), IlDiagIcos,
+                          TAB_DIAGNOSE, TvDiagnose);
+    TabTools = makeTab("TabTools", "TvTools", tr("Tools"), IlDiagIcos, TAB_TOOLS, TvTools);
+    TabDev = makeTab("TabDev", "TvDev", tr("Service"), IlDiagIcos, TAB_DEV, TvDev);
+
+    PanelClient = new QFrame(Splitter1);
+    PanelClient->setObjectName(QStringLiteral("PanelClient"));
+    PanelClient->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    PanelClient->setMinimumWidth(PAGE_AREA_MIN_WIDTH);
+    auto *pageLayout = new QVBoxLayout(PanelClient);       // the visible page fills the area
+    pageLayout->setContentsMargins(0, 0, 0, 0);
+    pageLayout->setSpacing(0);
+
+    Splitter1->addWidget(PageControlTree);
+    Splitter1->addWidget(PanelClient);
+    Splitter1->setStretchFactor(0, 0);
+    Splitter1->setStretchFactor(1, 1);
+    Splitter1->setSizes({TREE_DESIGN_WIDTH, PAGE_AREA_MIN_WIDTH});
+
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(Splitter1);
+}
+
+void TqvnTreeStdForm::_connectEvents()
+{
+    connect(PageControlTree, &QTabWidget::currentChanged, this, [this](int index) {
+        if (isSelecting()) {
+            m_previousTab = index;
+            return;
+        }
+        bool allowChange = true;
+        PageControlTreeChanging(allowChange);
+        if (!allowChange) {
+            const CSelecting selecting(*this);
+            PageControlTree->setCurrentIndex(m_previousTab);
+            return;
+        }
+        m_previousTab = index;
+        PageControlTreeChange();
+    });
+    connect(TvParameter, &CBaseTree::OnTreeNodeChange, this,
+            &TqvnTreeStdForm::TvParameterTreeNodeChange);
+    connect(TvDiagnose, &CBaseTree::OnTreeNodeChange, this,
+            &TqvnTreeStdForm::TvDiagnoseTreeNodeChange);
+    connect(TvTools, &CBaseTree::OnTreeNodeChange, this,
+            &TqvnTreeStdForm::TvToolsTreeNodeChange);
+    connect(TvDev, &CBaseTree::OnTreeNodeChange, this, &TqvnTreeStdForm::TvDevTreeNodeChange);
+    connect(TvTools, &CBaseTree::OnTreeNodeChanging, this,
+            &TqvnTreeStdForm::TvToolsTreeNodeChanging, Qt::DirectConnection);
+}
+
+void TqvnTreeStdForm::setDoubleBuffered(bool)
+{
+}
+
+int TqvnTreeStdForm::loadTrees()
+{
+    const CqvnOption option;
+    const QString iniPath = CPath().getKQIniPath();
+    const int language = option.getOptLanguageID();
+    // a tree reads its node texts while it is built, in the language it has then
+    for (CCustomTree *tree : {TvDiagnose, TvTools, TvDev, TvParameter})
+        tree->setLanguageIndex(language);
+
+    TvDiagnose->createCustomTree(iniPath + QString::fromLatin1(DIAG_TREE_FILE));
+    TvDiagnose->expandToLevel(0, false);
+    TvTools->createCustomTree(iniPath + QString::fromLatin1(TOOLS_TREE_FILE));
+    TvTools->expandToLevel(0, false);
+    TvTools->expandToLevel(1, false);
+    TvDev->createCustomTree(iniPath + QString::fromLatin1(DEV_TREE_FILE));
+    TvDev->expandToLevel(0, false);
+    TvParameter->setImages(IlParamIcos);
+    TvParameter->createCustomTree(iniPath + QString::fromLatin1(PARAM_TREE_FILE));
+    TvParameter->expandToLevel(1, false);
+    (void)TvParameter->hideNode(0, PAGE_SPEED_TABLE, 0);
+
+    PageControlTree->setTabVisible(TAB_DEV, m_level > LEVEL_SERVICE);
+    if (m_level < LEVEL_DEVELOPMENT) {
+        (void)TvDev->hideNode(0, PAGE_DATA_FILE_VIEW, 0);
+        (void)TvDev->hideNode(0, PAGE_CONFIG_FILE_EDIT, 0);
+    }
+
+    for (CCustomTree *tree : {TvDiagnose, TvTools, TvDev, TvParameter})
+        tree->setLanguageIndex(language);
+    return QFile::exists(option.fileName()) ? 0 : 1;
+}
+
+int TqvnTreeStdForm::loadTreeTexts(EGLanguage language)
+{
+    if (getFormTextFile(QString::fromLatin1(TEXT_FILE), language) != 0)
+        return 1;
+    setTreeTexts();
+    setFontCharset(this, EGLanguage(_runTimeInt(E_RNT_LANGUAGE)));
+    return 0;
+}
+
+void TqvnTreeStdForm::setTreeTexts()
+{
+    const QString section = QString::fromLatin1(TREE_SECTION);
+    for (int tab = TAB_PARAM; tab <= TAB_DEV; ++tab)
+        PageControlTree->setTabText(tab, getFormText(section, unsigned(tab)));
+    PM_ExpandAll->setText(getFormText(section, 4));
+    PM_CollapseAll->setText(getFormText(section, 5));
+}
+
+void TqvnTreeStdForm::changeTreeLanguage(EGLanguage language)
+{
+    if (language == LANGUAGE_OF_OPTIONS)
+        language = CqvnOption().getOptLanguageID();
+    (void)loadTreeTexts(language);
+    for (CCustomTree *tree : {TvDiagnose, TvTools, TvDev, TvParameter})
+        tree->setLanguageIndex(language);
+    static constexpr EPage ORDER[] = {
+        EPage::AnalogInput,   EPage::BasicDevice,   EPage::DigitalIn,
+        EPage::DigitalOut,    EPage::MotorFile,     EPage::MotorParam,
+        EPage::MotorOrSpeed,  EPage::DriveBehaviour, EPage::Measure,
+        EPage::Speed,         EPage::ToolControl,   EPage::ToolActValues,
+        EPage::DiagActValues, EPage::ErrorList,     EPage::VersionInfo,
+        EPage::DigitalIOStatus, EPage::DataFileView, EPage::ConfigFileEdit,
+        EPage::Serial,
+    };
+    for (const EPage slot : ORDER) {
+        if (CNavPage *navPage = page(slot))
+            (void)navPage->changeFormTextFile(language);
+    }
+}
+
+void TqvnTreeStdForm::refreshPage()
+{
+    (void)selectPage(m_currentPage);
+}
+
+void TqvnTreeStdForm::PageControlTreeChange()
+{
+    const int tab = PageControlTree->currentIndex();
+    CCustomTree *trees[] = {TvParameter, TvDiagnose, TvTools, TvDev};
+    if (tab < TAB_PARAM || tab > TAB_DEV)
+        return;
+    int module = 0;
+    int pageId = PAGE_NONE;
+    int type = 0;
+    (void)trees[tab]->getActiveNode(module, pageId, type);
+    if (tab == TAB_TOOLS && _runTimeInt(E_RNT_ONLINE) == 1 && m_thread)
+        (void)m_thread->getWduCtrlSrc();          // the tool pages show the device's sources
+    (void)selectPage(pageId);
+}
+
+void TqvnTreeStdForm::PageControlTreeChanging(bool &allowChange)
+{
+    allowChange = true;
+    if (m_currentPage != PAGE_MEASURE)
+        return;
+    int module = 0;
+    int pageId = PAGE_MEASURE;
+    int type = 0;
+    (void)TvTools->getActiveNode(module, pageId, type);
+    TvToolsTreeNodeChanging(TvTools, module, pageId, type, allowChange);
+}
+
+void TqvnTreeStdForm::TvParameterTreeNodeChange(QObject *, int, int pageId, int)
+{
+    if (!isSelecting())
+        (void)selectPage(pageId);
+}
+
+void TqvnTreeStdForm::TvDiagnoseTreeNodeChange(QObject *, int, int pageId, int)
+{
+    if (!isSelecting())
+        (void)selectPage(pageId);
+}
+
+void TqvnTreeStdForm::TvToolsTreeNodeChange(QObject *, int, int pageId, int)
+{
+    if (!isSelecting())
+        (void)selectPage(pageId);
+}
+
+void TqvnTreeStdForm::TvDevTreeNodeChange(QObject *, int, int pageId, int)
+{
+    if (!isSelecting())
+        (void)selectPage(pageId);
+}
+
+void TqvnTreeStdForm::TvToolsTreeNodeChanging(QObject *, int module, int, int type,
+                                              bool &allowChange)
+{
+    allowChange = true;
+    if (isSelecting() || m_currentPage != PAGE_MEASURE)
+        return;
+    CNavPage *measure = page(EPage::Measure);
+    if (!measure)
+        return;
+    allowChange = measure->hideQuery();
+    if (allowChange) {
+        m_leaveAgreed = true;                 // hidePage does not ask a second time
+        return;
+    }
+    const CSelecting selecting(*this);
+    (void)TvTools->setActiveNode(module, PAGE_MEASURE, type);
+}
+
+int TqvnTreeStdForm::selectPage(int id)
+{
+    if (hidePage(m_currentPage) == 1) {
+        _selectNode(TvTools, PAGE_MEASURE);
+        return 1;
+    }
+    m_leaveAgreed = false;
+    const int logicCode = _logicCode();
+    if (logicCode < 0 || logicCode >= LOGIC_CODE_END) {
+        if (_runTimeInt(E_RNT_BOOT_LOADER) != 1) {
+            if (id != PAGE_BASIC_DEVICE)
+                showStdMessageError(getFormText(QString::fromLatin1(MESSAGE_SECTION),
+                                                MESSAGE_UNKNOWN_DEVICE));
+            id = PAGE_BASIC_DEVICE;
+            _selectNode(TvParameter, PAGE_BASIC_DEVICE);
+        } else if (id != PAGE_VERSION_INFO) {
+            id = PAGE_VERSION_INFO;
+            _selectNode(TvDiagnose, PAGE_VERSION_INFO);
+        }
+    }
+    (void)showPage(id);
+    m_currentPage = id;
+    return 0;
+}
+
+int TqvnTreeStdForm::hidePage(int id)
+{
+    if (id == PAGE_MEASURE) {
+        const bool agreed = std::exchange(m_leaveAgreed, false);
+        CNavPage *measure = page(EPage::Measure);
+        if (!measure)
+            return 0;
+        if (!agreed && !measure->hideQuery())
+            return 1;
+        measure->hide();
+        return 0;
+    }
+    m_leaveAgreed = false;
+    if (const std::optional<EPage> slot = slotOf(id))
+        _hideSlot(*slot);
+    return 0;
+}
+
+int TqvnTreeStdForm::showPage(int id)
+{
+    try {
+        if (const std::optional<int> motorSet =
+                motorSetOf(id, FIRST_MOTOR_FILE, LAST_MOTOR_FILE)) {
+            if (CNavPage *motorFile = _fixedPage(EPage::MotorFile)) {
+                (void)motorFile->setMotorNum(*motorSet);
+                motorFile->show();
+                _applyUserLevel(motorFile, false);
+            }
+            return 0;
+        }
+        if (motorSetOf(id, FIRST_MOTOR_PARAM, LAST_MOTOR_PARAM)) {
+            (void)showMotorPage(id, true);
+            return 0;
+        }
+        switch (id) {
+        case PAGE_DIAG_ACT_VALUES:
+            (void)showActValuesPage(id, true);
+            break;
+        case PAGE_ERROR_LIST:
+            _showFixed(EPage::ErrorList, false);
+            break;
+        case PAGE_VERSION_INFO:
+            _showFixed(EPage::VersionInfo, false);
+            break;
+        case PAGE_DIGITAL_IO_STATUS:
+            if (CNavPage *status = _fixedPage(EPage::DigitalIOStatus))
+                status->show();
+            break;
+        case PAGE_TOOL_CONTROL:
+            _showFixed(EPage::ToolControl, true);
+            break;
+        case PAGE_SPEED:
+            _showFixed(EPage::Speed, false);
+            break;
+        case PAGE_MEASURE:
+            (void)showMeasurePage(id, true);
+            break;
+        case PAGE_TOOL_ACT_VALUES:
+            if (CNavPage *actValues = _fixedPage(EPage::ToolActValues)) {
+                actValues->showControls();
+                actValues->show();
+                _applyUserLevel(actValues, false);
+            }
+            break;
+        case PAGE_BASIC_DEVICE:
+            _showFixed(EPage::BasicDevice, false);
+            break;
+        case PAGE_MOTOR_OR_SPEED:
+        case PAGE_SPEED_TABLE:
+            (void)showMotorOrSpeedPage(id, true);
+            break;
+        case PAGE_ANALOG_INPUT:
+            _showFixed(EPage::AnalogInput, false);
+            break;
+        case PAGE_DIGITAL_OUT:
+            (void)showDigitalOutPage(id, true);
+            break;
+        case PAGE_DIGITAL_IN:
+            (void)showDigitalInPage(id, true);
+            break;
+        case PAGE_DRIVE_BEHAVIOUR:
+            _showFixed(EPage::DriveBehaviour, false);
+            break;
+        case PAGE_DATA_FILE_VIEW:
+        case PAGE_CONFIG_FILE_EDIT:
+        case PAGE_SERIAL:
+            if (CNavPage *service = page(*slotOf(id)))
+                service->show();
+            break;
+        case PAGE_DEBUG:
+            if (CNavPage *debug = _fixedPage(EPage::Debug))
+                debug->show();
+            break;
+        default:
+            break;
+        }
+    } catch (const std::exception &error) {
+        (void)NMessageBox::show(QString::fromLatin1(PAGE_ERROR_CAPTION),
+                                QString::fromLocal8Bit(error.what()), EMsgButtons::Ok,
+                                EMsgIcon::Error);
+        return 1;
+    } catch (...) {
+        (void)NMessageBox::show(QString::fromLatin1(PAGE_ERROR_CAPTION),
+                                QStringLiteral("Unknown exception"), EMsgButtons::Ok,
+                                EMsgIcon::Error);
+        return 1;
+    }
+    return 0;
+}
+
+void TqvnTreeStdForm::_selectNode(CCustomTree *tree, int pageId)
+{
+    const CSelecting selecting(*this);
+    PageControlTree->setCurrentIndex(_tabIndexOfTree(tree));
+    (void)tree->setActiveNode(0, pageId, 0);
+}
+
+int TqvnTreeStdForm::_tabIndexOfTree(const CCustomTree *tree) const
+{
+    if (tree == TvDiagnose)
+        return TAB_DIAGNOSE;
+    if (tree == TvTools)
+        return TAB_TOOLS;
+    if (tree == TvDev)
+        return TAB_DEV;
+    return TAB_PARAM;
+}
+
+CNavPage *TqvnTreeStdForm::page(CPageFactory::EPage slot) const
+{
+    const auto found = m_pageSet.find(slot);
+    return found == m_pageSet.end() ? nullptr : found->second.get();
+}
+
+CNavPage *TqvnTreeStdForm::_place(CPageFactory::EPage slot, std::unique_ptr<CNavPage> made,
+                                  int logicCode)
+{
+    if (!made || !made->widget())
+        return nullptr;
+    QWidget *widget = made->widget();
+    widget->setParent(PanelClient);
+    widget->hide();
+    PanelClient->layout()->addWidget(widget);
+    m_pageCodes[slot] = logicCode;
+    auto &held = m_pageSet[slot];
+    held = std::move(made);
+    return held.get();
+}
+
+CNavPage *TqvnTreeStdForm::_fixedPage(CPageFactory::EPage slot)
+{
+    if (CNavPage *made = page(slot))
+        return made;
+    return _place(slot, m_pages->make(slot, PanelClient, m_data, m_thread), 0);
+}
+
+void TqvnTreeStdForm::_showFixed(CPageFactory::EPage slot, bool restrictOnly)
+{
+    if (CNavPage *fixed = _fixedPage(slot)) {
+        fixed->show();
+        _applyUserLevel(fixed, restrictOnly);
+    }
+}
+
+void TqvnTreeStdForm::_applyUserLevel(CNavPage *navPage, bool restrictOnly)
+{
+    if (navPage && navPage->widget())
+        (void)m_userLevel->showComponentByUserlevel(navPage->widget(), !restrictOnly);
+}
+
+void TqvnTreeStdForm::createFixedPages()
+{
+    static constexpr EPage FIXED[] = {
+        EPage::BasicDevice,   EPage::MotorFile,    EPage::AnalogInput,
+        EPage::DigitalIn,     EPage::DigitalOut,   EPage::DriveBehaviour,
+        EPage::VersionInfo,   EPage::ErrorList,    EPage::DigitalIOStatus,
+        EPage::ToolActValues, EPage::ToolControl,  EPage::Speed,
+    };
+    QList<EPage> pages(std::begin(FIXED), std::end(FIXED));
+    if (m_level >= LEVEL_DEVELOPMENT)
+        pages << EPage::DataFileView << EPage::ConfigFileEdit;
+    if (m_level > LEVEL_SERVICE)
+        pages << EPage::Serial;
+    for (const EPage slot : pages) {
+        try {
+            (void)_fixedPage(slot);
+        } catch (const std::exception &error) {
+            // the pointer stays null; the page's next choice tries again
+            (void)NMessageBox::show(QString::fromLatin1(PAGE_ERROR_CAPTION),
+                                    QString::fromLocal8Bit(error.what()), EMsgButtons::Ok,
+                                    EMsgIcon::Error);
+        }
+    }
+}
+
+CNavPage *TqvnTreeStdForm::_variantPage(CPageFactory::EPage slot)
+{
+    const int logicCode = _logicCode();
+    if (logicCode != m_variantLogicCode) {
+        deleteVariantPages();
+        m_variantLogicCode = logicCode;
+    }
+    CNavPage *held = page(slot);
+    const auto madeFor = m_pageCodes.find(slot);
+    if (held && madeFor != m_pageCodes.end() && madeFor->second == logicCode)
+        return held;
+    _deleteSlot(slot);                         // the old class goes before the new one is made
+    return _place(slot, m_pages->make(slot, logicCode, PanelClient, m_data, m_thread),
+                  logicCode);
+}
+
+int TqvnTreeStdForm::_showVariantPage(CPageFactory::EPage slot, int id, bool show)
+{
+    CNavPage *variant = _variantPage(slot);
+    if (!variant)
+        return 1;
+    if (slot == EPage::MotorParam) {
+        const std::optional<int> motorSet = motorSetOf(id, FIRST_MOTOR_PARAM, LAST_MOTOR_PARAM);
+        if (!motorSet)
+            return 1;
+        (void)variant->setMotorNum(*motorSet);
+    }
+    if (show)
+        variant->show();
+    _applyUserLevel(variant, true);
+    return 0;
+}
+
+int TqvnTreeStdForm::showMotorPage(int id, bool show)
+{
+    return _showVariantPage(EPage::MotorParam, id, show);
+}
+
+int TqvnTreeStdForm::showMotorOrSpeedPage(int id, bool show)
+{
+    // the choice page and the speed table are made together
+    const bool choiceMissing = !_variantPage(EPage::MotorOrSpeed);
+    const bool tableMissing = !_variantPage(EPage::SpeedTable);
+    if (id == PAGE_MOTOR_OR_SPEED && !choiceMissing)
+        return _showVariantPage(EPage::MotorOrSpeed, id, show);
+    if (id == PAGE_SPEED_TABLE && !tableMissing)
+        return _showVariantPage(EPage::SpeedTable, id, show);
+    return 1;
+}
+
+int TqvnTreeStdForm::showDigitalInPage(int id, bool show)
+{
+    return _showVariantPage(EPage::DigitalIn, id, show);
+}
+
+int TqvnTreeStdForm::showDigitalOutPage(int id, bool show)
+{
+    return _showVariantPage(EPage::DigitalOut, id, show);
+}
+
+int TqvnTreeStdForm::showMeasurePage(int id, bool show)
+{
+    return _showVariantPage(EPage::Measure, id, show);
+}
+
+int TqvnTreeStdForm::showActValuesPage(int id, bool show)
+{
+    return _showVariantPage(EPage::DiagActValues, id, show);
+}
+
+void TqvnTreeStdForm::deleteVariantPages()
+{
+    for (const EPage slot : {EPage::MotorParam, EPage::DigitalIn, EPage::DigitalOut,
+                             EPage::Measure, EPage::MotorOrSpeed, EPage::SpeedTable})
+        _deleteSlot(slot);
+}
+
+void TqvnTreeStdForm::deletePages()
+{
+    static constexpr EPage ORDER[] = {
+        EPage::BasicDevice,   EPage::MotorFile,      EPage::MotorParam,
+        EPage::AnalogInput,   EPage::DigitalIn,      EPage::DigitalOut,
+        EPage::DriveBehaviour, EPage::MotorOrSpeed,  EPage::SpeedTable,
+        EPage::DiagActValues, EPage::VersionInfo,    EPage::ErrorList,
+        EPage::DigitalIOStatus, EPage::Debug,        EPage::ToolControl,
+        EPage::Speed,         EPage::Measure,        EPage::ToolActValues,
+        EPage::DataFileView,  EPage::ConfigFileEdit, EPage::Serial,
+    };
+    for (const EPage slot : ORDER)
+        _deleteSlot(slot);
+}
+
+void TqvnTreeStdForm::_hideSlot(CPageFactory::EPage slot)
+{
+    if (CNavPage *held = page(slot))
+        held->hide();
+}
+
+void TqvnTreeStdForm::_deleteSlot(CPageFactory::EPage slot)
+{
+    m_pageSet.erase(slot);
+    m_pageCodes.erase(slot);
+}
+
+int TqvnTreeStdForm::_logicCode() const
+{
+    return m_data ? m_data->getData(E_WDU_LOGIC_CODE).getInt() : 0;
+}
+
+int TqvnTreeStdForm::_runTimeInt(int id) const
+{
+    return m_data ? m_data->getRntData(ERunTimeData(id)).getInt() : 0;
+}

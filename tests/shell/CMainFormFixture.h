@@ -1,0 +1,204 @@
+#pragma once
+
+#include "TqvnMainForm.h"
+
+#include "CqvnCommBaseThread.h"
+
+#include "CCustomData.h"
+
+#include "CDevSim.h"
+#include "NDevSimTypes.h"
+
+#include "CMessageBoxRecorder.h"
+#include "NExecutable.h"
+#include "NPortNames.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <thread>
+
+namespace NMainFormTest
+{
+using namespace std::chrono_literals;
+
+/// A device in the shipped catalogue, served by protocol 2.
+inline const QString ARTICLE = QStringLiteral("047.80.3115A");
+
+/// A bounded wait for what another thread makes true; events are processed meanwhile.
+inline bool waitUntil(const std::function<bool()> &condition,
+                      std::chrono::milliseconds timeout = 5000ms)
+{
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() >= end)
+            return false;
+        QCoreApplication::processEvents();
+        std::this_thread::sleep_for(2ms);
+    }
+    return true;
+}
+
+inline sDevSimState stateOf(const QString &article)
+{
+    sDevSimType type;
+    EXPECT_TRUE(NDevSimTypes::identify(article, -1, &type)) << article.toStdString();
+    return NDevSimTypes::defaultState(type);
+}
+
+/// No pacing and steady values: fast, exact tests.
+inline sDevSimConfig fastConfig()
+{
+    sDevSimConfig config;
+    config.pacing = false;
+    config.moveActualValues = false;
+    return config;
+}
+} // namespace NMainFormTest
+
+// A temporary copy of the installation the build lays out (texts, tree files, user-level
+// file, catalogue), an option file of the test's choosing, a message-box recorder, scripted
+// file dialogs and modal windows, and the main window built on all of it; with startDevice, a
+// simulated drive on the option file's port.
+class CMainFormFixture : public testing::Test
+{
+protected:
+    /// What a scripted modal window does: its result.
+    using FModal = std::function<int(QWidget &window)>;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_directory.isValid());
+        m_base = m_directory.path() + u'/';
+        for (const char *directory : {"KQ_Ini", "KQ_Txt", "KQ_Img"})
+            copyInstalled(QString::fromLatin1(directory));
+        for (const char *directory : {"KQ_Data", "KQ_Hlp", "KQ_Exe"})
+            ASSERT_TRUE(QDir().mkpath(m_base + QString::fromLatin1(directory)));
+        QFile::remove(optionFile());
+        QFile program(m_base + QStringLiteral("KQ_Exe/quorivanth"));     // its version goes
+        ASSERT_TRUE(program.open(QIODevice::WriteOnly));                 // into data files
+        program.close();
+        NExecutable::setFilePathOverride(m_base + QStringLiteral("KQ_Exe/quorivanth"));
+        writeOptions("[Options]\nLangID=1\nLangExt=.eng\nStartoption=0\n[Comm]\nComPort=COM0\n");
+    }
+
+    void TearDown() override
+    {
+        m_form.reset();
+        m_sim.reset();
+        NExecutable::setFilePathOverride(QString());
+    }
+
+    void copyInstalled(const QString &directory)
+    {
+        const QString source = QStringLiteral(QVN_INSTALL_DIR "/") + directory + u'/';
+        const QString target = m_base + directory + u'/';
+        ASSERT_TRUE(QDir().mkpath(target));
+        for (const QString &name : QDir(source).entryList(QDir::Files))
+            ASSERT_TRUE(QFile::copy(source + name, target + name)) << name.toStdString();
+    }
+
+    QString optionFile() const { return m_base + QStringLiteral("KQ_Ini/quorivanthOpt.ini"); }
+    QString dataPath() const { return m_base + QStringLiteral("KQ_Data/"); }
+
+    void writeOptions(const QByteArray &text) const
+    {
+        QFile file(optionFile());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text);
+    }
+
+    /// A simulated drive, named as the port of the option file.
+    void startDevice(const sDevSimState &state,
+                     const sDevSimConfig &config = NMainFormTest::fastConfig())
+    {
+        m_sim = std::make_unique<CDevSim>(config, state);
+        QString error;
+        ASSERT_TRUE(m_sim->start(&error)) << error.toStdString();
+        QString setting = NPortNames::settingForPath(m_sim->slavePath());
+        if (setting.isEmpty())
+            setting = m_sim->slavePath();
+        writeOptions("[Options]\nLangID=1\nLangExt=.eng\nStartoption=0\n[Comm]\nComPort="
+                     + setting.toUtf8() + "\nCbr=19200\n");
+    }
+
+    TqvnMainForm::sSetup setup()
+    {
+        TqvnMainForm::sSetup setup;
+        setup.splash = false;
+        setup.supervisionPeriod = std::chrono::milliseconds(100);
+        setup.readPause = std::chrono::milliseconds(0);
+        setup.sendPause = std::chrono::milliseconds(0);
+        setup.chooseFile = [this](const TqvnMainForm::sFileDialog &dialog) {
+            m_fileDialogs.append(dialog);
+            return m_nextFiles.isEmpty() ? QString() : m_nextFiles.takeFirst();
+        };
+        setup.runModal = [this](QWidget &window) {
+            m_modalWindows.append(QString::fromLatin1(window.metaObject()->className()));
+            return m_modal ? m_modal(window) : 0;
+        };
+        setup.openFile = [this](const QString &path) { m_openedFiles.append(path); };
+        return setup;
+    }
+
+    TqvnMainForm &makeForm(const QStringList &arguments = {})
+    {
+        m_form = std::make_unique<TqvnMainForm>(arguments, setup());
+        QCoreApplication::processEvents();
+        m_boxes.clear();                    // the link's own box about a port it cannot open
+        return *m_form;
+    }
+
+    /// The window with the device online and the polling thread reading its status.
+    TqvnMainForm &makeFormOnline()
+    {
+        TqvnMainForm &form = makeForm();
+        EXPECT_TRUE(NMainFormTest::waitUntil([&form]() {
+            return form.data()->getRntData(E_RNT_ONLINE).getInt() == 1;
+        }));
+        return form;
+    }
+
+    TqvnMainForm &form() { return *m_form; }
+    CCustomData &data() { return *m_form->data(); }
+    CDevSim &sim() { return *m_sim; }
+
+    QAction *action(const char *name)
+    {
+        auto *found = m_form->findChild<QAction *>(QString::fromLatin1(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    void trigger(const char *name)
+    {
+        if (QAction *found = action(name))
+            found->trigger();
+    }
+
+    /// The texts of the boxes shown so far.
+    QStringList boxTexts() const
+    {
+        QStringList texts;
+        for (const sMessageBox &box : m_boxes.boxes())
+            texts.append(box.text);
+        return texts;
+    }
+
+    CMessageBoxRecorder m_boxes;            // installed for the test's lifetime
+    QTemporaryDir m_directory;
+    QString m_base;                         // the temporary installation, with '/'
+    QStringList m_nextFiles;                // what the next file dialogs return
+    QList<TqvnMainForm::sFileDialog> m_fileDialogs;
+    QStringList m_modalWindows;             // class names of the modal windows shown
+    FModal m_modal;
+    QStringList m_openedFiles;
+    std::unique_ptr<CDevSim> m_sim;
+    std::unique_ptr<TqvnMainForm> m_form;
+};

@@ -1,0 +1,304 @@
+#include "CFakePollingThread.h"
+#include "CShellFixture.h"
+
+#include "TVerifyParamForm.h"
+
+#include "CMainFormMessages.h"
+#include "EStateStatusBar.h"
+
+#include "CCustomData.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTableWidget>
+
+#include <array>
+
+namespace
+{
+constexpr int CODE_0518 = NSDataConst::E_DEVICE_80_31;
+constexpr int CODE_0523 = NSDataConst::E_DEVICE_80_71;
+constexpr int CODE_DEV = NSDataConst::E_DEVICE_80_99;
+
+constexpr CWduData FIRST_INPUT_FUNCTION = CWduData(49);
+constexpr CMotorData MOTOR_BIT_ARRAY = CMotorData(33);
+
+using sInputs = std::array<int, 8>;
+using sMotorBits = std::array<int, 8>;
+
+constexpr sInputs SAFE_INPUTS{5, 2, 3, 4, 0, 0, 0, 0};
+
+struct sBox
+{
+    EMsgIcon icon;
+    unsigned message;
+};
+
+struct sVerifyCase
+{
+    const char *name;
+    int logicCode;
+    QString dataArticle;
+    QString deviceArticle;
+    int result;
+    QList<int> lines;            // "Check" indexes
+    QList<int> pictures;
+    QList<sBox> boxes;
+    sInputs inputs = SAFE_INPUTS;
+    sMotorBits motorBits{};
+    int printCode = 3;
+    int wduInfosResult = 0;
+    int deviceNumberResult = 0;
+};
+
+const QList<int> ALL_LINES{0, 1, 3, 2, 5};
+const QList<int> ALL_PASSED{0, 0, 0, 0, -1};
+} // namespace
+
+// A temporary installation with the catalogue and the window's texts, a data set that the
+// case fills, the polling thread answering the two device reads, and the window.
+class TVerifyParamFormTest : public CShellFixture
+{
+protected:
+    void SetUp() override
+    {
+        CShellFixture::SetUp();
+        ASSERT_TRUE(QFile::copy(QStringLiteral(QVN_RESOURCE_DIR "/Ini/Device.xml"),
+                                m_base + QStringLiteral("KQ_Ini/Device.xml")));
+        for (const char *extension : {".GER", ".ENG", ".JPN", ".CHS"}) {
+            const QString name = QStringLiteral("VersionInfo") + QString::fromLatin1(extension);
+            ASSERT_TRUE(QFile::copy(QStringLiteral(QVN_RESOURCE_DIR "/Txt/") + name,
+                                    txtPath() + name));
+        }
+        writeOptions("LangID=1\nLangExt=.eng\n");
+        m_data = std::make_unique<CCustomData>(m_level);
+        (void)m_data->initDataBase();
+        m_thread = std::make_unique<CFakePollingThread>(m_data.get());
+        setRunTime(E_RNT_ONLINE, 1);
+        setRunTime(E_RNT_CONVERTER_ENABLED, 0);
+    }
+
+    void TearDown() override
+    {
+        m_form.reset();
+        m_thread.reset();
+        m_data.reset();
+        CShellFixture::TearDown();
+    }
+
+    void prepare(const sVerifyCase &c)
+    {
+        (void)m_data->setData(E_WDUGL_CODE_ART_NUMBER, CEditValue(c.dataArticle));
+        (void)m_data->setData(E_WDU_LOGIC_CODE, CEditValue(c.logicCode));
+        for (int input = 0; input < 8; ++input)
+            (void)m_data->setData(CWduData(FIRST_INPUT_FUNCTION + input),
+                                  CEditValue(c.inputs[input]));
+        for (int set = 0; set < 8; ++set)
+            (void)m_data->setData(MOTOR_BIT_ARRAY, CEditValue(c.motorBits[set]), set);
+        m_thread->deviceArticle = c.deviceArticle;
+        m_thread->printCode = c.printCode;
+        m_thread->wduInfosResult = c.wduInfosResult;
+        m_thread->deviceNumberResult = c.deviceNumberResult;
+    }
+
+    TVerifyParamForm &makeForm(CqvnCommBaseThread *thread)
+    {
+        m_form = std::make_unique<TVerifyParamForm>(nullptr, thread, m_data.get());
+        m_form->show();
+        return *m_form;
+    }
+
+    void setRunTime(ERunTimeData id, int value)
+    {
+        (void)m_data->setRntData(id, CEditValue(value));
+    }
+
+    /// Saves the window's picture where the developer asked for screenshots.
+    void shoot(const char *name) const
+    {
+        const QString directory = qEnvironmentVariable("QVN_SHOT_DIR");
+        QCoreApplication::processEvents();          // pending layouts first
+        if (!directory.isEmpty())
+            m_form->grab().save(directory + QStringLiteral("/V2-") + QLatin1String(name)
+                                + QStringLiteral(".png"));
+    }
+
+    EUserLevel m_level = 9;
+    std::unique_ptr<CCustomData> m_data;
+    std::unique_ptr<CFakePollingThread> m_thread;
+    std::unique_ptr<TVerifyParamForm> m_form;
+};
+
+class TVerifyParamFormCases : public TVerifyParamFormTest,
+                              public testing::WithParamInterface<sVerifyCase>
+{
+};
+
+TEST_P(TVerifyParamFormCases, ChecksStopAtTheFirstRefusalWithItsMark)
+{
+    const sVerifyCase &c = GetParam();
+    prepare(c);
+    TVerifyParamForm &form = makeForm(m_thread.get());
+    EXPECT_EQ(form.verifyAllData(), c.result);
+
+    QStringList lines;
+    for (const int check : c.lines)
+        lines << form.getFormText(QStringLiteral("Check"), unsigned(check));
+    EXPECT_EQ(form.lineTexts(), lines);
+    QStringList pictures;
+    for (const int picture : c.pictures)
+        pictures << QString::number(picture);
+    EXPECT_EQ(form.linePictures(), pictures);
+    ASSERT_EQ(m_boxes.count(), c.boxes.size());
+    for (int index = 0; index < c.boxes.size(); ++index) {
+        EXPECT_EQ(m_boxes.boxes().at(index).icon, c.boxes.at(index).icon) << index;
+        EXPECT_EQ(m_boxes.boxes().at(index).text,
+                  form.getFormText(QStringLiteral("Message"), c.boxes.at(index).message))
+            << index;
+    }
+    EXPECT_TRUE(m_mainForm.messages().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TVerifyParamFormCases,
+    testing::Values(
+        sVerifyCase{"allPassed", CODE_0518, "047.80.3105A", "047.80.3105A", 0, ALL_LINES,
+                    ALL_PASSED, {}},
+        sVerifyCase{"suffixIgnored", CODE_0518, "047.80.3105A7", "047.80.3105A1", 0,
+                    ALL_LINES, ALL_PASSED, {}},
+        sVerifyCase{"infosFail", CODE_0518, "047.80.3105A", "047.80.3105A", 1, {}, {}, {},
+                    SAFE_INPUTS, {}, 3, 140},
+        sVerifyCase{"deviceNumberFails", CODE_0518, "047.80.3105A", "047.80.3105A", 142, {},
+                    {}, {}, SAFE_INPUTS, {}, 3, 0, 142},
+        sVerifyCase{"otherSeries", CODE_0518, "047.80.3105A", "047.81.3105A", 1, {0}, {1},
+                    {{EMsgIcon::Error, 10}}},
+        sVerifyCase{"otherGroup", CODE_0518, "047.80.3105A", "048.80.3105A", 1, {0}, {1},
+                    {{EMsgIcon::Error, 10}}},
+        sVerifyCase{"unreadableDataArticle", CODE_0518, "", "047.80.3105A", 1, {0}, {1},
+                    {{EMsgIcon::Error, 10}}},
+        sVerifyCase{"otherPowerClass", CODE_0518, "047.80.3105A", "047.80.3107A", 1, {0, 1},
+                    {0, 1}, {{EMsgIcon::Error, 11}}},
+        sVerifyCase{"powerClassByCase", CODE_0518, "047.80.31DCA", "047.80.31dcA", 0,
+                    ALL_LINES, ALL_PASSED, {}},
+        sVerifyCase{"developmentDeviceOtherPower", CODE_DEV, "047.80.9905A", "047.80.9907A",
+                    0, ALL_LINES, ALL_PASSED, {}},
+        sVerifyCase{"developmentDeviceOtherLetter", CODE_DEV, "047.80.9905A", "047.80.9905B",
+                    1, {0, 1, 3}, {0, 0, 1}, {{EMsgIcon::Error, 13}}},
+        sVerifyCase{"letterOnOneSideOnly", CODE_0518, "047.80.3105", "047.80.3105X", 1,
+                    {0, 1, 3}, {0, 0, 1}, {{EMsgIcon::Error, 13}}},
+        sVerifyCase{"noLetterOnBothSides", CODE_0518, "047.80.3105", "047.80.3105", 0,
+                    ALL_LINES, ALL_PASSED, {}},
+        sVerifyCase{"inputClash", CODE_0523, "047.80.7105A", "047.80.7105A", 1, {0, 1, 3},
+                    {0, 0, 1}, {{EMsgIcon::Error, 15}}, {5, 1, 1, 0, 0, 0, 0, 0}},
+        sVerifyCase{"noSafetyInput", CODE_0523, "047.80.7105A", "047.80.7105A", 1, {0, 1, 3},
+                    {0, 0, 1}, {{EMsgIcon::Error, 15}}, {2, 3, 4, 0, 0, 0, 0, 0}},
+        sVerifyCase{"type72NeedsNoSafetyInput", CODE_0523, "047.80.7205A", "047.80.7205A", 0,
+                    ALL_LINES, ALL_PASSED, {}, {0, 0, 0, 0, 0, 0, 0, 0}},
+        sVerifyCase{"hardwareWarningOnce", CODE_0523, "047.80.7105A", "047.80.7105A", 5,
+                    {0, 1, 3, 2}, {0, 0, 0, 3}, {{EMsgIcon::Information, 14}}, SAFE_INPUTS,
+                    {0, 0, 1, 0, 0, 1, 0, 0}},
+        sVerifyCase{"hardwareBitPresent", CODE_0523, "047.80.7105A", "047.80.7105A", 0,
+                    ALL_LINES, ALL_PASSED, {}, SAFE_INPUTS, {0x41, 0, 0, 0, 0, 0, 0, 0}},
+        sVerifyCase{"hardwareOnPrintCode5", CODE_0523, "047.80.7105A", "047.80.7105A", 0,
+                    ALL_LINES, ALL_PASSED, {}, SAFE_INPUTS, {1, 1, 0, 0, 0, 0, 0, 0}, 5},
+        sVerifyCase{"otherTypeSkipsInputsAndHardware", CODE_0518, "047.80.3105A",
+                    "047.80.3105A", 0, ALL_LINES, ALL_PASSED, {}, {1, 1, 0, 0, 0, 0, 0, 0},
+                    {1, 1, 1, 1, 1, 1, 1, 1}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+struct sRefusalCase
+{
+    const char *name;
+    bool withThread;
+    int online;
+    int converter;
+    int statusText;
+};
+
+class TVerifyParamFormDeviceState : public TVerifyParamFormTest,
+                                    public testing::WithParamInterface<sRefusalCase>
+{
+};
+
+TEST_P(TVerifyParamFormDeviceState, RefusesWithTheStatusTextOfReadingAndSending)
+{
+    const sRefusalCase &c = GetParam();
+    prepare({"", CODE_0518, "047.80.3105A", "047.80.3105A", 0, {}, {}, {}});
+    setRunTime(E_RNT_ONLINE, c.online);
+    setRunTime(E_RNT_CONVERTER_ENABLED, c.converter);
+    TVerifyParamForm &form = makeForm(c.withThread ? m_thread.get() : nullptr);
+    EXPECT_EQ(form.verifyAllData(), 1);
+    const CMainFormRecorder::sMessage status{
+        CMainFormMessages::WM_STATUS_TEXT, c.statusText,
+        CMainFormMessages::statusLParam(E_STATE_ERROR, true)};
+    EXPECT_EQ(m_mainForm.messages(), QList<CMainFormRecorder::sMessage>{status});
+    EXPECT_TRUE(form.lineTexts().isEmpty());
+    EXPECT_EQ(m_thread->wduInfosCalls + m_thread->deviceNumberCalls, 0);
+    EXPECT_EQ(m_boxes.count(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(States, TVerifyParamFormDeviceState,
+                         testing::Values(sRefusalCase{"offline", true, 0, 0, 8},
+                                         sRefusalCase{"offlineConverterOn", true, 0, 1, 8},
+                                         sRefusalCase{"converterOn", true, 1, 1, 40},
+                                         sRefusalCase{"noPollingThread", false, 1, 0, 8}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(TVerifyParamFormTest, GridFollowsTheLastLineWithoutScrollBars)
+{
+    prepare({"", CODE_0518, "047.80.3105A", "047.80.3105A", 0, {}, {}, {}});
+    TVerifyParamForm &form = makeForm(m_thread.get());
+    EXPECT_EQ(form.grid()->rowCount(), 1);
+    ASSERT_EQ(form.verifyAllData(), 0);
+    EXPECT_EQ(form.grid()->rowCount(), 5);
+    EXPECT_EQ(form.grid()->currentRow(), 4);
+    EXPECT_EQ(form.grid()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_EQ(form.size(), QSize(TVerifyParamForm::CLIENT_WIDTH,
+                                 TVerifyParamForm::CLIENT_HEIGHT));
+    shoot("verify-passed");
+}
+
+TEST_F(TVerifyParamFormTest, PaintedCellsShowTheLineTextAndItsPicture)
+{
+    prepare({"", CODE_0518, "047.80.3105A", "047.80.3107A", 0, {}, {}, {}});
+    TVerifyParamForm &form = makeForm(m_thread.get());
+    ASSERT_EQ(form.verifyAllData(), 1);
+    shoot("verify-refused");
+    const QImage image = form.grab().toImage();
+    // the refusal mark of the second line: red in the middle of its picture cell
+    const QColor mark = image.pixelColor(TVerifyParamForm::TEXT_COLUMN_WIDTH + 8,
+                                         TVerifyParamForm::ROW_HEIGHT + 4);
+    EXPECT_GT(mark.red(), 150);
+    EXPECT_LT(mark.green(), 100);
+    // navy text somewhere in the first line's text cell
+    bool navy = false;
+    for (int x = 4; x < TVerifyParamForm::TEXT_COLUMN_WIDTH && !navy; ++x) {
+        for (int y = 2; y < TVerifyParamForm::ROW_HEIGHT && !navy; ++y) {
+            const QColor pixel = image.pixelColor(x, y);
+            navy = pixel.blue() > 60 && pixel.red() < 60 && pixel.green() < 60;
+        }
+    }
+    EXPECT_TRUE(navy);
+}
+
+TEST_F(TVerifyParamFormTest, MissingTextsShowThePlaceholderAndTheChecksGoOn)
+{
+    removeTextFiles(QStringLiteral("VersionInfo"));
+    prepare({"", CODE_0518, "047.80.3105A", "047.80.3105A", 0, {}, {}, {}});
+    TVerifyParamForm &form = makeForm(m_thread.get());
+    EXPECT_EQ(form.verifyAllData(), 0);
+    ASSERT_EQ(form.lineTexts().size(), 5);
+    EXPECT_TRUE(form.lineTexts().first().startsWith(QStringLiteral("<#")))
+        << form.lineTexts().first().toStdString();
+}
+
+TEST_F(TVerifyParamFormTest, WindowTextsFollowTheOptionLanguage)
+{
+    writeOptions("LangID=0\nLangExt=.ger\n");
+    prepare({"", CODE_0518, "047.80.3105A", "047.80.3105A", 0, {}, {}, {}});
+    TVerifyParamForm &form = makeForm(m_thread.get());
+    ASSERT_EQ(form.verifyAllData(), 0);
+    EXPECT_EQ(form.lineTexts().last(), QStringLiteral("Alle Prüfungen bestanden"));
+}
