@@ -79,7 +79,8 @@ fi
 
 previous="$(read_port)"
 output="$(mktemp)"
-"$simulator" > "$output" &
+# An article of the shipped device catalogue, so reading it raises no warning.
+"$simulator" --article 047.80.3115A > "$output" &
 simulator_pid=$!
 restore() {
     kill "$simulator_pid" 2>/dev/null || true

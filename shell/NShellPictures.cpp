@@ -95,24 +95,16 @@ QIcon NShellPictures::deviceTransferIcon(bool read)
     const QColor arrowColour = read ? QColor(0, 140, 0) : QColor(200, 90, 0);
     painter.setPen(Qt::NoPen);
     painter.setBrush(arrowColour);
+    // pointing right to read, mirrored about x = 18 to send
+    const auto x = [read](qreal right) { return read ? right : 36 - right; };
     QPainterPath arrow;
-    if (read) {
-        arrow.moveTo(13, 10);
-        arrow.lineTo(18, 10);
-        arrow.lineTo(18, 6);
-        arrow.lineTo(23, 12);
-        arrow.lineTo(18, 18);
-        arrow.lineTo(18, 14);
-        arrow.lineTo(13, 14);
-    } else {
-        arrow.moveTo(23, 10);
-        arrow.lineTo(18, 10);
-        arrow.lineTo(18, 6);
-        arrow.lineTo(13, 12);
-        arrow.lineTo(18, 18);
-        arrow.lineTo(18, 14);
-        arrow.lineTo(23, 14);
-    }
+    arrow.moveTo(x(13), 10);
+    arrow.lineTo(x(18), 10);
+    arrow.lineTo(x(18), 6);
+    arrow.lineTo(x(23), 12);
+    arrow.lineTo(x(18), 18);
+    arrow.lineTo(x(18), 14);
+    arrow.lineTo(x(13), 14);
     arrow.closeSubpath();
     painter.drawPath(arrow);
     return QIcon(pixmap);

@@ -20,3 +20,14 @@ inline QByteArray readFile(const QString &path)
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
+
+/// Copies the shipped text files of a window, in every language, into txtDirectory (with '/').
+inline void copyShippedTexts(const QString &window, const QString &txtDirectory)
+{
+    for (const char *extension : {".GER", ".ENG", ".JPN", ".CHS"}) {
+        const QString name = window + QString::fromLatin1(extension);
+        ASSERT_TRUE(QFile::copy(QStringLiteral(QVN_RESOURCE_DIR "/Txt/") + name,
+                                txtDirectory + name))
+            << name.toStdString();
+    }
+}

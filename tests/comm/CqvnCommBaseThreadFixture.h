@@ -41,14 +41,7 @@ using NDevSimTest::stateOf;
 inline bool waitUntil(const std::function<bool()> &condition,
                       std::chrono::milliseconds timeout = 3000ms)
 {
-    const auto end = std::chrono::steady_clock::now() + timeout;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() >= end)
-            return false;
-        QCoreApplication::processEvents();
-        std::this_thread::sleep_for(2ms);
-    }
-    return true;
+    return NDevSimTest::waitUntilProcessingEvents(condition, timeout);
 }
 
 /// The indexes of the requests the device accepted, without the status polls.

@@ -1,3 +1,5 @@
+#include "../QvnTestFiles.h"
+
 #include "TDlgConfigComPort.h"
 
 #include "CComPortList.h"
@@ -44,12 +46,8 @@ protected:
         m_base = m_directory.path() + u'/';
         ASSERT_TRUE(QDir().mkpath(m_base + QStringLiteral("KQ_Ini")));
         ASSERT_TRUE(QDir().mkpath(txtPath()));
-        for (const char *extension : {".GER", ".ENG", ".JPN", ".CHS"}) {
-            const QString name =
-                QString::fromLatin1(TDlgConfigComPort::TEXT_FILE) + QString::fromLatin1(extension);
-            ASSERT_TRUE(QFile::copy(QStringLiteral(QVN_RESOURCE_DIR "/Txt/") + name,
-                                    txtPath() + name));
-        }
+        ASSERT_NO_FATAL_FAILURE(
+            copyShippedTexts(QString::fromLatin1(TDlgConfigComPort::TEXT_FILE), txtPath()));
         NExecutable::setFilePathOverride(m_base + QStringLiteral("KQ_Exe/quorivanth"));
     }
     void TearDown() override

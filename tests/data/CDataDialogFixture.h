@@ -1,5 +1,7 @@
 #pragma once
 
+#include "../QvnTestFiles.h"
+
 #include "CCustomData.h"
 
 #include "CMessageBoxRecorder.h"
@@ -32,11 +34,7 @@ protected:
         ASSERT_TRUE(QDir().mkpath(txtPath()));
         ASSERT_TRUE(QFile::copy(QStringLiteral(QVN_FIXTURE_DIR "/catalogue/Device.xml"),
                                 m_base + QStringLiteral("KQ_Ini/Device.xml")));
-        for (const char *extension : {".GER", ".ENG", ".JPN", ".CHS"}) {
-            const QString name = QStringLiteral("Dialogs") + QString::fromLatin1(extension);
-            ASSERT_TRUE(QFile::copy(QStringLiteral(QVN_RESOURCE_DIR "/Txt/") + name,
-                                    txtPath() + name));
-        }
+        ASSERT_NO_FATAL_FAILURE(copyShippedTexts(QStringLiteral("Dialogs"), txtPath()));
         NExecutable::setFilePathOverride(m_base + QStringLiteral("KQ_Exe/quorivanth"));
         m_data = std::make_unique<CCustomData>(m_level);
     }

@@ -4,6 +4,8 @@
 #include "CDevSimTestPort.h"
 #include "NDevSimTypes.h"
 
+#include <QCoreApplication>
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -60,6 +62,21 @@ inline bool waitUntil(const std::function<bool()> &condition,
         if (std::chrono::steady_clock::now() >= end)
             return false;
         std::this_thread::sleep_for(1ms);
+    }
+    return true;
+}
+
+/// The same, for a waiter on the GUI thread: events (queued boxes, reports) are processed
+/// meanwhile.
+inline bool waitUntilProcessingEvents(const std::function<bool()> &condition,
+                                      std::chrono::milliseconds timeout)
+{
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() >= end)
+            return false;
+        QCoreApplication::processEvents();
+        std::this_thread::sleep_for(2ms);
     }
     return true;
 }

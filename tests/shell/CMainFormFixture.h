@@ -6,6 +6,7 @@
 
 #include "CCustomData.h"
 
+#include "../devsim/CDevSimFixture.h"
 #include "CDevSim.h"
 #include "NDevSimTypes.h"
 
@@ -36,31 +37,11 @@ inline const QString ARTICLE = QStringLiteral("047.80.3115A");
 inline bool waitUntil(const std::function<bool()> &condition,
                       std::chrono::milliseconds timeout = 5000ms)
 {
-    const auto end = std::chrono::steady_clock::now() + timeout;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() >= end)
-            return false;
-        QCoreApplication::processEvents();
-        std::this_thread::sleep_for(2ms);
-    }
-    return true;
+    return NDevSimTest::waitUntilProcessingEvents(condition, timeout);
 }
 
-inline sDevSimState stateOf(const QString &article)
-{
-    sDevSimType type;
-    EXPECT_TRUE(NDevSimTypes::identify(article, -1, &type)) << article.toStdString();
-    return NDevSimTypes::defaultState(type);
-}
-
-/// No pacing and steady values: fast, exact tests.
-inline sDevSimConfig fastConfig()
-{
-    sDevSimConfig config;
-    config.pacing = false;
-    config.moveActualValues = false;
-    return config;
-}
+using NDevSimTest::fastConfig;
+using NDevSimTest::stateOf;
 } // namespace NMainFormTest
 
 // A temporary copy of the installation the build lays out (texts, tree files, user-level

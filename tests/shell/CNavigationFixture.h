@@ -60,11 +60,7 @@ protected:
         ASSERT_TRUE(QFile::exists(builtUserLevelFile())) << "build the user-level file first";
         ASSERT_TRUE(
             QFile::copy(builtUserLevelFile(), ini + QStringLiteral("Configurationul.uli")));
-        for (const char *extension : {".GER", ".ENG", ".JPN", ".CHS"}) {
-            const QString name = QStringLiteral("qvnTreeForm") + QString::fromLatin1(extension);
-            ASSERT_TRUE(QFile::copy(QStringLiteral(QVN_RESOURCE_DIR "/Txt/") + name,
-                                    txtPath() + name));
-        }
+        ASSERT_NO_FATAL_FAILURE(copyShippedTexts(QStringLiteral("qvnTreeForm"), txtPath()));
         writeOptions("LangID=1\nLangExt=.eng\n");
         m_data = std::make_unique<CCustomData>(m_dataLevel);
         (void)m_data->initDataBase();

@@ -27,12 +27,7 @@ protected:
         m_base = m_directory.path() + u'/';
         for (const char *directory : {"KQ_Ini", "KQ_Txt", "KQ_Img"})
             ASSERT_TRUE(QDir().mkpath(m_base + QString::fromLatin1(directory)));
-        for (const char *extension : {".GER", ".ENG", ".JPN", ".CHS"}) {
-            const QString name =
-                QStringLiteral("WDU_StartScreen") + QString::fromLatin1(extension);
-            ASSERT_TRUE(QFile::copy(QStringLiteral(QVN_RESOURCE_DIR "/Txt/") + name,
-                                    txtPath() + name));
-        }
+        ASSERT_NO_FATAL_FAILURE(copyShippedTexts(QStringLiteral("WDU_StartScreen"), txtPath()));
         NExecutable::setFilePathOverride(m_base + QStringLiteral("KQ_Exe/quorivanth"));
     }
     void TearDown() override { NExecutable::setFilePathOverride(QString()); }

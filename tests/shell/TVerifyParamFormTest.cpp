@@ -67,11 +67,7 @@ protected:
         CShellFixture::SetUp();
         ASSERT_TRUE(QFile::copy(QStringLiteral(QVN_RESOURCE_DIR "/Ini/Device.xml"),
                                 m_base + QStringLiteral("KQ_Ini/Device.xml")));
-        for (const char *extension : {".GER", ".ENG", ".JPN", ".CHS"}) {
-            const QString name = QStringLiteral("VersionInfo") + QString::fromLatin1(extension);
-            ASSERT_TRUE(QFile::copy(QStringLiteral(QVN_RESOURCE_DIR "/Txt/") + name,
-                                    txtPath() + name));
-        }
+        ASSERT_NO_FATAL_FAILURE(copyShippedTexts(QStringLiteral("VersionInfo"), txtPath()));
         writeOptions("LangID=1\nLangExt=.eng\n");
         m_data = std::make_unique<CCustomData>(m_level);
         (void)m_data->initDataBase();

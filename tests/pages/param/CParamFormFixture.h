@@ -1,5 +1,7 @@
 #pragma once
 
+#include "../../QvnTestFiles.h"
+
 #include "CMainFormRecorder.h"
 
 #include "CMessageBoxRecorder.h"
@@ -25,13 +27,8 @@ protected:
         m_base = m_directory.path() + u'/';
         ASSERT_TRUE(QDir().mkpath(m_base + QStringLiteral("KQ_Ini")));
         ASSERT_TRUE(QDir().mkpath(txtPath()));
-        for (const char *window : {"qvnStdMessages", "Dialogs"}) {
-            for (const char *extension : {".GER", ".ENG", ".JPN", ".CHS"}) {
-                const QString name = QString::fromLatin1(window) + QString::fromLatin1(extension);
-                ASSERT_TRUE(QFile::copy(QStringLiteral(QVN_RESOURCE_DIR "/Txt/") + name,
-                                        txtPath() + name));
-            }
-        }
+        for (const char *window : {"qvnStdMessages", "Dialogs"})
+            ASSERT_NO_FATAL_FAILURE(copyShippedTexts(QString::fromLatin1(window), txtPath()));
         NExecutable::setFilePathOverride(m_base + QStringLiteral("KQ_Exe/quorivanth"));
     }
     void TearDown() override { NExecutable::setFilePathOverride(QString()); }
