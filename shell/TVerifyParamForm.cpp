@@ -174,8 +174,9 @@ int TVerifyParamForm::verifyAllData()
     }
     if (m_thread->getWduInfos() != 0)
         return RESULT_REFUSED;
+    // A failure code that reads as "passed with a warning" must still refuse.
     if (const int result = m_thread->getDeviceNumber(); result != 0)
-        return result;
+        return result == RESULT_WARNING ? RESULT_REFUSED : result;
     for (int (TVerifyParamForm::*check)() :
          {&TVerifyParamForm::verifyEncoderSystem, &TVerifyParamForm::verifyPower,
           &TVerifyParamForm::verifySupplyVoltage, &TVerifyParamForm::verifyDigitalInputs,

@@ -168,6 +168,8 @@ INSTANTIATE_TEST_SUITE_P(
                     SAFE_INPUTS, {}, 3, 140},
         sVerifyCase{"deviceNumberFails", CODE_0518, "047.80.3105A", "047.80.3105A", 142, {},
                     {}, {}, SAFE_INPUTS, {}, 3, 0, 142},
+        sVerifyCase{"deviceNumberFailureLikeAWarning", CODE_0518, "047.80.3105A",
+                    "047.80.3105A", 1, {}, {}, {}, SAFE_INPUTS, {}, 3, 0, 5},
         sVerifyCase{"otherSeries", CODE_0518, "047.80.3105A", "047.81.3105A", 1, {0}, {1},
                     {{EMsgIcon::Error, 10}}},
         sVerifyCase{"otherGroup", CODE_0518, "047.80.3105A", "048.80.3105A", 1, {0}, {1},
