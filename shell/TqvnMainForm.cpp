@@ -144,11 +144,16 @@ QString escapedMenuText(QString text)
 
 // ---- device operations
 
+// The meter is put to rest at its end, also when an exception passes.
 class TqvnMainForm::CDeviceOperation
 {
 public:
     explicit CDeviceOperation(TqvnMainForm &form) : m_form(form) { ++m_form.m_operations; }
-    ~CDeviceOperation() { --m_form.m_operations; }
+    ~CDeviceOperation()
+    {
+        --m_form.m_operations;
+        m_form._resetProgressMeter();
+    }
     CDeviceOperation(const CDeviceOperation &) = delete;
     CDeviceOperation &operator=(const CDeviceOperation &) = delete;
 
@@ -1072,7 +1077,6 @@ void TqvnMainForm::ACLoaderGetParExecute()
         (void)perform(WM_DATA_CHANGED, 0, 0);
         updateProtectAction();
     }
-    _resetProgressMeter();
 }
 
 void TqvnMainForm::ACLoaderSetParExecute()
@@ -1106,7 +1110,6 @@ void TqvnMainForm::ACLoaderSetParExecute()
         }
     }
     _pause(m_setup.sendPause);
-    _resetProgressMeter();
 }
 
 void TqvnMainForm::_pause(std::chrono::milliseconds duration)

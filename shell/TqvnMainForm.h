@@ -305,10 +305,11 @@ private:
     const sSetup m_setup;
     CMainFormMessages *m_previousMainForm = nullptr;    // registered again when this one ends
     std::unique_ptr<CqvnOption> m_option;
-    std::unique_ptr<TqvnTreeAdvForm> m_navigation;      // a child; freed first on closing
     std::unique_ptr<CCustomData> m_data;
     CqvnCommBaseThread *m_thread = nullptr;             // borrowed: the manager owns it
     std::unique_ptr<CqvnManageComm> m_comm;
+    // Declared after what its pages borrow, so it goes first on every path.
+    std::unique_ptr<TqvnTreeAdvForm> m_navigation;      // a child
     std::unique_ptr<QPrinter> m_printer;                // created at the first printer setup
     EUserLevel m_userLevel = USER_LEVEL;
     sInfoStatusBar m_statusLine;
