@@ -119,3 +119,50 @@ QIcon NShellPictures::actionIcon(const char *themeName, int standardPixmap)
         return QApplication::style()->standardIcon(QStyle::StandardPixmap(standardPixmap));
     return {};
 }
+
+QIcon NShellPictures::editIcon(EEditPicture picture)
+{
+    static constexpr const char *THEME_NAMES[] = {"edit-cut", "edit-copy", "edit-paste"};
+    const QIcon themed = actionIcon(THEME_NAMES[int(picture)]);
+    if (!themed.isNull())
+        return themed;
+
+    QPixmap pixmap(24, 24);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QPen outline(QColor(60, 60, 70), 1.2);
+    const auto page = [&painter, &outline](const QRectF &rect) {
+        painter.setPen(outline);
+        painter.setBrush(Qt::white);
+        painter.drawRect(rect);
+        painter.setPen(QPen(QColor(150, 150, 160), 1));
+        for (qreal y = rect.top() + 3; y < rect.bottom() - 1.5; y += 2.5)
+            painter.drawLine(QPointF(rect.left() + 2, y), QPointF(rect.right() - 2, y));
+    };
+    switch (picture) {
+    case EEditPicture::Cut:
+        // open scissors: two blades crossing, two handles below
+        painter.setPen(QPen(QColor(90, 90, 100), 1.8, Qt::SolidLine, Qt::RoundCap));
+        painter.drawLine(QPointF(8, 2), QPointF(14.5, 15));
+        painter.drawLine(QPointF(16, 2), QPointF(9.5, 15));
+        painter.setPen(QPen(QColor(180, 20, 20), 1.8));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawEllipse(QRectF(4.5, 14.5, 6, 6));
+        painter.drawEllipse(QRectF(13.5, 14.5, 6, 6));
+        break;
+    case EEditPicture::Copy:
+        page(QRectF(3.5, 2.5, 11, 14));
+        page(QRectF(9.5, 7.5, 11, 14));
+        break;
+    case EEditPicture::Paste:
+        painter.setPen(QPen(QColor(110, 70, 20), 1.2));
+        painter.setBrush(QColor(200, 150, 80));
+        painter.drawRoundedRect(QRectF(3.5, 3.5, 15, 18), 1.5, 1.5);
+        painter.setBrush(QColor(150, 150, 160));
+        painter.drawRoundedRect(QRectF(7.5, 1.5, 7, 4), 1, 1);
+        page(QRectF(10.5, 9.5, 10, 12));
+        break;
+    }
+    return QIcon(pixmap);
+}

@@ -21,4 +21,13 @@ QPixmap protectionPicture();
 QIcon deviceTransferIcon(bool read);
 /// The theme's icon of that name, else a picture of the style, else none.
 QIcon actionIcon(const char *themeName, int standardPixmap = -1);
+
+enum class EEditPicture
+{
+    Cut,
+    Copy,
+    Paste
+};
+/// The theme's edit icon, else a drawn one.
+QIcon editIcon(EEditPicture picture);
 } // namespace NShellPictures

@@ -354,13 +354,13 @@ void TqvnMainForm::_buildActions()
 
     acEditCut = _action("acEditCut", QStringLiteral("Cu&t"));
     acEditCut->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
-    acEditCut->setIcon(NShellPictures::actionIcon("edit-cut"));
+    acEditCut->setIcon(NShellPictures::editIcon(NShellPictures::EEditPicture::Cut));
     acEditCopy = _action("acEditCopy", QStringLiteral("&Copy"));
     acEditCopy->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
-    acEditCopy->setIcon(NShellPictures::actionIcon("edit-copy"));
+    acEditCopy->setIcon(NShellPictures::editIcon(NShellPictures::EEditPicture::Copy));
     acEditPaste = _action("acEditPaste", QStringLiteral("&Paste"));
     acEditPaste->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
-    acEditPaste->setIcon(NShellPictures::actionIcon("edit-paste"));
+    acEditPaste->setIcon(NShellPictures::editIcon(NShellPictures::EEditPicture::Paste));
     acEditDelete = _action("acEditDelete", QStringLiteral("&Delete"));
     acEditDelete->setShortcut(QKeySequence(Qt::Key_Delete));
     acEditDelete->setIcon(NShellPictures::actionIcon("edit-delete", QStyle::SP_TrashIcon));
