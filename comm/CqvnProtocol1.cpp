@@ -168,7 +168,7 @@ QByteArray CqvnProtocol1::_parameterWriteBlock() const
     QByteArray block(PARAMETER_READ_LENGTH, '\0');
     block[PARAMETER_CONTROL_WORD] = char(_integerOf(m_data->getData(E_WDU_P1_CONTROL_WORD)));
     _put16(block, PARAMETER_ANALOG_MAXIMUM,
-           _truncate(_numberOf(m_data->getData(E_WDU_P1_ANALOG_MAXIMUM)) * MILLI_PER_UNIT));
+           _truncate(m_data->getData(E_WDU_P1_ANALOG_MAXIMUM).getNumber() * MILLI_PER_UNIT));
     block[PARAMETER_MOTOR_SET] = char(_integerOf(m_data->getData(E_WDU_P1_MOTOR_SET)));
     block[PARAMETER_LOAD_THRESHOLD] = char(_integerOf(m_data->getData(E_WDU_P1_LOAD_THRESHOLD)));
     _put16(block, PARAMETER_ANALOG_SCALE, _integerOf(m_data->getData(E_WDU_P1_ANALOG_SCALE)));
@@ -255,7 +255,7 @@ QByteArray CqvnProtocol1::_motorWriteBlock(int motorSet) const
     for (const sMotorWord &word : MOTOR_WORDS) {
         qint64 wire = 0;
         if (word.type == E_DATATYPE_DOUBLE)
-            wire = _truncate(_numberOf(valueOf(word.id)) * word.divide / word.multiply);
+            wire = _truncate(valueOf(word.id).getNumber() * word.divide / word.multiply);
         else
             wire = qint64(_integerOf(valueOf(word.id))) * word.divide / word.multiply;
         _put16(block, word.offset, wire);

@@ -240,10 +240,10 @@ int CqvnProtocol2::setWduParam()
             _put16(block, field.readByte, _integerOf(value));
             break;
         case EParameterCoding::Milli:
-            _put16(block, field.readByte, _truncate(_numberOf(value) * MILLI_PER_UNIT));
+            _put16(block, field.readByte, _truncate(value.getNumber() * MILLI_PER_UNIT));
             break;
         case EParameterCoding::Tenth:
-            _put16(block, field.readByte, _truncate(_numberOf(value) * TENTHS_PER_UNIT));
+            _put16(block, field.readByte, _truncate(value.getNumber() * TENTHS_PER_UNIT));
             break;
         }
     }
@@ -396,7 +396,7 @@ int CqvnProtocol2::_writeMotorSet(int motorSet, const MotorCoding &coding)
         const CEditValue value = m_data->getData(CMotorData(id), motorSet);
         qint64 wire = 0;
         if (word.type == E_DATATYPE_DOUBLE)
-            wire = _truncate(_numberOf(value) * word.divide / word.multiply);
+            wire = _truncate(value.getNumber() * word.divide / word.multiply);
         else
             wire = qint64(_integerOf(value)) * word.divide / word.multiply;
         _put16(block, MOTOR_WORD_FIRST + 2 * id, wire);

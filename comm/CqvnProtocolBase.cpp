@@ -301,18 +301,6 @@ qint32 CqvnProtocolBase::_truncate(double product)
     return qint32(truncated);
 }
 
-double CqvnProtocolBase::_numberOf(const CEditValue &value)
-{
-    switch (value.type()) {
-    case CEditValue::TYPE_DOUBLE:
-        return value.getDouble();
-    case CEditValue::TYPE_TEXT:
-        return 0.0;
-    default:
-        return value.getInt();
-    }
-}
-
 qint32 CqvnProtocolBase::_integerOf(const CEditValue &value)
 {
     switch (value.type()) {

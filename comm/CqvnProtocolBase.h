@@ -100,8 +100,6 @@ protected:
     /// A product truncated toward zero into 32 bits; a product that is a hair below an
     /// integer through binary rounding counts as that integer.
     static qint32 _truncate(double product);
-    /// The number of a value, whatever numeric type it holds; 0 for a text.
-    static double _numberOf(const CEditValue &value);
     /// The number of a value as an integer, a double truncated toward zero.
     static qint32 _integerOf(const CEditValue &value);
 

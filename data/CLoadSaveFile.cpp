@@ -326,18 +326,6 @@ qint32 integerValue(const CEditValue &value)
     return qint32(number);
 }
 
-double realValue(const CEditValue &value)
-{
-    switch (value.type()) {
-    case CEditValue::TYPE_DOUBLE:
-        return value.getDouble();
-    case CEditValue::TYPE_TEXT:
-        return 0.0;
-    default:
-        return double(value.getInt());
-    }
-}
-
 QString valueText(const CEditValue &value, EKind kind)
 {
     switch (kind) {
@@ -346,7 +334,7 @@ QString valueText(const CEditValue &value, EKind kind)
     case EKind::Integer:
         return QString::number(integerValue(value));
     case EKind::Real:
-        return CRegistryKiller::doubleToString(realValue(value));
+        return CRegistryKiller::doubleToString(value.getNumber());
     case EKind::Text:
     default: {
         // A line end inside a text would end its line early and break the file.

@@ -34,6 +34,15 @@ QList<sMessageBox> CMessageBoxRecorder::boxes() const
     return m_boxes;
 }
 
+QStringList CMessageBoxRecorder::texts() const
+{
+    const std::scoped_lock lock(m_lock);
+    QStringList texts;
+    for (const sMessageBox &box : m_boxes)
+        texts.append(box.text);
+    return texts;
+}
+
 int CMessageBoxRecorder::count() const
 {
     const std::scoped_lock lock(m_lock);

@@ -4,6 +4,7 @@
 #include "platform_export.h"
 
 #include <QList>
+#include <QStringList>
 #include <deque>
 #include <mutex>
 
@@ -21,6 +22,7 @@ public:
 
     void answer(EMsgResult result);          ///< queue the answer to the next box
     QList<sMessageBox> boxes() const;
+    QStringList texts() const;               ///< the texts of the boxes, in order
     int count() const;
     sMessageBox last() const;                ///< an empty box when none was shown
     void clear();

@@ -145,8 +145,7 @@ TqvnTreeStdForm::TqvnTreeStdForm(QWidget *owner, EUserLevel level, CqvnCommBaseT
     , m_level(level)
     , m_pages(pages ? pages : &CPageFactory::programPages())
 {
-    _buildControls();
-    setDoubleBuffered(true);
+    _buildControls();           // Qt paints double-buffered by itself
     m_userLevel = std::make_unique<CUserLevel>();
     (void)m_userLevel->loadUserLevelFile(CPath().getKQIniPath()
                                          + QString::fromLatin1(USER_LEVEL_FILE));
@@ -273,10 +272,6 @@ void TqvnTreeStdForm::_connectEvents()
     connect(TvDev, &CBaseTree::OnTreeNodeChange, this, &TqvnTreeStdForm::TvDevTreeNodeChange);
     connect(TvTools, &CBaseTree::OnTreeNodeChanging, this,
             &TqvnTreeStdForm::TvToolsTreeNodeChanging, Qt::DirectConnection);
-}
-
-void TqvnTreeStdForm::setDoubleBuffered(bool)
-{
 }
 
 int TqvnTreeStdForm::loadTrees()

@@ -108,8 +108,6 @@ protected:
     int showPage(int id);
     int loadTreeTexts(EGLanguage language);
     void setTreeTexts();
-    /// Qt paints every widget double-buffered: nothing to switch.
-    void setDoubleBuffered(bool on);
 
     /// Tab and node events are ignored while the form itself selects.
     bool isSelecting() const { return m_selecting > 0; }

@@ -40,6 +40,18 @@ public:
     qint32 getInt() const { return qint32(quint32(m_bits & 0xFFFFFFFFu)); }
     /// All eight number bytes as a double, whatever the type.
     double getDouble() const { return std::bit_cast<double>(m_bits); }
+    /// The value as a number: the double, or the integer of an integer type; 0 for a text.
+    double getNumber() const
+    {
+        switch (m_type) {
+        case TYPE_DOUBLE:
+            return getDouble();
+        case TYPE_TEXT:
+            return 0.0;
+        default:
+            return double(getInt());
+        }
+    }
     /// The text; empty when the value holds none.
     QString getText() const { return m_hasText ? m_text : QString(); }
 

@@ -286,13 +286,6 @@ protected:
         writeFile(path, file.bytes());
         return path;
     }
-    QStringList boxTexts() const
-    {
-        QStringList texts;
-        for (const sMessageBox &box : m_boxes.boxes())
-            texts.append(box.text);
-        return texts;
-    }
 
     CMessageBoxRecorder m_boxes;        // installed for the test's lifetime
     QTemporaryDir m_directory;

@@ -99,3 +99,12 @@ TEST(CEditValue, CopyStaysIndependentOfItsSource)
     EXPECT_EQ(copy.getText(), QStringLiteral("first"));
 }
 } // namespace
+
+TEST(CEditValue, NumberConvertsByTypeWhereGetDoubleGivesTheRawBytes)
+{
+    EXPECT_EQ(CEditValue(-7).getNumber(), -7.0);            // getDouble: a denormal
+    EXPECT_EQ(CEditValue(short(300)).getNumber(), 300.0);
+    EXPECT_EQ(CEditValue(qint8(-2)).getNumber(), -2.0);
+    EXPECT_EQ(CEditValue(2.75).getNumber(), 2.75);
+    EXPECT_EQ(CEditValue("12.5").getNumber(), 0.0);
+}

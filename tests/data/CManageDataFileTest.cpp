@@ -281,7 +281,7 @@ TEST_F(CManageDataFileTest, MotorFileOfAnotherGenerationIsLoadedAndReported)
     EXPECT_EQ(openMotor(path, 4), E_FILE_OTHER_GENERATION);
     EXPECT_EQ(m_data->getData(CMotorData(0), 4), CEditValue(1500));
     EXPECT_EQ(marker(), MODIFIED);
-    EXPECT_EQ(boxTexts(), QStringList{"text 10"});
+    EXPECT_EQ(m_boxes.texts(), QStringList{"text 10"});
 }
 
 TEST_F(CManageDataFileTest, FailedOpenLeavesTheWholeDataSetAsItWas)

@@ -163,14 +163,6 @@ protected:
             found->trigger();
     }
 
-    /// The texts of the boxes shown so far.
-    QStringList boxTexts() const
-    {
-        QStringList texts;
-        for (const sMessageBox &box : m_boxes.boxes())
-            texts.append(box.text);
-        return texts;
-    }
 
     CMessageBoxRecorder m_boxes;            // installed for the test's lifetime
     QTemporaryDir m_directory;

@@ -183,15 +183,6 @@ protected:
         return calls;
     }
 
-    /// Saves the form's picture where the developer asked for screenshots.
-    void shoot(const char *name) const
-    {
-        const QString directory = qEnvironmentVariable("QVN_SHOT_DIR");
-        QCoreApplication::processEvents();          // pending layouts first
-        if (!directory.isEmpty())
-            m_form->grab().save(directory + QStringLiteral("/V2-") + QLatin1String(name)
-                                + QStringLiteral(".png"));
-    }
 
     static bool isNodeVisible(const CCustomTree *tree, int pageId)
     {

@@ -7,6 +7,7 @@
 #include "NExecutable.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QString>
@@ -47,6 +48,16 @@ protected:
     {
         for (const QString &name : QDir(txtPath()).entryList({window + ".*"}, QDir::Files))
             ASSERT_TRUE(QFile::remove(txtPath() + name));
+    }
+
+    /// Saves the widget's picture where the developer asked for screenshots (QVN_SHOT_DIR).
+    static void shoot(QWidget &widget, const char *name)
+    {
+        const QString directory = qEnvironmentVariable("QVN_SHOT_DIR");
+        QCoreApplication::processEvents();          // pending layouts first
+        if (!directory.isEmpty())
+            widget.grab().save(directory + QStringLiteral("/V2-") + QLatin1String(name)
+                               + QStringLiteral(".png"));
     }
 
     template <typename T>

@@ -111,15 +111,6 @@ protected:
         (void)m_data->setRntData(id, CEditValue(value));
     }
 
-    /// Saves the window's picture where the developer asked for screenshots.
-    void shoot(const char *name) const
-    {
-        const QString directory = qEnvironmentVariable("QVN_SHOT_DIR");
-        QCoreApplication::processEvents();          // pending layouts first
-        if (!directory.isEmpty())
-            m_form->grab().save(directory + QStringLiteral("/V2-") + QLatin1String(name)
-                                + QStringLiteral(".png"));
-    }
 
     EUserLevel m_level = 9;
     std::unique_ptr<CCustomData> m_data;
@@ -255,7 +246,7 @@ TEST_F(TVerifyParamFormTest, GridFollowsTheLastLineWithoutScrollBars)
     EXPECT_EQ(form.grid()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     EXPECT_EQ(form.size(), QSize(TVerifyParamForm::CLIENT_WIDTH,
                                  TVerifyParamForm::CLIENT_HEIGHT));
-    shoot("verify-passed");
+    shoot(*m_form, "verify-passed");
 }
 
 TEST_F(TVerifyParamFormTest, PaintedCellsShowTheLineTextAndItsPicture)
@@ -263,7 +254,7 @@ TEST_F(TVerifyParamFormTest, PaintedCellsShowTheLineTextAndItsPicture)
     prepare({"", CODE_0518, "047.80.3105A", "047.80.3107A", 0, {}, {}, {}});
     TVerifyParamForm &form = makeForm(m_thread.get());
     ASSERT_EQ(form.verifyAllData(), 1);
-    shoot("verify-refused");
+    shoot(*m_form, "verify-refused");
     const QImage image = form.grab().toImage();
     // the refusal mark of the second line: red in the middle of its picture cell
     const QColor mark = image.pixelColor(TVerifyParamForm::TEXT_COLUMN_WIDTH + 8,

@@ -59,7 +59,7 @@ TEST_F(TqvnMainFormDevSimTest, ReadSaveOpenAgainAndSendRoundTrip)
     EXPECT_EQ(data().getData(E_WDUGL_CODE_ART_NUMBER).getText(), ARTICLE);
     EXPECT_EQ(form().progressMeter()->value(), 0);
     EXPECT_FALSE(form().progressMeter()->isTextVisible());
-    EXPECT_TRUE(boxTexts().isEmpty()) << boxTexts().join(u'|').toStdString();
+    EXPECT_TRUE(m_boxes.texts().isEmpty()) << m_boxes.texts().join(u'|').toStdString();
     const int speed = data().getData(E_WDU_SPEED_1).getInt();
 
     const QString file = dataPath() + QStringLiteral("FromDevice.qvn");
@@ -80,7 +80,7 @@ TEST_F(TqvnMainFormDevSimTest, ReadSaveOpenAgainAndSendRoundTrip)
     trigger("ACLoaderSetPar");
 
     EXPECT_EQ(form().statusLine().text, SEND_DONE);
-    EXPECT_TRUE(boxTexts().isEmpty()) << boxTexts().join(u'|').toStdString();
+    EXPECT_TRUE(m_boxes.texts().isEmpty()) << m_boxes.texts().join(u'|').toStdString();
     EXPECT_EQ(deviceParameters(), original);
     EXPECT_FALSE(form().deviceOperationRuns());
 }
@@ -98,7 +98,7 @@ TEST_F(TqvnMainFormDevSimTest, SendOfDataForAnotherDeviceIsRefusedByTheVerificat
     trigger("ACLoaderSetPar");
 
     EXPECT_EQ(form().statusLine().text, REFUSED);
-    EXPECT_TRUE(boxTexts().contains(REFUSED));
+    EXPECT_TRUE(m_boxes.texts().contains(REFUSED));
     EXPECT_EQ(requestsOf(CMD_WRITE_PARAMETERS), 0);
     EXPECT_EQ(requestsOf(CMD_WRITE_MOTOR_SET), 0);
     EXPECT_EQ(deviceParameters(), before);
@@ -115,7 +115,7 @@ TEST_F(TqvnMainFormDevSimTest, DeviceLostAndFoundAgainWhileTheWindowIsOpenSlow)
 
     trigger("ACLoaderGetPar");
     EXPECT_EQ(form().statusLine().text, OFFLINE);
-    EXPECT_TRUE(boxTexts().contains(OFFLINE));
+    EXPECT_TRUE(m_boxes.texts().contains(OFFLINE));
 
     sim().clearFault(EDevSimFault::CutLink);
     ASSERT_TRUE(waitUntil([this]() {
@@ -160,7 +160,7 @@ TEST_F(TqvnMainFormDevSimTest, ClosingIsRefusedWhileTheProgramRunsTheConverter)
     ASSERT_EQ(data().getData(E_WDU_ADV_SOURCE_ENABLE).getInt(), 1);
 
     EXPECT_FALSE(form().close());
-    EXPECT_EQ(boxTexts(), QStringList{CONVERTER_ON});
+    EXPECT_EQ(m_boxes.texts(), QStringList{CONVERTER_ON});
 
     (void)data().setData(E_WDU_ADV_SOURCE_ENABLE, CEditValue(0));
     (void)data().setData(E_WDU_MODIFIED, CEditValue(0));

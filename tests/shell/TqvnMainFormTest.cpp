@@ -256,12 +256,12 @@ TEST_F(TqvnMainFormTest, CaptionNamesTheCurrentDataFileButNeverALegacyOne)
     EXPECT_EQ(form().windowTitle(), CAPTION);
 
     const QString current = saveAs(QStringLiteral("Drive.qvn"));
-    ASSERT_TRUE(QFileInfo::exists(current)) << boxTexts().join(u'|').toStdString();
+    ASSERT_TRUE(QFileInfo::exists(current)) << m_boxes.texts().join(u'|').toStdString();
     EXPECT_EQ(form().windowTitle(), CAPTION + QStringLiteral(" - ") + current);
 
     legacyDevice();
     const QString legacy = saveAs(QStringLiteral("Drive.wdu"));
-    ASSERT_TRUE(QFileInfo::exists(legacy)) << boxTexts().join(u'|').toStdString();
+    ASSERT_TRUE(QFileInfo::exists(legacy)) << m_boxes.texts().join(u'|').toStdString();
     EXPECT_EQ(form().currentFile(), QString());
     EXPECT_EQ(form().windowTitle(), CAPTION);
 
@@ -669,7 +669,7 @@ TEST_F(TqvnMainFormTest, OfflineReadShowsTheOfflineTextAndLeavesTheMeterAtRest)
     trigger("ACLoaderGetPar");
 
     EXPECT_EQ(form().statusLine().text, QStringLiteral("The converter is offline."));
-    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("The converter is offline.")});
+    EXPECT_EQ(m_boxes.texts(), QStringList{QStringLiteral("The converter is offline.")});
     EXPECT_EQ(form().progressMeter()->value(), 0);
     EXPECT_FALSE(form().progressMeter()->isTextVisible());
     EXPECT_FALSE(form().deviceOperationRuns());

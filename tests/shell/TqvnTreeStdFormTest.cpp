@@ -72,7 +72,7 @@ TEST_F(TqvnTreeStdFormTest, ShippedTreesCarryEveryPageIdTheNavigationExpects)
     EXPECT_EQ(form.parameterTree()->languageIndex(), int(LANGUAGE_ENGLISH));
     EXPECT_EQ(m_boxes.count(), 0);
     choose(form.parameterTree(), PAGE_MOTOR_PARAM + 10);
-    shoot("navigation");
+    shoot(*m_form, "navigation");
 }
 
 TEST_F(TqvnTreeStdFormTest, LoadTreesReportsAMissingOptionFileButStillBuildsTheTrees)
@@ -490,7 +490,7 @@ TEST_F(TqvnTreeStdFormTest, LanguageChangeReachesTabsTreesAndEveryListedPageInOr
     ASSERT_EQ(form.parameterTree()->getNode(node, 0, PAGE_BASIC_DEVICE, 0), 0);
     EXPECT_EQ(node->text(), QStringLiteral("Grundgerät"));
     form.pageControl()->setCurrentIndex(TAB_PARAM);
-    shoot("navigation-german");
+    shoot(*m_form, "navigation-german");
     const QString code = QString::number(CODE_0523);
     EXPECT_EQ(logOf("language"),
               (QStringList{"Analog:language:0", "Basic:language:0",

@@ -27,6 +27,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <thread>
 
 using namespace std::chrono_literals;
@@ -108,6 +109,22 @@ double millisecondsSince(std::chrono::steady_clock::time_point start)
         .count();
 }
 
+// A drive of that type, both sides paced, that stays at the bench's baud rate; null after
+// the reason was printed.
+std::unique_ptr<CDevSim> startPacedSimulator(const sDevSimType &type)
+{
+    sDevSimConfig config;
+    config.pacing = true;
+    config.revertAfter = 60s;
+    auto sim = std::make_unique<CDevSim>(config, NDevSimTypes::defaultState(type));
+    QString error;
+    if (!sim->start(&error)) {
+        std::fprintf(stderr, "devsim: %s\n", qPrintable(error));
+        return nullptr;
+    }
+    return sim;
+}
+
 bool waitOnline(const CCustomData &data)
 {
     const auto end = std::chrono::steady_clock::now() + 5s;
@@ -123,15 +140,10 @@ bool waitOnline(const CCustomData &data)
 bool benchWholeSet(const sDevSimType &type, int count)
 {
     NExecutable::setFilePathOverride(QStringLiteral(QVN_BUILD_BASE "/KQ_Exe/linkbench"));
-    sDevSimConfig config;
-    config.pacing = true;
-    config.revertAfter = 60s;
-    CDevSim sim(config, NDevSimTypes::defaultState(type));
-    QString error;
-    if (!sim.start(&error)) {
-        std::fprintf(stderr, "devsim: %s\n", qPrintable(error));
+    const std::unique_ptr<CDevSim> simulator = startPacedSimulator(type);
+    if (!simulator)
         return false;
-    }
+    CDevSim &sim = *simulator;
     EUserLevel level = 0;
     CCustomData data(level);
     (void)data.initDataBase();
@@ -253,15 +265,10 @@ bool benchDownload()
     sDevSimType type;
     if (!NDevSimTypes::identify(QStringLiteral("047.81.1005A"), -1, &type))
         return false;
-    sDevSimConfig config;
-    config.pacing = true;
-    config.revertAfter = 60s;
-    CDevSim sim(config, NDevSimTypes::defaultState(type));
-    QString error;
-    if (!sim.start(&error)) {
-        std::fprintf(stderr, "devsim: %s\n", qPrintable(error));
+    const std::unique_ptr<CDevSim> simulator = startPacedSimulator(type);
+    if (!simulator)
         return false;
-    }
+    CDevSim &sim = *simulator;
     QTemporaryDir directory;
     QList<QByteArray> records;
     QFile file(directory.filePath(QStringLiteral("bench.s3")));
@@ -327,15 +334,10 @@ int main(int argc, char **argv)
     sDevSimType type;
     if (!NDevSimTypes::identify(QStringLiteral("047.80.3105A"), -1, &type))
         return 1;
-    sDevSimConfig config;
-    config.pacing = true;
-    config.revertAfter = 60s;
-    CDevSim sim(config, NDevSimTypes::defaultState(type));
-    QString error;
-    if (!sim.start(&error)) {
-        std::fprintf(stderr, "devsim: %s\n", qPrintable(error));
+    const std::unique_ptr<CDevSim> simulator = startPacedSimulator(type);
+    if (!simulator)
         return 1;
-    }
+    CDevSim &sim = *simulator;
     CqvnCustomComm link;
     if (link.openCOMPort(sim.slavePath()) != 0)
         return 1;
