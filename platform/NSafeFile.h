@@ -9,9 +9,20 @@
 // renamed over the target, so a failed write leaves the old file as it was.
 namespace NSafeFile
 {
+/// A write's temporary file is "<target's file name>.qvntmp.<6 letters or digits>"; the
+/// writer holds an exclusive flock on it until it is renamed or removed.
+inline constexpr char TEMPORARY_INFIX[] = ".qvntmp.";
+inline constexpr int TEMPORARY_SUFFIX_LENGTH = 6;
+
+/// Writes the whole file, or returns false with the system's reason and leaves the old file.
+/// A symbolic link is written through to its target; an existing file keeps its permissions.
+/// Temporary files of this target that a killed write left behind are removed first.
 [[nodiscard]] PLATFORM_EXPORT bool writeWhole(const QString &path, const QByteArray &bytes,
                                               QString *errorText = nullptr);
 /// Reads the whole file; false (with the reason) when it cannot be opened or read.
 [[nodiscard]] PLATFORM_EXPORT bool readWhole(const QString &path, QByteArray &bytes,
                                              QString *errorText = nullptr);
+/// Whether fileName (without directory) names a temporary file of a write to targetName.
+[[nodiscard]] PLATFORM_EXPORT bool isTemporaryOf(const QString &fileName,
+                                                 const QString &targetName);
 } // namespace NSafeFile

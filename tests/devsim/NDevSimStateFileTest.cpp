@@ -1,5 +1,7 @@
 #include "CDevSimFixture.h"
 
+#include "../CFullFileSystem.h"
+
 #include "NDevSimStateFile.h"
 #include "NDevSimText.h"
 
@@ -212,4 +214,22 @@ TEST_F(NDevSimStateFileFixture, UnwritablePlaceIsReported)
     QString error;
     EXPECT_FALSE(NDevSimStateFile::save(path("no/such/dir/state.json"), unusualState(), &error));
     EXPECT_TRUE(error.contains(path("no/such/dir/state.json"))) << error.toStdString();
+}
+
+TEST_F(NDevSimStateFileFixture, SaveOnAFullDiskFailsAndKeepsTheOldFile)
+{
+    const CFullFileSystem disk(path("full"), 256 * 1024);
+    if (!disk.isMounted())
+        GTEST_SKIP() << disk.skipReason().toStdString();
+    const QString file = disk.path(QStringLiteral("state.json"));
+    ASSERT_TRUE(NDevSimStateFile::save(file, stateOf(QStringLiteral("047.80.5023"))));
+    const auto contents = [&file] {
+        QFile saved(file);
+        return saved.open(QIODevice::ReadOnly) ? saved.readAll() : QByteArray();
+    };
+    const QByteArray old = contents();
+    ASSERT_TRUE(disk.fill());
+    EXPECT_FALSE(NDevSimStateFile::save(file, unusualState()));
+    EXPECT_EQ(contents(), old);
+    EXPECT_EQ(disk.fileNames(), (QStringList{CFullFileSystem::FILLER_NAME, "state.json"}));
 }

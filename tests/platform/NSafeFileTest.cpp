@@ -1,22 +1,54 @@
 #include "NSafeFile.h"
 
+#include "../CFullFileSystem.h"
+
+#include "NSystem.h"
+
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace
 {
+QString temporaryOf(const QString &target, const char *suffix)
+{
+    return target + QLatin1String(NSafeFile::TEMPORARY_INFIX) + QLatin1String(suffix);
+}
+
+QStringList namesIn(const QTemporaryDir &dir)
+{
+    return QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                                      QDir::Name);
+}
+
+QByteArray contentsOf(const QString &path)
+{
+    QByteArray bytes;
+    EXPECT_TRUE(NSafeFile::readWhole(path, bytes)) << path.toStdString();
+    return bytes;
+}
+
 TEST(NSafeFile, ReplacesTheWholeFileAndLeavesNoTemporary)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("data.qvn");
     ASSERT_TRUE(NSafeFile::writeWhole(path, "first version, longer"));
     ASSERT_TRUE(NSafeFile::writeWhole(path, "second"));
-    QByteArray bytes;
-    ASSERT_TRUE(NSafeFile::readWhole(path, bytes));
-    EXPECT_EQ(bytes, "second");
+    EXPECT_EQ(contentsOf(path), "second");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"data.qvn"});
 }
 
@@ -29,10 +61,145 @@ TEST(NSafeFile, FailedWriteKeepsTheOldFileAndSaysWhy)
     ASSERT_TRUE(QDir(dir.path()).mkdir("blocked"));
     QString error;
     EXPECT_FALSE(NSafeFile::writeWhole(dir.filePath("blocked"), "new", &error));
-    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(error, NSystem::errorText(EISDIR));
+    EXPECT_FALSE(NSafeFile::writeWhole(dir.filePath("missing/data.qvn"), "new", &error));
+    EXPECT_EQ(error, NSystem::errorText(ENOENT));
+    EXPECT_EQ(contentsOf(path), "old");
+    EXPECT_EQ(namesIn(dir), (QStringList{"blocked", "data.qvn"}));
     QByteArray bytes;
-    ASSERT_TRUE(NSafeFile::readWhole(path, bytes));
-    EXPECT_EQ(bytes, "old");
     EXPECT_FALSE(NSafeFile::readWhole(dir.filePath("missing"), bytes, &error));
 }
+
+TEST(NSafeFile, SymbolicLinkIsWrittenThroughAndPermissionsAreKept)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir("real"));
+    const QString target = dir.filePath("real/data.qvn");
+    const QString link = dir.filePath("link.qvn");
+    ASSERT_TRUE(NSafeFile::writeWhole(target, "old"));
+    ASSERT_EQ(chmod(QFile::encodeName(target).constData(), 0640), 0);
+    ASSERT_TRUE(QFile::link("real/data.qvn", link));
+
+    ASSERT_TRUE(NSafeFile::writeWhole(link, "new"));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(contentsOf(target), "new");
+    struct stat written {};
+    ASSERT_EQ(stat(QFile::encodeName(target).constData(), &written), 0);
+    EXPECT_EQ(written.st_mode & 07777, 0640u);
+
+    // a new file gets what the umask leaves of rw for everyone
+    const mode_t mask = umask(0);
+    umask(mask);
+    const QString created = dir.filePath("new.qvn");
+    ASSERT_TRUE(NSafeFile::writeWhole(created, "new"));
+    ASSERT_EQ(stat(QFile::encodeName(created).constData(), &written), 0);
+    EXPECT_EQ(written.st_mode & 07777, 0666u & ~mask);
+}
+
+TEST(NSafeFile, StaleTemporaryOfTheTargetIsRemovedByTheNextWrite)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("data.qvn");
+    ASSERT_TRUE(NSafeFile::writeWhole(path, "old"));
+    const QString stale = temporaryOf(path, "AbC123");
+    ASSERT_TRUE(NSafeFile::writeWhole(stale, "left by a killed save"));
+    // names that are not a temporary file of this target
+    const QStringList others = {
+        temporaryOf(path, "AbC12"),     temporaryOf(path, "AbC1234"),
+        temporaryOf(path, "AbC-12"),    temporaryOf(dir.filePath("other.qvn"), "AbC123"),
+        dir.filePath("data.qvn.AbC123"), temporaryOf(dir.filePath("xdata.qvn"), "AbC123"),
+    };
+    for (const QString &other : others)
+        ASSERT_TRUE(NSafeFile::writeWhole(other, "not ours"));
+    ASSERT_TRUE(QDir().mkdir(temporaryOf(path, "Dir123")));
+
+    ASSERT_TRUE(NSafeFile::writeWhole(path, "new"));
+    EXPECT_FALSE(QFile::exists(stale));
+    for (const QString &other : others)
+        EXPECT_EQ(contentsOf(other), "not ours");
+    EXPECT_TRUE(QFileInfo(temporaryOf(path, "Dir123")).isDir());
+    EXPECT_EQ(contentsOf(path), "new");
+    EXPECT_EQ(namesIn(dir).size(), others.size() + 2);
+}
+
+TEST(NSafeFile, TemporaryThatAnotherWriterHoldsIsLeft)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("data.qvn");
+    const QString held = temporaryOf(path, "Held00");
+    ASSERT_TRUE(NSafeFile::writeWhole(held, "being written"));
+    // a lock of its own open file, as another thread or process holds it
+    const int fd = open(QFile::encodeName(held).constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(flock(fd, LOCK_EX), 0);
+
+    ASSERT_TRUE(NSafeFile::writeWhole(path, "first"));
+    EXPECT_EQ(contentsOf(held), "being written");
+    ASSERT_EQ(close(fd), 0);
+    ASSERT_TRUE(NSafeFile::writeWhole(path, "second"));
+    EXPECT_FALSE(QFile::exists(held));
+    EXPECT_EQ(namesIn(dir), QStringList{"data.qvn"});
+}
+
+TEST(NSafeFile, WritersOfOneFileAtTheSameTimeAllSucceed)
+{
+    constexpr int WRITERS = 4;
+    constexpr int WRITES = 15;
+    QTemporaryDir dir;
+    const QString path = dir.filePath("data.qvn");
+    std::vector<QStringList> failures(WRITERS);
+    std::vector<std::thread> writers;
+    for (int writer = 0; writer < WRITERS; ++writer) {
+        writers.emplace_back([&, writer] {
+            for (int write = 0; write < WRITES; ++write) {
+                QString error;
+                const QByteArray bytes(4096, char('a' + writer));
+                if (!NSafeFile::writeWhole(path, bytes, &error))
+                    failures[writer] << error;
+            }
+        });
+    }
+    for (std::thread &writer : writers)
+        writer.join();
+    for (const QStringList &failed : failures)
+        EXPECT_TRUE(failed.isEmpty()) << failed.join(u", ").toStdString();
+    const QByteArray bytes = contentsOf(path);
+    ASSERT_EQ(bytes.size(), 4096);
+    EXPECT_EQ(bytes.count(bytes[0]), 4096);
+    EXPECT_EQ(namesIn(dir), QStringList{"data.qvn"});
+}
+
+// Written once while there is room, then again on the full file system.
+class NSafeFileFullDisk : public testing::TestWithParam<int>
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        m_disk = std::make_unique<CFullFileSystem>(m_dir.filePath("full"), DISK_BYTES);
+        if (!m_disk->isMounted())
+            GTEST_SKIP() << m_disk->skipReason().toStdString();
+    }
+
+    static constexpr qint64 DISK_BYTES = 512 * 1024;
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<CFullFileSystem> m_disk;
+};
+
+TEST_P(NSafeFileFullDisk, WriteFailsWithTheReasonAndKeepsTheOldFile)
+{
+    const QString path = m_disk->path("data.qvn");
+    const QByteArray old(GetParam(), 'o');
+    ASSERT_TRUE(NSafeFile::writeWhole(path, old));
+    ASSERT_TRUE(m_disk->fill());
+    QString error;
+    EXPECT_FALSE(NSafeFile::writeWhole(path, QByteArray(GetParam(), 'n'), &error));
+    EXPECT_EQ(error, NSystem::errorText(ENOSPC));
+    EXPECT_EQ(contentsOf(path), old);
+    EXPECT_EQ(m_disk->fileNames(), (QStringList{"data.qvn", CFullFileSystem::FILLER_NAME}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, NSafeFileFullDisk, testing::Values(1, 4000, 15000, 100000),
+                         [](const auto &info) { return "bytes" + std::to_string(info.param); });
 } // namespace

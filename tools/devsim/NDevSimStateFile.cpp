@@ -458,7 +458,9 @@ bool NDevSimStateFile::fromJson(const QByteArray &json, sDevSimState *state, QSt
 bool NDevSimStateFile::save(const QString &path, const sDevSimState &state, QString *errorText)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(toJson(state)) < 0 || !file.commit()) {
+    // commit() renames even when its own flush fails, so the flush is checked first
+    if (!file.open(QIODevice::WriteOnly) || file.write(toJson(state)) < 0 || !file.flush()
+        || !file.commit()) {
         if (errorText)
             *errorText = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
         return false;
