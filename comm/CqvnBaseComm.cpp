@@ -2,13 +2,16 @@
 
 #include "NTelegram.h"
 
+#include "CFormText.h"
+#include "CTextFile.h"
+
 #include "CSerialPort.h"
 #include "NMessageBox.h"
 #include "NPortNames.h"
 
 #include <QLoggingCategory>
 
-#include <thread>
+#include <cerrno>
 
 namespace
 {
@@ -20,6 +23,7 @@ struct sMaskRange
 {
     int first = NO_MASK;    // telegram offsets of secret payload bytes, both included
     int last = NO_MASK;
+    int checksum = NO_MASK; // its sum would narrow the secret down
 };
 
 // The know-how password and the unlock code never reach the log in clear.
@@ -27,12 +31,13 @@ sMaskRange secretBytes(quint8 command, bool isAnswer, int telegramLength)
 {
     constexpr int PASSWORD_FIRST = NTelegram::DATAOFFSET + 2;
     constexpr int PASSWORD_LAST = NTelegram::DATAOFFSET + 9;
+    const int checksum = telegramLength - 1;
     if (!isAnswer && command == CMD_WRITE_PASSWORD)
-        return {PASSWORD_FIRST, PASSWORD_LAST};
+        return {PASSWORD_FIRST, PASSWORD_LAST, checksum};
     if (isAnswer && command == CMD_READ_PASSWORD)
-        return {PASSWORD_FIRST, PASSWORD_LAST};
+        return {PASSWORD_FIRST, PASSWORD_LAST, checksum};
     if (!isAnswer && command == CMD_UNLOCK)
-        return {NTelegram::DATAOFFSET, telegramLength - 2};
+        return {NTelegram::DATAOFFSET, telegramLength - 2, checksum};
     return {};
 }
 
@@ -41,12 +46,93 @@ QString hexDump(QByteArrayView bytes, sMaskRange mask = {})
     QString text;
     text.reserve(bytes.size() * 3);
     for (int i = 0; i < int(bytes.size()); ++i) {
-        if (i >= mask.first && i <= mask.last && mask.first != NO_MASK)
+        const bool secret = mask.first != NO_MASK && i >= mask.first && i <= mask.last;
+        if (secret || i == mask.checksum)
             text += QStringLiteral("** ");
         else
             text += QStringLiteral("%1 ").arg(quint8(bytes[i]), 2, 16, QLatin1Char('0')).toUpper();
     }
     return text;
+}
+
+enum EPortText
+{
+    E_TEXT_CAPTION = 0,
+    E_TEXT_OPEN_FAILED = 1,         // %1 the port, %2 the reason
+    E_TEXT_CONFIGURE_FAILED = 2,    // %1 the port, %2 the reason
+    E_TEXT_NO_SUCH_PORT = 3,
+    E_TEXT_ACCESS_DENIED = 4,
+    E_TEXT_PORT_BUSY = 5,
+    E_TEXT_NOT_SERIAL = 6,
+    E_TEXT_NOT_A_PORT_NAME = 7,
+};
+
+const QString TEXT_FILE = QStringLiteral("qvnCommMsg");
+const QString PORT_SECTION = QStringLiteral("Port");
+
+// In the order of EPortText; they stand in for a missing text file.
+const char *const PORT_TEXTS[] = {
+    "Error",
+    "Unable to open the port %1.\n%2",
+    "Unable to configure the serial port %1.\n%2",
+    "The port does not exist.",
+    "Access to the port was denied. Users of serial ports need to be in the group dialout.",
+    "The port is in use by another program.",
+    "This is not a serial port.",
+    "No port has this name.",
+};
+
+// What a port failure is about, taken under the exchange; shown after it.
+struct sPortFailure
+{
+    EPortText what = E_TEXT_OPEN_FAILED;
+    QString name;
+    QString path;
+    int error = 0;
+    QString systemText;
+};
+
+QString portText(EPortText index, const CTextFile *texts)
+{
+    bool found = false;
+    const QString text = texts ? texts->getText(PORT_SECTION, index, found) : QString();
+    return found ? text : QString::fromUtf8(PORT_TEXTS[index]);
+}
+
+QString reasonOf(const sPortFailure &failure, const CTextFile *texts)
+{
+    if (failure.path.isEmpty())
+        return portText(E_TEXT_NOT_A_PORT_NAME, texts);
+    switch (failure.error) {
+    case ENOENT:
+    case ENODEV:
+    case ENXIO:
+        return portText(E_TEXT_NO_SUCH_PORT, texts);
+    case EACCES:
+    case EPERM:
+        return portText(E_TEXT_ACCESS_DENIED, texts);
+    case EBUSY:
+        return portText(E_TEXT_PORT_BUSY, texts);
+    case ENOTTY:
+    case EISDIR:
+        return portText(E_TEXT_NOT_SERIAL, texts);
+    default:
+        return failure.systemText;
+    }
+}
+
+// One box per failure, in the language of the option file, after the exchange has ended.
+void showPortFailure(const sPortFailure &failure)
+{
+    std::unique_ptr<CTextFile> texts;
+    (void)CFormText().getFormTextFile(texts, TEXT_FILE, LANGUAGE_OF_OPTIONS);
+    const bool pathShown = !failure.path.isEmpty() && failure.path != failure.name;
+    const QString port = pathShown ? QStringLiteral("%1 (%2)").arg(failure.name, failure.path)
+                                   : failure.name;
+    const QString text = portText(failure.what, texts.get()).arg(port, reasonOf(failure,
+                                                                             texts.get()));
+    NMessageBox::show(portText(E_TEXT_CAPTION, texts.get()), text.trimmed(), EMsgButtons::Ok,
+                      EMsgIcon::Error);
 }
 } // namespace
 
@@ -125,21 +211,28 @@ int CqvnBaseComm::setDataLog(bool on)
 
 int CqvnBaseComm::openCOMPort(const QString &name)
 {
-    const CExchange exchange(*this, LINK_FREE_TIMEOUT);
-    if (!exchange.taken())
-        return 1;
-    if (m_port->isOpen())
-        m_port->close();
-    const QString path = NPortNames::devicePathForPort(name);
-    if (path.isEmpty() || !m_port->open(path, DEFAULT_BAUD)) {
+    sPortFailure failure;
+    {
+        const CExchange exchange(*this, LINK_FREE_TIMEOUT);
+        if (!exchange.taken())
+            return 1;
+        if (m_port->isOpen())
+            m_port->close();
+        const QString path = NPortNames::devicePathForPort(name);
+        if (!path.isEmpty() && m_port->open(path, DEFAULT_BAUD)) {
+            m_portName = name;
+            m_portPath = path;
+            m_reportedConfigureError = NO_REPORTED_ERROR;
+            _flushCommPort();
+            return 0;
+        }
         qCWarning(lcQvnComm) << "cannot open" << name << m_port->lastErrorText();
-        NMessageBox::show(QStringLiteral("Error"), QStringLiteral("Unable to open the port."),
-                          EMsgButtons::Ok, EMsgIcon::Error);
+        failure = {E_TEXT_OPEN_FAILED, name, path, m_port->lastError(),
+                   m_port->lastErrorText()};
         viewLastError();
-        return 1;
     }
-    _flushCommPort();
-    return 0;
+    showPortFailure(failure);               // the user asked for this port: always told
+    return 1;
 }
 
 int CqvnBaseComm::closeCOMPort()
@@ -157,18 +250,26 @@ int CqvnBaseComm::closeCOMPort()
 
 int CqvnBaseComm::setBoudRate(int baud)
 {
-    const CExchange exchange(*this, LINK_FREE_TIMEOUT);
-    if (!exchange.taken() || !m_port->isOpen())
-        return 1;
-    _flushCommPort();
-    if (!m_port->setBaudRate(baud)) {
-        NMessageBox::show(QStringLiteral("Error"),
-                          QStringLiteral("Unable to configure the serial port"), EMsgButtons::Ok,
-                          EMsgIcon::Error);
+    sPortFailure failure;
+    {
+        const CExchange exchange(*this, LINK_FREE_TIMEOUT);
+        if (!exchange.taken() || !m_port->isOpen())
+            return 1;
+        _flushCommPort();
+        if (m_port->setBaudRate(baud))
+            return 0;
+        qCWarning(lcQvnComm) << "cannot set" << m_portName << "to" << baud
+                             << m_port->lastErrorText();
         viewLastError();
-        return 1;
+        const int error = m_port->lastError();
+        if (error == m_reportedConfigureError)
+            return 1;                       // the supervision probes again: told once
+        m_reportedConfigureError = error;
+        failure = {E_TEXT_CONFIGURE_FAILED, m_portName, m_portPath, error,
+                   m_port->lastErrorText()};
     }
-    return 0;
+    showPortFailure(failure);
+    return 1;
 }
 
 int CqvnBaseComm::getBoudRate(int &baud) const
@@ -251,9 +352,12 @@ bool CqvnBaseComm::_writeDataToPort(const QByteArray &telegram, quint8 command)
         if (!_writeDataToPortLL(telegram, command))
             return false;
         QByteArray reply;
-        if (_readDataFromPort(reply, E_RECEIVE_BYTE, 1, command)
-            && quint8(reply[0]) == NTelegram::ACK)
+        if (!_readDataFromPort(reply, E_RECEIVE_BYTE, 1, command))
+            continue;                                   // the line is settled already
+        if (quint8(reply[0]) == NTelegram::ACK)
             return true;
+        if (quint8(reply[0]) != NTelegram::NAK)
+            _settleLine();                              // a stray byte: more may follow
     }
     _purgeCommPort();
     _flushCommPort();
@@ -281,12 +385,14 @@ bool CqvnBaseComm::_receiveDataFromWdu(quint8 counter, quint8 command, int expec
     for (int attempt = 1; attempt <= MAXTRAIL; ++attempt) {
         QByteArray answer;
         if (_readDataFromPort(answer, E_RECEIVE_TELEGRAM,
-                              expectedLength + NTelegram::DATAHEADER_LENGTH, command)
-            && NTelegram::checkAnswer(answer, counter, expectedLength)
-                   == NTelegram::ETelegramCheck::Ok) {
-            (void)_writeDataToPortLL(QByteArray(1, char(NTelegram::ACK)), command);
-            payload = NTelegram::payload(answer);
-            return true;
+                              expectedLength + NTelegram::DATAHEADER_LENGTH, command)) {
+            if (NTelegram::checkAnswer(answer, counter, expectedLength)
+                == NTelegram::ETelegramCheck::Ok) {
+                (void)_writeDataToPortLL(QByteArray(1, char(NTelegram::ACK)), command);
+                payload = NTelegram::payload(answer);
+                return true;
+            }
+            _settleLine();          // a refused telegram may have more behind it
         }
         if (!_writeDataToPortLL(nak, command))
             return false;
@@ -305,36 +411,49 @@ bool CqvnBaseComm::_readDataFromPort(QByteArray &buffer, EReceiveOption option, 
         writeLogData(ok ? hexDump(buffer.first(1)).trimmed() : QStringLiteral("00"),
                      CLogComm::E_LOG_RECEIVED);
     } else {
-        buffer = m_port->read(1, ANSWER_TIMEOUT, BYTE_GAP);
+        // the whole telegram in one read, so the reader wakes once for it; its length byte
+        // is checked afterwards
+        buffer = m_port->read(length, ANSWER_TIMEOUT, BYTE_GAP);
         int logLength = length;
         if (!buffer.isEmpty()) {
-            std::this_thread::sleep_for(PAUSE_AFTER_LENGTH);
             const int announced = qint8(buffer[0]);
             if (announced == length - 1) {
-                buffer += m_port->read(announced, ANSWER_TIMEOUT, BYTE_GAP);
                 ok = buffer.size() == length;           // a cut telegram is refused
             } else {
                 writeLogData(QStringLiteral("Signs awaited: %1, Signs received:%2")
                                  .arg(length - 1)
                                  .arg(announced),
                              CLogComm::E_LOG_RECEIVED);
-                // the rest of that telegram is still arriving: let it end before purging
-                if (announced > 0)
-                    m_port->read(announced, ANSWER_TIMEOUT, BYTE_GAP);
                 if (announced < length - 1)
                     logLength = std::max(announced, 0);
             }
-            QByteArray shown = buffer.leftJustified(logLength, '\0', true);
-            writeLogData(hexDump(shown, secretBytes(command, true, logLength)),
+            const QByteArray shown = buffer.leftJustified(logLength, '\0', true);
+            writeLogData(hexDump(shown, secretBytes(command, true, announced + 1)),
                          CLogComm::E_LOG_RECEIVED);
         }
     }
     if (!ok) {
         _logMessage(QStringLiteral("Error, TimeOut Method Receive()"));
         buffer.clear();
-        _purgeCommPort();
+        _settleLine();
     }
     return ok;
+}
+
+void CqvnBaseComm::_settleLine()
+{
+    int dropped = 0;
+    for (int round = 0; round < SILENCE_READS; ++round) {
+        // its bytes are not logged: they may belong to a secret
+        const qsizetype late = m_port->read(NTelegram::DATABUFFER_LENGTH, BYTE_GAP,
+                                            BYTE_GAP).size();
+        if (late == 0)
+            break;
+        dropped += int(late);
+    }
+    if (dropped > 0)
+        _logMessage(QStringLiteral("Late bytes dropped: %1").arg(dropped));
+    _purgeCommPort();
 }
 
 void CqvnBaseComm::_purgeCommPort()
@@ -347,6 +466,12 @@ void CqvnBaseComm::_flushCommPort()
 {
     if (m_port->isOpen() && !m_port->drainOutput())
         _logMessage(QStringLiteral("Error, FlushFileBuffers"));
+}
+
+bool CqvnBaseComm::waitForExchangeEnd(std::chrono::milliseconds wait)
+{
+    std::unique_lock lock(m_exchangeStateLock);
+    return m_exchangeDone.wait_for(lock, wait, [this]() { return !m_exchangeBusy; });
 }
 
 bool CqvnBaseComm::_beginExchange(std::chrono::milliseconds wait)
@@ -364,7 +489,7 @@ void CqvnBaseComm::_endExchange()
         const std::scoped_lock lock(m_exchangeStateLock);
         m_exchangeBusy = false;
     }
-    m_exchangeDone.notify_one();
+    m_exchangeDone.notify_all();            // requests and waiters for the end alike
 }
 
 void CqvnBaseComm::_logMessage(const QString &text)

@@ -33,7 +33,8 @@ public:
     static constexpr std::chrono::milliseconds ANSWER_TIMEOUT{1000};
     static constexpr std::chrono::milliseconds BYTE_GAP{50};
     static constexpr std::chrono::milliseconds LINK_FREE_TIMEOUT{10000};
-    static constexpr std::chrono::milliseconds PAUSE_AFTER_LENGTH{1};
+    /// Reads of up to BYTE_GAP that wait for a silent line after a failed read.
+    static constexpr int SILENCE_READS = int(ANSWER_TIMEOUT / BYTE_GAP);
 
     enum EReceiveOption
     {
@@ -79,6 +80,8 @@ public:
     void setOnlineState(bool online);
     /// True while no exchange is at the telegram step.
     bool isCommandExecuted() const { return m_commandExecuted.load(); }
+    /// Waits until no exchange is under way; false when the wait ran out first.
+    bool waitForExchangeEnd(std::chrono::milliseconds wait);
 
     quint8 counter() const { return m_counter.load(); }
 
@@ -93,6 +96,9 @@ protected:
                            quint8 command);
     void _purgeCommPort();
     void _flushCommPort();
+    /// After a failed read: drops what the line still brings until it stays silent for
+    /// BYTE_GAP (for at most ANSWER_TIMEOUT), then purges, so no late byte meets the next read.
+    void _settleLine();
     void _logMessage(const QString &text);
 
     /// Takes the link for one exchange; false when it stayed busy for the whole wait.
@@ -109,6 +115,12 @@ private:
     std::atomic<bool> m_commandExecuted{true};
     std::atomic<quint8> m_counter{0};
     std::unique_ptr<CBytePort> m_port;
+    // Under the exchange: the port last opened, and the error of its configuration that was
+    // shown already, so the supervision's repeated probes give one box per cause and port.
+    static constexpr int NO_REPORTED_ERROR = -1;
+    QString m_portName;
+    QString m_portPath;
+    int m_reportedConfigureError = NO_REPORTED_ERROR;
     std::unique_ptr<CLogComm> m_log;        // created on demand
     std::atomic<bool> m_dataLogging{false};
     EErrorReportMode m_errorReportMode = E_REPORT_TO_LOG;

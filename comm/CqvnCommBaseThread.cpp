@@ -13,6 +13,7 @@
 
 #include "CArticleNum.h"
 #include "CCustomData.h"
+#include "CDataFileTransaction.h"
 #include "CFormText.h"
 #include "CTextFile.h"
 
@@ -26,6 +27,7 @@
 
 #include <exception>
 #include <functional>
+#include <optional>
 
 using namespace std::chrono_literals;
 using NSComm::EUpdateMode;
@@ -63,6 +65,7 @@ constexpr int STATUS_READ_DONE = 5;
 constexpr int STATUS_SEND_DONE = 6;
 constexpr int STATUS_OFFLINE = 8;
 constexpr int STATUS_FAILED = 9;
+constexpr int STATUS_READ_FAILED = 10;      ///< the data set was left as it was
 constexpr int STATUS_CONVERTER_ON = 40;
 constexpr int STATUS_NO_BOOT_LOADER = 0;
 constexpr int STATUS_DOWNLOAD_START = 42;
@@ -238,9 +241,7 @@ NSComm::EUpdateMode CqvnCommBaseThread::getCommMode() const
 
 void CqvnCommBaseThread::_waitForLinkIdle() const
 {
-    const auto end = std::chrono::steady_clock::now() + MODE_SWITCH_TIMEOUT;
-    while (!m_link->isCommandExecuted() && std::chrono::steady_clock::now() < end)
-        std::this_thread::sleep_for(MODE_SWITCH_POLL);
+    (void)m_link->waitForExchangeEnd(MODE_SWITCH_TIMEOUT);
 }
 
 bool CqvnCommBaseThread::_enterExclusive()
@@ -781,6 +782,9 @@ int CqvnCommBaseThread::getAllDataFromDev()
     if (_refusesWholeSet())
         return 1;
     _report(STATUS_READ_START, E_STATE_SUCCESS, false);
+    // A read that stops part-way puts the parameters and motor sets back before it is
+    // reported; the run-time values stay the device's.
+    std::optional<CDataFileTransaction> transaction(std::in_place, *m_data);
     const int result = _runSteps(
         {
             [this]() { return getPassword(); },
@@ -806,9 +810,12 @@ int CqvnCommBaseThread::getAllDataFromDev()
         },
         READ_STEP_PROGRESS, 0ms);
     if (result == 0)
+        transaction->commit();
+    transaction.reset();
+    if (result == 0)
         _report(STATUS_READ_DONE, E_STATE_SUCCESS, true);
     else
-        _report(STATUS_FAILED, E_STATE_ERROR, true);
+        _report(STATUS_READ_FAILED, E_STATE_ERROR, true);
     return result;
 }
 

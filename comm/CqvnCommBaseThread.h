@@ -6,6 +6,8 @@
 #include "sErrorNum.h"
 #include "qvncomm_export.h"
 
+#include "CqvnDeviceOperations.h"
+
 #include "EGLanguage.h"
 
 #include <QByteArray>
@@ -31,32 +33,17 @@ class CqvnProtocolBase;
 // loop reads status and actual values one exchange after another; the device operations run
 // in the caller's thread and pause the loop for their exchanges (exclusive mode). It owns the
 // protocol object of the connected device and replaces it when the device changes.
-class QVNCOMM_EXPORT CqvnCommBaseThread
+class QVNCOMM_EXPORT CqvnCommBaseThread : public CqvnDeviceOperations
 {
 public:
     static constexpr int COMM_ACTVALUE_BOOT_LENGTH = 5;
     static constexpr int COMM_DEVICENUMBER_LENGTH = 57;
     static constexpr int COMM_HARDWARECONF_LENGTH = 61;
-    static constexpr int COMM_DEBUGDATA_LENGTH = 11;
-
-    /// Results of isDevOnline and isInBootloader.
-    static constexpr int DEV_ONLINE = 3;
-    static constexpr int DEV_OFFLINE = 4;
-    static constexpr int BOOTLOADER_RUNS = 3;
-    static constexpr int BOOTLOADER_NOT_RUNNING = 4;
-    /// Results besides 0 and 1.
-    static constexpr int RESULT_DEVICE_NUMBER = 142;
-    static constexpr int RESULT_HARDWARE_CONFIG = 143;
-    /// Results of askForConverterState.
-    static constexpr int CONVERTER_GO_ON = 1;
-    static constexpr int CONVERTER_CANCELLED = 2;
-    static constexpr int CONVERTER_STILL_ON = 3;
 
     static constexpr std::chrono::milliseconds IDLE_PAUSE{500};
     static constexpr std::chrono::milliseconds FAILED_READ_PAUSE{1000};
     static constexpr std::chrono::milliseconds EXCLUSIVE_PAUSE{10};
     static constexpr std::chrono::milliseconds MODE_SWITCH_TIMEOUT{5000};
-    static constexpr std::chrono::milliseconds MODE_SWITCH_POLL{5};
     /// How long an exclusive operation waits for one of another thread to end.
     static constexpr std::chrono::milliseconds EXCLUSIVE_WAIT{10000};
     static constexpr std::chrono::milliseconds CONVERTER_OFF_TIMEOUT{2000};
@@ -115,34 +102,34 @@ public:
 
     virtual int setBoudRate(int &baud);
     /// DEV_ONLINE or DEV_OFFLINE; no exchange.
-    virtual int isDevOnline();
+    int isDevOnline() override;
     /// BOOTLOADER_RUNS, BOOTLOADER_NOT_RUNNING, or 1 when the status could not be read.
-    virtual int isInBootloader();
+    int isInBootloader() override;
     /// A command the device only acknowledges.
-    virtual int setDeviceData(quint8 index, QByteArrayView data);
+    int setDeviceData(quint8 index, QByteArrayView data) override;
     /// A request with answer: answerLength gives the expected length and returns the received
     /// one.
-    virtual int setDeviceData(E2180Command index, QByteArrayView data, QByteArray &answer,
-                              int &answerLength);
-    virtual int readActStatus();
-    virtual int getProtocollType(int &type);
+    int setDeviceData(E2180Command index, QByteArrayView data, QByteArray &answer,
+                      int &answerLength) override;
+    int readActStatus() override;
+    int getProtocollType(int &type) override;
     /// Sends COMM_DEBUGDATA_LENGTH bytes with the measurement exchange; answerLength becomes
     /// COMM_DEBUGDATA_LENGTH in any case. 1 for data of another length or a null answer.
-    virtual int setMeasureData(QByteArrayView data, QByteArray *answer, int &answerLength);
-    virtual QString getErrorText(unsigned int code);
+    int setMeasureData(QByteArrayView data, QByteArray *answer, int &answerLength) override;
+    QString getErrorText(unsigned int code) override;
     /// Appends the device's error entries.
-    virtual int getErrorList(QList<NSTypeDef::sErrorNum> *list);
+    int getErrorList(QList<NSTypeDef::sErrorNum> *list) override;
     virtual int getWduParam();
     virtual int setWduParam();
-    virtual int getWduInfos();
-    virtual int getDeviceNumber();
-    virtual int getHardwareConfig();
-    virtual int getWduCtrlSrc();
-    virtual int setWduCtrlSrc();
+    int getWduInfos() override;
+    int getDeviceNumber() override;
+    int getHardwareConfig() override;
+    int getWduCtrlSrc() override;
+    int setWduCtrlSrc() override;
     /// Writes and stores all eight motor sets, then selects the active one again.
     virtual int setMotorParam();
-    virtual int writeMotorDataToDevice(int motorSet);
-    virtual int saveMotorDataInDevice();
+    int writeMotorDataToDevice(int motorSet) override;
+    int saveMotorDataInDevice() override;
     virtual int getMotorParam();
     virtual int setPassword();
     virtual int getPassword();
@@ -153,9 +140,9 @@ public:
     /// Loads the S-record file into the device through its boot loader, reporting to the main
     /// window. 1 and no exchange when the file is missing or any record fails its check; 1
     /// when a step failed. Ends with the link offline and the loop cyclic.
-    virtual int downLoadFirmware(const QString &file);
+    int downLoadFirmware(const QString &file) override;
     /// As setMeasureData, with the debug exchange.
-    virtual int setDebugData(QByteArrayView data, QByteArray *answer, int &answerLength);
+    int setDebugData(QByteArrayView data, QByteArray *answer, int &answerLength) override;
 
     /// Installs the protocol class of the protocol type and the logic code of the device's
     /// article number (device parameter 5). 0 when a protocol-1 or -2 class was installed;
@@ -172,7 +159,7 @@ public:
     bool isDeviceOnline();
     /// Asks to switch a running converter off: CONVERTER_GO_ON, CONVERTER_CANCELLED, or
     /// CONVERTER_STILL_ON when it was still on after the wait.
-    int askForConverterState();
+    int askForConverterState() override;
 
     /// The installed protocol object; a copy keeps it alive through a replacement.
     std::shared_ptr<CqvnProtocolBase> getProtocol() const;

@@ -87,6 +87,13 @@ constexpr CMotorData E_MOTOR_P1_FILE = CMotorData(22);
 
 constexpr int ERROR_ENTRIES = 10;
 
+/// A single byte of 0 to 255 (control word, load threshold, motor voltage code, poles,
+/// modulation frequency), stored unsigned.
+CEditValue byteValue(char byte)
+{
+    return CEditValue(int(quint8(byte)));
+}
+
 bool isValidMotorSet(int motorSet)
 {
     return motorSet >= 0 && motorSet < NSDataConst::MOTOR_SETS;
@@ -139,14 +146,12 @@ int CqvnProtocol1::getWduParam()
     QByteArray answer;
     if (_request(CMD_READ_PARAMETERS, PARAMETER_READ_LENGTH, answer) != 0)
         return RESULT_PARAMETER_BLOCK;
-    (void)m_data->setData(E_WDU_P1_CONTROL_WORD,
-                          CEditValue(qint8(answer[PARAMETER_CONTROL_WORD])));
+    (void)m_data->setData(E_WDU_P1_CONTROL_WORD, byteValue(answer[PARAMETER_CONTROL_WORD]));
     (void)m_data->setData(E_WDU_P1_ANALOG_MAXIMUM,
                           CEditValue(_s16At(answer, PARAMETER_ANALOG_MAXIMUM)
                                      * (1.0 / MILLI_PER_UNIT)));
     (void)m_data->setData(E_WDU_P1_MOTOR_SET, CEditValue(int(qint8(answer[PARAMETER_MOTOR_SET]))));
-    (void)m_data->setData(E_WDU_P1_LOAD_THRESHOLD,
-                          CEditValue(qint8(answer[PARAMETER_LOAD_THRESHOLD])));
+    (void)m_data->setData(E_WDU_P1_LOAD_THRESHOLD, byteValue(answer[PARAMETER_LOAD_THRESHOLD]));
     (void)m_data->setData(E_WDU_P1_ANALOG_SCALE,
                           CEditValue(_s16At(answer, PARAMETER_ANALOG_SCALE)));
     (void)m_data->setData(E_WDU_P1_ANALOG_FILTER,
@@ -156,11 +161,7 @@ int CqvnProtocol1::getWduParam()
 
 int CqvnProtocol1::setWduParam()
 {
-    const QByteArray block = _parameterWriteBlock();
-    const int unlocked = setPassword();
-    if (unlocked != 0)
-        return unlocked;
-    return _send(CMD_WRITE_PARAMETERS, block);
+    return _sendUnlocked(CMD_WRITE_PARAMETERS, _parameterWriteBlock());
 }
 
 QByteArray CqvnProtocol1::_parameterWriteBlock() const
@@ -181,8 +182,7 @@ int CqvnProtocol1::getWduCtrlSrc()
     QByteArray answer;
     if (_request(CMD_READ_PARAMETERS, PARAMETER_READ_LENGTH, answer) != 0)
         return RESULT_PARAMETER_BLOCK;
-    (void)m_data->setData(E_WDU_P1_CONTROL_WORD,
-                          CEditValue(qint8(answer[PARAMETER_CONTROL_WORD])));
+    (void)m_data->setData(E_WDU_P1_CONTROL_WORD, byteValue(answer[PARAMETER_CONTROL_WORD]));
     return 0;
 }
 
@@ -192,10 +192,7 @@ int CqvnProtocol1::setWduCtrlSrc()
     if (_request(CMD_READ_PARAMETERS, PARAMETER_READ_LENGTH, block) != 0)
         return 1;
     block[PARAMETER_CONTROL_WORD] = char(_integerOf(m_data->getData(E_WDU_P1_CONTROL_WORD)));
-    const int unlocked = setPassword();
-    if (unlocked != 0)
-        return unlocked;
-    return _send(CMD_WRITE_PARAMETERS, block.mid(1));
+    return _sendUnlocked(CMD_WRITE_PARAMETERS, block.mid(1));
 }
 
 int CqvnProtocol1::getMotorParam()
@@ -218,7 +215,7 @@ int CqvnProtocol1::getMotorParam()
 void CqvnProtocol1::_storeMotorSet(int motorSet, const QByteArray &answer)
 {
     const auto storeByte = [this, motorSet](CMotorData id, char byte) {
-        (void)m_data->setData(id, CEditValue(qint8(byte)), motorSet);
+        (void)m_data->setData(id, byteValue(byte), motorSet);
     };
     storeByte(E_MOTOR_P1_VOLTAGE_CODE, answer[MOTOR_SET_NUMBER]);
     for (const sMotorWord &word : MOTOR_WORDS) {
@@ -238,11 +235,7 @@ int CqvnProtocol1::writeMotorDataToDevice(int motorSet)
 {
     if (!isValidMotorSet(motorSet))
         return 1;
-    const QByteArray block = _motorWriteBlock(motorSet);
-    const int unlocked = setPassword();
-    if (unlocked != 0)
-        return unlocked;
-    return _send(CMD_WRITE_MOTOR_SET, block);
+    return _sendUnlocked(CMD_WRITE_MOTOR_SET, _motorWriteBlock(motorSet));
 }
 
 QByteArray CqvnProtocol1::_motorWriteBlock(int motorSet) const
@@ -274,8 +267,33 @@ int CqvnProtocol1::getProtocollType()
 
 int CqvnProtocol1::setPassword()
 {
-    if (m_data->getRntData(E_RNT_UNLOCK_REQUEST).getInt() != 1)
+    // The lock as the device has it now: it may have locked again since the last poll.
+    if (readActStatus() != 0)
+        return 1;
+    return _unlockRequested() ? _unlock() : 0;
+}
+
+bool CqvnProtocol1::_unlockRequested() const
+{
+    return m_data->getRntData(E_RNT_UNLOCK_REQUEST).getInt() == 1;
+}
+
+int CqvnProtocol1::_sendUnlocked(quint8 command, const QByteArray &data)
+{
+    if (const int unlocked = setPassword(); unlocked != 0)
+        return unlocked;
+    if (_send(command, data) == 0)
         return 0;
+    // Refused: a device that has locked again meanwhile gets the code once more.
+    if (readActStatus() != 0 || !_unlockRequested())
+        return 1;
+    if (const int unlocked = _unlock(); unlocked != 0)
+        return unlocked;
+    return _send(command, data);
+}
+
+int CqvnProtocol1::_unlock()
+{
     // Read anew each time, so a changed setting counts at once; never logged.
     const QByteArray code = NCodePage1252::encode(CqvnOption().getOptUnlockCode())
                                 .left(UNLOCK_CODE_LENGTH)
@@ -283,7 +301,7 @@ int CqvnProtocol1::setPassword()
     int result = _send(CMD_UNLOCK, code);
     const std::chrono::milliseconds start = NClock::tickCount();
     (void)readActStatus();
-    while (m_data->getRntData(E_RNT_UNLOCK_REQUEST).getInt() == 1 && result == 0) {
+    while (_unlockRequested() && result == 0) {
         NClock::sleepFor(UNLOCK_POLL_INTERVAL);
         (void)readActStatus();
         if (NClock::tickCount() - start > UNLOCK_TIMEOUT)

@@ -6,8 +6,8 @@
 #include <chrono>
 
 // Devices of protocol type 0 or 1, the older generation: status, parameter block, control
-// source, motor sets and error list. A locked device gets the unlock code of the option file
-// ([Comm] UnlockCode) before each write.
+// source, motor sets and error list. Before each write the device's status is read; a locked
+// device gets the unlock code of the option file ([Comm] UnlockCode).
 class QVNCOMM_EXPORT CqvnProtocol1 : public CqvnProtocolBase
 {
 public:
@@ -31,11 +31,18 @@ public:
     int getMotorParam() override;
     int writeMotorDataToDevice(int motorSet) override;
     int getProtocollType() override;
-    /// The unlock: sends the code when the device asks for it and waits until it is unlocked.
+    /// The unlock: reads the status; sends the code when the device asks for it and waits
+    /// until it is unlocked.
     int setPassword() override;
     int getErrorList(QList<NSTypeDef::sErrorNum> *list) override;
 
 private:
+    [[nodiscard]] bool _unlockRequested() const;    ///< as the last status read gave it
+    /// Sends the code and waits until the device reports itself unlocked.
+    int _unlock();
+    /// A write the lock guards: unlocked first; refused while locked, unlocked and sent again
+    /// once.
+    int _sendUnlocked(quint8 command, const QByteArray &data);
     QByteArray _parameterWriteBlock() const;
     QByteArray _motorWriteBlock(int motorSet) const;
     void _storeMotorSet(int motorSet, const QByteArray &answer);

@@ -126,7 +126,7 @@ void TDlgConfigComPort::_buildControls()
     numberRow->addWidget(LabelSEdit);
     SEditPort = new QSpinBox(LMDSimplePanel2);
     SEditPort->setObjectName(QStringLiteral("SEditPort"));
-    SEditPort->setRange(0, PORT_MAXIMUM);
+    SEditPort->setRange(PORT_MINIMUM, PORT_MAXIMUM);
     SEditPort->setFixedWidth(NUMBER_FIELD_WIDTH);
     SEditPort->hide();
     numberRow->addWidget(SEditPort);
@@ -215,13 +215,13 @@ void TDlgConfigComPort::_getSerialDeviceList(const CComPortList &ports)
     for (int i = 0; i < entries.size(); ++i)
         PortComboBox->insertItem(first + i, entries.at(i).text, entries.at(i).number);
 
+    // the number field starts at the port in use, or at the first port without one
+    SEditPort->setValue(m_port >= PORT_MINIMUM ? m_port : PORT_MINIMUM);
     const int inUse = PortComboBox->findData(m_port);
-    if (inUse >= 0) {
+    if (inUse >= 0)
         PortComboBox->setCurrentIndex(inUse);
-    } else {
-        SEditPort->setValue(m_port);
+    else
         PortComboBox->setCurrentIndex(PortComboBox->findData(ENTRY_TYPED_NUMBER));
-    }
     PortComboBoxClick();
 }
 

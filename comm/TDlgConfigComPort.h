@@ -25,6 +25,8 @@ class QVNCOMM_EXPORT TDlgConfigComPort : public QDialog
 public:
     static constexpr int CLIENT_WIDTH = 358;
     static constexpr int CLIENT_HEIGHT = 215;
+    /// The numbers that name a port; 0 (no port) has its own entry.
+    static constexpr int PORT_MINIMUM = 1;
     static constexpr int PORT_MAXIMUM = 255;
     static constexpr int FIRST_PSEUDO_TERMINAL_PORT = 128;
     static constexpr const char *TEXT_FILE = "DlgCommFrm";

@@ -7,6 +7,8 @@
 
 #include "NNumberParse.h"
 
+#include <algorithm>
+#include <iterator>
 #include <optional>
 
 using namespace NSDataConst;
@@ -44,6 +46,30 @@ constexpr sAdvancedTarget ADVANCED_TARGETS[] = {
     {CWduData(42), CWduData(59)},     // analog input: scale
     {CWduData(43), CWduData(58)},     // analog input: filter time
 };
+
+// Protocol 1 keeps these as single bytes of 0 to 255, in the data set as on the wire.
+constexpr CWduData P1_BYTE_PARAMETERS[] = {E_WDU_CONTROL_WORD, CWduData(41)};
+constexpr CMotorData P1_BYTE_MOTOR_DATA[] = {CMotorData(3), CMotorData(7), CMotorData(12)};
+constexpr int SIGNED_BYTE_MINIMUM = -128;
+constexpr int BYTE_VALUES = 256;
+
+template <typename Id, size_t N>
+bool isOneOf(Id id, const Id (&ids)[N])
+{
+    return std::find(std::begin(ids), std::end(ids), id) != std::end(ids);
+}
+
+/// An integer as the byte of 0 to 255 it stands for: -128 to -1, as earlier files and data
+/// sets kept it signed, count as 128 to 255. Other values and types stay as they are.
+CEditValue unsignedByte(const CEditValue &value)
+{
+    if (value.type() != CEditValue::TYPE_INT8 && value.type() != CEditValue::TYPE_INT16
+        && value.type() != CEditValue::TYPE_INT32)
+        return value;
+    const int number = value.getInt();
+    return CEditValue(number >= SIGNED_BYTE_MINIMUM && number < 0 ? number + BYTE_VALUES
+                                                                   : number);
+}
 
 bool isAdvanced(CWduData id)
 {
@@ -129,7 +155,8 @@ int CAdvData::setData(CWduData id, const CEditValue &value)
 {
     if (isAdvanced(id))
         return _setAdvancedData(id, value);
-    if (setDataLL(id, value) != 0)
+    const bool byte = isOneOf(id, P1_BYTE_PARAMETERS) && getProtocolFromCode() == PROTOCOL_1;
+    if (setDataLL(id, byte ? unsignedByte(value) : value) != 0)
         return 1;
     switch (id) {
     case E_WDU_KNOWHOW_PROTECTION:
@@ -137,9 +164,10 @@ int CAdvData::setData(CWduData id, const CEditValue &value)
         (void)setDataLL(E_WDU_READ_PROTECTION, value);
         return setDataLL(E_WDU_WRITE_PROTECTION, value);
     case E_WDU_LOGIC_CODE:
-        if (isProtocol1Code(value.getInt()))
-            return setDataLL(E_WDU_CONFIG_WORD, CEditValue(0));
-        return 0;
+        if (!isProtocol1Code(value.getInt()))
+            return 0;
+        _storeProtocol1BytesUnsigned();         // those set before the code was known
+        return setDataLL(E_WDU_CONFIG_WORD, CEditValue(0));
     case E_WDUGL_CODE_ART_NUMBER:
         return setArcticleData(value.getText());
     default:
@@ -156,7 +184,18 @@ CEditValue CAdvData::getData(CWduData id) const
 
 int CAdvData::setData(CMotorData id, const CEditValue &value, int set)
 {
-    return setDataLL(id, value, set);
+    const bool byte = isOneOf(id, P1_BYTE_MOTOR_DATA) && getProtocolFromCode() == PROTOCOL_1;
+    return setDataLL(id, byte ? unsignedByte(value) : value, set);
+}
+
+void CAdvData::_storeProtocol1BytesUnsigned()
+{
+    for (const CWduData id : P1_BYTE_PARAMETERS)
+        (void)setDataLL(id, unsignedByte(getDataLL(id)));
+    for (int set = 0; set < MOTOR_SETS; ++set) {
+        for (const CMotorData id : P1_BYTE_MOTOR_DATA)
+            (void)setDataLL(id, unsignedByte(getDataLL(id, set)), set);
+    }
 }
 
 CEditValue CAdvData::getData(CMotorData id, int set) const

@@ -43,6 +43,8 @@ public:
     [[nodiscard]] virtual quint8 getProtocolFromCode() const;
 
     /// Advanced ids through the protocol's mapping; ids 3, 21 and 22 set their dependants.
+    /// Protocol 1 stores its single bytes of 0 to 255 (ids 33 and 41; motor ids 3, 7 and 12)
+    /// unsigned: an integer of -128 to -1 counts as 128 to 255.
     int setData(CWduData id, const CEditValue &value);
     [[nodiscard]] CEditValue getData(CWduData id) const;
     int setData(CMotorData id, const CEditValue &value, int set);
@@ -75,6 +77,7 @@ public:
 
 private:
     int _setAdvancedData(CWduData id, const CEditValue &value);
+    void _storeProtocol1BytesUnsigned();
     CEditValue _getAdvancedData(CWduData id) const;
 
     std::unique_ptr<CDeviceFile> m_deviceFile;          // owned, opened in the constructor

@@ -12,6 +12,7 @@ namespace
 constexpr int ENCODER_VALUE_MASK = 0x7FFF;          ///< bit 15 marks zero-speed use only
 constexpr int MODIFIED = 127;
 constexpr int SET_DIGITS = 2;
+constexpr int DEVICE_PARAMETER = sChangedText::DEVICE_PARAMETER;
 
 QString latin(const char *text)
 {
@@ -38,7 +39,7 @@ int CAdvDataFile::setWDUDataToFile(const QString &path, const WduFileList *list)
     sSection section = _section(path, true);
     int result = 0;
     for (const sWduFileData &item : *list) {
-        if (_setToSection(section, item.name, m_data->getData(item.id)) != 0)
+        if (_setToSection(section, item.name, m_data->getData(item.id), DEVICE_PARAMETER) != 0)
             result = 1;                 // the rest is written all the same
     }
     return result;
@@ -53,7 +54,8 @@ int CAdvDataFile::setMDDataToFile(const QString &path, const MotorFileList *list
     for (const sMDFileData &item : *list) {
         const bool written =
             isMotorSet(item.set)
-            && _setToSection(section, item.name, m_data->getData(item.id, item.set)) == 0;
+            && _setToSection(section, item.name, m_data->getData(item.id, item.set), item.set)
+                   == 0;
         if (!written)
             result = 1;
     }
@@ -69,7 +71,7 @@ int CAdvDataFile::setBasicDeviceToFile()
     int result = 0;
     for (const sWduFileData &item : list) {
         // only the article number is read back; the device texts are for information
-        if (_setToSection(section, item.name, m_data->getData(item.id)) != 0
+        if (_setToSection(section, item.name, m_data->getData(item.id), DEVICE_PARAMETER) != 0
             && item.id == E_WDUGL_CODE_ART_NUMBER)
             result = 1;
     }
@@ -101,7 +103,6 @@ int CAdvDataFile::getWDUDataFromFile(const QString &path, const WduFileList *lis
     if (list == nullptr || m_data == nullptr)
         return 1;
     const sSection section = _section(path, false);
-    int result = 0;
     for (const sWduFileData &item : *list) {
         CEditValue value(0);
         const int read = _getFromSection(section, item.name, value);
@@ -110,10 +111,10 @@ int CAdvDataFile::getWDUDataFromFile(const QString &path, const WduFileList *lis
         } else {
             (void)m_data->setData(item.id, CEditValue(0));   // missing or unreadable: 0
             if (read == ITEM_UNREADABLE)
-                result = ITEM_UNREADABLE;
+                ++m_unreadableItems;
         }
     }
-    return result;
+    return 0;
 }
 
 int CAdvDataFile::getMDDataFromFile(const QString &path, const MotorFileList *list)
@@ -121,16 +122,17 @@ int CAdvDataFile::getMDDataFromFile(const QString &path, const MotorFileList *li
     if (list == nullptr || m_data == nullptr)
         return 1;
     const sSection section = _section(path, false);
-    int result = 0;
     for (const sMDFileData &item : *list) {
         CEditValue value(0);
         const int read = _getFromSection(section, item.name, value);
-        if (read == 0)
+        if (read == 0) {
             (void)m_data->setData(item.id, value, item.set);     // a missing item is kept
-        else if (read == ITEM_UNREADABLE)
-            result = ITEM_UNREADABLE;
+        } else if (read == ITEM_UNREADABLE) {
+            (void)m_data->setData(item.id, CEditValue(0), item.set);
+            ++m_unreadableItems;
+        }
     }
-    return result;
+    return 0;
 }
 
 int CAdvDataFile::addToList(WduFileList *list, CWduData id, const QString &name)
@@ -156,13 +158,10 @@ int CAdvDataFile::getBasicDeviceFromFile()
     WduFileList list;
     if (_getBasicDeviceList(&list, false) != 0)
         return 1;
-    const int read = getWDUDataFromFile(latin(FILE_SECT_BASICDEV), &list);
-    if (read == 1)
+    if (getWDUDataFromFile(latin(FILE_SECT_BASICDEV), &list) != 0)
         return 1;
     const CArticleNum article(m_data->getData(E_WDUGL_CODE_ART_NUMBER).getText());
-    const int stored =
-        m_data->setData(E_WDU_LOGIC_CODE, CEditValue(int(CBaseData::getDeviceType(article))));
-    return read != 0 ? read : stored;
+    return m_data->setData(E_WDU_LOGIC_CODE, CEditValue(int(CBaseData::getDeviceType(article))));
 }
 
 int CAdvDataFile::getMotorParamFromFile()
@@ -221,8 +220,9 @@ int CAdvDataFile::saveConfigurationFile(const QString &path)
         return result;
     if (const int result = setBasicDeviceToFile(); result != 0)
         return result;
-    if (!setString(latin(FILE_HEADER), latin(HEADER_FILE_NAME), QFileInfo(path).fileName(),
-                   false))
+    // a name is free to hold what XML cannot; it is kept for information only
+    if (!setString(latin(FILE_HEADER), latin(HEADER_FILE_NAME),
+                   xmlHoldableText(QFileInfo(path).fileName()), false))
         return 1;
     if (const int result = setMotorParamToFile(); result != 0)
         return result;

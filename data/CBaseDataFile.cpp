@@ -30,9 +30,7 @@ Q_LOGGING_CATEGORY(lcDataFile, "qvn.datafile")
 constexpr quint32 LOW_BYTE = 0xFFu;
 constexpr quint32 LOW_WORD = 0xFFFFu;
 constexpr int BYTES_PER_UNIT = 2;
-/// Far beyond any data file (a full one holds some 50 kB); keeps a wrong file from filling
-/// the memory.
-constexpr qint64 MAX_FILE_BYTES = 64 * 1024 * 1024;
+constexpr int DEVICE_PARAMETER = sChangedText::DEVICE_PARAMETER;
 
 QString latin(const char *text)
 {
@@ -209,6 +207,7 @@ CBaseDataFile::~CBaseDataFile() = default;
 int CBaseDataFile::loadfromFile(const QString &path, EDataFileType kind)
 {
     (void)emptyXMLBuffer();
+    m_unreadableItems = 0;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         qCInfo(lcDataFile) << "cannot open" << path << file.errorString();
@@ -245,14 +244,23 @@ int CBaseDataFile::loadfromFile(const QString &path, EDataFileType kind)
     m_xmlText = text;
     if (kind != E_DATA_FILE && kind != E_MOTOR_FILE)
         return E_FILE_WRONG_TYPE;
-    return loadDocumentFromXML(&m_xmlText, _rootOf(kind));
+    bool tooDeep = false;
+    const int result = loadDocumentFromXML(&m_xmlText, _rootOf(kind), &tooDeep);
+    if (tooDeep) {
+        qCInfo(lcDataFile) << "nested too deeply for a data file:" << path;
+        return E_FILE_FORMAT_ERROR;
+    }
+    return result;
 }
 
 int CBaseDataFile::createFileBase(EDataFileType kind)
 {
     if (kind != E_DATA_FILE && kind != E_MOTOR_FILE)
         return 1;
-    return createNewDocument(&m_xmlText, _rootOf(kind));
+    m_changedTexts.clear();
+    m_passwordRefused = false;
+    (void)emptyXMLBuffer();             // the text comes with the save
+    return createDocument(_rootOf(kind));
 }
 
 int CBaseDataFile::saveToFile(const QString &path)
@@ -300,8 +308,12 @@ int CBaseDataFile::setHeader(EDataFileType kind)
                       false);
         (void)setUInt(header, latin(HEADER_READ_PROTECT), lowByte(E_WDU_READ_PROTECTION), false);
         // protected data without its password could be unlocked by anyone: no file then
-        if (!setString(header, latin(HEADER_KEY), m_data->getData(E_WDU_PASSWORD).getText(),
-                       false))
+        const QString password = m_data->getData(E_WDU_PASSWORD).getText();
+        if (!isXmlText(password)) {
+            m_passwordRefused = true;
+            return 1;
+        }
+        if (!setString(header, latin(HEADER_KEY), password, false))
             return 1;
     } else if (kind == E_MOTOR_FILE && m_data != nullptr) {
         const CArticleNum article(m_data->getData(E_WDUGL_CODE_ART_NUMBER).getText());
@@ -355,14 +367,14 @@ int CBaseDataFile::setToFile(const QString &path, const QString &name, CWduData 
 {
     if (m_data == nullptr)
         return 1;
-    return _writeValue(path, name, m_data->getData(id));
+    return _writeValue(path, name, m_data->getData(id), DEVICE_PARAMETER);
 }
 
 int CBaseDataFile::setToFile(const QString &path, const QString &name, CMotorData id, int set)
 {
     if (m_data == nullptr || set < 0 || set >= MOTOR_SETS)
         return 1;
-    return _writeValue(path, name, m_data->getData(id, set));
+    return _writeValue(path, name, m_data->getData(id, set), set);
 }
 
 int CBaseDataFile::getFromFile(const QString &path, const QString &name, CWduData id)
@@ -383,7 +395,10 @@ int CBaseDataFile::getFromFile(const QString &path, const QString &name, CMotorD
     CEditValue value(0);
     if (getValue(path, name, value))
         return m_data->setData(id, value, set);
-    return _hasItem(path, name) ? ITEM_UNREADABLE : 1;
+    if (!_hasItem(path, name))
+        return 1;
+    (void)m_data->setData(id, CEditValue(0), set);
+    return ITEM_UNREADABLE;
 }
 
 int CBaseDataFile::getqvnDataFileStr(const QString &path, EDataFileType kind, QStringList *list)
@@ -464,33 +479,41 @@ CBaseDataFile::sSection CBaseDataFile::_section(const QString &path, bool create
     return section;
 }
 
-int CBaseDataFile::_setToSection(sSection &section, const QString &name, const CEditValue &value)
+int CBaseDataFile::_setToSection(sSection &section, const QString &name, const CEditValue &value,
+                                 int motorSet)
 {
+    static const QString UINT32_TYPE = latin(TYPE_UINT32);
+    static const QString REAL64_TYPE = latin(TYPE_REAL64);
+    static const QString STRING_TYPE = latin(TYPE_STRING);
+    static const QString TYPE_ATTRIBUTE = latin(ATTR_TYPE);
     QString type;
     QString text;
     switch (value.type()) {
     case CEditValue::TYPE_INT8:
-        type = latin(TYPE_UINT32);
+        type = UINT32_TYPE;
         text = U32ToString(unsigned(value.getInt()) & LOW_BYTE);
         break;
     case CEditValue::TYPE_INT16:
-        type = latin(TYPE_UINT32);
+        type = UINT32_TYPE;
         text = U32ToString(unsigned(value.getInt()) & LOW_WORD);
         break;
     case CEditValue::TYPE_INT32:
-        type = latin(TYPE_UINT32);
+        type = UINT32_TYPE;
         text = U32ToString(unsigned(value.getInt()));
         break;
     case CEditValue::TYPE_DOUBLE:
-        type = latin(TYPE_REAL64);
+        type = REAL64_TYPE;
         text = doubleToString(value.getDouble());
         break;
     case CEditValue::TYPE_TEXT:
+        type = STRING_TYPE;
+        text = _holdableText(value.getText(), motorSet);
         break;
     }
-    // texts and unusual names take the store's own checks; a number's text is always valid
+    // unusual names take the store's own checks; every text here is one XML can hold
     if (type.isEmpty() || section.element.isNull() || !isPlainName(name)) {
-        const int result = _writeValue(section.path, name, value);
+        const CEditValue written = type == STRING_TYPE ? CEditValue(text) : value;   // noted once
+        const int result = _writeValue(section.path, name, written, motorSet);
         if (result == 0 && !section.items.contains(name) && !section.element.isNull())
             section.items.insert(name, section.element.lastChildElement(name));
         return result;
@@ -501,11 +524,13 @@ int CBaseDataFile::_setToSection(sSection &section, const QString &name, const C
         item = document.createElement(name);
         section.element.appendChild(item);
         section.items.insert(name, item);
+    } else {
+        while (item.hasChildNodes())
+            item.removeChild(item.firstChild());
     }
-    item.setAttribute(latin(ATTR_TYPE), type);
-    while (item.hasChildNodes())
-        item.removeChild(item.firstChild());
-    item.appendChild(document.createTextNode(text));
+    item.setAttribute(TYPE_ATTRIBUTE, type);
+    if (!text.isEmpty())
+        item.appendChild(textNode(document, text));
     return 0;
 }
 
@@ -520,10 +545,15 @@ int CBaseDataFile::_getFromSection(const sSection &section, const QString &name,
 
 bool CBaseDataFile::_itemValue(const QDomElement &item, CEditValue &value)
 {
-    if (!item.hasAttribute(latin(ATTR_TYPE)) || !item.firstChildElement().isNull())
+    static const QString TYPE_ATTRIBUTE = latin(ATTR_TYPE);
+    const QDomAttr typeAttribute = QDomElement(item).attributeNode(TYPE_ATTRIBUTE);
+    if (typeAttribute.isNull() || !item.firstChildElement().isNull())
         return false;
-    const QString type = item.attribute(latin(ATTR_TYPE));
-    const QString text = item.text();
+    const QString type = typeAttribute.value();
+    // the usual item holds one text node; anything else is read as QDom joins it
+    const QDomNode content = item.firstChild();
+    const QString text = content.isText() && content.nextSibling().isNull() ? content.nodeValue()
+                                                                             : item.text();
     if (type == QLatin1String(TYPE_UINT32)) {
         unsigned number = 0;
         if (!StringToU32(text, number))
@@ -562,7 +592,8 @@ QString CBaseDataFile::_rootOf(EDataFileType kind)
     return latin(kind == E_MOTOR_FILE ? MOTOR_ROOT_NODE : FILE_ROOT_NODE);
 }
 
-int CBaseDataFile::_writeValue(const QString &path, const QString &name, const CEditValue &value)
+int CBaseDataFile::_writeValue(const QString &path, const QString &name, const CEditValue &value,
+                               int motorSet)
 {
     bool written = false;
     switch (value.type()) {
@@ -579,12 +610,21 @@ int CBaseDataFile::_writeValue(const QString &path, const QString &name, const C
         written = setDouble(CRegKillKeyList(path, name), value.getDouble(), false);
         break;
     case CEditValue::TYPE_TEXT:
-        written = setString(CRegKillKeyList(path, name), value.getText(), false);
+        written = setString(CRegKillKeyList(path, name), _holdableText(value.getText(), motorSet),
+                            false);
         break;
     }
     if (!written)
         qCWarning(lcDataFile) << "item not written:" << path << name;
     return written ? 0 : 1;
+}
+
+QString CBaseDataFile::_holdableText(const QString &text, int motorSet)
+{
+    QString holdable = xmlHoldableText(text);
+    if (holdable != text)
+        m_changedTexts.append({motorSet, text, holdable});
+    return holdable;
 }
 
 int CBaseDataFile::_testVersion() const

@@ -3,6 +3,7 @@
 #include "CRegistryKiller.h"
 #include "NSDataConst.h"
 #include "qvndata_export.h"
+#include "sChangedText.h"
 
 #include <QByteArray>
 #include <QDomElement>
@@ -67,6 +68,7 @@ public:
 
     /// Results of the item reads beside 0 (read) and 1 (missing).
     static constexpr int ITEM_UNREADABLE = E_FILE_FORMAT_ERROR;
+    static constexpr qint64 MAX_FILE_BYTES = NSDataConst::MAX_DATA_FILE_BYTES;
 
     /// The data set is borrowed; the file name is kept for information only.
     CBaseDataFile(CCustomData *data, const QString &fileName);
@@ -74,14 +76,15 @@ public:
 
     QString getDataFileName() const { return m_dataFileName; }
 
-    /// Reads, unscrambles and parses a file into the document.
+    /// Reads, unscrambles and parses a file into the document; a file larger than
+    /// MAX_FILE_BYTES, or nested deeper than the store allows, is a format error.
     [[nodiscard]] int loadfromFile(const QString &path, NSDataConst::EDataFileType kind);
     /// A new document holding only the root element of the kind.
     [[nodiscard]] int createFileBase(NSDataConst::EDataFileType kind);
     /// Serialises, scrambles and writes the document through a temporary file.
     [[nodiscard]] int saveToFile(const QString &path);
     /// The header items of the kind from the data set; 1 without version information or
-    /// when the password cannot be written.
+    /// when the password holds a character that XML cannot (passwordRefused() tells).
     [[nodiscard]] int setHeader(NSDataConst::EDataFileType kind);
     /// Reads and tests the header; a data file's protection items go into the data set.
     [[nodiscard]] int getHeader(NSDataConst::EDataFileType kind);
@@ -94,7 +97,8 @@ public:
     /// integer 0), ITEM_UNREADABLE when the item is there but holds no readable value.
     int getFromFile(const QString &path, const QString &name, CWduData id);
     /// One item into a motor parameter: 0 read, 1 missing (the parameter is kept),
-    /// ITEM_UNREADABLE when the item is there but holds no readable value.
+    /// ITEM_UNREADABLE when the item is there but holds no readable value (the parameter
+    /// becomes the integer 0).
     int getFromFile(const QString &path, const QString &name, CMotorData id, int set);
 
     /// The unscrambled text of a file as lines, the know-how password masked. 0 or 1.
@@ -102,6 +106,15 @@ public:
                                         QStringList *list);
     /// The text held since the last load.
     QString xmlText() const { return m_xmlText; }
+    /// Texts written since the document was created, each character that XML cannot hold
+    /// replaced by '?'.
+    const ChangedTexts &changedTexts() const { return m_changedTexts; }
+    /// The header was refused because the know-how password holds such a character: a
+    /// changed password would no longer be the device's.
+    bool passwordRefused() const { return m_passwordRefused; }
+    /// Section items since the last load that were there but held no readable value; each
+    /// gave its parameter the integer 0.
+    int unreadableItems() const { return m_unreadableItems; }
 
     /// The UTF-16LE bytes of text, scrambled, into output. 0.
     static int encode(QByteArray &output, QStringView text);
@@ -128,7 +141,9 @@ protected:
     /// The section at path with its items; created with its path when asked.
     sSection _section(const QString &path, bool create);
     /// What setToFile writes for the value, into a section found once: 0 written, 1 not.
-    int _setToSection(sSection &section, const QString &name, const CEditValue &value);
+    /// motorSet is the set of a motor value, sChangedText::DEVICE_PARAMETER for a device one.
+    int _setToSection(sSection &section, const QString &name, const CEditValue &value,
+                      int motorSet);
     /// What the store's typed read gives for an item of a section found once: 0 read,
     /// 1 missing, ITEM_UNREADABLE.
     static int _getFromSection(const sSection &section, const QString &name, CEditValue &value);
@@ -136,12 +151,18 @@ protected:
     static bool _itemValue(const QDomElement &item, CEditValue &value);
 
     CCustomData *m_data = nullptr;          // borrowed: the manager's caller owns it
+    int m_unreadableItems = 0;
 
 private:
     static QString _rootOf(NSDataConst::EDataFileType kind);
-    int _writeValue(const QString &path, const QString &name, const CEditValue &value);
+    int _writeValue(const QString &path, const QString &name, const CEditValue &value,
+                    int motorSet);
+    /// The text as XML can hold it; a change is noted.
+    QString _holdableText(const QString &text, int motorSet);
     int _testVersion() const;
 
     QString m_xmlText;
     QString m_dataFileName;
+    ChangedTexts m_changedTexts;
+    bool m_passwordRefused = false;
 };

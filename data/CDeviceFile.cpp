@@ -92,7 +92,8 @@ int CDeviceFile::openFile(const QString &path)
         // Parsed from the bytes first, so the file's own encoding (UTF-8 or UTF-16) counts.
         QByteArray bytes;
         QDomDocument parsed;
-        if (NSafeFile::readWhole(path, bytes) && parsed.setContent(bytes, false)) {
+        if (NSafeFile::readWhole(path, bytes)
+            && parseDocument(bytes, parsed) == EParseResult::Parsed) {
             QString xmlText = parsed.toString();
             loaded = loadDocumentFromXML(&xmlText, root) == 0;
         }

@@ -14,9 +14,11 @@
 #include "NNumberParse.h"
 #include "NSafeFile.h"
 
+#include <QFile>
 #include <QList>
 #include <QLoggingCategory>
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 #include <limits>
@@ -264,8 +266,8 @@ int loadIntegers(CLegacyLineReader &file, PendingValues &values, const QString &
     return 0;
 }
 
-int loadMotorData(CLoadSaveFile &reader, CLegacyLineReader &file, PendingValues &values,
-                  const QString &section, int set)
+int loadMotorData(CLegacyLineReader &file, PendingValues &values, const QString &section,
+                  int set, bool &malformedReal)
 {
     QStringList lines;
     if (const int result = loadSection(file, lines, section); result != 0)
@@ -283,9 +285,12 @@ int loadMotorData(CLoadSaveFile &reader, CLegacyLineReader &file, PendingValues 
         case EKind::Text:
             values.append(motorValue(key.id, set, CEditValue(text)));
             break;
-        case EKind::Real:
-            values.append(motorValue(key.id, set, CEditValue(reader.strTof64(text, 0.0))));
+        case EKind::Real: {
+            const std::optional<double> number = CLoadSaveFile::realOf(text, 0.0);
+            malformedReal = malformedReal || !number;
+            values.append(motorValue(key.id, set, CEditValue(number.value_or(0.0))));
             break;
+        }
         default:
             values.append(motorValue(key.id, set, CEditValue(integerOf(text))));
             break;
@@ -326,7 +331,18 @@ qint32 integerValue(const CEditValue &value)
     return qint32(number);
 }
 
-QString valueText(const CEditValue &value, EKind kind)
+// A text as the reader gives it back in the line of key; a changed one is noted.
+QString readableText(const QString &text, const QString &key, int motorSet,
+                     ChangedTexts *changed)
+{
+    const QString written = CLoadSaveFile::legacyText(text, key);
+    if (written != text && changed != nullptr)
+        changed->append({motorSet, text, written});
+    return written;
+}
+
+QString valueText(const CEditValue &value, EKind kind, const QString &key, int motorSet,
+                  ChangedTexts *changed)
 {
     switch (kind) {
     case EKind::Byte:
@@ -336,15 +352,8 @@ QString valueText(const CEditValue &value, EKind kind)
     case EKind::Real:
         return CRegistryKiller::doubleToString(value.getNumber());
     case EKind::Text:
-    default: {
-        // A line end inside a text would end its line early and break the file.
-        QString text = value.getText();
-        for (QChar &character : text) {
-            if (character == u'\n' || character == u'\r' || character == QChar(0))
-                character = u' ';
-        }
-        return text;
-    }
+    default:
+        return readableText(value.getText(), key, motorSet, changed);
     }
 }
 
@@ -359,10 +368,15 @@ void writeKey(QByteArray &file, const QString &key, const QString &value)
     writeLine(file, key + u'=' + value);
 }
 
-void writeKeys(QByteArray &file, const CAdvData &data, const QList<sDeviceKey> &keys)
+void writeKeys(QByteArray &file, const CAdvData &data, const QList<sDeviceKey> &keys,
+               ChangedTexts *changed)
 {
-    for (const sDeviceKey &key : keys)
-        writeKey(file, QLatin1String(key.key), valueText(data.getData(key.id), key.kind));
+    for (const sDeviceKey &key : keys) {
+        const QString name = QLatin1String(key.key);
+        writeKey(file, name,
+                 valueText(data.getData(key.id), key.kind, name, sChangedText::DEVICE_PARAMETER,
+                           changed));
+    }
 }
 
 void endSection(QByteArray &file, const QString &section)
@@ -372,21 +386,23 @@ void endSection(QByteArray &file, const QString &section)
 }
 
 void saveDeviceSection(QByteArray &file, const CAdvData &data, const QString &section,
-                       const QList<sDeviceKey> &keys)
+                       const QList<sDeviceKey> &keys, ChangedTexts *changed)
 {
     writeLine(file, beginLine(section));
-    writeKeys(file, data, keys);
+    writeKeys(file, data, keys, changed);
     endSection(file, section);
 }
 
-void saveMotorData(QByteArray &file, const CAdvData &data, int set, EDataFileType kind)
+void saveMotorData(QByteArray &file, const CAdvData &data, int set, EDataFileType kind,
+                   ChangedTexts *changed)
 {
     const QString section = motorSection(set, kind);
     writeLine(file, beginLine(section));
     for (const sMotorKey &key : MOTOR_KEYS) {
         const CEditValue value = key.id == MOTOR_VOLT ? data.getData(E_WDU_VOLTAGE_BASE)
                                                       : data.getData(CMotorData(key.id), set);
-        writeKey(file, WRITE_MOTOR_PREFIX + QLatin1String(key.name), valueText(value, key.kind));
+        const QString name = WRITE_MOTOR_PREFIX + QLatin1String(key.name);
+        writeKey(file, name, valueText(value, key.kind, name, set, changed));
     }
     endSection(file, section);
 }
@@ -401,18 +417,22 @@ int voltageCode(int voltage)
     return NO_VOLTAGE_CODE;
 }
 
-void saveRemainingData(QByteArray &file, const CAdvData &data)
+void saveRemainingData(QByteArray &file, const CAdvData &data, ChangedTexts *changed)
 {
     writeLine(file, beginLine(SECTION_REMAINING));
-    writeKeys(file, data, REMAINING_KEYS);
+    writeKeys(file, data, REMAINING_KEYS, nullptr);
     const CArticleNum number(data.getData(E_WDUGL_CODE_ART_NUMBER).getText());
     bool found = false;
     const int voltage = data.getDCLinkValue(number.getLetter(), &found);
-    writeKey(file, KEY_ART_NUMBER, number.getArtStr());
+    writeKey(file, KEY_ART_NUMBER,
+             readableText(number.getArtStr(), KEY_ART_NUMBER, sChangedText::DEVICE_PARAMETER,
+                          changed));
     writeKey(file, KEY_PRINTCODE,
              QString::number(CBaseData::getPrintCodeFromLCode(number.getSeries(),
                                                               number.getType())));
-    writeKey(file, KEY_POWERCLASS, number.getVariant());
+    writeKey(file, KEY_POWERCLASS,
+             readableText(number.getVariant(), KEY_POWERCLASS, sChangedText::DEVICE_PARAMETER,
+                          changed));
     writeKey(file, KEY_VOLTAGE, QString::number(found ? voltageCode(voltage) : NO_VOLTAGE_CODE));
     endSection(file, SECTION_REMAINING);
 }
@@ -447,6 +467,26 @@ bool isMotorSet(int set)
 {
     return set >= 0 && set < MOTOR_SETS;
 }
+
+// The whole file, unless it is larger than any data file can be.
+int readFile(const QString &path, QByteArray &bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qCInfo(lcLegacyFile) << "cannot open" << path << ":" << file.errorString();
+        return CLoadSaveFile::RESULT_CANNOT_OPEN;
+    }
+    if (file.size() > MAX_DATA_FILE_BYTES) {
+        qCInfo(lcLegacyFile) << "too large for a data file:" << path << file.size();
+        return CLoadSaveFile::RESULT_FORMAT_ERROR;
+    }
+    bytes = file.read(MAX_DATA_FILE_BYTES + 1);       // bounded for a file of unknown size
+    if (file.error() != QFileDevice::NoError) {
+        qCInfo(lcLegacyFile) << "cannot read" << path << ":" << file.errorString();
+        return CLoadSaveFile::RESULT_CANNOT_OPEN;
+    }
+    return bytes.size() > MAX_DATA_FILE_BYTES ? CLoadSaveFile::RESULT_FORMAT_ERROR : 0;
+}
 } // namespace
 
 CLoadSaveFile::CLoadSaveFile(CTextFile *texts)
@@ -461,8 +501,8 @@ int CLoadSaveFile::openConfigurationFile(const QString &path, CAdvData *data)
     if (data == nullptr)
         return FCT_FAILED;
     QByteArray bytes;
-    if (!NSafeFile::readWhole(path, bytes))
-        return RESULT_CANNOT_OPEN;
+    if (const int read = readFile(path, bytes); read != 0)
+        return read;
     CLegacyLineReader file(bytes);
     int result = checkFileVersion(file, E_DATA_FILE);
     // A legacy file never carries know-how protection.
@@ -473,8 +513,9 @@ int CLoadSaveFile::openConfigurationFile(const QString &path, CAdvData *data)
     };
     if (result == 0)
         result = loadIntegers(file, values, SECTION_WDU_INFO, WDU_INFO_KEYS);
+    bool malformedReal = false;
     for (int set = 0; set < MOTOR_SETS && result == 0; ++set)
-        result = loadMotorData(*this, file, values, motorSection(set, E_DATA_FILE), set);
+        result = loadMotorData(file, values, motorSection(set, E_DATA_FILE), set, malformedReal);
     if (result == 0)
         result = loadIntegers(file, values, SECTION_ANALOG, ANALOG_KEYS);
     if (result == 0)
@@ -485,6 +526,8 @@ int CLoadSaveFile::openConfigurationFile(const QString &path, CAdvData *data)
         return result;
     values.append(deviceValue(E_WDU_MODIFIED, CEditValue(0)));
     apply(values, *data);
+    if (malformedReal)
+        _reportUnreadableValues();
     return 0;
 }
 
@@ -493,19 +536,24 @@ int CLoadSaveFile::openMotorDataFile(const QString &path, CAdvData *data, int se
     if (data == nullptr || !isMotorSet(set))
         return FCT_FAILED;
     QByteArray bytes;
-    if (!NSafeFile::readWhole(path, bytes))
-        return RESULT_CANNOT_OPEN;
+    if (const int read = readFile(path, bytes); read != 0)
+        return read;
     CLegacyLineReader file(bytes);
     int result = checkOldFileVersion(file, QLatin1String(OLD_MOTOR_DATA_VERSION));
     PendingValues values;
+    bool malformedReal = false;
     if (result == 0)
-        result = loadMotorData(*this, file, values, motorSection(set, E_MOTOR_FILE), set);
-    if (result == 0)
-        apply(values, *data);
-    return result;
+        result = loadMotorData(file, values, motorSection(set, E_MOTOR_FILE), set, malformedReal);
+    if (result != 0)
+        return result;
+    apply(values, *data);
+    if (malformedReal)
+        _reportUnreadableValues();
+    return 0;
 }
 
-int CLoadSaveFile::saveConfigurationFile(const QString &path, CAdvData *data)
+int CLoadSaveFile::saveConfigurationFile(const QString &path, CAdvData *data,
+                                         ChangedTexts *changed)
 {
     if (data == nullptr)
         return FCT_FAILED;
@@ -514,20 +562,21 @@ int CLoadSaveFile::saveConfigurationFile(const QString &path, CAdvData *data)
     QByteArray file;
     saveFileVersion(file, E_DATA_FILE);
     saveOldFileVersion(file, E_DATA_FILE);
-    saveDeviceSection(file, *data, SECTION_WDU_INFO, WDU_INFO_KEYS);
-    saveDeviceSection(file, *data, SECTION_DEVICE, DEVICE_KEYS);
+    saveDeviceSection(file, *data, SECTION_WDU_INFO, WDU_INFO_KEYS, changed);
+    saveDeviceSection(file, *data, SECTION_DEVICE, DEVICE_KEYS, changed);
     for (int set = 0; set < MOTOR_SETS; ++set)
-        saveMotorData(file, *data, set, E_DATA_FILE);
-    saveDeviceSection(file, *data, SECTION_ANALOG, ANALOG_KEYS);
-    saveDeviceSection(file, *data, SECTION_DIGITAL, DIGITAL_KEYS);
-    saveRemainingData(file, *data);
+        saveMotorData(file, *data, set, E_DATA_FILE, changed);
+    saveDeviceSection(file, *data, SECTION_ANALOG, ANALOG_KEYS, changed);
+    saveDeviceSection(file, *data, SECTION_DIGITAL, DIGITAL_KEYS, changed);
+    saveRemainingData(file, *data, changed);
     if (const int result = writeFile(path, file); result != 0)
         return result;
     (void)data->setData(E_WDU_MODIFIED, CEditValue(0));
     return 0;
 }
 
-int CLoadSaveFile::saveMotorDataFile(const QString &path, CAdvData *data, int set)
+int CLoadSaveFile::saveMotorDataFile(const QString &path, CAdvData *data, int set,
+                                     ChangedTexts *changed)
 {
     if (data == nullptr || !isMotorSet(set))
         return FCT_FAILED;
@@ -535,7 +584,7 @@ int CLoadSaveFile::saveMotorDataFile(const QString &path, CAdvData *data, int se
         return RESULT_WRONG_FILE_TYPE;
     QByteArray file;
     saveOldFileVersion(file, E_MOTOR_FILE);
-    saveMotorData(file, *data, set, E_MOTOR_FILE);
+    saveMotorData(file, *data, set, E_MOTOR_FILE, changed);
     return writeFile(path, file);
 }
 
@@ -630,17 +679,45 @@ void CLoadSaveFile::clearString(QByteArray &line)
     }
 }
 
-double CLoadSaveFile::strTof64(const QString &text, double defaultValue)
+QString CLoadSaveFile::legacyText(const QString &text, const QString &key)
+{
+    QString written = text;
+    for (QChar &character : written) {
+        if (character == u'\n' || character == u'\r' || character == QChar(0))
+            character = u' ';                       // would end the line early
+        else if (character == u'[')
+            character = QChar(SECTION_MARK_REPLACEMENT);    // would end the section
+    }
+    written = NCodePage1252::decode(NCodePage1252::encode(written));
+    // the reader takes a longer line as two
+    const qsizetype room = CLegacyLineReader::MAX_LINE_LENGTH - key.size() - 1;
+    return written.left(std::max<qsizetype>(room, 0));
+}
+
+std::optional<double> CLoadSaveFile::realOf(const QString &text, double defaultValue)
 {
     if (text.trimmed().isEmpty())
         return defaultValue;
-    if (const std::optional<double> number = NNumberParse::toDouble(text))
-        return *number;
-    if (!m_realErrorShown) {
-        m_realErrorShown = true;
-        _showMessage(RESULT_FORMAT_ERROR);
-    }
-    return defaultValue;
+    return NNumberParse::toDouble(text);
+}
+
+double CLoadSaveFile::strTof64(const QString &text, double defaultValue)
+{
+    const std::optional<double> number = realOf(text, defaultValue);
+    if (!number)
+        _reportUnreadableValues();
+    return number.value_or(defaultValue);
+}
+
+void CLoadSaveFile::_reportUnreadableValues()
+{
+    if (m_realErrorShown)
+        return;
+    m_realErrorShown = true;
+    const QString noFile = QLatin1String(CTextFile::TEXT_NO_FILE);
+    const QString caption = m_texts ? m_texts->getText(MSG_SECTION, MSG_CAPTION) : noFile;
+    const QString text = m_texts ? m_texts->getText(MSG_SECTION, MSG_UNREADABLE_VALUES) : noFile;
+    CMessages::showStdError(caption, text);
 }
 
 void CLoadSaveFile::_showMessage(int code) const

@@ -2,10 +2,13 @@
 
 #include "NSDataConst.h"
 #include "qvndata_export.h"
+#include "sChangedText.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 class CAdvData;
 class CLegacyLineReader;
@@ -36,6 +39,11 @@ public:
     static constexpr int RESULT_FORMAT_ERROR = 134;
     static constexpr int RESULT_WRITE_ERROR = 135;
 
+    /// "MsgBox" text: some values could not be read and were set to 0.
+    static constexpr int MSG_UNREADABLE_VALUES = 11;
+    /// What a text becomes in place of the '[' that would end its section for the reader.
+    static constexpr char16_t SECTION_MARK_REPLACEMENT = u'(';
+
     /// The texts of the error box come from section "MsgBox" of texts (not owned; may be
     /// null, then the boxes show the missing-file placeholder).
     explicit CLoadSaveFile(CTextFile *texts);
@@ -44,16 +52,24 @@ public:
     CLoadSaveFile &operator=(const CLoadSaveFile &) = delete;
 
     /// Reads a ".wdu" data file. On 0 the data set holds the file's values, no know-how
-    /// protection and a cleared modified marker; on any other result it is untouched.
+    /// protection and a cleared modified marker; on any other result it is untouched. A file
+    /// larger than a data file of the current format may be is a format error (134).
+    /// Malformed reals read as 0.0 and are reported once, after the load.
     [[nodiscard]] int openConfigurationFile(const QString &path, CAdvData *data);
     /// Reads a ".mot" motor file into motor set 0 to 7; the modified marker is not touched.
-    /// 1 for a null data set or a set out of range.
+    /// 1 for a null data set or a set out of range; otherwise as openConfigurationFile.
     [[nodiscard]] int openMotorDataFile(const QString &path, CAdvData *data, int set);
     /// Writes a ".wdu" data file whole (temporary file, then renamed) and clears the
-    /// modified marker. 129 without touching any file when isLegacyWritable refuses.
-    [[nodiscard]] int saveConfigurationFile(const QString &path, CAdvData *data);
-    /// Writes a motor file of one set, with the refusals of saveConfigurationFile.
-    [[nodiscard]] int saveMotorDataFile(const QString &path, CAdvData *data, int set);
+    /// modified marker. 129 without touching any file when isLegacyWritable refuses. Texts
+    /// are written as the reader gives them back: line ends and zeros become blanks, '['
+    /// becomes SECTION_MARK_REPLACEMENT, a character Windows-1252 lacks '?', and a text too
+    /// long for the reader's line is cut; each changed text goes to changed.
+    [[nodiscard]] int saveConfigurationFile(const QString &path, CAdvData *data,
+                                            ChangedTexts *changed = nullptr);
+    /// Writes a motor file of one set, with the refusals and the texts of
+    /// saveConfigurationFile.
+    [[nodiscard]] int saveMotorDataFile(const QString &path, CAdvData *data, int set,
+                                        ChangedTexts *changed = nullptr);
     /// Reads the motor sets of an INI-style motor file (sections "Motor_0" on); a missing
     /// file reads as empty. 1 for a null data set.
     int openOldMotorDataFile(const QString &path, CAdvData *data);
@@ -79,11 +95,18 @@ public:
     /// Cuts a line at its first line feed, carriage return or zero byte.
     static void clearString(QByteArray &line);
 
+    /// The text as a key line of that key holds it, so that the reader gives it back.
+    static QString legacyText(const QString &text, const QString &key);
+    /// The real value of text; defaultValue for the empty text, nothing for a text that is
+    /// no number.
+    static std::optional<double> realOf(const QString &text, double defaultValue);
     /// The real value of text; defaultValue for the empty text, and for a text that is no
-    /// number, which is also reported once per object with the format-error box.
+    /// number, which is also reported once per object (_reportUnreadableValues).
     double strTof64(const QString &text, double defaultValue);
     /// The error box of a code 128 to 135; nothing for any other code.
     void _showMessage(int code) const;
+    /// The box of values that could not be read and were set to 0, once per object.
+    void _reportUnreadableValues();
 
 private:
     CTextFile *m_texts = nullptr;          // borrowed: the data-file manager's "Main" texts

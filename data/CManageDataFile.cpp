@@ -21,6 +21,8 @@ constexpr int MODIFIED = 127;
 constexpr int NOT_MODIFIED = 0;
 constexpr int TEXT_FORMAT_ERROR = 2;
 constexpr int TEXT_WRITE_ERROR = 6;
+constexpr char16_t CONTROL_PICTURES = 0x2400;   ///< U+2400 + c shows the control character c
+constexpr char16_t REPLACEMENT_CHARACTER = 0xFFFD;
 
 struct sResultText
 {
@@ -44,6 +46,19 @@ bool isMotorSet(int set)
 {
     return set >= 0 && set < MOTOR_SETS;
 }
+
+// A text as a box can show it: control characters as their pictures.
+QString visibleText(const QString &text)
+{
+    QString visible = text;
+    for (QChar &c : visible) {
+        if (c.unicode() < 0x20)
+            c = QChar(char16_t(CONTROL_PICTURES + c.unicode()));
+        else if (c.isSurrogate() || c.unicode() >= 0xFFFE)
+            c = QChar(REPLACEMENT_CHARACTER);
+    }
+    return visible;
+}
 } // namespace
 
 CManageDataFile::CManageDataFile(CCustomData *data)
@@ -59,6 +74,7 @@ int CManageDataFile::openqvnDataFile(const QString &path)
     const QString extension = extensionOf(path);
     const bool current = isExtension(extension, FILE_EXT_QVN);
     int result = E_FILE_WRONG_TYPE;
+    bool unreadable = false;
     if (m_data == nullptr) {
         result = 1;
     } else if (current || isExtension(extension, FILE_EXT_OLD)) {
@@ -71,6 +87,7 @@ int CManageDataFile::openqvnDataFile(const QString &path)
             result = file.getFileHead(path, E_DATA_FILE);
             if (result == 0)
                 result = file.readConfigurationSections();
+            unreadable = result == 0 && file.unreadableItems() > 0;
         } else {
             CLoadSaveFile legacy(_texts());
             result = legacy.openConfigurationFile(path, m_data);
@@ -82,6 +99,8 @@ int CManageDataFile::openqvnDataFile(const QString &path)
     }
     if (result != 0)
         _showMessage(result, false);
+    else if (unreadable)
+        _showError(CLoadSaveFile::MSG_UNREADABLE_VALUES);
     return result;
 }
 
@@ -89,22 +108,30 @@ int CManageDataFile::saveqvnDataFile(const QString &path)
 {
     const QString extension = extensionOf(path);
     int result = E_FILE_WRONG_TYPE;
+    ChangedTexts changed;
+    bool passwordRefused = false;
     if (m_data == nullptr) {
         result = 1;
     } else if (isExtension(extension, FILE_EXT_QVN)) {
         CCustomDataFile file(m_data, path);
         result = file.saveConfigurationFile(path);
+        changed = file.changedTexts();
+        passwordRefused = file.passwordRefused();
     } else if (isExtension(extension, FILE_EXT_OLD)) {
         const CEditValue marker = m_data->getData(E_WDU_MODIFIED);
         CLoadSaveFile legacy(_texts());
-        result = legacy.saveConfigurationFile(path, m_data);
+        result = legacy.saveConfigurationFile(path, m_data, &changed);
         if (result != 0)
             (void)m_data->setData(E_WDU_MODIFIED, marker);
     }
-    if (result == 0)
+    if (result == 0) {
         (void)m_data->setData(E_WDU_MODIFIED, CEditValue(NOT_MODIFIED));
-    else
+        _showChangedTexts(changed);
+    } else if (passwordRefused) {
+        _showError(MSG_PASSWORD_REFUSED);
+    } else {
         _showMessage(result, true);
+    }
     return result;
 }
 
@@ -113,6 +140,7 @@ int CManageDataFile::openqvnMotorFile(const QString &path, int set)
     const QString extension = extensionOf(path);
     const bool current = isExtension(extension, FILE_EXT_QVNM);
     int result = E_FILE_WRONG_TYPE;
+    bool unreadable = false;
     if (m_data == nullptr || !isMotorSet(set)) {
         result = 1;
     } else if (current || isExtension(extension, FILE_EXT_OLDM)) {
@@ -127,6 +155,7 @@ int CManageDataFile::openqvnMotorFile(const QString &path, int set)
                 if (read != 0)
                     result = read;
                 loaded = read == 0;
+                unreadable = loaded && file.unreadableItems() > 0;
             }
         } else {
             CLoadSaveFile legacy(_texts());
@@ -141,20 +170,26 @@ int CManageDataFile::openqvnMotorFile(const QString &path, int set)
     }
     if (result != 0)
         _showMessage(result, false);
+    if (unreadable)
+        _showError(CLoadSaveFile::MSG_UNREADABLE_VALUES);
     return result;
 }
 
 int CManageDataFile::saveqvnMotorFile(const QString &path, int set)
 {
     int result = E_FILE_WRONG_TYPE;
+    ChangedTexts changed;
     if (m_data == nullptr || !isMotorSet(set)) {
         result = 1;
     } else if (isExtension(extensionOf(path), FILE_EXT_QVNM)) {
         CCustomDataFile file(m_data, path);
         result = file.saveMotorFile(path, set);
+        changed = file.changedTexts();
     }
     if (result != 0)
         _showMessage(result, true);
+    else
+        _showChangedTexts(changed);
     return result;
 }
 
@@ -173,14 +208,8 @@ int CManageDataFile::getqvnDataFileStr(const QString &path, QStringList *list)
 void CManageDataFile::_showMessage(int code, bool saving) const
 {
     const int index = messageIndex(code, saving);
-    if (index < 0)
-        return;
-    const QString noFile = QString::fromLatin1(CTextFile::TEXT_NO_FILE);
-    const QString section = QString::fromLatin1(MSG_SECTION);
-    const CTextFile *texts = _texts();
-    const QString caption = texts ? texts->getText(section, MSG_CAPTION) : noFile;
-    const QString text = texts ? texts->getText(section, index) : noFile;
-    CMessages::showStdError(caption, text);
+    if (index >= 0)
+        _showError(index);
 }
 
 int CManageDataFile::messageIndex(int code, bool saving)
@@ -192,6 +221,35 @@ int CManageDataFile::messageIndex(int code, bool saving)
             return entry.textIndex;
     }
     return -1;
+}
+
+void CManageDataFile::_showError(int index) const
+{
+    CMessages::showStdError(_text(MSG_CAPTION), _text(index));
+}
+
+void CManageDataFile::_showChangedTexts(const ChangedTexts &changed) const
+{
+    if (changed.isEmpty())
+        return;
+    QStringList lines{_text(MSG_CHANGED_TEXTS)};
+    for (const sChangedText &change : changed) {
+        const QString place =
+            change.motorSet >= 0
+                ? _text(MSG_MOTOR_SET).replace(QStringLiteral("%1"),
+                                               QString::number(change.motorSet + 1))
+                : _text(MSG_DEVICE_DATA);
+        lines.append(QStringLiteral(u"%1: \u201C%2\u201D \u2192 \u201C%3\u201D")
+                         .arg(place, visibleText(change.original), visibleText(change.written)));
+    }
+    CMessages::showStdInfo(_text(MSG_CAPTION), lines.join(u'\n'));
+}
+
+QString CManageDataFile::_text(int index) const
+{
+    const CTextFile *texts = _texts();
+    return texts ? texts->getText(QString::fromLatin1(MSG_SECTION), index)
+                 : QString::fromLatin1(CTextFile::TEXT_NO_FILE);
 }
 
 CTextFile *CManageDataFile::_texts() const

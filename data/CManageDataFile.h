@@ -1,6 +1,7 @@
 #pragma once
 
 #include "qvndata_export.h"
+#include "sChangedText.h"
 
 #include <QString>
 #include <QStringList>
@@ -24,6 +25,11 @@ public:
     static constexpr const char *TEXT_FILE = "Main";
     static constexpr const char *MSG_SECTION = "MsgBox";
     static constexpr int MSG_CAPTION = 0;
+    /// "MsgBox" texts beside those of the result codes.
+    static constexpr int MSG_CHANGED_TEXTS = 12;        ///< texts saved changed, a list follows
+    static constexpr int MSG_MOTOR_SET = 13;            ///< "Motor set %1", numbered from 1
+    static constexpr int MSG_DEVICE_DATA = 14;
+    static constexpr int MSG_PASSWORD_REFUSED = 15;
 
     /// The data set is borrowed. The texts of "Main" are loaded when first needed.
     explicit CManageDataFile(CCustomData *data);
@@ -32,13 +38,16 @@ public:
     CManageDataFile &operator=(const CManageDataFile &) = delete;
 
     /// A data file into the data set, all or nothing; on 0 the modified marker is cleared.
+    /// Values that were there but could not be read are 0, and the user is told once.
     [[nodiscard]] int openqvnDataFile(const QString &path);
-    /// The data set as a data file; on 0 the modified marker is cleared.
+    /// The data set as a data file; on 0 the modified marker is cleared. Texts the file could
+    /// not hold as they stood are listed to the user after the save.
     [[nodiscard]] int saveqvnDataFile(const QString &path);
     /// A motor file into motor set 0 to 7, all or nothing; a loaded set marks the data set
     /// modified. 138 (another device generation) has loaded the set.
     [[nodiscard]] int openqvnMotorFile(const QString &path, int set);
-    /// Motor set 0 to 7 as a motor file; the modified marker stays as it was.
+    /// Motor set 0 to 7 as a motor file, with the notice of saveqvnDataFile; the modified
+    /// marker stays as it was.
     [[nodiscard]] int saveqvnMotorFile(const QString &path, int set);
     /// The plain text of a data or motor file, password masked, as lines. 0 or 1; no box.
     [[nodiscard]] int getqvnDataFileStr(const QString &path, QStringList *list);
@@ -54,6 +63,11 @@ public:
 private:
     /// The texts of "Main", loaded once; null when they could not be read.
     CTextFile *_texts() const;
+    QString _text(int index) const;
+    void _showError(int index) const;
+    /// The notice of texts that were saved changed: each with its place, as it was and as
+    /// it was written.
+    void _showChangedTexts(const ChangedTexts &changed) const;
 
     CCustomData *m_data = nullptr;              // borrowed: the main window owns it
     std::unique_ptr<CFormText> m_formText;

@@ -88,6 +88,9 @@ constexpr int WDU_DATA_COUNT = 82;
 constexpr int MOTOR_SETS = 8;
 constexpr int MOTOR_DATA_COUNT = 35;
 constexpr int RUNTIME_DATA_COUNT = 39;
+/// Far beyond any data or motor file of either format (a full data file holds some 50 kB);
+/// keeps a wrong file from filling the memory.
+constexpr qint64 MAX_DATA_FILE_BYTES = 64 * 1024 * 1024;
 
 /// Logic code of a device type, kept in device parameter 21; named by series and type.
 enum EDeviceType : int

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <thread>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -21,6 +22,7 @@ using std::chrono::milliseconds;
 
 constexpr qint64 BITS_PER_BYTE_ON_WIRE = 10;     // start bit, 8 data bits, stop bit
 constexpr milliseconds WRITE_SLACK{2000};        // beyond the wire time of the bytes
+constexpr int GAP_PARTS_PER_COLLECT = 10;        // so a gap is seen at most a tenth late
 
 struct sBaudCode
 {
@@ -193,6 +195,7 @@ bool CSerialPort::write(QByteArrayView bytes)
         return _fail(EBADF);
     const qint64 wireTime = (bytes.size() * BITS_PER_BYTE_ON_WIRE * 1000 + baud - 1) / baud;
     const auto end = Clock::now() + WRITE_SLACK + milliseconds(wireTime);
+    m_lastByteAt = {};                          // the device answers this first: nothing flows
     qsizetype sent = 0;
     while (sent < bytes.size()) {
         const ssize_t put = ::write(fd, bytes.data() + sent, size_t(bytes.size() - sent));
@@ -227,28 +230,45 @@ QByteArray CSerialPort::read(int count, milliseconds deadline, milliseconds gap)
     const auto end = Clock::now() + std::max(deadline, milliseconds(0));
     gap = std::max(gap, milliseconds(0));
 
+    const Clock::duration byteTime = Clock::duration(std::chrono::seconds(BITS_PER_BYTE_ON_WIRE))
+                                     / std::max(1, int(m_baud));
+    const Clock::duration collectTime = Clock::duration(gap) / GAP_PARTS_PER_COLLECT;
+
     QByteArray bytes(count, Qt::Uninitialized);
     int have = 0;
     Clock::time_point lastByte;
     bool hungUp = false;
+    // since the last wait; bytes that came just before this read count: their rest follows
+    bool bytesCame = Clock::now() - m_lastByteAt < collectTime;
     while (have < count) {
         // never more than asked for: the rest stays in the driver for the next read
-        const ssize_t got = ::read(fd, bytes.data() + have, size_t(count - have));
+        const int asked = count - have;
+        const ssize_t got = ::read(fd, bytes.data() + have, size_t(asked));
         if (got > 0) {
             have += int(got);
             lastByte = Clock::now();
+            m_lastByteAt = lastByte;
+            bytesCame = true;
+            if (got == asked)
+                continue;
+            // the driver gave all it had: wait for more below
+        } else if (got < 0 && errno == EINTR) {
             continue;
-        }
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
+        } else if (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
             _fail(errno);
             break;
-        }
-        // a hung-up terminal reads as empty and polls as ready: waiting again would spin
-        if (hungUp) {
+        } else if (hungUp) {
+            // a hung-up terminal reads as empty and polls as ready: waiting again would spin
             _fail(EIO);
             break;
+        }
+        if (bytesCame && collectTime > Clock::duration::zero()) {
+            // the rest is on its way: let it come in rather than waking for every byte
+            bytesCame = false;
+            const Clock::duration rest = byteTime * (count - have);
+            std::this_thread::sleep_until(std::min(end, Clock::now()
+                                                            + std::min(rest, collectTime)));
+            continue;
         }
         const auto until = have == 0 ? end : std::min(end, lastByte + gap);
         const int events = waitFor(fd, POLLIN, until);

@@ -4,6 +4,7 @@
 #include "platform_export.h"
 
 #include <atomic>
+#include <chrono>
 
 // A serial device through POSIX termios: opened exclusively, 8N1 raw, no flow control, DTR and
 // RTS off, non-blocking with poll() for every wait. One exchange uses it at a time; lastError()
@@ -29,7 +30,10 @@ public:
 
     /// Gives up with ETIMEDOUT when the line takes 2 s more than the bytes' wire time.
     [[nodiscard]] bool write(QByteArrayView bytes) override;
-    /// Reads no byte beyond count, so whatever follows stays for the next read.
+    /// Reads no byte beyond count, so whatever follows stays for the next read. While bytes
+    /// flow (also when the read before got one just now, with no write since) it takes what
+    /// has come every tenth of the gap, or once their wire time has passed, instead of waking
+    /// for each byte.
     QByteArray read(int count, std::chrono::milliseconds deadline,
                     std::chrono::milliseconds gap) override;
 
@@ -50,4 +54,6 @@ private:
     std::atomic<int> m_fd = -1;
     std::atomic<int> m_baud = 0;
     std::atomic<int> m_lastError = 0;
+    /// Of the reads since the last write; tells a busy line.
+    std::chrono::steady_clock::time_point m_lastByteAt;
 };

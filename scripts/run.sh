@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Builds the program and starts it: bash scripts/run.sh [PORT] [ARGUMENTS...]
 # PORT is "COMn" or a device path such as /dev/ttyUSB0. Without a port the program talks to the
-# device simulator (a protocol-2 drive on a pseudo-terminal); the port setting it had before is
-# put back when the program ends. Further arguments go to the program (a data file, -debug).
+# device simulator (a protocol-2 drive on a pseudo-terminal); when the program ends, the port
+# setting it had before is put back, unless a port was chosen in Setup > COM port meanwhile.
+# Further arguments go to the program (a data file, -debug). Only the program, the simulator
+# and what they need are built; bash scripts/build.sh builds everything, the tests included.
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BUILD_DIR:-$top/build}"
@@ -13,7 +15,9 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] \
     exit 1
 fi
 
-bash "$top/scripts/build.sh"
+bash "$top/scripts/setup.sh"
+cmake -S "$top" -B "$build" -G Ninja
+cmake --build "$build" -j "$(nproc)" --target quorivanth devsimTool qvnUserLevelFile
 program="$build/KQ_Exe/quorivanth"
 simulator="$build/tools/bin/devsim"
 options="$build/KQ_Ini/quorivanthOpt.ini"
@@ -78,6 +82,7 @@ if [ $# -gt 0 ] && { [[ "$1" =~ ^COM[0-9]+$ ]] || [[ "$1" == /dev/* ]]; }; then
 fi
 
 previous="$(read_port)"
+written=""
 output="$(mktemp)"
 # An article of the shipped device catalogue, so reading it raises no warning.
 "$simulator" --article 047.80.3115A > "$output" &
@@ -85,7 +90,10 @@ simulator_pid=$!
 restore() {
     kill "$simulator_pid" 2>/dev/null || true
     wait "$simulator_pid" 2>/dev/null || true
-    write_port "$previous"
+    # a port the user chose while the program ran stays
+    if [ -n "$written" ] && [ "$(read_port)" = "$written" ]; then
+        write_port "$previous"
+    fi
     rm -f "$output"
 }
 trap restore EXIT
@@ -102,4 +110,5 @@ if [ -z "$setting" ] || [ "${setting#COM}" -gt 255 ]; then
 fi
 echo "Device simulator: a protocol-2 drive on $pty ($setting)."
 write_port "$setting"
+written="$setting"
 "$program" "$@"

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, when any is missing.
+# Installs the Debian packages the build, the tests and the program need, when any is missing
+# (fonts-noto-cjk: the Japanese and Chinese texts).
 set -euo pipefail
 
 packages=(cmake g++ ninja-build pkg-config libgtest-dev libgmock-dev
           qt6-base-dev qt6-serialport-dev qt6-charts-dev
-          poppler-utils fonts-liberation)
+          poppler-utils fonts-liberation fonts-noto-cjk)
 
 missing=()
 for package in "${packages[@]}"; do

@@ -50,6 +50,21 @@ QPixmap NShellPictures::statusPicture(EStateStatusBar state)
     return pixmap;
 }
 
+QPixmap NShellPictures::busyPicture()
+{
+    QPixmap pixmap = transparentPixmap();
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QColor blue(30, 90, 200);
+    painter.setPen(QPen(blue, 2, Qt::SolidLine, Qt::RoundCap));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawArc(QRectF(2.5, 2.5, 11, 11), 90 * 16, 270 * 16);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(blue);
+    painter.drawPolygon(QPolygonF({QPointF(8, 0), QPointF(12, 3), QPointF(8, 6)}));
+    return pixmap;
+}
+
 QPixmap NShellPictures::linkPicture(bool online)
 {
     QPixmap pixmap = transparentPixmap();

@@ -13,6 +13,8 @@ inline constexpr int SIZE = 16;
 
 /// The picture of a status state; an empty one for the idle state.
 QPixmap statusPicture(EStateStatusBar state);
+/// A transfer under way: a blue circling arrow, in place of the success tick.
+QPixmap busyPicture();
 /// A green lamp online, a grey one offline.
 QPixmap linkPicture(bool online);
 /// A padlock: the data set is know-how protected.

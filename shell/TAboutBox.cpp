@@ -2,6 +2,10 @@
 
 #include "NVersion.h"
 
+#include "CFormText.h"
+
+#include "CTextFile.h"
+
 #include <QFont>
 #include <QFrame>
 #include <QGridLayout>
@@ -31,6 +35,9 @@ constexpr int PICTURE_SIZE = 32;
 constexpr int PICTURE_WIDTH = 96;
 constexpr int MARGIN = 12;
 const QColor NAVY(0, 0, 128);
+
+const QString SECTION_MAIN = QStringLiteral("Main");
+enum EMainText : int { CAPTION_WINDOW, CAPTION_VERSION, CAPTION_DATE, CAPTION_OK };
 
 /// The program's picture: a motor in navy.
 QPixmap programPicture()
@@ -100,6 +107,7 @@ TAboutBox::TAboutBox(QWidget *owner, EUserLevel level)
                          | Qt::WindowCloseButtonHint)
 {
     _buildControls();
+    _takeTexts();
     LVName->setText(QStringLiteral("quorivanth"));
     LVVersion->setText(versionText(NVersion::MAJOR, NVersion::MINOR, NVersion::BUILD));
     LVDate->setText(dateText(NVersion::BUILD_DAY, NVersion::BUILD_MONTH, NVersion::BUILD_YEAR));
@@ -149,11 +157,15 @@ void TAboutBox::_buildControls()
     auto *details = new QGridLayout;
     details->setContentsMargins(MARGIN, MARGIN, MARGIN, MARGIN);
     details->setHorizontalSpacing(MARGIN);
-    details->addWidget(new QLabel(QStringLiteral("Version:"), this), 0, 0);
+    LabelVersion = new QLabel(QStringLiteral("Version:"), this);
+    LabelVersion->setObjectName(QStringLiteral("LabelVersion"));
+    details->addWidget(LabelVersion, 0, 0);
     LVVersion = new QLabel(this);
     LVVersion->setObjectName(QStringLiteral("LVVersion"));
     details->addWidget(LVVersion, 0, 1);
-    details->addWidget(new QLabel(QStringLiteral("Date:"), this), 1, 0);
+    LabelDate = new QLabel(QStringLiteral("Date:"), this);
+    LabelDate->setObjectName(QStringLiteral("LabelDate"));
+    details->addWidget(LabelDate, 1, 0);
     LVDate = new QLabel(this);
     LVDate->setObjectName(QStringLiteral("LVDate"));
     details->addWidget(LVDate, 1, 1);
@@ -175,6 +187,16 @@ void TAboutBox::_buildControls()
     buttons->addStretch(1);
     form->addLayout(buttons);
     connect(OKButton, &QPushButton::clicked, this, &TAboutBox::accept);
+}
+
+void TAboutBox::_takeTexts()
+{
+    if (CFormText().getFormTextFile(m_textFile, TEXT_FILE) != 0)
+        return;
+    setWindowTitle(m_textFile->getText(SECTION_MAIN, CAPTION_WINDOW));
+    LabelVersion->setText(m_textFile->getText(SECTION_MAIN, CAPTION_VERSION));
+    LabelDate->setText(m_textFile->getText(SECTION_MAIN, CAPTION_DATE));
+    OKButton->setText(m_textFile->getText(SECTION_MAIN, CAPTION_OK));
 }
 
 QString TAboutBox::editionOf(EUserLevel level)

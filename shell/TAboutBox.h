@@ -5,6 +5,9 @@
 #include <QDialog>
 #include <QString>
 
+#include <memory>
+
+class CTextFile;
 class QFrame;
 class QLabel;
 class QPushButton;
@@ -18,6 +21,7 @@ class TAboutBox : public QDialog
 public:
     static constexpr int CLIENT_WIDTH = 304;
     static constexpr int CLIENT_HEIGHT = 247;
+    static constexpr const char *TEXT_FILE = "AboutBox";
 
     TAboutBox(QWidget *owner, EUserLevel level);
     ~TAboutBox() override;
@@ -31,14 +35,20 @@ public:
 
 private:
     void _buildControls();
+    /// The caption and labels in the option language; without the text file the designed ones.
+    void _takeTexts();
 
     QFrame *Shape1 = nullptr;
     QLabel *ProgramIcon = nullptr;
     QLabel *LVName = nullptr;
     QLabel *LVNameVersion = nullptr;
     QFrame *Bevel1 = nullptr;
+    QLabel *LabelVersion = nullptr;
     QLabel *LVVersion = nullptr;
+    QLabel *LabelDate = nullptr;
     QLabel *LVDate = nullptr;
     QLabel *Image1 = nullptr;
     QPushButton *OKButton = nullptr;
+
+    std::unique_ptr<CTextFile> m_textFile;      // owned; null when it could not be read
 };

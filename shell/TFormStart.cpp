@@ -7,6 +7,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -195,6 +196,15 @@ void TFormStart::BtnDefaultClick()
 void TFormStart::CbStartScreenClick()
 {
     m_option->setOptStart(!CbStartScreen->isChecked());
+}
+
+void TFormStart::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        _choose(CHOICE_NONE);
+        return;
+    }
+    TBaseFormqvn::keyPressEvent(event);
 }
 
 void TFormStart::TimerOnlineTimer()

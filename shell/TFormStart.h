@@ -10,6 +10,7 @@
 class CqvnCommBaseThread;
 class CqvnOption;
 class QCheckBox;
+class QKeyEvent;
 class QLabel;
 class QTimer;
 class QToolButton;
@@ -49,6 +50,10 @@ public:
     void BtnDefaultClick();
     void CbStartScreenClick();
     void TimerOnlineTimer();
+
+protected:
+    /// Escape closes the window without a choice, as a dialog's does.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void _buildControls();

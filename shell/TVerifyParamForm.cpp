@@ -162,12 +162,15 @@ QList<QIcon> TVerifyParamForm::_statusPictures()
 
 int TVerifyParamForm::verifyAllData()
 {
+    m_refusal = ERefusal::Unshown;
     const int clearedError = CMainFormMessages::statusLParam(E_STATE_ERROR, true);
     if (!m_thread || !m_data || m_data->getRntData(E_RNT_ONLINE).getInt() != 1) {
+        m_refusal = ERefusal::StatusText;
         (void)sendMessage(CMainFormMessages::WM_STATUS_TEXT, STATUS_OFFLINE, clearedError);
         return RESULT_REFUSED;
     }
     if (m_data->getRntData(E_RNT_CONVERTER_ENABLED).getInt() == 1) {
+        m_refusal = ERefusal::StatusText;
         (void)sendMessage(CMainFormMessages::WM_STATUS_TEXT, STATUS_CONVERTER_ON,
                           clearedError);
         return RESULT_REFUSED;
@@ -276,6 +279,7 @@ int TVerifyParamForm::isDevClass() const
 void TVerifyParamForm::_refuse(unsigned messageIndex)
 {
     drawImage(PICTURE_REFUSED);
+    m_refusal = ERefusal::Box;
     showStdMessageError(getFormText(QString::fromLatin1(MESSAGE_SECTION), messageIndex));
 }
 

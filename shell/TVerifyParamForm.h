@@ -28,7 +28,15 @@ public:
     static constexpr int RESULT_REFUSED = 1;
     static constexpr int RESULT_WARNING = 5;
 
-    static constexpr int PICTURE_NONE = -1;
+    /// How a refusal of verifyAllData was shown to the user.
+    enum class ERefusal
+    {
+        Unshown,        ///< not at all: a device read failed
+        Box,            ///< a box named the check that refused
+        StatusText,     ///< the main window's status text (and its box): offline, converter on
+    };
+
+        static constexpr int PICTURE_NONE = -1;
     static constexpr int PICTURE_PASSED = 0;
     static constexpr int PICTURE_REFUSED = 1;
     static constexpr int PICTURE_WARNING = 3;
@@ -53,7 +61,9 @@ public:
     int verifySupplyVoltage();
     int verifyDigitalInputs();
     int verifyHardware();
-    /// 3 for the development device, else 4.
+    /// How the last refusal was shown; Unshown before one.
+    [[nodiscard]] ERefusal refusalShown() const { return m_refusal; }
+        /// 3 for the development device, else 4.
     [[nodiscard]] int isDevClass() const;
 
     /// Appends a line without picture and shows it at once.
@@ -87,4 +97,5 @@ private:
     QStringList m_lineTexts;
     QStringList m_linePictures;                 // the picture index of each line as text
     QPainter *m_canvas = nullptr;               // the paint under way; null outside painting
+    ERefusal m_refusal = ERefusal::Unshown;
 };

@@ -43,8 +43,10 @@
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDialog>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -55,6 +57,8 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QProgressBar>
+#include <QScreen>
+#include <QStandardPaths>
 #include <QThread>
 #include <QTimer>
 #include <QToolBar>
@@ -76,6 +80,8 @@ constexpr int ONLINE = 1;
 constexpr int PROGRAM_SOURCE = 1;           ///< control source: this program commands it
 constexpr int CONFIG_ONE_MOTOR_SPEEDS = 0x01;
 constexpr std::chrono::milliseconds PAUSE_SLICE = 20ms;
+constexpr int LINK_TEXT_LEFT = 30;          ///< the link panel's text, right of its picture
+constexpr int LINK_TEXT_MARGIN = 8;
 
 /// What the data set's constructor sets and a reset clears.
 constexpr EUserLevel DEVELOPER_LEVEL = 10;
@@ -91,6 +97,7 @@ constexpr EUserLevel LEVEL_DEVELOPMENT = 11;
 const QString SECTION_MESSAGE = QStringLiteral("Message");
 const QString SECTION_MSGBOX = QStringLiteral("MsgBox");
 const QString SECTION_MAIN = QStringLiteral("Main");
+const QString SECTION_STATUS_BAR = QStringLiteral("StatusBar");
 const QString EXTENSION_QVN = QStringLiteral(".qvn");
 const QString EXTENSION_WDU = QStringLiteral(".wdu");
 const QString EXTENSION_LOG = QStringLiteral(".log");
@@ -161,6 +168,23 @@ private:
     TqvnMainForm &m_form;
 };
 
+// The status bar shows the end of the transfer at once.
+class TqvnMainForm::CTransfer
+{
+public:
+    explicit CTransfer(TqvnMainForm &form) : m_form(form) { m_form.m_transferRuns = true; }
+    ~CTransfer()
+    {
+        m_form.m_transferRuns = false;
+        m_form.StatusBar->update();
+    }
+    CTransfer(const CTransfer &) = delete;
+    CTransfer &operator=(const CTransfer &) = delete;
+
+private:
+    TqvnMainForm &m_form;
+};
+
 // ---- construction
 
 TqvnMainForm::TqvnMainForm(const QStringList &arguments)
@@ -182,6 +206,8 @@ TqvnMainForm::TqvnMainForm(const QStringList &arguments, const sSetup &setup)
     m_option = std::make_unique<CqvnOption>();
     if (m_option->getFormDimensions(this) == 0)
         setPosition(EPosition::Designed);
+    else
+        resize(_defaultSize());
 
     std::unique_ptr<TFormSplash> splash;
     if (m_setup.splash) {
@@ -551,6 +577,8 @@ int TqvnMainForm::loadMainTexts(EGLanguage language)
         return 1;
     setMainTexts();
     setFontCharset(this, language);
+    if (m_progressMeter)
+        StatusBarResize();                  // the link panel fits its texts
     return 0;
 }
 
@@ -787,14 +815,21 @@ void TqvnMainForm::progressInit(int maximum, bool showText)
 
 void TqvnMainForm::WMStatusText(int wParam, int lParam)
 {
+    _showStatus(wParam, lParam, true);
+}
+
+void TqvnMainForm::_showStatus(int textIndex, int lParam, bool box)
+{
     StatusTimer->stop();
-    m_statusLine.text = _message(wParam);
+    m_statusLine.text = _message(textIndex);
     m_statusLine.state = EStateStatusBar(lParam & STATE_MASK);
     if (((lParam >> CLEAR_SHIFT) & STATE_MASK) != 0)
         StatusTimer->start();
+    if (m_statusLine.state == E_STATE_ERROR)
+        _resetProgressMeter();              // a failed transfer got no farther
     StatusBar->repaint();
     QCoreApplication::processEvents();
-    if (m_statusLine.state == E_STATE_ERROR)
+    if (box && m_statusLine.state == E_STATE_ERROR)
         showStdMessageError(m_statusLine.text);
 }
 
@@ -812,6 +847,7 @@ void TqvnMainForm::WMProgressInit(int wParam, int lParam)
 {
     // Only the firmware download sends it: with the value as text while it runs.
     m_downloadRuns = lParam != 0;
+    StatusBar->update();
     if (!m_progressMeter)
         return;
     m_progressMeter->setMaximum(std::max(wParam, 0));
@@ -879,7 +915,13 @@ void TqvnMainForm::StatusBarResize()
     const int ppi = PixelsPerInch();
     const int protection = NFormServices::dpiCorrected(PANEL_PROTECTION_WIDTH, ppi);
     const int progress = NFormServices::dpiCorrected(PANEL_PROGRESS_WIDTH, ppi);
-    const int reserve = NFormServices::dpiCorrected(PANEL_STATUS_RESERVE, ppi);
+    // the link panel: its design width, or what its picture and longer text need
+    const QFontMetrics metrics(StatusBar->font());
+    const int linkText = std::max(
+        metrics.horizontalAdvance(getFormText(SECTION_STATUS_BAR, STATUSBAR_ONLINE)),
+        metrics.horizontalAdvance(getFormText(SECTION_STATUS_BAR, STATUSBAR_OFFLINE)));
+    const int reserve = std::max(NFormServices::dpiCorrected(PANEL_STATUS_RESERVE, ppi),
+                                 LINK_TEXT_LEFT + linkText + LINK_TEXT_MARGIN);
     StatusBar->setPanelWidth(PANEL_STATUS, StatusBar->width() - reserve - protection - progress);
     StatusBar->setPanelWidth(PANEL_PROTECTION, protection);
     StatusBar->setPanelWidth(PANEL_PROGRESS, progress);
@@ -895,8 +937,11 @@ void TqvnMainForm::StatusBarDrawPanel(QPainter &painter, int panel, const QRect 
     };
     switch (panel) {
     case PANEL_STATUS:
+        // no tick before the transfer it reports has ended
         painter.drawPixmap(rect.left() + 5, rect.top() + 1 + (rect.height() - 18) / 2,
-                           NShellPictures::statusPicture(m_statusLine.state));
+                           transferRuns() && m_statusLine.state == E_STATE_SUCCESS
+                               ? NShellPictures::busyPicture()
+                               : NShellPictures::statusPicture(m_statusLine.state));
         painter.drawText(textRect(30), Qt::AlignLeft | Qt::AlignVCenter, m_statusLine.text);
         break;
     case PANEL_PROTECTION:
@@ -904,19 +949,27 @@ void TqvnMainForm::StatusBarDrawPanel(QPainter &painter, int panel, const QRect 
             painter.drawPixmap(rect.left() + 3, rect.top() + 1 + (rect.height() - 18) / 2,
                                NShellPictures::protectionPicture());
         break;
-    case PANEL_LINK: {
-        const bool online =
-            m_thread && m_thread->isDevOnline() == CqvnCommBaseThread::DEV_ONLINE;
+    case PANEL_LINK:
         painter.setPen(Qt::black);
         painter.drawPixmap(rect.left() + 5, rect.top() + 2 + (rect.height() - 20) / 2,
-                           NShellPictures::linkPicture(online));
-        painter.drawText(textRect(30), Qt::AlignLeft | Qt::AlignVCenter,
-                         online ? QStringLiteral("ONLINE") : QStringLiteral("OFFLINE"));
+                           NShellPictures::linkPicture(_linkOnline()));
+        painter.drawText(textRect(LINK_TEXT_LEFT), Qt::AlignLeft | Qt::AlignVCenter,
+                         linkStateText());
         break;
-    }
     default:
         break;
     }
+}
+
+bool TqvnMainForm::_linkOnline() const
+{
+    return m_thread && m_thread->isDevOnline() == CqvnCommBaseThread::DEV_ONLINE;
+}
+
+QString TqvnMainForm::linkStateText() const
+{
+    return getFormText(SECTION_STATUS_BAR,
+                       _linkOnline() ? STATUSBAR_ONLINE : STATUSBAR_OFFLINE);
 }
 
 // ---- timers
@@ -1062,6 +1115,7 @@ void TqvnMainForm::ACLoaderGetParExecute()
             _statusError(MSG_CONVERTER_ON);
             return false;
         }
+        const CTransfer transfer(*this);
         return m_thread->getAllDataFromDev() == 0;
     }();
     if (read) {
@@ -1103,10 +1157,15 @@ void TqvnMainForm::ACLoaderSetParExecute()
             verification->show();
             const int result = verification->verifyAllData();
             if (result == TVerifyParamForm::RESULT_PASSED
-                || result == TVerifyParamForm::RESULT_WARNING)
+                || result == TVerifyParamForm::RESULT_WARNING) {
+                const CTransfer transfer(*this);
                 (void)m_thread->setAllDataToDev();
-            else
+            } else if (verification->refusalShown() == TVerifyParamForm::ERefusal::Unshown) {
                 _statusError(MSG_VERIFY_REFUSED);
+            } else if (verification->refusalShown() == TVerifyParamForm::ERefusal::Box) {
+                // its box named the cause: the status line says the rest
+                _showStatus(MSG_VERIFY_REFUSED, statusLParam(E_STATE_ERROR, true), false);
+            }
         }
     }
     _pause(m_setup.sendPause);
@@ -1165,8 +1224,29 @@ bool TqvnMainForm::queryModified()
 
 QString TqvnMainForm::_fileDirectory() const
 {
-    return m_option->getIniStr(NOptionIni::SEC_OPTIONS, NOptionIni::KEY_FILE_PATH,
-                               CPath().getKQDataPath());
+    const QString chosen = m_option->getIniStr(NOptionIni::SEC_OPTIONS,
+                                               NOptionIni::KEY_FILE_PATH, QString());
+    return chosen.isEmpty() ? _userFileDirectory() : chosen;
+}
+
+QString TqvnMainForm::_userFileDirectory()
+{
+    // The installation may be a build tree that is deleted with the user's files in it.
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QFileInfo(documents).isDir())
+        return documents + u'/';
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    if (data.isEmpty() || !QDir().mkpath(data))
+        return QDir::homePath() + u'/';
+    return data + u'/';
+}
+
+QSize TqvnMainForm::_defaultSize() const
+{
+    QSize size(DEFAULT_WIDTH, DEFAULT_HEIGHT);
+    if (const QScreen *place = screen())
+        size = size.boundedTo(place->availableGeometry().size());
+    return size.expandedTo(minimumSize());
 }
 
 void TqvnMainForm::_storeFileDirectory(const QString &file)

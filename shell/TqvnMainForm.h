@@ -8,6 +8,7 @@
 #include "EUserLevel.h"
 
 #include <QRect>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -49,6 +50,9 @@ public:
 
     static constexpr int MIN_WIDTH = 652;
     static constexpr int MIN_HEIGHT = 492;
+    /// Without a stored size: room for the tree labels, within the screen's work area.
+    static constexpr int DEFAULT_WIDTH = 1100;
+    static constexpr int DEFAULT_HEIGHT = 720;
     static constexpr int LOGO_MIN_WIDTH = 122;
     static constexpr int STATUS_BAR_HEIGHT = 22;
     static constexpr int ONLINE_INTERVAL_MS = 1000;
@@ -75,6 +79,9 @@ public:
     static constexpr int MSG_NOT_IN_CATALOGUE = 52;
     /// Text of section "MsgBox": the file does not exist.
     static constexpr int MSGBOX_FILE_MISSING = 3;
+    /// Texts of section "StatusBar": the link state.
+    static constexpr int STATUSBAR_ONLINE = 0;
+    static constexpr int STATUSBAR_OFFLINE = 1;
 
     /// Results of checkConverterRunning.
     static constexpr int CONVERTER_RUNNING = 3;
@@ -179,11 +186,15 @@ public:
     bool queryModified();
     QString getCaptionText() const;
     QString getHelpFileName() const;
+    /// What the link panel of the status bar says: online or offline, in the program language.
+    QString linkStateText() const;
 
     QString currentFile() const { return m_currentFile; }
     sInfoStatusBar statusLine() const { return m_statusLine; }
     /// True while a device operation of the window or a firmware download runs.
     bool deviceOperationRuns() const { return m_operations > 0 || m_downloadRuns; }
+    /// True while the polling thread moves a parameter set or firmware.
+    bool transferRuns() const { return m_transferRuns || m_downloadRuns; }
     CCustomData *data() const { return m_data.get(); }
     CqvnCommBaseThread *pollingThread() const { return m_thread; }
     CqvnManageComm *commManager() const { return m_comm.get(); }
@@ -197,6 +208,8 @@ protected:
 private:
     // Marks a device operation of the window for its lifetime.
     class CDeviceOperation;
+    // Marks the polling thread's transfer of a parameter set for its lifetime.
+    class CTransfer;
 
     void _buildControls();
     void _buildActions();
@@ -226,14 +239,22 @@ private:
     int _saveTo(const QString &name);
     /// The folder of the file dialogs.
     QString _fileDirectory() const;
+    /// The user's folder for data files: the documents folder, else the program's data
+    /// folder; never inside the installation.
+    static QString _userFileDirectory();
+    QSize _defaultSize() const;
     void _storeFileDirectory(const QString &file);
     /// A beep and true while a device operation runs: the caller does nothing.
     bool _refusedWhileBusy() const;
     bool _isOnline() const;
+    /// The polling thread's view of the link, as the status bar shows it.
+    bool _linkOnline() const;
     /// The converter is on while the device is online.
     bool _converterRunning() const;
     void _resetProgressMeter();
     void _statusError(int textIndex);
+    /// The status line and its picture; the error box only when box is true.
+    void _showStatus(int textIndex, int lParam, bool box);
     void _pause(std::chrono::milliseconds duration);
     void _stepSplash();
     void _openManual(EGLanguage language);
@@ -319,4 +340,5 @@ private:
     QWidget *m_splash = nullptr;                        // shown while the window is built
     int m_operations = 0;                               // device operations under way
     bool m_downloadRuns = false;                        // a progress with text was started
+    bool m_transferRuns = false;                        // the thread reads or sends a set
 };

@@ -263,6 +263,9 @@ void TqvnTreeStdForm::_connectEvents()
         m_previousTab = index;
         PageControlTreeChange();
     });
+    connect(PM_ExpandAll, &QAction::triggered, this, [this]() { _currentTree()->expandAll(); });
+    connect(PM_CollapseAll, &QAction::triggered, this,
+            [this]() { _currentTree()->collapseAll(); });
     connect(TvParameter, &CBaseTree::OnTreeNodeChange, this,
             &TqvnTreeStdForm::TvParameterTreeNodeChange);
     connect(TvDiagnose, &CBaseTree::OnTreeNodeChange, this,
@@ -571,6 +574,20 @@ int TqvnTreeStdForm::_tabIndexOfTree(const CCustomTree *tree) const
     if (tree == TvDev)
         return TAB_DEV;
     return TAB_PARAM;
+}
+
+CCustomTree *TqvnTreeStdForm::_currentTree() const
+{
+    switch (PageControlTree->currentIndex()) {
+    case TAB_DIAGNOSE:
+        return TvDiagnose;
+    case TAB_TOOLS:
+        return TvTools;
+    case TAB_DEV:
+        return TvDev;
+    default:
+        return TvParameter;
+    }
 }
 
 CNavPage *TqvnTreeStdForm::page(CPageFactory::EPage slot) const

@@ -167,6 +167,8 @@ private:
     int _logicCode() const;
     int _runTimeInt(int id) const;
     int _tabIndexOfTree(const CCustomTree *tree) const;
+    /// The tree of the current tab.
+    CCustomTree *_currentTree() const;
 
     const CPageFactory *m_pages = nullptr;      // borrowed
     std::map<CPageFactory::EPage, std::unique_ptr<CNavPage>> m_pageSet;

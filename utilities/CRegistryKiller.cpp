@@ -9,10 +9,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringEncoder>
+#include <QXmlStreamReader>
 
 #include <array>
 #include <charconv>
 #include <utility>
+#include <vector>
 
 namespace
 {
@@ -20,34 +22,19 @@ constexpr int XML_INDENT = 2;
 constexpr qint64 INT16_MINIMUM = -32768;
 constexpr qint64 INT16_MAXIMUM = 32767;
 constexpr int REAL64_DIGITS = 15;
-const QString XML_DECLARATION_TARGET = QStringLiteral("xml");
+// Written in front of the document's text; the document itself holds no declaration, which
+// would make every serialisation look for its encoding.
 const QString XML_DECLARATION =
-    QStringLiteral(R"(version="1.0" encoding="UTF-16" standalone="yes")");
+    QStringLiteral(R"(<?xml version="1.0" encoding="UTF-16" standalone="yes"?>)") + u'\n';
 const QString BACKUP_SUFFIX = QStringLiteral(".bak");
 const QChar DIRECTORY_SEPARATOR = u'/';
 
 using Lock = std::lock_guard<std::recursive_mutex>;
 
+// An empty document that is not null, so that it serialises (to no text) like a created one.
 QDomDocument preparedDocument()
 {
-    QDomDocument document;
-    document.appendChild(
-        document.createProcessingInstruction(XML_DECLARATION_TARGET, XML_DECLARATION));
-    return document;
-}
-
-// A parsed document brings its own declaration (or none); ours goes first.
-void setDeclaration(QDomDocument &document)
-{
-    for (QDomNode node = document.firstChild(); !node.isNull();) {
-        const QDomNode next = node.nextSibling();
-        if (node.isProcessingInstruction() && node.nodeName() == XML_DECLARATION_TARGET)
-            document.removeChild(node);
-        node = next;
-    }
-    document.insertBefore(
-        document.createProcessingInstruction(XML_DECLARATION_TARGET, XML_DECLARATION),
-        document.firstChild());
+    return QDomDocument{QDomDocumentType()};
 }
 
 bool inRanges(char32_t c, std::initializer_list<std::pair<char32_t, char32_t>> ranges)
@@ -88,29 +75,218 @@ bool isXmlName(const QString &name)
 }
 
 // Characters an XML 1.0 document can hold; anything else would make the file unreadable.
-bool isXmlText(const QString &text)
+// Calls holdable(position, length) for each character or surrogate pair it can hold and
+// unholdable(position) for each code unit it cannot.
+template <typename Holdable, typename Unholdable>
+void scanXmlText(const QString &text, Holdable holdable, Unholdable unholdable)
 {
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
         if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            holdable(i, 2);
             ++i;
             continue;
         }
-        if (c.isSurrogate())
-            return false;
         const char16_t u = c.unicode();
-        if (u < 0x20 && u != u'\t' && u != u'\n' && u != u'\r')
-            return false;
-        if (u == 0xFFFE || u == 0xFFFF)
+        if (c.isSurrogate() || (u < 0x20 && u != u'\t' && u != u'\n' && u != u'\r')
+            || u == 0xFFFE || u == 0xFFFF)
+            unholdable(i);
+        else
+            holdable(i, 1);
+    }
+}
+
+bool isXmlBlank(QStringView text)
+{
+    for (const QChar c : text) {
+        if (c != u' ' && c != u'\t' && c != u'\n' && c != u'\r')
             return false;
     }
     return true;
 }
 
-bool isXmlBlank(const QString &text)
+// The blank texts that an element got before its first child element: indentation.
+void dropBlankTexts(QDomNode &element)
 {
-    for (const QChar c : text) {
-        if (c != u' ' && c != u'\t' && c != u'\n' && c != u'\r')
+    for (QDomNode child = element.firstChild(); !child.isNull();) {
+        const QDomNode next = child.nextSibling();
+        if (child.nodeType() == QDomNode::TextNode && isXmlBlank(child.nodeValue()))
+            element.removeChild(child);
+        child = next;
+    }
+}
+
+struct sOpenElement
+{
+    QDomElement element;
+    bool hasChildElements = false;
+};
+
+// The document as QDom builds it, except that an element without child elements keeps a text
+// of blanks. Stops at the first element deeper than the bound, before anything of it is built.
+CRegistryKiller::EParseResult buildDocument(QXmlStreamReader &reader, QDomDocument &document)
+{
+    using EParseResult = CRegistryKiller::EParseResult;
+    reader.setNamespaceProcessing(false);
+    QDomDocument built = preparedDocument();
+    std::vector<sOpenElement> open;                     // innermost last
+    open.reserve(CRegistryKiller::MAX_DOCUMENT_DEPTH);
+    while (!reader.atEnd()) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        QDomNode &parent = open.empty() ? static_cast<QDomNode &>(built) : open.back().element;
+        switch (token) {
+        case QXmlStreamReader::StartElement: {
+            if (open.size() >= size_t(CRegistryKiller::MAX_DOCUMENT_DEPTH))
+                return EParseResult::TooDeep;
+            if (!open.empty() && !open.back().hasChildElements) {
+                open.back().hasChildElements = true;
+                dropBlankTexts(parent);
+            }
+            QDomElement element = built.createElement(reader.qualifiedName().toString());
+            const QXmlStreamAttributes attributes = reader.attributes();   // const: no copy
+            for (const QXmlStreamAttribute &attribute : attributes) {
+                element.setAttribute(attribute.qualifiedName().toString(),
+                                     attribute.value().toString());
+            }
+            parent.appendChild(element);
+            open.push_back({std::move(element)});
+            break;
+        }
+        case QXmlStreamReader::EndElement:
+            open.pop_back();
+            break;
+        case QXmlStreamReader::Characters:
+            if (open.empty())
+                break;                                  // blanks around the root
+            if (reader.isCDATA())
+                parent.appendChild(built.createCDATASection(reader.text().toString()));
+            else if (!open.back().hasChildElements || !isXmlBlank(reader.text()))
+                parent.appendChild(built.createTextNode(reader.text().toString()));
+            break;
+        case QXmlStreamReader::Comment:
+            parent.appendChild(built.createComment(reader.text().toString()));
+            break;
+        case QXmlStreamReader::ProcessingInstruction:
+            parent.appendChild(built.createProcessingInstruction(
+                reader.processingInstructionTarget().toString(),
+                reader.processingInstructionData().toString()));
+            break;
+        case QXmlStreamReader::EntityReference:
+            parent.appendChild(built.createEntityReference(reader.name().toString()));
+            break;
+        default:                // the declaration; the reader resolves a DTD's own entities
+            break;
+        }
+    }
+    if (reader.hasError())
+        return EParseResult::Malformed;
+    document = built;
+    return EParseResult::Parsed;
+}
+
+// The text of a document as QDom's toString writes it, for documents of elements, attributes,
+// texts and CDATA sections (what the store writes), without QDom's stream machinery, which
+// costs more than the rest of a data file's save. False for anything else, which QDom writes;
+// the text is then incomplete.
+
+// QDom's escapes; in an attribute also the quote and the blanks a reader would normalise.
+void appendEscaped(QString &out, const QString &text, bool attribute)
+{
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char *replacement = nullptr;
+        switch (text[i].unicode()) {
+        case u'<':
+            replacement = "&lt;";
+            break;
+        case u'&':
+            replacement = "&amp;";
+            break;
+        case u'>':
+            if (i >= 2 && text[i - 1] == u']' && text[i - 2] == u']')
+                replacement = "&gt;";
+            break;
+        case u'"':
+            replacement = attribute ? "&quot;" : nullptr;
+            break;
+        case u'\r':
+            replacement = "&#xd;";
+            break;
+        case u'\n':
+            replacement = attribute ? "&#xa;" : nullptr;
+            break;
+        case u'\t':
+            replacement = attribute ? "&#x9;" : nullptr;
+            break;
+        default:
+            break;
+        }
+        if (replacement == nullptr)
+            continue;
+        out.append(QStringView(text).sliced(start, i - start));
+        out.append(QLatin1String(replacement));
+        start = i + 1;
+    }
+    out.append(QStringView(text).sliced(start));
+}
+
+bool appendElement(QString &out, const QDomNode &element, int depth, int indent)
+{
+    if (!element.namespaceURI().isNull())
+        return false;
+    const QString name = element.nodeName();
+    out.resize(out.size() + depth * indent, u' ');
+    out.append(u'<');
+    out.append(name);
+    const QDomNamedNodeMap attributes = element.attributes();
+    for (int i = 0; i < attributes.count(); ++i) {          // in QDom's own order
+        const QDomNode attribute = attributes.item(i);
+        if (!attribute.namespaceURI().isNull())
+            return false;
+        out.append(u' ');
+        out.append(attribute.nodeName());
+        out.append(QLatin1String("=\""));
+        appendEscaped(out, attribute.nodeValue(), true);
+        out.append(u'"');
+    }
+    QDomNode child = element.firstChild();
+    if (child.isNull()) {
+        out.append(QLatin1String("/>\n"));
+        return true;
+    }
+    if (child.isElement()) {
+        out.append(QLatin1String(">\n"));
+        for (; !child.isNull(); child = child.nextSibling()) {
+            if (!child.isElement() || !appendElement(out, child, depth + 1, indent))
+                return false;                           // mixed content or other nodes
+        }
+        out.resize(out.size() + depth * indent, u' ');
+    } else {
+        out.append(u'>');
+        for (; !child.isNull(); child = child.nextSibling()) {
+            if (child.isCDATASection()) {
+                out.append(QLatin1String("<![CDATA["));
+                out.append(child.nodeValue());
+                out.append(QLatin1String("]]>"));
+            } else if (child.isText()) {
+                appendEscaped(out, child.nodeValue(), false);
+            } else {
+                return false;
+            }
+        }
+    }
+    out.append(QLatin1String("</"));
+    out.append(name);
+    out.append(QLatin1String(">\n"));
+    return true;
+}
+
+bool appendDocument(QString &out, const QDomDocument &document, int indent)
+{
+    if (!document.doctype().name().isEmpty())
+        return false;
+    for (QDomNode node = document.firstChild(); !node.isNull(); node = node.nextSibling()) {
+        if (!node.isElement() || !appendElement(out, node, 0, indent))
             return false;
     }
     return true;
@@ -149,29 +325,39 @@ CRegistryKiller::~CRegistryKiller() = default;
 int CRegistryKiller::createNewDocument(QString *xmlText, const QString &rootName)
 {
     const Lock lock(m_lock);
-    m_document = preparedDocument();
-    if (!isXmlName(rootName)) {
-        NSystem::beep();
-        return 1;
-    }
-    QDomElement root = m_document.createElement(rootName);
-    root.setAttribute(QLatin1String(ATTR_VERSION), QLatin1String(VERSION_VALUE));
-    m_document.appendChild(root);
-    if (saveDocumentToXML(xmlText) != 0) {
+    if (createDocument(rootName) != 0 || saveDocumentToXML(xmlText) != 0) {
         NSystem::beep();
         return 1;
     }
     return 0;
 }
 
-int CRegistryKiller::loadDocumentFromXML(QString *xmlText, const QString &rootName)
+int CRegistryKiller::createDocument(const QString &rootName)
 {
     const Lock lock(m_lock);
     m_document = preparedDocument();
+    if (!isXmlName(rootName))
+        return 1;
+    QDomElement root = m_document.createElement(rootName);
+    root.setAttribute(QLatin1String(ATTR_VERSION), QLatin1String(VERSION_VALUE));
+    m_document.appendChild(root);
+    return 0;
+}
+
+int CRegistryKiller::loadDocumentFromXML(QString *xmlText, const QString &rootName,
+                                         bool *tooDeep)
+{
+    const Lock lock(m_lock);
+    m_document = preparedDocument();
+    if (tooDeep)
+        *tooDeep = false;
     if (!xmlText || xmlText->isEmpty())
         return 1;
     QDomDocument parsed;
-    if (!parsed.setContent(*xmlText, false))
+    const EParseResult result = parseDocument(*xmlText, parsed);
+    if (tooDeep)
+        *tooDeep = result == EParseResult::TooDeep;
+    if (result != EParseResult::Parsed)
         return 1;
     m_document = parsed;
     const QDomElement root = m_document.documentElement();
@@ -492,7 +678,12 @@ QString CRegistryKiller::IntToString(int value)
 
 QString CRegistryKiller::U32ToString(unsigned value)
 {
-    return QStringLiteral("0x") + QString::number(value, 16).rightJustified(8, u'0');
+    constexpr int DIGITS = 8;
+    constexpr char16_t HEX[] = u"0123456789abcdef";
+    std::array<char16_t, DIGITS + 2> text{u'0', u'x'};
+    for (int digit = DIGITS + 1; digit >= 2; --digit, value >>= 4)
+        text[digit] = HEX[value & 0xFu];
+    return QString(reinterpret_cast<const QChar *>(text.data()), qsizetype(text.size()));
 }
 
 QString CRegistryKiller::doubleToString(double value)
@@ -515,6 +706,35 @@ QString CRegistryKiller::doubleToString(double value)
     return text.left(exponent + 1) + (negative ? QStringLiteral("-") : QString()) + digits;
 }
 
+bool CRegistryKiller::isXmlText(const QString &text)
+{
+    bool holdable = true;
+    scanXmlText(text, [](qsizetype, qsizetype) {}, [&holdable](qsizetype) { holdable = false; });
+    return holdable;
+}
+
+QString CRegistryKiller::xmlHoldableText(const QString &text)
+{
+    QString holdable = text;
+    scanXmlText(text, [](qsizetype, qsizetype) {},
+                [&holdable](qsizetype position) { holdable[position] = u'?'; });
+    return holdable;
+}
+
+CRegistryKiller::EParseResult CRegistryKiller::parseDocument(const QString &text,
+                                                             QDomDocument &document)
+{
+    QXmlStreamReader reader(text);
+    return buildDocument(reader, document);
+}
+
+CRegistryKiller::EParseResult CRegistryKiller::parseDocument(const QByteArray &bytes,
+                                                             QDomDocument &document)
+{
+    QXmlStreamReader reader(bytes);
+    return buildDocument(reader, document);
+}
+
 QString CRegistryKiller::boolToString(bool value)
 {
     return QLatin1String(value ? BOOL_TRUE : BOOL_FALSE);
@@ -526,7 +746,7 @@ bool CRegistryKiller::_loadFile()
     if (!NSafeFile::readWhole(m_fileName, bytes))
         return false;
     QDomDocument parsed;
-    if (!parsed.setContent(bytes, false))
+    if (parseDocument(bytes, parsed) != EParseResult::Parsed)
         return false;
     if (parsed.documentElement().tagName() != QLatin1String(KEY_ROOT))
         return false;
@@ -577,16 +797,25 @@ bool CRegistryKiller::_writeText(const QString &path, const QString &name, const
     node.setAttribute(QLatin1String(ATTR_TYPE), QLatin1String(type));
     while (node.hasChildNodes())
         node.removeChild(node.firstChild());
-    if (!text.isEmpty()) {
-        // the parser drops text of blanks only, but keeps it in a CDATA section
-        node.appendChild(isXmlBlank(text) ? QDomNode(m_document.createCDATASection(text))
-                                          : QDomNode(m_document.createTextNode(text)));
-    }
+    if (!text.isEmpty())
+        node.appendChild(textNode(m_document, text));
     return save ? saveDocument() : true;
+}
+
+QDomNode CRegistryKiller::textNode(QDomDocument &document, const QString &text)
+{
+    // Blanks alone go into CDATA, which QDom-based readers keep as well; CDATA turns a carriage
+    // return into a line feed, so a text with one stays a text node, where it is written as a
+    // character reference.
+    if (isXmlBlank(text) && !text.contains(u'\r'))
+        return document.createCDATASection(text);
+    return document.createTextNode(text);
 }
 
 QString CRegistryKiller::_xmlText()
 {
-    setDeclaration(m_document);
-    return m_document.toString(XML_INDENT);
+    QString text = XML_DECLARATION;
+    if (!appendDocument(text, m_document, XML_INDENT))
+        text = XML_DECLARATION + m_document.toString(XML_INDENT);
+    return text;
 }

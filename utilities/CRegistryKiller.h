@@ -2,6 +2,7 @@
 
 #include "torvibase_export.h"
 
+#include <QByteArray>
 #include <QDomDocument>
 #include <QDomElement>
 #include <QString>
@@ -47,6 +48,16 @@ public:
     static constexpr const char *BOOL_FALSE = "FALSE";
 
     static constexpr QChar PATH_SEPARATOR = u'\\';
+    /// Element nesting a document may have; the stores' formats need a few levels, and a
+    /// deeper document is refused before it is built.
+    static constexpr int MAX_DOCUMENT_DEPTH = 32;
+
+    enum class EParseResult
+    {
+        Parsed,
+        Malformed,
+        TooDeep,                        ///< nested deeper than MAX_DOCUMENT_DEPTH elements
+    };
 
     /// The file form: loads the file; a missing one is created, an unreadable one or one that
     /// is not a store is kept as "<name>.bak" and replaced by an empty store.
@@ -63,8 +74,10 @@ public:
 
     /// A new document holding only the root element; its XML text goes to xmlText. 0 or 1.
     [[nodiscard]] int createNewDocument(QString *xmlText, const QString &rootName);
-    /// 0 when the text parses and its root element is named exactly rootName, 1 otherwise.
-    [[nodiscard]] int loadDocumentFromXML(QString *xmlText, const QString &rootName);
+    /// 0 when the text parses and its root element is named exactly rootName, 1 otherwise;
+    /// tooDeep tells a text nested deeper than MAX_DOCUMENT_DEPTH from other failures.
+    [[nodiscard]] int loadDocumentFromXML(QString *xmlText, const QString &rootName,
+                                          bool *tooDeep = nullptr);
     /// The document's XML text, starting with the XML declaration. 0 or 1.
     [[nodiscard]] int saveDocumentToXML(QString *xmlText);
     /// Writes the file of the file form; false for the in-memory form.
@@ -108,6 +121,16 @@ public:
 
     /// The REAL64 text: up to 15 significant digits, exponents as in "1E20" and "1E-5".
     static QString doubleToString(double value);
+    /// Whether an XML document can hold every character of text.
+    static bool isXmlText(const QString &text);
+    /// The text with each character that an XML document cannot hold replaced by '?'.
+    static QString xmlHoldableText(const QString &text);
+
+    /// Parses XML text, or bytes in the encoding their byte-order mark or declaration names.
+    /// Unlike QDomDocument::setContent, the text of an element without child elements is
+    /// kept when it is all blanks; blanks between elements are dropped.
+    static EParseResult parseDocument(const QString &text, QDomDocument &document);
+    static EParseResult parseDocument(const QByteArray &bytes, QDomDocument &document);
 
     /// A value of any type as a typed value; unchanged on failure.
     [[nodiscard]] bool getValue(const QString &path, const QString &name,
@@ -116,6 +139,10 @@ public:
     bool getEntryList(const QString &path, QStringList *list) const;
 
 protected:
+    /// A new document holding only the root element, without its text. 0 or 1.
+    int createDocument(const QString &rootName);
+    /// The node that holds a value's text (not empty, holdable) so that it reads back exactly.
+    static QDomNode textNode(QDomDocument &document, const QString &text);
     /// The first name of path; path keeps the rest.
     static QString getNextSubPath(QString &path);
     /// The value element name below the key path, created with the path when asked.

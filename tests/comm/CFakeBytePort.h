@@ -4,13 +4,17 @@
 
 #include <QList>
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <utility>
 
-// In-memory CBytePort. respond(bytes): what the device sends after the program's next write
-// (one scripted reply per write, an empty one for silence); written(): every write; reads
-// never sleep unless holdReads() is on, when they wait until releaseReads().
+// In-memory CBytePort. respond(bytes, late): what the device sends after the program's next
+// write (one scripted reply per write, an empty one for silence); the late part comes after a
+// pause: at the first read that finds nothing else, or before the next reply; written(): every
+// write; reads never sleep unless holdReads() is on, when they wait until releaseReads();
+// chatter(): every read gets bytes; refuseOpen(), failBaudRate(): those fail with an error.
 class CFakeBytePort : public CBytePort
 {
 public:
@@ -19,7 +23,8 @@ public:
         const std::scoped_lock lock(m_lock);
         m_path = devicePath;
         m_baud = baud;
-        m_open = !m_refuseOpen;
+        m_open = m_openError == 0;
+        m_error = m_openError;
         return m_open;
     }
     bool isOpen() const override { return m_open; }
@@ -30,10 +35,19 @@ public:
     }
     bool setBaudRate(int baud) override
     {
+        const std::scoped_lock lock(m_lock);
+        if (m_baudRateError != 0) {
+            m_error = m_baudRateError;
+            return false;
+        }
         m_baud = baud;
         return true;
     }
-    int baudRate() const override { return m_baud; }
+    int baudRate() const override
+    {
+        const std::scoped_lock lock(m_lock);
+        return m_baud;
+    }
 
     bool write(QByteArrayView bytes) override
     {
@@ -41,8 +55,12 @@ public:
         if (m_failWrites)
             return false;
         m_written.append(bytes.toByteArray());
+        for (; !m_late.empty(); m_late.pop_front())
+            m_input += m_late.front();
         if (!m_replies.empty()) {
-            m_input += m_replies.front();
+            m_input += m_replies.front().first;
+            if (!m_replies.front().second.isEmpty())
+                m_late.push_back(m_replies.front().second);
             m_replies.pop_front();
         }
         return true;
@@ -55,6 +73,13 @@ public:
         m_changed.notify_all();
         m_changed.wait(lock, [this]() { return !m_holdReads; });
         m_readsWaiting--;
+        m_reads++;
+        if (m_chatter)
+            return QByteArray(count, 'x');
+        if (m_input.isEmpty() && !m_late.empty()) {
+            m_input = m_late.front();
+            m_late.pop_front();
+        }
         const QByteArray bytes = m_input.left(count);
         m_input.remove(0, bytes.size());
         return bytes;
@@ -68,14 +93,18 @@ public:
         return true;
     }
     bool drainOutput() override { return true; }
-    int lastError() const override { return 0; }
+    int lastError() const override
+    {
+        const std::scoped_lock lock(m_lock);
+        return m_error;
+    }
     QString lastErrorText() const override { return QStringLiteral("fake error"); }
 
     // scripting
-    void respond(const QByteArray &bytes)
+    void respond(const QByteArray &bytes, const QByteArray &late = {})
     {
         const std::scoped_lock lock(m_lock);
-        m_replies.push_back(bytes);
+        m_replies.emplace_back(bytes, late);
     }
     QList<QByteArray> written() const
     {
@@ -92,8 +121,29 @@ public:
         const std::scoped_lock lock(m_lock);
         return m_path;
     }
+    int reads() const
+    {
+        const std::scoped_lock lock(m_lock);
+        return m_reads;
+    }
     void failWrites(bool fail) { m_failWrites = fail; }
-    void refuseOpen(bool refuse) { m_refuseOpen = refuse; }
+    /// 0 opens again.
+    void refuseOpen(int error)
+    {
+        const std::scoped_lock lock(m_lock);
+        m_openError = error;
+    }
+    /// 0 takes rates again.
+    void failBaudRate(int error)
+    {
+        const std::scoped_lock lock(m_lock);
+        m_baudRateError = error;
+    }
+    void chatter(bool on)
+    {
+        const std::scoped_lock lock(m_lock);
+        m_chatter = on;
+    }
     void holdReads()
     {
         const std::scoped_lock lock(m_lock);
@@ -114,15 +164,20 @@ public:
 private:
     mutable std::mutex m_lock;
     std::condition_variable m_changed;
-    std::deque<QByteArray> m_replies;
+    std::deque<std::pair<QByteArray, QByteArray>> m_replies;   // at once, late
+    std::deque<QByteArray> m_late;
     QByteArray m_input;
     QList<QByteArray> m_written;
     QString m_path;
     int m_baud = 0;
     int m_purges = 0;
+    int m_reads = 0;
     int m_readsWaiting = 0;
+    int m_error = 0;
+    int m_openError = 0;
+    int m_baudRateError = 0;
     std::atomic<bool> m_open{false};
     std::atomic<bool> m_failWrites{false};
-    bool m_refuseOpen = false;
     bool m_holdReads = false;
+    bool m_chatter = false;
 };

@@ -3,15 +3,21 @@
 #include "CqvnCustomComm.h"
 #include "NTelegram.h"
 
+#include "CqvnOption.h"
+
 #include "CMessageBoxRecorder.h"
 #include "NClock.h"
+#include "NExecutable.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <thread>
+#include <utility>
 
 namespace
 {
@@ -56,9 +62,123 @@ TEST_F(LinkFixture, OpensComNamesAsTheirDevicePath)
 {
     EXPECT_EQ(port().path(), "/dev/pts/1");
     EXPECT_EQ(link().openCOMPort("COM0"), 1);
-    EXPECT_EQ(m_boxes.last().text, "Unable to open the port.");
+    EXPECT_EQ(m_boxes.last().text, "Unable to open the port COM0.\nNo port has this name.");
     EXPECT_EQ(m_boxes.last().caption, "Error");
 }
+
+struct sOpenFailureCase
+{
+    const char *name;
+    const char *port;
+    int error;
+    const char *text;
+};
+
+class LinkOpenFailure : public LinkFixture, public testing::WithParamInterface<sOpenFailureCase>
+{
+};
+
+TEST_P(LinkOpenFailure, NamesThePortAndTheReason)
+{
+    const sOpenFailureCase &c = GetParam();
+    port().refuseOpen(c.error);
+    const qsizetype before = m_boxes.boxes().size();
+    EXPECT_EQ(link().openCOMPort(c.port), 1);
+    ASSERT_EQ(m_boxes.boxes().size(), before + 1);
+    EXPECT_EQ(m_boxes.last().text, QString::fromUtf8(c.text));
+    EXPECT_EQ(m_boxes.last().icon, EMsgIcon::Error);
+}
+
+INSTANTIATE_TEST_SUITE_P(Reasons, LinkOpenFailure, testing::Values(
+    sOpenFailureCase{"missing", "COM40", ENOENT,
+                     "Unable to open the port COM40 (/dev/ttyUSB7).\nThe port does not exist."},
+    sOpenFailureCase{"noAccess", "/dev/ttyS0", EACCES,
+                     "Unable to open the port /dev/ttyS0.\nAccess to the port was denied. Users "
+                     "of serial ports need to be in the group dialout."},
+    sOpenFailureCase{"inUse", "COM1", EBUSY,
+                     "Unable to open the port COM1 (/dev/ttyS0).\n"
+                     "The port is in use by another program."},
+    sOpenFailureCase{"notATerminal", "/dev/null", ENOTTY,
+                     "Unable to open the port /dev/null.\nThis is not a serial port."},
+    sOpenFailureCase{"otherError", "COM2", EIO,
+                     "Unable to open the port COM2 (/dev/ttyS1).\nfake error"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(LinkFixture, EachPortFailureGivesOneBox)
+{
+    const qsizetype start = m_boxes.boxes().size();
+    port().refuseOpen(ENOENT);
+    EXPECT_EQ(link().openCOMPort("COM98"), 1);
+    EXPECT_EQ(link().setBoudRate(19200), 1);            // a closed port: nothing to configure
+    EXPECT_EQ(m_boxes.boxes().size(), start + 1);
+
+    port().refuseOpen(0);
+    ASSERT_EQ(link().openCOMPort("COM129"), 0);
+    port().failBaudRate(EIO);
+    for (const int baud : {115200, 19200, 115200})        // the supervision probes again
+        EXPECT_EQ(link().setBoudRate(baud), 1);
+    ASSERT_EQ(m_boxes.boxes().size(), start + 2);
+    EXPECT_EQ(m_boxes.last().text,
+              "Unable to configure the serial port COM129 (/dev/pts/1).\nfake error");
+    port().failBaudRate(EINVAL);
+    EXPECT_EQ(link().setBoudRate(115200), 1);           // another cause
+    EXPECT_EQ(m_boxes.boxes().size(), start + 3);
+
+    ASSERT_EQ(link().openCOMPort("COM129"), 0);         // opened anew: told again
+    EXPECT_EQ(link().setBoudRate(115200), 1);
+    EXPECT_EQ(m_boxes.boxes().size(), start + 4);
+}
+
+struct sLanguageCase
+{
+    const char *name;
+    EGLanguage language;
+    const char *caption;
+    const char *text;
+};
+
+// A temporary installation with the communication texts, in the language of its option file.
+class LinkBoxLanguage : public LinkFixture, public testing::WithParamInterface<sLanguageCase>
+{
+protected:
+    void SetUp() override
+    {
+        const QString base = m_installation.path() + u'/';
+        ASSERT_TRUE(QDir().mkpath(base + "KQ_Ini"));
+        ASSERT_TRUE(QDir().mkpath(base + "KQ_Txt"));
+        for (const char *extension : {".ENG", ".GER", ".JPN", ".CHS"}) {
+            const QString name = QStringLiteral("qvnCommMsg") + QLatin1String(extension);
+            ASSERT_TRUE(QFile::copy(QStringLiteral(QVN_RESOURCE_DIR "/Txt/") + name,
+                                    base + "KQ_Txt/" + name));
+        }
+        NExecutable::setFilePathOverride(base + "KQ_Exe/quorivanth");
+        ASSERT_EQ(CqvnOption().setOptLanguage(GetParam().language), 0);
+    }
+    void TearDown() override { NExecutable::setFilePathOverride(QString()); }
+
+    QTemporaryDir m_installation;
+};
+
+TEST_P(LinkBoxLanguage, PortFailureSpeaksTheLanguageOfTheProgram)
+{
+    const sLanguageCase &c = GetParam();
+    port().refuseOpen(ENOENT);
+    EXPECT_EQ(link().openCOMPort("COM40"), 1);
+    EXPECT_EQ(m_boxes.last().caption, QString::fromUtf8(c.caption));
+    EXPECT_EQ(m_boxes.last().text, QString::fromUtf8(c.text));
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, LinkBoxLanguage, testing::Values(
+    sLanguageCase{"english", LANGUAGE_ENGLISH, "Error",
+                  "Unable to open the port COM40 (/dev/ttyUSB7).\nThe port does not exist."},
+    sLanguageCase{"german", LANGUAGE_GERMAN, "Fehler",
+                  "Die Schnittstelle COM40 (/dev/ttyUSB7) kann nicht geöffnet werden.\n"
+                  "Die Schnittstelle ist nicht vorhanden."},
+    sLanguageCase{"japanese", LANGUAGE_JAPANESE, "エラー",
+                  "ポート COM40 (/dev/ttyUSB7) を開けません。\nポートが存在しません。"},
+    sLanguageCase{"chinese", LANGUAGE_CHINESE, "错误",
+                  "无法打开端口 COM40 (/dev/ttyUSB7)。\n端口不存在。"}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(LinkFixture, RequestWithoutDataIsTheSevenBytesOfTheWorkedExample)
 {
@@ -186,6 +306,47 @@ INSTANTIATE_TEST_SUITE_P(Checks, LinkAnswer, testing::Values(
     sAnswerCase{"cutTelegram", GOOD.left(8), false}),
     [](const auto &info) { return std::string(info.param.name); });
 
+const QByteArray PAUSED = answerTelegram(1, 63, QByteArray(5, '\x03'));
+const QByteArray STATUS_REQUEST = QByteArray::fromHex("06016B01663FE8");
+
+struct sLateCase
+{
+    const char *name;
+    QList<std::pair<QByteArray, QByteArray>> replies;   // at once, after a pause
+    QList<QByteArray> written;                          // beside the request
+};
+
+class LinkLateBytes : public LinkFixture, public testing::WithParamInterface<sLateCase>
+{
+};
+
+TEST_P(LinkLateBytes, NextTryWaitsUntilTheLineIsQuiet)
+{
+    const sLateCase &c = GetParam();
+    for (const auto &[atOnce, late] : c.replies)
+        port().respond(atOnce, late);
+    QByteArray answer;
+    int length = 5;
+    ASSERT_EQ(link().getDevData(63, answer, length), 0);
+    EXPECT_EQ(answer, QByteArray(5, '\x03'));
+    EXPECT_EQ(port().written().value(0), STATUS_REQUEST);
+    EXPECT_EQ(port().written().mid(1), c.written);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pauses, LinkLateBytes, testing::Values(
+    sLateCase{"pauseInTheAnswer", {{ACK + PAUSED.left(7), PAUSED.mid(7)}, {PAUSED, {}}},
+              {NAK, ACK}},
+    sLateCase{"strayBytesForAnAck", {{"x", "yz"}, {ACK + PAUSED, {}}}, {STATUS_REQUEST, ACK}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(LinkFixture, DeviceThatNeverStopsTalkingCannotHoldTheLink)
+{
+    port().chatter(true);
+    EXPECT_EQ(link().setDevData(1, QByteArray()), 1);
+    EXPECT_EQ(port().written().size(), CqvnBaseComm::MAXTRAIL);
+    EXPECT_LE(port().reads(), CqvnBaseComm::MAXTRAIL * (1 + CqvnBaseComm::SILENCE_READS));
+}
+
 TEST_F(LinkFixture, FourBadAnswersFailAndLeaveTheCallersBufferAlone)
 {
     const QByteArray bad = answerTelegram(9, 63, QByteArray(5, '\x02'));
@@ -291,9 +452,12 @@ TEST_F(LinkLog, NeverWritesThePasswordOrTheUnlockCode)
     const QString log = logText();
     EXPECT_FALSE(log.contains("73 33 63"));                  // "s3c" in hexadecimal
     EXPECT_FALSE(log.contains("34 37 31 31"));               // "4711"
-    EXPECT_TRUE(log.contains(" S  : 14 01 6B 01 66 2A 01 00 ** ** ** ** ** ** ** ** 20 20 20 20"));
-    EXPECT_TRUE(log.contains(" S  : 0A 02 6B 01 66 2B ** ** ** ** "));
-    EXPECT_TRUE(log.contains(" R  : 15 03 01 6B 66 2C 01 00 ** ** ** ** ** ** ** ** 00"));
+    // nor the checksum, whose sum would narrow the secret down
+    EXPECT_TRUE(log.contains(
+        " S  : 14 01 6B 01 66 2A 01 00 ** ** ** ** ** ** ** ** 20 20 20 20 ** \n"));
+    EXPECT_TRUE(log.contains(" S  : 0A 02 6B 01 66 2B ** ** ** ** ** \n"));
+    EXPECT_TRUE(log.contains(
+        " R  : 15 03 01 6B 66 2C 01 00 ** ** ** ** ** ** ** ** 00 00 00 00 00 ** \n"));
 }
 
 TEST_F(LinkFixture, SlowRequestWaitsTenSecondsForTheLinkThenFailsUnsent)

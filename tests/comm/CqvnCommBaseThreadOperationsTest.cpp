@@ -210,7 +210,7 @@ TEST_F(CqvnCommBaseThreadOperations, ReadAllOfAPlainProtocol2DeviceFailsAtTheMot
 {
     startDetected(stateOf(QStringLiteral("047.80.2005A"), 2));   // no logic code: no motor sets
     EXPECT_EQ(thread().getAllDataFromDev(), 1);
-    EXPECT_EQ(m_mainWindow.lines(), readReports("status 9 2 1"));
+    EXPECT_EQ(m_mainWindow.lines(), readReports("status 10 2 1"));
     EXPECT_FALSE(requestsBesidesPolls(sim()).contains(CMD_READ_MOTOR_SET));
 }
 
@@ -272,7 +272,7 @@ protected:
 TEST_F(CqvnCommBaseThreadFailingSteps, ReadAllStopsAtItsFirstFailingStepAndStillCountsEveryStep)
 {
     EXPECT_EQ(thread().getAllDataFromDev(), 141);
-    EXPECT_EQ(m_mainWindow.lines(), readReports("status 9 2 1"));
+    EXPECT_EQ(m_mainWindow.lines(), readReports("status 10 2 1"));
     EXPECT_EQ(requestsBesidesPolls(sim()), QList<int>({CMD_READ_PASSWORD, CMD_DEVICE_INFO}));
 }
 

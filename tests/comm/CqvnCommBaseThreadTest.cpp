@@ -1,3 +1,4 @@
+#include "CFakeBytePort.h"
 #include "CqvnCommBaseThreadFixture.h"
 
 #include "CqvnProtocol1.h"
@@ -11,6 +12,8 @@
 #include <atomic>
 #include <typeindex>
 #include <typeinfo>
+
+#include <sys/resource.h>
 
 using namespace NCommTest;
 using NSComm::EUpdateMode;
@@ -322,5 +325,51 @@ TEST_F(CqvnCommBaseThreadPolling, DestroyingTheThreadEndsItsLoopPromptly)
     const auto start = std::chrono::steady_clock::now();
     m_thread.reset();
     EXPECT_LT(std::chrono::steady_clock::now() - start, 300ms);
+}
+
+// The polling thread on a link whose port can hold an exchange in its read.
+class CqvnCommBaseThreadHeldExchange : public CqvnCommBaseThreadFixture
+{
+protected:
+    void SetUp() override
+    {
+        CqvnCommBaseThreadFixture::SetUp();
+        auto port = std::make_unique<CFakeBytePort>();
+        m_port = port.get();
+        m_link = std::make_unique<CqvnCustomComm>(std::move(port));
+        ASSERT_EQ(m_link->openCOMPort(QStringLiteral("COM129")), 0);
+        m_thread = std::make_unique<CqvnCommBaseThread>(m_link.get(), m_data.get());
+    }
+
+    CFakeBytePort *m_port = nullptr;        // owned by the link
+};
+
+long voluntarySwitchesOfThisThread()
+{
+    rusage usage{};
+    ::getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_nvcsw;
+}
+
+TEST_F(CqvnCommBaseThreadHeldExchange, ModeSwitchSleepsUntilTheExchangeUnderWayEnds)
+{
+    m_port->holdReads();
+    std::thread exchange([this]() {
+        QByteArray answer;
+        int length = 37;
+        (void)m_link->getDevData(CMD_STATUS, answer, length);
+    });
+    m_port->waitForHeldRead();
+    std::thread release([this]() {
+        std::this_thread::sleep_for(200ms);             // the exchange takes its time
+        m_port->releaseReads();
+    });
+    const long before = voluntarySwitchesOfThisThread();
+    thread().setCommMode(NSComm::E_UPDATE_EXCLUSIVE);
+    const long switches = voluntarySwitchesOfThisThread() - before;
+    release.join();
+    exchange.join();
+    EXPECT_TRUE(m_link->isCommandExecuted());
+    EXPECT_LT(switches, 10) << "the wait woke again and again before the exchange ended";
 }
 } // namespace

@@ -1,3 +1,4 @@
+#include "CqvnCommBaseThreadFixture.h"
 #include "CqvnCustomComm.h"
 
 #include "CDevSim.h"
@@ -25,18 +26,14 @@ constexpr int STATUS_LENGTH_P1 = 21;
 constexpr int MOTOR_SET_LENGTH_P2 = 86;
 constexpr int DEVICE_NUMBER_LENGTH = 57;
 
-sDevSimState stateOf(const QString &article)
-{
-    sDevSimType type;
-    EXPECT_TRUE(NDevSimTypes::identify(article, -1, &type)) << article.toStdString();
-    return NDevSimTypes::defaultState(type);
-}
+using NDevSimTest::fastConfig;
+using NDevSimTest::stateOf;
 
-sDevSimConfig fastConfig()
+/// Bytes at the rate of the line, as a real drive sends them; steady values.
+sDevSimConfig pacedConfig()
 {
-    sDevSimConfig config;
-    config.pacing = false;
-    config.moveActualValues = false;
+    sDevSimConfig config = fastConfig();
+    config.pacing = true;
     return config;
 }
 
@@ -162,6 +159,23 @@ INSTANTIATE_TEST_SUITE_P(Devsim, LinkFaults, testing::Values(
     sFaultCase{"delayedAnswer", EDevSimFault::DelayAnswer, times(1, 300ms), true}),
     [](const auto &info) { return std::string(info.param.name); });
 
+TEST_F(LinkOnDevSim, PacedAnswersWithAGapAreReadAgainOnceTheLineIsQuiet)
+{
+    constexpr int READS = 200;
+    constexpr int GAP_EVERY = 20;
+    start(QStringLiteral("047.80.3105A"), pacedConfig());
+    QByteArray expected;
+    ASSERT_EQ(read(CMD_STATUS, STATUS_LENGTH_P2, &expected), 0);
+    for (int i = 1; i <= READS; ++i) {
+        if (i % GAP_EVERY == 0)
+            m_sim->injectFault(EDevSimFault::GapMidway, times(1, 60ms));
+        QByteArray answer;
+        ASSERT_EQ(read(CMD_STATUS, STATUS_LENGTH_P2, &answer), 0) << "read " << i;
+        EXPECT_EQ(answer, expected) << "read " << i;
+    }
+    EXPECT_TRUE(m_link.getOnlineState());
+}
+
 TEST_F(LinkOnDevSim, DamagedBytesNeverGiveAWrongAnswer)
 {
     start();
@@ -239,6 +253,38 @@ TEST_F(LinkOnDevSim, SlowCutLinkFailsAndRecoversWhenRestored)
     m_sim->clearFault(EDevSimFault::CutLink);
     EXPECT_EQ(read(63, STATUS_LENGTH_P2), 0);
     EXPECT_TRUE(m_link.getOnlineState());
+}
+
+QList<CEditValue> deviceValues(const CCustomData &data)
+{
+    QList<CEditValue> values;
+    for (int id = 0; id < NSDataConst::WDU_DATA_COUNT; ++id)
+        values << data.getData(CWduData(id));
+    for (int set = 0; set < NSDataConst::MOTOR_SETS; ++set) {
+        for (int id = 0; id < NSDataConst::MOTOR_DATA_COUNT; ++id)
+            values << data.getData(CMotorData(id), set);
+    }
+    return values;
+}
+
+// The polling thread's read-all over a line paced like a real one.
+class ReadAllOnPacedLine : public CqvnCommBaseThreadFixture
+{
+};
+
+TEST_F(ReadAllOnPacedLine, AnswerWithAGapIsReadAgainAndEveryValueArrives)
+{
+    startThread(stateOf(QStringLiteral("047.80.3105A")), pacedConfig());
+    detect();
+    thread().setCommMode(NSComm::E_UPDATE_IDLE);       // no status read takes the gap
+    sim().injectFault(EDevSimFault::GapMidway, times(1, 60ms));
+    ASSERT_EQ(thread().getAllDataFromDev(), 0);
+    EXPECT_FALSE(sim().fault(EDevSimFault::GapMidway)) << "the read-all met no gap";
+    const QList<CEditValue> withGap = deviceValues(data());
+
+    ASSERT_EQ(thread().getAllDataFromDev(), 0);
+    EXPECT_EQ(deviceValues(data()), withGap);
+    EXPECT_EQ(data().getData(E_WDU_DEVICE_TYPE).getText(), QStringLiteral("047.80.3105A"));
 }
 
 TEST_F(LinkOnDevSim, LogOfASendAllKeepsThePasswordSecret)

@@ -133,7 +133,8 @@ TEST_F(CqvnManageCommTest, PortThatCannotBeOpenedStartsOfflineAndALaterPortIsDet
 {
     startDevice(stateOf(QStringLiteral("047.80.3105A")));
     startManagerOn(QStringLiteral("COM99"), 19200);
-    EXPECT_EQ(m_boxes.last().text, QStringLiteral("Unable to open the port."));
+    EXPECT_EQ(m_boxes.last().text,
+              QStringLiteral("Unable to open the port COM99.\nNo port has this name."));
     EXPECT_FALSE(isOnline());
     EXPECT_EQ(classOf(polling()), std::type_index(typeid(CqvnProtocolBase)));
 

@@ -1,4 +1,5 @@
 #include "CProtocolTestFixture.h"
+#include "CqvnCommBaseThreadFixture.h"
 
 #include "CqvnProtocol1.h"
 #include "E2180Command.h"
@@ -140,10 +141,10 @@ TEST_P(CqvnProtocol1Device, ParameterBlockArrivesScaledAndGoesBackByteForByte)
     start(state);
     fillWithMarkers();
     ASSERT_EQ(protocol().getWduParam(), 0);
-    EXPECT_EQ(wdu(33), CEditValue(qint8(block[0])));
+    EXPECT_EQ(wdu(33), CEditValue(int(quint8(block[0]))));
     EXPECT_EQ(wdu(39), CEditValue(s16At(block, 1) * 0.001));
     EXPECT_EQ(wdu(40), CEditValue(int(qint8(block[3]))));
-    EXPECT_EQ(wdu(41), CEditValue(qint8(block[4])));
+    EXPECT_EQ(wdu(41), CEditValue(int(quint8(block[4]))));
     EXPECT_EQ(wdu(42), CEditValue(short(s16At(block, 5))));
     EXPECT_EQ(wdu(43), CEditValue(short(s16At(block, 7))));
     EXPECT_EQ(wdu(34), CEditValue(-7034)) << "not in the protocol-1 block";
@@ -156,13 +157,38 @@ TEST_P(CqvnProtocol1Device, ParameterBlockArrivesScaledAndGoesBackByteForByte)
 TEST_P(CqvnProtocol1Device, ParameterEdgesOfTheWire)
 {
     sDevSimState state = unlockedState();
-    state.parameterBlock = QByteArray::fromHex("002710FF5000000000");
+    state.parameterBlock = QByteArray::fromHex("FF2710FFC800000000");
     start(state);
     ASSERT_EQ(protocol().getWduParam(), 0);
-    EXPECT_EQ(wdu(40), CEditValue(-1));
+    EXPECT_EQ(wdu(40), CEditValue(-1)) << "the active set stays signed";
     EXPECT_EQ(wdu(39), CEditValue(10000 * 0.001));
+    EXPECT_EQ(wdu(33), CEditValue(255));
+    EXPECT_EQ(wdu(41), CEditValue(200)) << "a load threshold of 200 %";
+    ASSERT_TRUE(sim().modifyState([](sDevSimState &s) { s.parameterBlock.fill('\0'); }));
     ASSERT_EQ(protocol().setWduParam(), 0);
-    EXPECT_EQ(sim().state().parameterBlock.mid(1, 2), QByteArray::fromHex("2710"));
+    EXPECT_EQ(sim().state().parameterBlock.toHex(' '), state.parameterBlock.toHex(' '));
+}
+
+TEST_P(CqvnProtocol1Device, MotorBytesReadUnsignedAndGoBackAsTheSameBytes)
+{
+    sDevSimState state = unlockedState();
+    QByteArray &block = state.motorSets[5];
+    block[1] = char(0xFF);              // voltage code
+    block[14] = char(0xC8);             // poles
+    block[23] = char(0x80);             // modulation frequency
+    block[24] = char(0xFE);             // temperature sensor: a signed byte
+    start(state);
+    ASSERT_EQ(protocol().getMotorParam(), 0);
+    EXPECT_EQ(motor(3, 5), CEditValue(255));
+    EXPECT_EQ(motor(7, 5), CEditValue(200));
+    EXPECT_EQ(motor(12, 5), CEditValue(128));
+    EXPECT_EQ(motor(13, 5), CEditValue(-200));
+
+    ASSERT_TRUE(sim().modifyState([](sDevSimState &s) { s.motorSets[5].fill('\0'); }));
+    ASSERT_EQ(protocol().writeMotorDataToDevice(5), 0);
+    const QByteArray stored = sim().state().motorSets[5];
+    for (const int offset : {14, 23, 24})
+        EXPECT_EQ(quint8(stored[offset]), quint8(block[offset])) << "byte " << offset;
 }
 
 TEST_P(CqvnProtocol1Device, ControlSourceWriteReplacesOnlyTheControlWord)
@@ -172,7 +198,7 @@ TEST_P(CqvnProtocol1Device, ControlSourceWriteReplacesOnlyTheControlWord)
     start(state);
     fillWithMarkers();
     ASSERT_EQ(protocol().getWduCtrlSrc(), 0);
-    EXPECT_EQ(wdu(33), CEditValue(qint8(state.parameterBlock[0])));
+    EXPECT_EQ(wdu(33), CEditValue(int(quint8(state.parameterBlock[0]))));
     EXPECT_EQ(wdu(39), CEditValue(-7039));
     setWdu(33, CEditValue(qint8(0x15)));
     ASSERT_EQ(protocol().setWduCtrlSrc(), 0);
@@ -197,9 +223,9 @@ TEST_P(CqvnProtocol1Device, MotorSetsArriveScaledAndGoBackAsTheDataSetHeldThem)
         const QByteArray &block = state.motorSets[set];
         for (const sMotorWord &word : MOTOR_WORDS)
             EXPECT_EQ(motor(word.id, set), decodedWord(block, word)) << "id " << word.id;
-        EXPECT_EQ(motor(3, set), CEditValue(qint8(block[1])));
-        EXPECT_EQ(motor(7, set), CEditValue(qint8(block[14])));
-        EXPECT_EQ(motor(12, set), CEditValue(qint8(block[23])));
+        EXPECT_EQ(motor(3, set), CEditValue(int(quint8(block[1]))));
+        EXPECT_EQ(motor(7, set), CEditValue(int(quint8(block[14]))));
+        EXPECT_EQ(motor(12, set), CEditValue(int(quint8(block[23]))));
         EXPECT_EQ(motor(13, set), CEditValue(int(qint8(block[24])) * 100));
         EXPECT_EQ(motor(20, set), CEditValue(QString::fromLatin1(block.mid(NAME, 16).data())));
         EXPECT_EQ(motor(22, set), CEditValue(QString()));
@@ -212,7 +238,8 @@ TEST_P(CqvnProtocol1Device, MotorSetsArriveScaledAndGoBackAsTheDataSetHeldThem)
     sim().clearRecords();
     for (int set = 0; set < NSDataConst::MOTOR_SETS; ++set)
         ASSERT_EQ(protocol().writeMotorDataToDevice(set), 0) << set;
-    const QList<sDevSimRequest> requests = sim().requestLog();
+    QList<sDevSimRequest> requests = sim().requestLog();
+    requests.removeIf([](const sDevSimRequest &r) { return r.index == CMD_STATUS; });
     ASSERT_EQ(requests.size(), NSDataConst::MOTOR_SETS);
     for (int set = 0; set < NSDataConst::MOTOR_SETS; ++set) {
         SCOPED_TRACE(set);
@@ -240,14 +267,29 @@ TEST_P(CqvnProtocol1Device, ErrorListHoldsTenNumbersWithoutValues)
         EXPECT_EQ(list[i], (NSTypeDef::sErrorNum{i == 3 ? -2 : 0, -1, -1})) << i;
 }
 
-TEST_P(CqvnProtocol1Device, UnlockedDeviceGetsNoCodeAndTheWriteGoesOutAtOnce)
+TEST_P(CqvnProtocol1Device, UnlockedDeviceGetsNoCodeAndEachWriteFollowsAStatusRead)
 {
     start(unlockedState());
     ASSERT_EQ(protocol().readActStatus(), 0);
     sim().clearRecords();
     ASSERT_EQ(protocol().setWduParam(), 0);
     ASSERT_EQ(protocol().writeMotorDataToDevice(1), 0);
-    EXPECT_EQ(requestIndexes(), (QList<quint8>{CMD_WRITE_PARAMETERS, CMD_WRITE_MOTOR_SET}));
+    EXPECT_EQ(requestIndexes(), (QList<quint8>{CMD_STATUS, CMD_WRITE_PARAMETERS, CMD_STATUS,
+                                               CMD_WRITE_MOTOR_SET}));
+}
+
+TEST_P(CqvnProtocol1Device, DeviceThatLockedAgainSinceTheLastPollIsUnlockedBeforeTheWrite)
+{
+    start(unlockedState());
+    ASSERT_EQ(protocol().readActStatus(), 0);
+    ASSERT_EQ(rnt(21), CEditValue(0));
+    ASSERT_TRUE(sim().modifyState([](sDevSimState &s) { s.locked = true; }));
+    sim().clearRecords();
+    setMotor(0, 6, CEditValue(12340));
+    ASSERT_EQ(protocol().writeMotorDataToDevice(6), 0);
+    EXPECT_EQ(requestIndexes(), (QList<quint8>{CMD_STATUS, CMD_UNLOCK, CMD_STATUS,
+                                               CMD_WRITE_MOTOR_SET}));
+    EXPECT_EQ(u16At(sim().state().motorSets[6], 2), 1234);
 }
 
 TEST_P(CqvnProtocol1Device, LockedDeviceIsUnlockedWithTheCodeOfTheOptionFile)
@@ -268,8 +310,8 @@ TEST_P(CqvnProtocol1Device, LockedDeviceIsUnlockedWithTheCodeOfTheOptionFile)
         ASSERT_EQ(protocol().setWduParam(), 0);
         const QList<sDevSimRequest> requests = sim().requestLog();
         ASSERT_EQ(requestIndexes(),
-                  (QList<quint8>{CMD_UNLOCK, CMD_STATUS, CMD_WRITE_PARAMETERS}));
-        EXPECT_EQ(requests[0].data, c.device);
+                  (QList<quint8>{CMD_STATUS, CMD_UNLOCK, CMD_STATUS, CMD_WRITE_PARAMETERS}));
+        EXPECT_EQ(requests[1].data, c.device);
         EXPECT_FALSE(sim().state().locked);
         EXPECT_EQ(quint8(sim().state().parameterBlock[0]), 0x1F);
         EXPECT_EQ(rnt(21), CEditValue(0));
@@ -371,11 +413,130 @@ TEST_F(CqvnProtocol1Script, MotorNameIsCutToSixteenCharacters)
 {
     startFake(EProtocolClass::Protocol1, 21800431);
     setMotor(20, 4, CEditValue(QStringLiteral("A twenty char name..")));
+    fakeAnswer(QByteArray(CqvnProtocol1::STATUS_LENGTH, '\0'));
     fakeAcknowledge();
     ASSERT_EQ(protocol().writeMotorDataToDevice(4), 0);
     const QList<QByteArray> requests = fakeRequests();
-    ASSERT_EQ(requests.size(), 1);
-    EXPECT_EQ(requests[0].mid(6 + NAME, 16), QByteArray("A twenty char na"));
-    EXPECT_EQ(requests[0].mid(6, 2), QByteArray::fromHex("0004"));
+    ASSERT_EQ(requests.size(), 2);
+    EXPECT_EQ(requests[1].mid(6 + NAME, 16), QByteArray("A twenty char na"));
+    EXPECT_EQ(requests[1].mid(6, 2), QByteArray::fromHex("0004"));
 }
+
+QByteArray statusAnswer(bool locked)
+{
+    QByteArray payload(CqvnProtocol1::STATUS_LENGTH, '\0');
+    if (locked)
+        payload[2] = char(0x02);                        // bit 17: asks for the unlock
+    return payload;
+}
+
+// A write that an open device refuses: the status read after it decides what follows.
+struct sRefusedWriteCase
+{
+    const char *name;
+    bool lockedAfterRefusal;
+    bool secondWriteAccepted;
+    int result;
+    QList<quint8> requests;
+};
+
+constexpr quint8 W = CMD_WRITE_MOTOR_SET;
+const QList<quint8> REFUSED = {W, W, W, W};            // every attempt of the link
+
+class CqvnProtocol1RefusedWrite : public CProtocolTestFixture,
+                                  public testing::WithParamInterface<sRefusedWriteCase>
+{
+};
+
+TEST_P(CqvnProtocol1RefusedWrite, IsUnlockedAndSentOnceMoreOnlyWhenTheDeviceLockedAgain)
+{
+    const sRefusedWriteCase &c = GetParam();
+    startFake(EProtocolClass::Protocol1, 21800431);
+    fakeAnswer(statusAnswer(false));
+    fakeRefuse();
+    fakeAnswer(statusAnswer(c.lockedAfterRefusal));
+    if (c.lockedAfterRefusal) {
+        fakeAcknowledge();
+        fakeAnswer(statusAnswer(false));
+        if (c.secondWriteAccepted)
+            fakeAcknowledge();
+        else
+            fakeRefuse();
+    }
+    EXPECT_EQ(protocol().writeMotorDataToDevice(2), c.result);
+    QList<quint8> indexes;
+    for (const QByteArray &request : fakeRequests())
+        indexes.append(quint8(request[5]));
+    EXPECT_EQ(indexes, c.requests);
+}
+
+INSTANTIATE_TEST_SUITE_P(Script, CqvnProtocol1RefusedWrite, testing::Values(
+    sRefusedWriteCase{"lockedAgain", true, true, 0,
+                      QList<quint8>{CMD_STATUS} + REFUSED
+                          + QList<quint8>{CMD_STATUS, CMD_UNLOCK, CMD_STATUS, W}},
+    sRefusedWriteCase{"refusedOnceMore", true, false, 1,
+                      QList<quint8>{CMD_STATUS} + REFUSED
+                          + QList<quint8>{CMD_STATUS, CMD_UNLOCK, CMD_STATUS} + REFUSED},
+    sRefusedWriteCase{"refusedWhileOpen", false, false, 1,
+                      QList<quint8>{CMD_STATUS} + REFUSED + QList<quint8>{CMD_STATUS}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// Send-all through the polling thread against a device that locks again after each write.
+struct sRelockCase
+{
+    const char *name;
+    bool ignoresLockedWrites;       ///< ACKs them and stores nothing, which hides a lost unlock
+    const char *unlockCode;         ///< of the option file; the device's is "0000"
+    int result;
+};
+
+class CqvnProtocol1SendAll : public CqvnCommBaseThreadFixture,
+                             public testing::WithParamInterface<sRelockCase>
+{
+};
+
+TEST_P(CqvnProtocol1SendAll, StoresEveryMotorSetOfADeviceThatLocksAgainOrFailsAndSaysSo)
+{
+    const sRelockCase &c = GetParam();
+    const sDevSimState original = NDevSimTest::stateOf(QStringLiteral("047.80.5023"));
+    ASSERT_TRUE(original.locked);
+    startDetected(original);
+    ASSERT_EQ(thread().getAllDataFromDev(), 0);
+    ASSERT_TRUE(sim().modifyState([](sDevSimState &s) {
+        for (QByteArray &set : s.motorSets)
+            set.replace(35, 16, QByteArray("CHANGED").leftJustified(16, '\0'));
+        s.parameterBlock[4] = char(0x11);
+    }));
+    const sDevSimState changed = sim().state();
+    sim().injectFault(EDevSimFault::Relock);
+    if (c.ignoresLockedWrites)
+        sim().injectFault(EDevSimFault::IgnoreLocked);
+    ASSERT_EQ(CqvnOption().setOptUnlockCode(QString::fromLatin1(c.unlockCode)), 0);
+    m_mainWindow.clear();
+    const CManualClock clock;                   // the unlock's 10 s pass at once
+
+    EXPECT_EQ(thread().setAllDataToDev(), c.result);
+
+    const sDevSimState sent = sim().state();
+    ASSERT_FALSE(m_mainWindow.lines().isEmpty());
+    if (c.result != 0) {
+        EXPECT_EQ(m_mainWindow.lines().last(), QStringLiteral("status 9 2 1")) << "failed";
+        EXPECT_EQ(sent.motorSets, changed.motorSets);
+        EXPECT_EQ(sent.parameterBlock, changed.parameterBlock);
+        return;
+    }
+    EXPECT_EQ(m_mainWindow.lines().last(), QStringLiteral("status 6 0 1")) << "succeeded";
+    EXPECT_EQ(sent.parameterBlock.toHex(' '), original.parameterBlock.toHex(' '));
+    for (int set = 0; set < NSDataConst::MOTOR_SETS; ++set) {
+        SCOPED_TRACE(set);
+        EXPECT_EQ(sent.motorSets[set].toHex(' '), original.motorSets[set].toHex(' '));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Relocking, CqvnProtocol1SendAll, testing::Values(
+    sRelockCase{"refusesLockedWrites", false, "0000", 0},
+    sRelockCase{"ignoresLockedWrites", true, "0000", 0},
+    sRelockCase{"wrongUnlockCode", false, "1111", 1},
+    sRelockCase{"wrongUnlockCodeAtAnIgnoringDevice", true, "1111", 1}),
+    [](const auto &info) { return std::string(info.param.name); });
 } // namespace

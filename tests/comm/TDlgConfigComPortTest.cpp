@@ -180,6 +180,26 @@ TEST_F(TDlgConfigComPortTest, TheTypedNumberIsTakenOnlyWithItsEntry)
     EXPECT_EQ(m_dialog->getPort(), 12);
 }
 
+TEST_F(TDlgConfigComPortTest, OtherPortNumberStartsAtAPortAndRefusesZero)
+{
+    const struct
+    {
+        unsigned portInUse;
+        int startsAt;
+    } cases[] = {{0, 1}, {3, 3}, {7, 7}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.portInUse);
+        open(c.portInUse, {{"/dev/ttyS2", "Port B"}});
+        auto *number = child<QSpinBox>("SEditPort");
+        EXPECT_EQ(number->value(), c.startsAt);
+        choose("Other port number");
+        clickOk();
+        EXPECT_EQ(m_dialog->getPort(), c.startsAt);
+        number->setValue(0);
+        EXPECT_EQ(number->value(), 1);
+    }
+}
+
 TEST_F(TDlgConfigComPortTest, CancelKeepsThePortInUse)
 {
     open(3, {{"/dev/ttyS2", "Port B"}});

@@ -249,6 +249,50 @@ TEST_F(CAdvDataTest, OnlyAProtocol1LogicCodeClearsTheConfigurationWord)
     }
 }
 
+// Protocol 1 keeps ids 33 and 41 and motor ids 3, 7 and 12 as bytes of 0 to 255.
+struct sByteCase
+{
+    const char *name;
+    CEditValue given;
+    CEditValue protocol1;       ///< as stored for a protocol-1 data set
+};
+
+TEST_F(CAdvDataTest, Protocol1SingleBytesAreStoredUnsignedWhateverTheOrder)
+{
+    const sByteCase cases[] = {
+        {"signedByte", CEditValue(qint8(-56)), CEditValue(200)},
+        {"signedInteger", CEditValue(-1), CEditValue(255)},
+        {"lowestByte", CEditValue(short(-128)), CEditValue(128)},
+        {"byte", CEditValue(qint8(80)), CEditValue(80)},
+        {"beyondAByte", CEditValue(-129), CEditValue(-129)},
+        {"aboveAByte", CEditValue(300), CEditValue(300)},
+        {"double", CEditValue(-2.5), CEditValue(-2.5)},
+    };
+    for (const sByteCase &c : cases) {
+        for (const bool codeFirst : {true, false}) {
+            SCOPED_TRACE(testing::Message() << c.name << (codeFirst ? ", code first" : ""));
+            setLogicCode(codeFirst ? E_DEVICE_80_50 : E_DEVICE_UNKNOWN);
+            for (const int id : {33, 41})
+                ASSERT_EQ(data().setData(CWduData(id), c.given), 0);
+            for (const int id : {3, 7, 12})
+                ASSERT_EQ(data().setData(CMotorData(id), c.given, 6), 0);
+            ASSERT_EQ(data().setData(CWduData(40), c.given), 0);       // the active set: signed
+            setLogicCode(E_DEVICE_80_50);
+            for (const int id : {33, 41})
+                EXPECT_EQ(wdu(id), c.protocol1) << "device id " << id;
+            for (const int id : {3, 7, 12})
+                EXPECT_EQ(data().getData(CMotorData(id), 6), c.protocol1) << "motor id " << id;
+            EXPECT_EQ(wdu(40), c.given);
+        }
+    }
+    // Protocol 2 has other values at these ids, signed.
+    setLogicCode(E_DEVICE_80_31);
+    ASSERT_EQ(data().setData(CWduData(41), CEditValue(-56)), 0);
+    ASSERT_EQ(data().setData(CMotorData(7), CEditValue(-56), 1), 0);
+    EXPECT_EQ(wdu(41), CEditValue(-56));
+    EXPECT_EQ(data().getData(CMotorData(7), 1), CEditValue(-56));
+}
+
 struct sArticleCase
 {
     const char *text;

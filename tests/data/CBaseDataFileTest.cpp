@@ -112,6 +112,17 @@ QByteArray validDataFile()
     return CPlainDataFile::dataFile().bytes();
 }
 
+/// A data file with elements nested depth levels deep (the root counted) inside its data.
+QByteArray nestedDataFile(int depth)
+{
+    const int inner = depth - 3;        // root, data and the innermost element of its own
+    QString text = CPlainDataFile::dataFile().text();
+    text.insert(text.lastIndexOf(QStringLiteral("</data>")),
+                QStringLiteral("<e>").repeated(inner) + QStringLiteral("<e/>")
+                    + QStringLiteral("</e>").repeated(inner));
+    return NTestScramble::scrambled(text);
+}
+
 INSTANTIATE_TEST_SUITE_P(Files, LoadOfFileBytes, testing::Values(
     sLoadCase{"valid", validDataFile, E_DATA_FILE, 0},
     sLoadCase{"empty", [] { return QByteArray(); }, E_DATA_FILE, 1},
@@ -130,6 +141,13 @@ INSTANTIATE_TEST_SUITE_P(Files, LoadOfFileBytes, testing::Values(
     sLoadCase{"dataRootAsMotorFile", validDataFile, E_MOTOR_FILE, 1},
     sLoadCase{"notXml", [] { return NTestScramble::scrambled(QStringLiteral("hello")); },
               E_DATA_FILE, 1},
+    sLoadCase{"nestedAsDeepAsTheStoreAllows",
+              [] { return nestedDataFile(CRegistryKiller::MAX_DOCUMENT_DEPTH); }, E_DATA_FILE, 0},
+    sLoadCase{"nestedTooDeep",
+              [] { return nestedDataFile(CRegistryKiller::MAX_DOCUMENT_DEPTH + 1); },
+              E_DATA_FILE, E_FILE_FORMAT_ERROR},
+    sLoadCase{"nestedFortyThousandLevels", [] { return nestedDataFile(40000); }, E_DATA_FILE,
+              E_FILE_FORMAT_ERROR},
     sLoadCase{"notScrambled",
               [] {
                   const QString text = CPlainDataFile::dataFile().text();
@@ -304,7 +322,7 @@ class ItemOfValueType : public CBaseDataFileTest, public testing::WithParamInter
 TEST_P(ItemOfValueType, IsWrittenByItsTypeAndComesBackAsTheStoreReadsIt)
 {
     const sItemCase &c = GetParam();
-    const CWduData id = E_WDU_PARAM_BLOCK_FIRST;
+    const CWduData id = CWduData(E_WDU_PARAM_BLOCK_FIRST + 1);  // 33 is a byte of protocol 1
     ASSERT_EQ(m_data->setData(id, c.value), 0);
     ASSERT_EQ(m_data->setData(CMotorData(4), c.value, 7), 0);
     CBaseDataFile saving(m_data.get(), QString());
@@ -406,6 +424,52 @@ TEST_F(CBaseDataFileTest, HeaderWithAPasswordThatXmlCannotHoldIsRefused)
     CBaseDataFile file(m_data.get(), QString());
     ASSERT_EQ(file.createFileBase(E_DATA_FILE), 0);
     EXPECT_EQ(file.setHeader(E_DATA_FILE), 1);
+    EXPECT_TRUE(file.passwordRefused());
+    EXPECT_TRUE(file.changedTexts().isEmpty());
+}
+
+TEST_F(CBaseDataFileTest, BlankTextsComeBackAsTheyWereWritten)
+{
+    const QStringList texts = {QStringLiteral("\r\r"), QStringLiteral("   "),
+                               QStringLiteral(" \r\n\t "), QStringLiteral("\n")};
+    CBaseDataFile saving(m_data.get(), QString());
+    ASSERT_EQ(saving.createFileBase(E_DATA_FILE), 0);
+    for (int set = 0; set < texts.size(); ++set) {
+        m_data->setData(CMotorData(20), CEditValue(texts[set]), set);
+        ASSERT_EQ(saving.setToFile(MOTOR_SECTION, QStringLiteral("name%1").arg(set),
+                                   CMotorData(20), set),
+                  0);
+    }
+    const QString path = filePath(QStringLiteral("blanks.qvn"));
+    ASSERT_EQ(saving.saveToFile(path), 0);
+
+    const auto target = dataSet(article(), ARTICLE_CODE);
+    CBaseDataFile loading(target.get(), path);
+    ASSERT_EQ(loading.loadfromFile(path, E_DATA_FILE), 0);
+    for (int set = 0; set < texts.size(); ++set) {
+        EXPECT_EQ(loading.getFromFile(MOTOR_SECTION, QStringLiteral("name%1").arg(set),
+                                      CMotorData(20), set),
+                  0);
+        EXPECT_EQ(target->getData(CMotorData(20), set), CEditValue(texts[set])) << set;
+    }
+}
+
+TEST_F(CBaseDataFileTest, BlankTextOfAnotherWriterIsKeptAsItStands)
+{
+    const QString path = writePlain(
+        QStringLiteral("other.qvn"),
+        CPlainDataFile::dataFile()
+            .item(QStringLiteral("data/motor/motor00"), QStringLiteral("md_par_020"),
+                  QStringLiteral("STRING"), QStringLiteral("   "))
+            .item(QStringLiteral("data/wdu"), QStringLiteral("wdu_par_007"),
+                  QStringLiteral("STRING"), QStringLiteral("\n  ")));
+    CBaseDataFile file(m_data.get(), path);
+    ASSERT_EQ(file.loadfromFile(path, E_DATA_FILE), 0);
+    EXPECT_EQ(file.getFromFile(MOTOR_SECTION, QStringLiteral("md_par_020"), CMotorData(20), 0),
+              0);
+    EXPECT_EQ(m_data->getData(CMotorData(20), 0), CEditValue(QStringLiteral("   ")));
+    EXPECT_EQ(file.getFromFile(WDU_SECTION, QStringLiteral("wdu_par_007"), CWduData(40)), 0);
+    EXPECT_EQ(m_data->getData(CWduData(40)), CEditValue(QStringLiteral("\n  ")));
 }
 
 TEST_F(CBaseDataFileTest, LoadOfAFileFarTooLargeForADataFileIsAFormatError)

@@ -278,36 +278,123 @@ TEST_F(CCustomDataFileTest, OpenStopsAtAHeaderThatFails)
     EXPECT_EQ(data->getData(E_WDU_PARAM_BLOCK_FIRST), parameter);
 }
 
-TEST_F(CCustomDataFileTest, OpenFailsOnAnItemWithoutReadableValue)
+struct sUnreadableCase
 {
+    const char *name;
+    const char *path;
+    const char *item;
+    const char *type;
+    const char *text;
+    int id;
+    int set;                            ///< -1 for a device parameter
+};
+
+class UnreadableSectionItem : public CCustomDataFileTest,
+                              public testing::WithParamInterface<sUnreadableCase>
+{
+};
+
+TEST_P(UnreadableSectionItem, ReadsAsZeroAndTheLoadGoesOn)
+{
+    const sUnreadableCase &c = GetParam();
     CPlainDataFile plain = CPlainDataFile::dataFile();
-    plain.item("data/motor/motor03", "md_par_004", "REAL64", "4,5");
-    const QString file = writePlain(QStringLiteral("comma.qvn"), plain);
+    plain.item("data/motor/motor03", "md_par_005", "REAL64", "2.5")
+        .item("data/wdu", "wdu_par_011", "UINT32", "0x00000007")
+        .item(c.path, c.item, c.type, c.text);
+    const QString file = writePlain(QStringLiteral("unreadable.qvn"), plain);
     const auto data = filledDataSet(DEVICE_TYPES[0], 1);
     CCustomDataFile loading(data.get(), file);
-    EXPECT_EQ(loading.openConfigurationFile(file), E_FILE_FORMAT_ERROR);
+    EXPECT_EQ(loading.openConfigurationFile(file), 0);
+    EXPECT_EQ(loading.unreadableItems(), 1);
+    const CEditValue read = c.set < 0 ? data->getData(CWduData(c.id))
+                                      : data->getData(CMotorData(c.id), c.set);
+    EXPECT_EQ(read, CEditValue(0));
+    EXPECT_EQ(data->getData(CMotorData(5), 3), CEditValue(2.5));
+    EXPECT_EQ(data->getData(CWduData(44)), CEditValue(7));
 }
 
-TEST_F(CCustomDataFileTest, ValueThatXmlCannotHoldFailsTheSaveAndKeepsTheOldFile)
+INSTANTIATE_TEST_SUITE_P(Items, UnreadableSectionItem, testing::Values(
+    sUnreadableCase{"int16OutOfRange", "data/wdu", "wdu_par_010", "INT16", "40000", 43, -1},
+    sUnreadableCase{"realWithComma", "data/motor/motor03", "md_par_004", "REAL64", "1,5", 4, 3},
+    sUnreadableCase{"unknownType", "data/motor/motor03", "md_par_000", "INT64", "5", 0, 3},
+    sUnreadableCase{"articleWithoutType", "data/basicdevice", "e_wdugl_code_art_number",
+                    "TEXT", "047.80.5015A", E_WDUGL_CODE_ART_NUMBER, -1}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(CCustomDataFileTest, UnreadableItemOfAMotorFileReadsAsZero)
 {
+    const QString file = writePlain(
+        QStringLiteral("unreadable.mqv"),
+        CPlainDataFile::motorFile(QStringLiteral("80"))
+            .item("data/motor/motor", "md_par_000", "UINT32", "0x0000000a")
+            .item("data/motor/motor", "md_par_001", "UINT32", "ten"));
     const auto data = filledDataSet(DEVICE_TYPES[0], 1);
-    const QString file = filePath(QStringLiteral("kept.qvn"));
-    writeFile(file, "old bytes");
-    data->setData(CMotorData(20), CEditValue(QStringLiteral("bad\x01name")), 3);
-    CCustomDataFile saving(data.get(), file);
-    EXPECT_EQ(saving.saveConfigurationFile(file), 1);
-    EXPECT_EQ(readFile(file), QByteArray("old bytes"));
-    EXPECT_EQ(saving.saveMotorFile(file, 3), 1);
-    EXPECT_EQ(readFile(file), QByteArray("old bytes"));
+    CCustomDataFile loading(data.get(), file);
+    EXPECT_EQ(loading.openMotorFile(file, 6), 0);
+    EXPECT_EQ(loading.unreadableItems(), 1);
+    EXPECT_EQ(data->getData(CMotorData(0), 6), CEditValue(10));
+    EXPECT_EQ(data->getData(CMotorData(1), 6), CEditValue(0));
 }
 
-TEST_F(CCustomDataFileTest, DeviceTextThatXmlCannotHoldDoesNotBlockTheSave)
+TEST_F(CCustomDataFileTest, TextXmlCannotHoldIsWrittenWithQuestionMarksAndNoItemIsLeftOut)
 {
+    const QString unholdable = QStringLiteral("a") + QChar(0) + QChar(1) + QChar(0x1F)
+                               + QChar(0xFFFE) + QChar(0xFFFF) + QChar(0xD800)
+                               + QStringLiteral("\t\n\r z ");
+    const QString holdable = QStringLiteral("a??????\t\n\r z ");
+    const int deviceTexts[] = {16, 17, 18, 19, 5, 6, 7, 8, 9, 10, 40};     // in file order
     const auto data = filledDataSet(DEVICE_TYPES[0], 1);
-    data->setData(E_WDU_SW_NAME, CEditValue(QStringLiteral("drive\x02")));
-    const QString file = filePath(QStringLiteral("info.qvn"));
+    for (const int id : deviceTexts)
+        ASSERT_EQ(data->setData(CWduData(id), CEditValue(unholdable + QString::number(id))), 0);
+    for (int set = 0; set < MOTOR_SETS; ++set)
+        data->setData(CMotorData(20), CEditValue(unholdable + QString::number(set)), set);
+    const QString file = filePath(QStringLiteral("texts.qvn"));
     CCustomDataFile saving(data.get(), file);
-    EXPECT_EQ(saving.saveConfigurationFile(file), 0);
+    ASSERT_EQ(saving.saveConfigurationFile(file), 0);
+
+    ChangedTexts expected;
+    const QDomDocument document = documentOf(file);
+    const QDomElement basicDevice = path(document, QStringLiteral("data/basicdevice"));
+    EXPECT_EQ(childNames(basicDevice).size(), CAdvDataFile::BASIC_DEVICE_ITEMS);
+    const char *basicNames[] = {"e_wdu_sw_date", "e_wdu_sw_name", "e_wdu_sw_type",
+                                "e_wdu_sw_ident", "e_wdu_device_type", "e_wdu_device_num",
+                                "e_wdu_device_date", "e_wdu_device_hwv", "e_wdu_device_eprom",
+                                "e_wdu_device_hwconf"};
+    for (int i = 0; i < int(std::size(basicNames)); ++i) {
+        const QString number = QString::number(deviceTexts[i]);
+        EXPECT_EQ(basicDevice.firstChildElement(QString::fromLatin1(basicNames[i])).text(),
+                  holdable + number);
+        expected.append({-1, unholdable + number, holdable + number});
+    }
+    for (int set = 0; set < MOTOR_SETS; ++set) {
+        const QString section = QStringLiteral("data/motor/motor0%1").arg(set);
+        EXPECT_EQ(childNames(path(document, section)).size(), MOTOR_DATA_COUNT) << set;
+        expected.append({set, unholdable + QString::number(set), holdable + QString::number(set)});
+    }
+    expected.append({-1, unholdable + QStringLiteral("40"), holdable + QStringLiteral("40")});
+    EXPECT_EQ(childNames(path(document, QStringLiteral("data/wdu"))).size(),
+              CAdvDataFile::WDU_ITEMS);
+    ASSERT_EQ(saving.changedTexts().size(), expected.size());
+    for (int i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(saving.changedTexts()[i].motorSet, expected[i].motorSet) << i;
+        EXPECT_EQ(saving.changedTexts()[i].original, expected[i].original) << i;
+        EXPECT_EQ(saving.changedTexts()[i].written, expected[i].written) << i;
+    }
+
+    const auto target = filledDataSet(DEVICE_TYPES[0], 2);
+    CCustomDataFile loading(target.get(), file);
+    ASSERT_EQ(loading.openConfigurationFile(file), 0);
+    for (int set = 0; set < MOTOR_SETS; ++set) {
+        EXPECT_EQ(target->getData(CMotorData(20), set),
+                  CEditValue(holdable + QString::number(set)));
+    }
+    EXPECT_EQ(target->getData(CWduData(40)), CEditValue(holdable + QStringLiteral("40")));
+
+    const QString motorFile = filePath(QStringLiteral("texts.mqv"));
+    CCustomDataFile motorSaving(data.get(), motorFile);
+    ASSERT_EQ(motorSaving.saveMotorFile(motorFile, 3), 0);
+    ASSERT_EQ(motorSaving.changedTexts().size(), 1);
+    EXPECT_EQ(motorSaving.changedTexts()[0].motorSet, 3);
 }
 
 TEST_F(CCustomDataFileTest, SectionWrittenInOnePassIsTheDocumentOfItemByItemWrites)

@@ -130,7 +130,7 @@ TEST_F(CCustomDataTest, UniversalIdsReachTheMotorIdsOfTheProtocolInBothDirection
                 expected[target] = value;
                 EXPECT_EQ(motorSet(*data, set), expected);
 
-                const CEditValue other(-7 - universal);
+                const CEditValue other(2000 + universal);
                 ASSERT_EQ(data->setData(CMotorData(target), other, set), 0);
                 EXPECT_EQ(data->getUniData(id, set), other);
             }

@@ -193,7 +193,7 @@ class CDataFileFixture : public testing::Test
 {
 protected:
     static constexpr int ON = 127;
-    static constexpr int MSG_TEXTS = 11;
+    static constexpr int MSG_TEXTS = 16;
 
     void SetUp() override
     {

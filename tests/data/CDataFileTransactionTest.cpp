@@ -57,7 +57,7 @@ TEST_F(CDataFileTransactionTest, CommitKeepsWhatTheLoadLeft)
         transaction.commit();
     }
     EXPECT_EQ(m_data->getData(E_WDU_PASSWORD), CEditValue(QStringLiteral("changed")));
-    EXPECT_EQ(m_data->getData(CMotorData(3), 4), valueOfKind(4 * 35 + 3, 2));
+    EXPECT_EQ(m_data->getData(CMotorData(4), 4), valueOfKind(4 * 35 + 4, 2));
 }
 
 TEST_F(CDataFileTransactionTest, ProtectedContentStartsFromTheDefaultsOfANewDataSet)

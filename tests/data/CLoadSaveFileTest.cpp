@@ -1,6 +1,7 @@
 #include "CLoadSaveFile.h"
 
 #include "CCustomData.h"
+#include "CLegacyLineReader.h"
 
 #include "CTextFile.h"
 
@@ -34,7 +35,8 @@ constexpr int VOLTAGE_OF_CLASS_A = 230;         ///< the fixture catalogue's vol
 
 // The message texts: the caption, then one text per number.
 const QByteArray MSG_TEXTS = "[MsgBox]\n\"Caption\"\n\"text 1\"\n\"text 2\"\n\"text 3\"\n"
-                             "\"text 4\"\n\"text 5\"\n\"text 6\"\n\"text 7\"\n\"text 8\"\n";
+                             "\"text 4\"\n\"text 5\"\n\"text 6\"\n\"text 7\"\n\"text 8\"\n"
+                             "\"text 9\"\n\"text 10\"\n\"text 11\"\n";
 
 /// Every device parameter and motor value of a data set.
 struct sSnapshot
@@ -327,13 +329,33 @@ TEST_F(LegacyFileTest, MalformedRealsShowOneBoxAndReadAsZero)
     auto data = filledDataSet();
     ASSERT_EQ(open(write(QStringLiteral("reals.wdu"), bytes), *data), 0);
     ASSERT_EQ(m_boxes.count(), 1);
-    EXPECT_EQ(m_boxes.last().text, QStringLiteral("text 2"));
+    EXPECT_EQ(m_boxes.last().text, QStringLiteral("text 11"));
     EXPECT_EQ(m_boxes.last().caption, QStringLiteral("Caption"));
     EXPECT_EQ(motorValue(*data, 5, 0), CEditValue(0.0));
     EXPECT_EQ(motorValue(*data, 9, 0), CEditValue(0.0));
     EXPECT_EQ(motorValue(*data, 4, 0), CEditValue(0.0));
     EXPECT_EQ(motorValue(*data, 5, 1), CEditValue(0.0));
     EXPECT_EQ(motorValue(*data, 6, 0), CEditValue(1000.0));
+}
+
+TEST_F(LegacyFileTest, MalformedRealOfAFileThatIsRefusedShowsNoBox)
+{
+    for (const char *fileName : {"Predecessor.wdu", "Predecessor.mot"}) {
+        QByteArray bytes = fixtureBytes(QString::fromLatin1(fileName));
+        ASSERT_TRUE(bytes.contains("E_MOT_IMAX="));
+        bytes.replace("E_MOT_IMAX=", "E_MOT_IMAX=x,");
+        bytes.replace("[END_", "END_");                 // no section is closed any more
+        auto data = filledDataSet();
+        const sSnapshot before = snapshot(*data);
+        CLoadSaveFile file(&m_texts);
+        const QString path = write(QString::fromLatin1(fileName), bytes);
+        const int result = QByteArray(fileName).endsWith(".mot")
+                               ? file.openMotorDataFile(path, data.get(), 0)
+                               : file.openConfigurationFile(path, data.get());
+        EXPECT_EQ(result, NO_SECTION) << fileName;
+        EXPECT_EQ(m_boxes.count(), 0) << fileName;
+        EXPECT_EQ(snapshot(*data), before) << fileName;
+    }
 }
 
 TEST_F(LegacyFileTest, MalformedIntegersReadAsZero)
@@ -346,7 +368,20 @@ TEST_F(LegacyFileTest, MalformedIntegersReadAsZero)
     ASSERT_EQ(open(write(QStringLiteral("integers.wdu"), bytes), *data), 0);
     EXPECT_EQ(deviceValue(*data, E_WDU_CPU_VERSION), CEditValue(0));
     EXPECT_EQ(deviceValue(*data, E_WDU_SW_VERSION), CEditValue(0));
-    EXPECT_EQ(deviceValue(*data, E_WDU_PARAM_BLOCK_FIRST), CEditValue(-27));
+    EXPECT_EQ(deviceValue(*data, E_WDU_PARAM_BLOCK_FIRST), CEditValue(256 - 27));   // a byte
+}
+
+TEST_F(LegacyFileTest, NegativeSingleBytesOfOlderFilesLoadAsTheBytesTheyStoodFor)
+{
+    QByteArray bytes = fixtureBytes(QStringLiteral("Predecessor.wdu"));
+    bytes.replace("E_WDU_LOADMSG=80", "E_WDU_LOADMSG=-56");
+    bytes.replace("E_MOT_POLP=4", "E_MOT_POLP=-2");
+    bytes.replace("E_MOT_MODFRQ=8", "E_MOT_MODFRQ=-128");
+    auto data = filledDataSet();
+    ASSERT_EQ(open(write(QStringLiteral("signed.wdu"), bytes), *data), 0);
+    EXPECT_EQ(deviceValue(*data, 41), CEditValue(200));
+    EXPECT_EQ(motorValue(*data, 7, 2), CEditValue(254));
+    EXPECT_EQ(motorValue(*data, 12, 2), CEditValue(128));
 }
 
 TEST_F(LegacyFileTest, PredecessorKeyWinsOverTheProgramsKey)
@@ -356,6 +391,22 @@ TEST_F(LegacyFileTest, PredecessorKeyWinsOverTheProgramsKey)
     auto data = dataSet();
     ASSERT_EQ(open(write(QStringLiteral("keys.wdu"), bytes), *data), 0);
     EXPECT_EQ(motorValue(*data, 0, 0), CEditValue(1400));
+}
+
+TEST_F(LegacyFileTest, FileLargerThanAnyDataFileIsAFormatErrorAndNotRead)
+{
+    const QString huge = path(QStringLiteral("huge.wdu"));
+    QFile file(huge);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(file.resize(MAX_DATA_FILE_BYTES + 1));     // sparse: no time to write
+    file.close();
+    auto data = filledDataSet();
+    const sSnapshot before = snapshot(*data);
+    CLoadSaveFile reader(&m_texts);
+    EXPECT_EQ(reader.openConfigurationFile(huge, data.get()), CLoadSaveFile::RESULT_FORMAT_ERROR);
+    EXPECT_EQ(reader.openMotorDataFile(huge, data.get(), 0), CLoadSaveFile::RESULT_FORMAT_ERROR);
+    EXPECT_EQ(snapshot(*data), before);
+    EXPECT_EQ(m_boxes.count(), 0);
 }
 
 TEST_F(LegacyFileTest, MissingFileGivesCannotOpen)
@@ -628,6 +679,119 @@ TEST_F(LegacyWriteTest, ProgramWrittenDataFileLoadsBackWithItsMotorData)
     }
     EXPECT_EQ(m_boxes.count(), 0);
 }
+
+struct sLegacyTextCase
+{
+    const char *name;
+    QString text;
+    QString written;                    ///< as the file holds it; cut to the line elsewhere
+};
+
+void PrintTo(const sLegacyTextCase &textCase, std::ostream *out)
+{
+    *out << textCase.name;
+}
+
+class LegacyTextRoundTrip : public LegacyWriteTest,
+                            public testing::WithParamInterface<sLegacyTextCase>
+{
+};
+
+// Every text field with one text: the reader gives back each as the file holds it, and every
+// changed one is reported.
+TEST_P(LegacyTextRoundTrip, ReaderGivesBackWhatTheWriterReports)
+{
+    const sLegacyTextCase &c = GetParam();
+    const struct
+    {
+        const char *section;
+        const char *key;
+        int id;
+    } deviceTexts[] = {
+        {"[BEGIN_WDUINFODATA]", "E_WDU_SW_DATE", 16}, {nullptr, "E_WDU_SW_NAME", 17},
+        {nullptr, "E_WDU_SW_TYPE", 18}, {nullptr, "E_WDU_SW_IDENT", 19},
+        {"[BEGIN_DEVICEDATA]", "E_WDU_DEVICE_TYPE", 5}, {nullptr, "E_WDU_DEVICE_NUM", 6},
+        {nullptr, "E_WDU_DEVICE_DATE", 7}, {nullptr, "E_WDU_DEVICE_HWV", 8},
+        {nullptr, "E_WDU_DEVICE_EPROM", 9},
+    };
+    const QString motorKey = QStringLiteral("E_P1V1_MOT_NAME");
+    const auto written = [&c](const QString &key) {
+        return c.written.left(CLegacyLineReader::MAX_LINE_LENGTH - key.size() - 1);
+    };
+    auto data = writableDataSet();
+    for (const auto &text : deviceTexts)
+        ASSERT_EQ(data->setData(CWduData(text.id), CEditValue(c.text)), 0);
+    for (int set = 0; set < MOTOR_SETS; ++set) {
+        (void)data->setData(CMotorData(20), CEditValue(c.text), set);
+        (void)data->setData(CMotorData(0), CEditValue(1000 + set), set);
+    }
+    CLoadSaveFile writer(&m_texts);
+    ChangedTexts changed;
+    ASSERT_EQ(writer.saveConfigurationFile(path(QStringLiteral("texts.wdu")), data.get(),
+                                           &changed),
+              0);
+
+    auto target = filledDataSet();
+    ASSERT_EQ(open(path(QStringLiteral("texts.wdu")), *target), 0);
+    for (int set = 0; set < MOTOR_SETS; ++set) {
+        EXPECT_EQ(motorValue(*target, 20, set), CEditValue(written(motorKey))) << "set " << set;
+        EXPECT_EQ(motorValue(*target, 0, set), CEditValue(1000 + set)) << "set " << set;
+    }
+    EXPECT_EQ(motorValue(*target, 5, 0), CEditValue(5.25));
+    // the reader skips the device texts; its own section reading gives them
+    CLegacyLineReader file(read(QStringLiteral("texts.wdu")));
+    QStringList lines;
+    for (const auto &text : deviceTexts) {
+        if (text.section) {
+            lines.clear();
+            ASSERT_EQ(CLoadSaveFile::readSection(file, lines, QLatin1String(text.section)), 0);
+        }
+        const QString key = QLatin1String(text.key);
+        EXPECT_EQ(CLoadSaveFile::keyValue(lines, key), written(key)) << text.key;
+    }
+
+    ChangedTexts expected;
+    for (const auto &text : deviceTexts) {
+        if (written(QLatin1String(text.key)) != c.text)
+            expected.append({-1, c.text, written(QLatin1String(text.key))});
+    }
+    for (int set = 0; set < MOTOR_SETS; ++set) {
+        if (written(motorKey) != c.text)
+            expected.append({set, c.text, written(motorKey)});
+    }
+    ASSERT_EQ(changed.size(), expected.size());
+    for (int i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(changed[i].motorSet, expected[i].motorSet) << i;
+        EXPECT_EQ(changed[i].original, expected[i].original) << i;
+        EXPECT_EQ(changed[i].written, expected[i].written) << i;
+    }
+    EXPECT_EQ(m_boxes.count(), 0);
+}
+
+const QString WINDOWS_1252 = QString::fromUtf8(
+    "\xc3\xa4\xc3\xb6\xc3\xbc\xc3\x9f\xc3\x84\xc3\xa9\xc2\xa0\xc2\xa1\xc2\xbf\xc3\xbf"
+    "\xe2\x82\xac\xe2\x80\x9a\xc6\x92\xe2\x80\x9e\xe2\x80\xa6\xe2\x80\xa0\xe2\x80\xa1"
+    "\xcb\x86\xe2\x80\xb0\xc5\xa0\xe2\x80\xb9\xc5\x92\xc5\xbd\xe2\x80\x98\xe2\x80\x99"
+    "\xe2\x80\x9c\xe2\x80\x9d\xe2\x80\xa2\xe2\x80\x93\xe2\x80\x94\xcb\x9c\xe2\x84\xa2"
+    "\xc5\xa1\xe2\x80\xba\xc5\x93\xc5\xbe\xc5\xb8");
+const QString LONG_TEXT(CEditValue::MAX_TEXT_LENGTH, u'x');
+
+INSTANTIATE_TEST_SUITE_P(Texts, LegacyTextRoundTrip, testing::Values(
+    sLegacyTextCase{"openingBracket", QStringLiteral("Pump [2]"), QStringLiteral("Pump (2]")},
+    sLegacyTextCase{"sectionLine", QStringLiteral("[END_MOTORDATA_0]"),
+                    QStringLiteral("(END_MOTORDATA_0]")},
+    sLegacyTextCase{"closingBracketAndEquals", QStringLiteral("a]b=c=E_MOT_NMAX=9"),
+                    QStringLiteral("a]b=c=E_MOT_NMAX=9")},
+    sLegacyTextCase{"blanksAround", QStringLiteral("  lead and trail  "),
+                    QStringLiteral("  lead and trail  ")},
+    sLegacyTextCase{"blanksOnly", QStringLiteral("   "), QStringLiteral("   ")},
+    sLegacyTextCase{"windows1252", WINDOWS_1252, WINDOWS_1252},
+    sLegacyTextCase{"notInWindows1252", QString::fromUtf8("\xe4\xb8\xad \xc3\xbc \xf0\x9f\x98\x80"),
+                    QString::fromUtf8("? \xc3\xbc ??")},
+    sLegacyTextCase{"lineEndsAndZero", QStringLiteral("a\r\nb") + QChar(0) + u'c',
+                    QStringLiteral("a  b c")},
+    sLegacyTextCase{"longerThanTheReadersLine", LONG_TEXT, LONG_TEXT}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 struct sRefusal
 {

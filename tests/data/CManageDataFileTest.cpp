@@ -100,6 +100,26 @@ TEST_F(CManageDataFileTest, EveryFailureShowsTheBoxOfItsCode)
              return open(path);
          },
          1, "text 2"},
+        {"nestedTooDeep",
+         [this] {
+             QString text = CPlainDataFile::dataFile().text();
+             text.insert(text.lastIndexOf(QStringLiteral("</data>")),
+                         QStringLiteral("<e>").repeated(40) + QStringLiteral("</e>").repeated(40));
+             const QString path = filePath("deep.qvn");
+             writeFile(path, NTestScramble::scrambled(text));
+             return open(path);
+         },
+         E_FILE_FORMAT_ERROR, "text 2"},
+        {"legacyFarTooLarge",
+         [this] {
+             const QString path = filePath("huge.wdu");
+             QFile huge(path);
+             EXPECT_TRUE(huge.open(QIODevice::WriteOnly));
+             EXPECT_TRUE(huge.resize(CBaseDataFile::MAX_FILE_BYTES + 1));
+             huge.close();
+             return open(path);
+         },
+         E_FILE_FORMAT_ERROR, "text 2"},
         {"motorOfOtherGeneration",
          [this] { return openMotor(writePlain("other.mqv", CPlainDataFile::motorFile("82")), 1); },
          E_FILE_OTHER_GENERATION, "text 10"},
@@ -134,6 +154,13 @@ TEST_F(CManageDataFileTest, EveryFailureShowsTheBoxOfItsCode)
          1, "text 6"},
         {"saveMotorAsLegacy", [this] { return saveMotor(filePath("motor.mot"), 0); },
          E_FILE_WRONG_TYPE, "text 7"},
+        {"savePasswordThatXmlCannotHold",
+         [this] {
+             protect();
+             m_data->setData(E_WDU_PASSWORD, CEditValue(QStringLiteral("se\x01cret")));
+             return save(filePath("password.qvn"));
+         },
+         1, "text 15"},
         {"saveLegacyWhileProtected",
          [this] {
              protect();
@@ -301,7 +328,9 @@ TEST_F(CManageDataFileTest, FailedOpenLeavesTheWholeDataSetAsItWas)
     EXPECT_EQ(stateOf(*m_data), before);
     const QString unreadable = writePlain(
         QStringLiteral("unreadable.qvn"),
-        CPlainDataFile::dataFile().item("data/wdu", "wdu_par_010", "UINT32", "ten"));
+        CPlainDataFile::dataFile()
+            .header("protect_wr", "UINT32", "on")
+            .item("data/wdu", "wdu_par_010", "UINT32", "0x0000000a"));
     EXPECT_EQ(open(unreadable), E_FILE_FORMAT_ERROR);
     EXPECT_EQ(stateOf(*m_data), before);
     const QString legacy = filePath(QStringLiteral("old.wdu"));
@@ -334,6 +363,102 @@ TEST_F(CManageDataFileTest, UnprotectedValuesMissingInTheFileAreKept)
     const QString path = writePlain(QStringLiteral("plain.qvn"), CPlainDataFile::dataFile());
     ASSERT_EQ(open(path), 0);
     EXPECT_EQ(m_data->getData(CMotorData(20), 5), name);
+}
+
+TEST_F(CManageDataFileTest, ValuesThatCouldNotBeReadAreZeroAndToldOnceAfterTheLoad)
+{
+    const struct
+    {
+        const char *name;
+        std::function<int()> open;
+        std::function<CEditValue()> unreadable;
+    } cases[] = {
+        {"dataFile",
+         [this] {
+             return open(writePlain(
+                 "values.qvn",
+                 CPlainDataFile::dataFile()
+                     .item("data/motor/motor02", "md_par_004", "REAL64", "1,5")
+                     .item("data/wdu", "wdu_par_010", "INT16", "40000")));
+         },
+         [this] { return m_data->getData(CMotorData(4), 2); }},
+        {"motorFile",
+         [this] {
+             return openMotor(writePlain("values.mqv",
+                                         CPlainDataFile::motorFile("80").item(
+                                             "data/motor/motor", "md_par_004", "REAL64", "x")),
+                              5);
+         },
+         [this] { return m_data->getData(CMotorData(4), 5); }},
+        {"legacyDataFile",
+         [this] {
+             QFile fixture(QStringLiteral(QVN_FIXTURE_DIR "/legacy/Predecessor.wdu"));
+             EXPECT_TRUE(fixture.open(QIODevice::ReadOnly));
+             QByteArray bytes = fixture.readAll();
+             bytes.replace("E_MOT_INOM=", "E_MOT_INOM=x");       // in every motor set
+             const QString path = filePath("values.wdu");
+             writeFile(path, bytes);
+             return open(path);
+         },
+         [this] { return m_data->getData(CMotorData(4), 1); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        m_data = dataSet(QStringLiteral("047.80.5015A"), E_DEVICE_80_50);
+        m_data->setData(CMotorData(4), CEditValue(9.5), 2);
+        m_data->setData(CMotorData(4), CEditValue(9.5), 5);
+        m_boxes.clear();
+        EXPECT_EQ(c.open(), 0);
+        EXPECT_EQ(c.unreadable().getNumber(), 0.0);
+        ASSERT_EQ(m_boxes.count(), 1);
+        EXPECT_EQ(m_boxes.last().text, "text 11");
+        EXPECT_EQ(m_boxes.last().icon, EMsgIcon::Error);
+    }
+}
+
+TEST_F(CManageDataFileTest, TextsSavedChangedAreNamedToTheUserAfterTheSave)
+{
+    QByteArray texts = "[MsgBox]\n\"caption\"\n";
+    for (int index = 1; index < MSG_TEXTS; ++index)
+        texts += "\"text " + QByteArray::number(index) + "\"\n";
+    texts.replace("\"text 12\"", "\"changed:\"");
+    texts.replace("\"text 13\"", "\"set %1\"");
+    texts.replace("\"text 14\"", "\"device\"");
+    writeFile(m_base + QStringLiteral("KQ_Txt/Main.eng"), texts);
+    m_data->setData(CMotorData(20), CEditValue(QStringLiteral("Pump [2]")), 2);
+    m_data->setData(E_WDU_SW_NAME, CEditValue(QStringLiteral("drive\x02")));
+    const QString motor = QStringLiteral(u"set 3: \u201CPump [2]\u201D \u2192 \u201CPump (2]\u201D");
+    const QString device =
+        QStringLiteral(u"device: \u201Cdrive\u2402\u201D \u2192 \u201Cdrive?\u201D");
+    const struct
+    {
+        const char *name;
+        std::function<int()> save;
+        QStringList lines;
+    } cases[] = {
+        {"legacy", [this] { return save(filePath("texts.wdu")); }, {"changed:", motor}},
+        {"dataFile", [this] { return save(filePath("texts.qvn")); }, {"changed:", device}},
+        {"motorFile", [this] { return saveMotor(filePath("texts.mqv"), 2); }, {}},
+        {"motorFileOfAChangedName",
+         [this] {
+             m_data->setData(CMotorData(20), CEditValue(QStringLiteral("a\x01")), 1);
+             return saveMotor(filePath("texts.mqv"), 1);
+         },
+         {"changed:", QStringLiteral(u"set 2: \u201Ca\u2401\u201D \u2192 \u201Ca?\u201D")}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        m_boxes.clear();
+        EXPECT_EQ(c.save(), 0);
+        if (c.lines.isEmpty()) {
+            EXPECT_EQ(m_boxes.count(), 0);
+            continue;
+        }
+        ASSERT_EQ(m_boxes.count(), 1);
+        EXPECT_EQ(m_boxes.last().caption, "caption");
+        EXPECT_EQ(m_boxes.last().text, c.lines.join(u'\n'));
+        EXPECT_EQ(m_boxes.last().icon, EMsgIcon::Information);
+    }
 }
 
 TEST_F(CManageDataFileTest, LegacyDataFileWrittenByTheProgramLoadsWithItsMotorData)
@@ -375,7 +500,8 @@ TEST_F(CManageDataFileTest, SaveReplacesTheFileWholeAndLeavesNoOtherFile)
               QStringList{"data.qvn"});
 
     const QByteArray saved = readFile(path);
-    m_data->setData(CMotorData(20), CEditValue(QStringLiteral("bad\x01")), 0);
+    protect();
+    m_data->setData(E_WDU_PASSWORD, CEditValue(QStringLiteral("bad\x01")));
     setMarker(MODIFIED);
     EXPECT_EQ(save(path), 1);
     EXPECT_EQ(readFile(path), saved);

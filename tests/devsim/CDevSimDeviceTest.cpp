@@ -211,7 +211,6 @@ namespace
 struct sUnlockCase
 {
     const char *name;
-    EDevSimLockedWrite lockedWrite;
     const char *deviceCode;
     const char *sentCode;
     bool unlocks;
@@ -222,11 +221,10 @@ class CDevSimUnlock : public CDevSimFixture, public testing::WithParamInterface<
 };
 } // namespace
 
-TEST_P(CDevSimUnlock, WritesWaitForTheRightCode)
+TEST_P(CDevSimUnlock, WritesAreRefusedUntilTheRightCode)
 {
     const sUnlockCase &c = GetParam();
     sDevSimConfig config = fastConfig();
-    config.lockedWrite = c.lockedWrite;
     config.unlockCode = c.deviceCode;
     const sDevSimState before = stateOf(QStringLiteral("047.80.5023"));
     ASSERT_TRUE(before.locked);
@@ -235,30 +233,26 @@ TEST_P(CDevSimUnlock, WritesWaitForTheRightCode)
     EXPECT_NE(u32At(query(63, 21), 1) & UNLOCK_WANTED, 0u);
 
     const QByteArray parameters = hex("1F271000500064000A");
-    const int lockedReply = c.lockedWrite == EDevSimLockedWrite::Ignore ? ACK : NAK;
-    EXPECT_EQ(send(request(nextCounter(), 40, parameters)), lockedReply);
+    EXPECT_EQ(send(request(nextCounter(), 40, parameters)), NAK);
     QByteArray motor = before.motorSets[2];
     motor[1] = char(2);
     motor[2] = char(0x7F);
-    EXPECT_EQ(send(request(nextCounter(), 38, motor)), lockedReply);
+    EXPECT_EQ(send(request(nextCounter(), 38, motor)), NAK);
     EXPECT_EQ(sim().state().parameterBlock, before.parameterBlock);
     EXPECT_EQ(sim().state().motorSets, before.motorSets);
 
     ASSERT_TRUE(command(43, c.sentCode));
     EXPECT_EQ((u32At(query(63, 21), 1) & UNLOCK_WANTED) == 0, c.unlocks);
-    EXPECT_EQ(send(request(nextCounter(), 40, parameters)),
-              c.unlocks || c.lockedWrite == EDevSimLockedWrite::Ignore ? ACK : NAK);
+    EXPECT_EQ(send(request(nextCounter(), 40, parameters)), c.unlocks ? ACK : NAK);
     EXPECT_EQ(sim().state().parameterBlock == parameters, c.unlocks);
+    EXPECT_EQ(sim().state().locked, !c.unlocks);
 }
 
 INSTANTIATE_TEST_SUITE_P(Codes, CDevSimUnlock, testing::Values(
-    sUnlockCase{"defaultCode", EDevSimLockedWrite::Ignore, "0000", "0000", true},
-    sUnlockCase{"wrongCodeKeepsLock", EDevSimLockedWrite::Ignore, "0000", "1234", false},
-    sUnlockCase{"refusingDevice", EDevSimLockedWrite::Refuse, "0000", "0000", true},
-    sUnlockCase{"refusingDeviceWrongCode", EDevSimLockedWrite::Refuse, "0000", "0001", false},
-    sUnlockCase{"ownCode", EDevSimLockedWrite::Ignore, "A1B2", "A1B2", true},
-    sUnlockCase{"defaultCodeAtOwnCodeDevice", EDevSimLockedWrite::Ignore, "A1B2", "0000",
-                false}),
+    sUnlockCase{"defaultCode", "0000", "0000", true},
+    sUnlockCase{"wrongCodeKeepsLock", "0000", "1234", false},
+    sUnlockCase{"ownCode", "A1B2", "A1B2", true},
+    sUnlockCase{"defaultCodeAtOwnCodeDevice", "A1B2", "0000", false}),
     [](const auto &info) { return std::string(info.param.name); });
 
 namespace

@@ -287,3 +287,59 @@ TEST_F(CDevSimFixture, FaultWithoutCountLastsUntilCleared)
     sim().clearFaults();
     EXPECT_EQ(send(request(nextCounter(), 55)), ACK);
 }
+
+namespace
+{
+const QString P1_ARTICLE = QStringLiteral("047.80.5023");
+const QByteArray P1_PARAMETERS = QByteArray::fromHex("1F271000500064000A");
+
+bool asksForUnlock(const QByteArray &status)
+{
+    return (u32At(status, 1) & CDevSimDevice::STATUS_UNLOCK_WANTED) != 0;
+}
+} // namespace
+
+TEST_F(CDevSimFixture, IgnoreLockedFaultAcknowledgesLockedWritesAndStoresNothing)
+{
+    const sDevSimState before = stateOf(P1_ARTICLE);
+    startSimulator(before);
+    sim().injectFault(EDevSimFault::IgnoreLocked);
+    QByteArray motor = before.motorSets[4];
+    motor[1] = char(4);
+    motor[2] = char(0x7F);
+    EXPECT_EQ(send(request(nextCounter(), 40, P1_PARAMETERS)), ACK);
+    EXPECT_EQ(send(request(nextCounter(), 38, motor)), ACK);
+    EXPECT_EQ(sim().state(), before);
+
+    ASSERT_TRUE(command(43, "0000"));
+    EXPECT_EQ(send(request(nextCounter(), 40, P1_PARAMETERS)), ACK);
+    EXPECT_EQ(sim().state().parameterBlock, P1_PARAMETERS);
+    EXPECT_TRUE(sim().fault(EDevSimFault::IgnoreLocked).has_value()) << "counts locked writes";
+}
+
+TEST_F(CDevSimFixture, RelockFaultLocksAgainAfterEachStoredWrite)
+{
+    const sDevSimState before = stateOf(P1_ARTICLE);
+    startSimulator(before);
+    sim().injectFault(EDevSimFault::Relock, times(2));
+    QByteArray motor = before.motorSets[4];
+    motor[1] = char(4);
+    motor[2] = char(0x7F);
+    ASSERT_TRUE(command(43, "0000"));
+    EXPECT_FALSE(asksForUnlock(query(63, 21)));
+    ASSERT_TRUE(command(27, QByteArray(1, char(4))));    // no guarded write: stays open
+    EXPECT_FALSE(asksForUnlock(query(63, 21)));
+    EXPECT_EQ(send(request(nextCounter(), 40, P1_PARAMETERS)), ACK);
+    EXPECT_TRUE(asksForUnlock(query(63, 21)));
+    EXPECT_EQ(send(request(nextCounter(), 38, motor)), NAK);
+    EXPECT_EQ(sim().state().motorSets[4], before.motorSets[4]);
+
+    ASSERT_TRUE(command(43, "0000"));
+    EXPECT_EQ(send(request(nextCounter(), 38, motor)), ACK);
+    EXPECT_EQ(sim().state().motorSets[4].mid(2), motor.mid(2));
+    EXPECT_TRUE(sim().state().locked);
+    // The count is used up: the next stored write leaves the device open.
+    ASSERT_TRUE(command(43, "0000"));
+    EXPECT_EQ(send(request(nextCounter(), 40, P1_PARAMETERS)), ACK);
+    EXPECT_FALSE(sim().state().locked);
+}

@@ -121,10 +121,18 @@ protected:
     void startSimulator(const sDevSimState &state,
                         const sDevSimConfig &config = NDevSimTest::fastConfig())
     {
+        startSimulatorLeavingTheLine(state, config);
+        ASSERT_TRUE(m_port.setBaudRate(19200));
+    }
+
+    /// The program's end opened with the terminal's own settings.
+    void startSimulatorLeavingTheLine(const sDevSimState &state,
+                                      const sDevSimConfig &config = NDevSimTest::fastConfig())
+    {
         m_simulator = std::make_unique<CDevSim>(config, state);
         QString error;
         ASSERT_TRUE(m_simulator->start(&error)) << error.toStdString();
-        ASSERT_TRUE(m_port.open(m_simulator->slavePath(), 19200));
+        ASSERT_TRUE(m_port.openAsItIs(m_simulator->slavePath()));
     }
 
     CDevSim &sim() { return *m_simulator; }

@@ -214,19 +214,47 @@ TEST_F(CDevSimFixture, AckAfterOneNakEndsTheExchange)
     EXPECT_EQ(sim().counters().answersSent, 2);
 }
 
-TEST_F(CDevSimFixture, BytesAtAnotherRateAreIgnored)
+namespace
 {
-    startSimulator(stateOf(P2_ARTICLE));
-    ASSERT_TRUE(port().setBaudRate(115200));
+// Line settings of the program's end that a device at 19200 Bd 8N1 cannot read. (Data bits
+// and parity cannot differ: a pseudo-terminal keeps 8 bits without parity whatever is set.)
+struct sLineCase
+{
+    const char *name;
+    bool setsLine;          ///< false: the terminal's own settings, as a program never set
+    int baud;
+    int stopBits;
+};
+
+class CDevSimLine : public CDevSimFixture, public testing::WithParamInterface<sLineCase>
+{
+};
+} // namespace
+
+TEST_P(CDevSimLine, BytesWithOtherLineSettingsAreDropped)
+{
+    const sLineCase &c = GetParam();
+    startSimulatorLeavingTheLine(stateOf(P2_ARTICLE));
+    if (c.setsLine) {
+        ASSERT_TRUE(port().setLine(c.baud, c.stopBits));
+    }
     const QByteArray telegram = request(nextCounter(), 55);
     ASSERT_TRUE(port().write(telegram));
     ASSERT_TRUE(waitUntil([&] { return sim().counters().bytesDropped == telegram.size(); }));
     EXPECT_TRUE(port().readUntilQuiet(QUIET).isEmpty());
     EXPECT_EQ(sim().counters().telegramsPerIndex[55], 0);
+    EXPECT_EQ(sim().counters().bytesReceived, 0);
 
     ASSERT_TRUE(port().setBaudRate(19200));
     EXPECT_EQ(query(55, 21).size(), 21);
 }
+
+INSTANTIATE_TEST_SUITE_P(Settings, CDevSimLine, testing::Values(
+    sLineCase{"neverSet", false, 0, 0},
+    sLineCase{"rate115200", true, 115200, 1},
+    sLineCase{"rate9600", true, 9600, 1},
+    sLineCase{"twoStopBits", true, 19200, 2}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(CDevSimFixture, PartialFrameIsDroppedAfterAGap)
 {
@@ -357,8 +385,8 @@ TEST_P(CDevSimPacing, AnswerTakesTheWireTime)
     state.baudRate = c.baud;
     startSimulator(state, config);
     ASSERT_TRUE(port().setBaudRate(c.baud));
-    // ACK and an 86-byte motor set: 94 bytes of 10 bits.
-    const double wireMs = 94 * 10 * 1000.0 / c.baud;
+    // The request, then ACK and an 86-byte motor set: 7 + 94 bytes of 10 bits.
+    const double wireMs = (7 + 94) * 10 * 1000.0 / c.baud;
     QElapsedTimer clock;
     clock.start();
     ASSERT_TRUE(port().write(request(nextCounter(), 39)));
@@ -367,6 +395,29 @@ TEST_P(CDevSimPacing, AnswerTakesTheWireTime)
     ASSERT_EQ(reply.size(), 94);
     EXPECT_GE(elapsed, wireMs * 0.9);
     EXPECT_LE(elapsed, wireMs + 100);
+}
+
+TEST_P(CDevSimPacing, ReplyWaitsForTheWireTimeOfTheRequest)
+{
+    const sPacingCase &c = GetParam();
+    sDevSimConfig config = fastConfig();
+    config.pacing = true;
+    sDevSimState state = stateOf(P2_ARTICLE);
+    state.baudRate = c.baud;
+    startSimulator(state, config);
+    ASSERT_TRUE(port().setBaudRate(c.baud));
+    // An 86-byte motor set: 93 bytes of 10 bits reach the device before it can ACK.
+    QByteArray block(86, '\0');
+    block[1] = char(5);
+    const QByteArray telegram = request(nextCounter(), 38, block);
+    const double wireMs = telegram.size() * 10 * 1000.0 / c.baud;
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(port().write(telegram));
+    const QByteArray reply = port().read(1, LINE_DEADLINE);
+    const double elapsed = clock.nsecsElapsed() / 1e6;
+    ASSERT_EQ(reply, QByteArray(1, char(ACK)));
+    EXPECT_GE(elapsed, wireMs * 0.95);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rates, CDevSimPacing, testing::Values(

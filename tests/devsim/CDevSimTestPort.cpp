@@ -10,6 +10,8 @@ namespace
 speed_t speedOf(int baud)
 {
     switch (baud) {
+    case 4800:
+        return B4800;
     case 9600:
         return B9600;
     case 38400:
@@ -31,18 +33,31 @@ CDevSimTestPort::~CDevSimTestPort()
 
 bool CDevSimTestPort::open(const QString &path, int baud)
 {
+    return openAsItIs(path) && setBaudRate(baud);
+}
+
+bool CDevSimTestPort::openAsItIs(const QString &path)
+{
     close();
     m_fd = ::open(path.toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    return m_fd >= 0 && setBaudRate(baud);
+    return m_fd >= 0;
 }
 
 bool CDevSimTestPort::setBaudRate(int baud)
+{
+    return setLine(baud, 1);
+}
+
+bool CDevSimTestPort::setLine(int baud, int stopBits)
 {
     termios settings{};
     if (m_fd < 0 || tcgetattr(m_fd, &settings) != 0)
         return false;
     cfmakeraw(&settings);
+    settings.c_cflag &= ~tcflag_t(CSTOPB);
     settings.c_cflag |= CLOCAL | CREAD;
+    if (stopBits == 2)
+        settings.c_cflag |= CSTOPB;
     cfsetspeed(&settings, speedOf(baud));
     return tcsetattr(m_fd, TCSANOW, &settings) == 0;
 }

@@ -16,7 +16,11 @@ public:
     CDevSimTestPort &operator=(const CDevSimTestPort &) = delete;
 
     [[nodiscard]] bool open(const QString &path, int baud);
+    /// Opens without touching the line settings, as a program that never sets them.
+    [[nodiscard]] bool openAsItIs(const QString &path);
     [[nodiscard]] bool setBaudRate(int baud);
+    /// Raw 8 data bits without parity, with the rate and 1 or 2 stop bits.
+    [[nodiscard]] bool setLine(int baud, int stopBits);
     void close();
 
     [[nodiscard]] bool write(const QByteArray &bytes);

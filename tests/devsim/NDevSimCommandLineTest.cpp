@@ -43,17 +43,15 @@ TEST(NDevSimCommandLine, OptionsReachConfigAndState)
 {
     sDevSimSetup setup;
     QString message;
-    ASSERT_EQ(parse({"--article", "047.80.3005", "--unlock-code", "A1B2", "--locked-write",
-                     "refuse", "--unlocked", "--no-pacing", "--steady-values",
-                     "--boot-refuses-baud", "--revert-after", "300", "--seed", "42",
-                     "--fault", "nak,count=2", "--fault", "lose-bytes,rate=0.25",
-                     "--state-out", "/tmp/out.json"}, &setup, &message),
+    ASSERT_EQ(parse({"--article", "047.80.3005", "--unlock-code", "A1B2", "--unlocked",
+                     "--no-pacing", "--steady-values", "--boot-refuses-baud", "--revert-after",
+                     "300", "--seed", "42", "--fault", "nak,count=2", "--fault",
+                     "lose-bytes,rate=0.25", "--state-out", "/tmp/out.json"}, &setup, &message),
               NDevSimCommandLine::EResult::Run) << message.toStdString();
     EXPECT_EQ(setup.state.article, QLatin1String("047.80.3005"));
     EXPECT_EQ(setup.state.protocolType, 1);
     EXPECT_FALSE(setup.state.locked);
     EXPECT_EQ(setup.config.unlockCode, QByteArray("A1B2"));
-    EXPECT_EQ(setup.config.lockedWrite, EDevSimLockedWrite::Refuse);
     EXPECT_FALSE(setup.config.pacing);
     EXPECT_FALSE(setup.config.moveActualValues);
     EXPECT_FALSE(setup.config.bootLoaderAcceptsBaudChange);
@@ -79,7 +77,7 @@ TEST(NDevSimCommandLine, ProtocolTypeOverridesTheLogicCode)
 
 TEST(NDevSimCommandLine, EveryFaultHasAName)
 {
-    for (int value = int(EDevSimFault::Nak); value <= int(EDevSimFault::CutLink); ++value) {
+    for (int value = int(EDevSimFault::Nak); value <= int(EDevSimFault::Relock); ++value) {
         const auto fault = EDevSimFault(value);
         const QString name = NDevSimCommandLine::faultName(fault);
         EXPECT_FALSE(name.isEmpty()) << value;
@@ -129,6 +127,8 @@ INSTANTIATE_TEST_SUITE_P(Texts, NDevSimFaultText, testing::Values(
     sFaultTextCase{"delay-reply,ms=1500,count=2", true, EDevSimFault::DelayReply, 2, 0.0, 1500},
     sFaultTextCase{"gap-midway,ms=60", true, EDevSimFault::GapMidway, -1, 0.0, 60},
     sFaultTextCase{"cut-link", true, EDevSimFault::CutLink, -1, 0.0, 0},
+    sFaultTextCase{"ignore-locked", true, EDevSimFault::IgnoreLocked, -1, 0.0, 0},
+    sFaultTextCase{"relock,count=2", true, EDevSimFault::Relock, 2, 0.0, 0},
     sFaultTextCase{"lightning", false, EDevSimFault::Nak, 0, 0.0, 0},
     sFaultTextCase{"lose-bytes", false, EDevSimFault::Nak, 0, 0.0, 0},
     sFaultTextCase{"lose-bytes,rate=1.5", false, EDevSimFault::Nak, 0, 0.0, 0},
@@ -143,7 +143,7 @@ TEST(NDevSimCommandLine, BadArgumentsAreRefusedWithAReason)
         {{"--article", "banana"}, "banana"},
         {{"--protocol-type", "256"}, "--protocol-type"},
         {{"--unlock-code", "12345"}, "--unlock-code"},
-        {{"--locked-write", "maybe"}, "--locked-write"},
+        {{"--locked-write", "ignore"}, "locked-write"},
         {{"--revert-after", "0"}, "--revert-after"},
         {{"--seed=-1"}, "--seed"},
         {{"--bogus"}, "bogus"},
@@ -185,6 +185,8 @@ TEST(NDevSimCommandLine, HelpNamesTheFaults)
     QString message;
     EXPECT_EQ(parse({"--help"}, &setup, &message), NDevSimCommandLine::EResult::Help);
     EXPECT_TRUE(message.contains(QLatin1String("gap-after-length"))) << message.toStdString();
+    EXPECT_TRUE(message.contains(QLatin1String("relock"))) << message.toStdString();
+    EXPECT_TRUE(message.contains(QLatin1String("8N1"))) << message.toStdString();
 }
 
 namespace

@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 using namespace std::chrono_literals;
@@ -145,6 +146,38 @@ TEST_F(CSerialPortTest, GapOfSilenceEndsReadAndKeepsTheRest)
         EXPECT_LT(elapsedSince(start), 600ms) << "the gap, not the deadline, ended the read";
     }
     EXPECT_EQ(m_port.read(7, 200ms, 50ms), "defg");
+}
+
+long voluntarySwitchesOfThisThread()
+{
+    rusage usage{};
+    ::getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_nvcsw;
+}
+
+TEST_F(CSerialPortTest, BytesTricklingAtTheLineRateWakeTheReadForFewOfThem)
+{
+    static constexpr int COUNT = 100;
+    static constexpr auto BYTE_TIME = std::chrono::microseconds(10'000'000 / 19200);
+    QByteArray sent(COUNT, Qt::Uninitialized);
+    for (int i = 0; i < COUNT; ++i)
+        sent[i] = char(i);
+    QByteArray got;
+    long wakeUps = 0;
+    {
+        const std::jthread device([this, &sent] {
+            const auto start = Clock::now();
+            for (int i = 0; i < COUNT; ++i) {
+                std::this_thread::sleep_until(start + i * BYTE_TIME);
+                m_device.send(sent.mid(i, 1));
+            }
+        });
+        const long before = voluntarySwitchesOfThisThread();
+        got = m_port.read(COUNT, 2000ms, 50ms);
+        wakeUps = voluntarySwitchesOfThisThread() - before;
+    }
+    EXPECT_EQ(got, sent);
+    EXPECT_LT(wakeUps, COUNT / 3) << "the read woke for nearly every byte";
 }
 
 TEST_F(CSerialPortTest, BytesBeyondTheCountStayForTheNextRead)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "../QvnTestFiles.h"
-#include "../pages/param/CMainFormRecorder.h"
+#include "../pages/common/CMainFormRecorder.h"
 
 #include "CMessageBoxRecorder.h"
 #include "NExecutable.h"

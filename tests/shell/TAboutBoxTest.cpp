@@ -1,5 +1,7 @@
 #include "TAboutBox.h"
 
+#include "CShellFixture.h"
+
 #include "NVersion.h"
 
 #include <QLabel>
@@ -52,6 +54,50 @@ TEST(TAboutBox, ShowsTheProgramAndThisBuild)
               TAboutBox::dateText(NVersion::BUILD_DAY, NVersion::BUILD_MONTH,
                                   NVersion::BUILD_YEAR));
     EXPECT_EQ(box.size(), QSize(TAboutBox::CLIENT_WIDTH, TAboutBox::CLIENT_HEIGHT));
+}
+
+struct sAboutLanguage
+{
+    const char *extension;
+    const char *caption;
+    const char *version;
+    const char *date;
+    const char *ok;
+};
+
+class TAboutBoxLanguage : public CShellFixture, public testing::WithParamInterface<sAboutLanguage>
+{
+};
+
+TEST_P(TAboutBoxLanguage, CaptionAndLabelsFollowTheOptionLanguage)
+{
+    const sAboutLanguage &c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(copyShippedTexts(QString::fromLatin1(TAboutBox::TEXT_FILE),
+                                             txtPath()));
+    writeOptions(QByteArray("LangExt=") + c.extension + '\n');
+    TAboutBox box(nullptr, 9);
+    EXPECT_EQ(box.windowTitle(), QString::fromUtf8(c.caption));
+    EXPECT_EQ(child<QLabel>(box, "LabelVersion")->text(), QString::fromUtf8(c.version));
+    EXPECT_EQ(child<QLabel>(box, "LabelDate")->text(), QString::fromUtf8(c.date));
+    EXPECT_EQ(child<QPushButton>(box, "OKButton")->text(), QString::fromUtf8(c.ok));
+    EXPECT_EQ(child<QLabel>(box, "LVName")->text(), "quorivanth");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, TAboutBoxLanguage,
+    testing::Values(sAboutLanguage{".GER", "Info", "Version:", "Datum:", "OK"},
+                    sAboutLanguage{".ENG", "Info", "Version:", "Date:", "OK"},
+                    sAboutLanguage{".JPN", "バージョン情報", "バージョン:", "日付:", "OK"},
+                    sAboutLanguage{".CHS", "关于", "版本:", "日期:", "确定"}),
+    [](const auto &info) { return std::string(info.param.extension + 1); });
+
+using TAboutBoxTexts = CShellFixture;
+
+TEST_F(TAboutBoxTexts, WithoutItsTextFileTheBoxKeepsItsDesignedTexts)
+{
+    TAboutBox box(nullptr, 9);
+    EXPECT_EQ(box.windowTitle(), "Info");
+    EXPECT_EQ(child<QLabel>(box, "LabelDate")->text(), "Date:");
 }
 
 TEST(TAboutBox, OkClosesTheBoxAccepted)

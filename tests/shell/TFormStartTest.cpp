@@ -66,6 +66,22 @@ TEST_F(TFormStartTest, ModalScreenClosedWithoutAChoiceGivesNone)
     EXPECT_EQ(start.getChoice(), TFormStart::CHOICE_DEFAULT);
 }
 
+TEST_F(TFormStartTest, EscapeClosesTheModalScreenWithoutAChoice)
+{
+    TFormStart start(nullptr, nullptr);
+    bool closedByEscape = false;
+    QTimer::singleShot(0, &start, [this, &start, &closedByEscape] {
+        // a button has the focus: the key reaches the window through it
+        QTest::keyClick(child<QToolButton>(start, "BtnFile"), Qt::Key_Escape);
+        closedByEscape = !start.isVisible();
+        if (!closedByEscape)
+            start.close();
+    });
+    start.showModal();
+    EXPECT_TRUE(closedByEscape);
+    EXPECT_EQ(start.getChoice(), TFormStart::CHOICE_NONE);
+}
+
 TEST_F(TFormStartTest, TickedBoxMeansNoStartScreenAtLaterStarts)
 {
     writeOptions("Startoption=0\n");

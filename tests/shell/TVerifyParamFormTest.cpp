@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QTableWidget>
 
+#include <algorithm>
 #include <array>
 
 namespace
@@ -146,6 +147,12 @@ TEST_P(TVerifyParamFormCases, ChecksStopAtTheFirstRefusalWithItsMark)
             << index;
     }
     EXPECT_TRUE(m_mainForm.messages().isEmpty());
+    // a refusal that a box named needs no second box from the main window
+    const bool namedByBox = std::any_of(c.boxes.cbegin(), c.boxes.cend(), [](const sBox &box) {
+        return box.icon == EMsgIcon::Error;
+    });
+    EXPECT_EQ(form.refusalShown(), namedByBox ? TVerifyParamForm::ERefusal::Box
+                                              : TVerifyParamForm::ERefusal::Unshown);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -226,6 +233,7 @@ TEST_P(TVerifyParamFormDeviceState, RefusesWithTheStatusTextOfReadingAndSending)
     EXPECT_TRUE(form.lineTexts().isEmpty());
     EXPECT_EQ(m_thread->wduInfosCalls + m_thread->deviceNumberCalls, 0);
     EXPECT_EQ(m_boxes.count(), 0);
+    EXPECT_EQ(form.refusalShown(), TVerifyParamForm::ERefusal::StatusText);
 }
 
 INSTANTIATE_TEST_SUITE_P(States, TVerifyParamFormDeviceState,

@@ -1,10 +1,15 @@
 #include "CMainFormFixture.h"
 
 #include "CDevSimDevice.h"
+#include "CqvnBaseComm.h"
 #include "E2180Command.h"
 
+#include "TStatusPanelBar.h"
+
 #include <QFileInfo>
+#include <QImage>
 #include <QProgressBar>
+#include <QThread>
 #include <QTimer>
 
 using namespace NMainFormTest;
@@ -18,6 +23,65 @@ const QString REFUSED = QStringLiteral(
     "The parameters were not sent: the data set does not fit the connected converter.");
 const QString CONVERTER_ON =
     QStringLiteral("The converter is switched on. Switch it off and try again.");
+const QString READ_FAILED = QStringLiteral(
+    "Reading from the converter failed. The parameter set was left as it was.");
+const QString OTHER_DEVICE_TYPE = QStringLiteral(
+    "The data set belongs to another device type than the connected device (article group, "
+    "series or type differ). The parameters were not sent.");
+constexpr CMotorData MOTOR_NAME = CMotorData(34);
+
+/// Every parameter and motor value of the data set, but the device information that the
+/// link's probes write at any time.
+QList<CEditValue> parameterSet(const CCustomData &data)
+{
+    QList<CEditValue> values;
+    for (int id = 0; id < NSDataConst::WDU_DATA_COUNT; ++id) {
+        if (id < E_WDU_CPU_VERSION || id > E_WDU_SW_IDENT)
+            values.append(data.getDataLL(CWduData(id)));
+    }
+    for (int set = 0; set < NSDataConst::MOTOR_SETS; ++set) {
+        for (int id = 0; id < NSDataConst::MOTOR_DATA_COUNT; ++id)
+            values.append(data.getDataLL(CMotorData(id), set));
+    }
+    return values;
+}
+
+/// True when the picture of the status text is the green tick.
+bool statusShowsTick(TStatusPanelBar &bar)
+{
+    const QRect panel = bar.panelRect(TqvnMainForm::PANEL_STATUS);
+    const QImage image = bar.grab(QRect(panel.left(), panel.top(), 30, panel.height())).toImage();
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor colour = image.pixelColor(x, y);
+            if (colour.green() > 100 && colour.red() < 80 && colour.blue() < 80)
+                return true;
+        }
+    }
+    return false;
+}
+
+// Records the boxes of the GUI thread and where the progress meter stood as each came up.
+class CMeterAtBoxes : public CMessageBoxRecorder
+{
+public:
+    explicit CMeterAtBoxes(const QProgressBar &meter) : m_meter(meter) {}
+
+    EMsgResult show(const sMessageBox &box) override
+    {
+        if (QThread::currentThread() == m_meter.thread()) {
+            guiTexts.append(box.text);
+            meterValues.append(m_meter.value());
+        }
+        return CMessageBoxRecorder::show(box);
+    }
+
+    QStringList guiTexts;
+    QList<int> meterValues;
+
+private:
+    const QProgressBar &m_meter;
+};
 
 // The main window on a simulated protocol-2 drive of the catalogue.
 class TqvnMainFormDevSimTest : public CMainFormFixture
@@ -98,10 +162,101 @@ TEST_F(TqvnMainFormDevSimTest, SendOfDataForAnotherDeviceIsRefusedByTheVerificat
     trigger("ACLoaderSetPar");
 
     EXPECT_EQ(form().statusLine().text, REFUSED);
-    EXPECT_TRUE(m_boxes.texts().contains(REFUSED));
+    EXPECT_EQ(m_boxes.texts(), QStringList{OTHER_DEVICE_TYPE});     // one box for the cause
     EXPECT_EQ(requestsOf(CMD_WRITE_PARAMETERS), 0);
     EXPECT_EQ(requestsOf(CMD_WRITE_MOTOR_SET), 0);
     EXPECT_EQ(deviceParameters(), before);
+}
+
+struct sLossCase
+{
+    const char *name;
+    EDevSimFault fault;
+    int count;
+};
+
+class ReadFailingPartWay : public TqvnMainFormDevSimTest,
+                           public testing::WithParamInterface<sLossCase>
+{
+};
+
+// Cut, the link gives up each of the motor-set requests only after its retries: a minute.
+TEST_P(ReadFailingPartWay, LeavesTheOpenedDataSetItsFileAndItsMarker)
+{
+    ready();
+    // a data file of another device type, opened
+    (void)data().setData(E_WDUGL_CODE_ART_NUMBER, CEditValue(QStringLiteral("047.82.1005A")));
+    (void)data().setData(E_WDU_LOGIC_CODE, CEditValue(int(NSDataConst::E_DEVICE_82_10)));
+    (void)data().setData(E_WDU_SPEED_1, CEditValue(12340));
+    (void)data().setData(MOTOR_NAME, CEditValue(QStringLiteral("From the file")), 0);
+    const QString file = dataPath() + QStringLiteral("OtherDevice.qvn");
+    m_nextFiles.append(file);
+    trigger("acFileSaveAs");
+    trigger("acDateiLastFile1");
+    ASSERT_EQ(form().currentFile(), file);
+    ASSERT_EQ(data().getData(E_WDU_MODIFIED).getInt(), 0);
+    const QList<CEditValue> opened = parameterSet(data());
+    const QString caption = form().windowTitle();
+
+    // after the hardware configuration, before the motor sets (83 %)
+    const int failsAt = 5 * CqvnCommBaseThread::READ_STEP_PROGRESS;
+    QObject::connect(form().progressMeter(), &QProgressBar::valueChanged, &form(),
+                     [this, failsAt](int value) {
+                         if (value == failsAt) {
+                             sDevSimFault setting;
+                             setting.count = GetParam().count;
+                             sim().injectFault(GetParam().fault, setting);
+                         }
+                     });
+    CMeterAtBoxes boxes(*form().progressMeter());
+
+    trigger("ACLoaderGetPar");
+
+    ASSERT_GT(requestsOf(CMD_HARDWARE_CONFIG), 0) << "the read did not get that far";
+    EXPECT_EQ(form().statusLine().text, READ_FAILED);
+    EXPECT_EQ(boxes.guiTexts, QStringList{READ_FAILED});
+    EXPECT_EQ(boxes.meterValues, QList<int>{0});
+    EXPECT_EQ(parameterSet(data()), opened);
+    EXPECT_EQ(data().getData(E_WDU_MODIFIED).getInt(), 0);
+    EXPECT_EQ(form().currentFile(), file);
+    EXPECT_EQ(form().windowTitle(), caption);
+
+    // a save writes the opened set back, nothing of the device's
+    trigger("acFileSave");
+    (void)data().initDataBase();
+    trigger("acDateiLastFile1");
+    EXPECT_EQ(parameterSet(data()), opened);
+    EXPECT_EQ(data().getData(MOTOR_NAME, 0).getText(), QStringLiteral("From the file"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Losses, ReadFailingPartWay,
+    testing::Values(sLossCase{"firstMotorSetRefused", EDevSimFault::Nak,
+                              CqvnBaseComm::MAXTRAIL},
+                    sLossCase{"linkCutSlow", EDevSimFault::CutLink, sDevSimFault::UNTIL_CLEARED}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(TqvnMainFormDevSimTest, NoTickShowsBeforeTheTransferHasEnded)
+{
+    ready();
+    form().show();
+    QCoreApplication::processEvents();
+    int looks = 0;
+    bool tickWhileReading = false;
+    QObject::connect(form().progressMeter(), &QProgressBar::valueChanged, &form(),
+                     [this, &looks, &tickWhileReading](int value) {
+                         if (value > 0) {            // the transfer runs
+                             ++looks;
+                             tickWhileReading |= statusShowsTick(*form().statusBar());
+                         }
+                     });
+
+    trigger("ACLoaderGetPar");
+
+    ASSERT_EQ(form().statusLine().text, READ_DONE);
+    EXPECT_GT(looks, 0);
+    EXPECT_FALSE(tickWhileReading);
+    EXPECT_TRUE(statusShowsTick(*form().statusBar()));
 }
 
 // The link gives a cut wire up only after its retries: some seconds.

@@ -17,9 +17,16 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QKeySequence>
+#include <QMap>
 #include <QMenu>
+#include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTimer>
 
 using namespace NMainFormTest;
@@ -673,5 +680,125 @@ TEST_F(TqvnMainFormTest, OfflineReadShowsTheOfflineTextAndLeavesTheMeterAtRest)
     EXPECT_EQ(form().progressMeter()->value(), 0);
     EXPECT_FALSE(form().progressMeter()->isTextVisible());
     EXPECT_FALSE(form().deviceOperationRuns());
+}
+// ---- menus, status bar and window in every language
+
+const char *const LANGUAGE_ACTIONS[] = {"ACSettingGerman", "ACSettingEnglish",
+                                        "ACSettingJapanese", "ACSettingChinese"};
+
+TEST_F(TqvnMainFormTest, NoMenuHasTwoEntriesWithOneAcceleratorInAnyLanguage)
+{
+    makeSettled();
+    for (const char *language : LANGUAGE_ACTIONS) {
+        trigger(language);
+        QList<QWidget *> menus{form().findChild<QMenuBar *>(QStringLiteral("MainMenu"))};
+        for (QMenu *menu : form().findChildren<QMenu *>())
+            menus.append(menu);
+        for (QWidget *menu : menus) {
+            QMap<QKeySequence, QStringList> entries;
+            for (const QAction *entry : menu->actions()) {
+                const QKeySequence accelerator = QKeySequence::mnemonic(entry->text());
+                if (entry->isVisible() && !entry->isSeparator() && !accelerator.isEmpty())
+                    entries[accelerator].append(entry->text());
+            }
+            for (const QStringList &texts : entries) {
+                EXPECT_EQ(texts.size(), 1) << language << " " << qPrintable(menu->objectName())
+                                           << ": " << qPrintable(texts.join(u'|'));
+            }
+        }
+    }
+}
+
+TEST_F(TqvnMainFormTest, LinkStateIsNamedInTheProgramLanguage)
+{
+    makeSettled();
+    form().statusBar()->resize(800, 24);
+    const char *const offline[] = {"OFFLINE", "OFFLINE", "オフライン", "离线"};
+    for (int language = 0; language < 4; ++language) {
+        trigger(LANGUAGE_ACTIONS[language]);
+        EXPECT_EQ(form().linkStateText(), QString::fromUtf8(offline[language]))
+            << LANGUAGE_ACTIONS[language];
+        // the text and the picture before it fit the panel
+        const int textWidth =
+            QFontMetrics(form().statusBar()->font()).horizontalAdvance(form().linkStateText());
+        EXPECT_GT(form().statusBar()->panelWidth(TqvnMainForm::PANEL_LINK), 30 + textWidth)
+            << LANGUAGE_ACTIONS[language];
+    }
+}
+
+TEST_F(TqvnMainFormTest, WindowOpensLargeEnoughForTheTreeLabelsUnlessASizeIsStored)
+{
+    makeSettled();
+    const QSize workArea = form().screen()->availableGeometry().size();
+    EXPECT_EQ(form().size(),
+              QSize(TqvnMainForm::DEFAULT_WIDTH, TqvnMainForm::DEFAULT_HEIGHT)
+                  .boundedTo(workArea)
+                  .expandedTo(form().minimumSize()));
+
+    m_form.reset();
+    writeOptions("[Options]\nLangID=1\nLangExt=.eng\nStartoption=0\nMainForm=10;20;700;500;0;\n"
+                 "[Comm]\nComPort=COM0\n");
+    makeSettled();
+    EXPECT_EQ(form().size(), QSize(700, 500));
+}
+
+// The user's home for one test: a temporary folder, with the XDG folders below it.
+class CTemporaryHome
+{
+public:
+    CTemporaryHome()
+    {
+        for (const char *name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"})
+            m_saved.append({name, qgetenv(name), qEnvironmentVariableIsSet(name)});
+        qputenv("HOME", m_home.path().toUtf8());
+        qunsetenv("XDG_CONFIG_HOME");
+        qunsetenv("XDG_DATA_HOME");
+    }
+    ~CTemporaryHome()
+    {
+        for (const sSaved &saved : m_saved) {
+            if (saved.set)
+                qputenv(saved.name, saved.value);
+            else
+                qunsetenv(saved.name);
+        }
+    }
+    QString path() const { return m_home.path() + u'/'; }
+
+private:
+    struct sSaved
+    {
+        const char *name;
+        QByteArray value;
+        bool set;
+    };
+    QTemporaryDir m_home;
+    QList<sSaved> m_saved;
+};
+
+TEST_F(TqvnMainFormTest, FileDialogsStartInTheUsersFolderUnlessTheOptionsNameOne)
+{
+    const CTemporaryHome home;
+    makeSettled();
+    trigger("acFileOpen");
+    const QString dataFolder =
+        QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + u'/';
+    ASSERT_EQ(m_fileDialogs.size(), 1);
+    EXPECT_EQ(m_fileDialogs.last().directory, dataFolder);
+    EXPECT_TRUE(QFileInfo(dataFolder).isDir());
+    EXPECT_TRUE(dataFolder.startsWith(home.path()));
+
+    ASSERT_TRUE(QDir().mkpath(home.path() + QStringLiteral("Documents")));
+    trigger("acFileSaveAs");
+    ASSERT_EQ(m_fileDialogs.size(), 2);
+    EXPECT_EQ(m_fileDialogs.last().directory, home.path() + QStringLiteral("Documents/"));
+
+    ASSERT_TRUE(CqvnOption().setIniStr(NOptionIni::SEC_OPTIONS, NOptionIni::KEY_FILE_PATH,
+                                       dataPath()) == 0);
+    trigger("acFileOpen");
+    ASSERT_EQ(m_fileDialogs.size(), 3);
+    EXPECT_EQ(m_fileDialogs.last().directory, dataPath());
+    for (const TqvnMainForm::sFileDialog &dialog : m_fileDialogs.first(2))
+        EXPECT_FALSE(dialog.directory.startsWith(m_base)) << qPrintable(dialog.directory);
 }
 } // namespace

@@ -3,11 +3,14 @@
 #include "CCustomTree.h"
 #include "CKQNode.h"
 
+#include <QAction>
 #include <QFrame>
 #include <QPointer>
 #include <QTabWidget>
+#include <QTreeWidgetItemIterator>
 
 #include <stdexcept>
+#include <utility>
 
 using TqvnTreeStdFormTest = CNavigationFixture;
 
@@ -73,6 +76,34 @@ TEST_F(TqvnTreeStdFormTest, ShippedTreesCarryEveryPageIdTheNavigationExpects)
     EXPECT_EQ(m_boxes.count(), 0);
     choose(form.parameterTree(), PAGE_MOTOR_PARAM + 10);
     shoot(*m_form, "navigation");
+}
+
+TEST_F(TqvnTreeStdFormTest, ContextMenuCollapsesAndExpandsTheTreeOfTheCurrentTab)
+{
+    TqvnTreeStdForm &form = makeForm();
+    // the groups of a tree: how many of them are expanded
+    const auto expandedGroups = [](QTreeWidget *tree) {
+        int groups = 0;
+        int expanded = 0;
+        for (QTreeWidgetItemIterator item(tree); *item; ++item) {
+            if ((*item)->childCount() > 0) {
+                ++groups;
+                expanded += (*item)->isExpanded() ? 1 : 0;
+            }
+        }
+        return std::pair{groups, expanded};
+    };
+    const auto toolsBefore = expandedGroups(form.toolsTree());
+    ASSERT_GT(expandedGroups(form.parameterTree()).first, 1);
+    ASSERT_EQ(form.pageControl()->currentIndex(), TAB_PARAM);
+
+    form.findChild<QAction *>(QStringLiteral("PM_CollapseAll"))->trigger();
+    EXPECT_EQ(expandedGroups(form.parameterTree()).second, 0);
+
+    form.findChild<QAction *>(QStringLiteral("PM_ExpandAll"))->trigger();
+    const auto [groups, expanded] = expandedGroups(form.parameterTree());
+    EXPECT_EQ(expanded, groups);
+    EXPECT_EQ(expandedGroups(form.toolsTree()), toolsBefore);
 }
 
 TEST_F(TqvnTreeStdFormTest, LoadTreesReportsAMissingOptionFileButStillBuildsTheTrees)

@@ -66,6 +66,14 @@ QString escaped(const char *text)
     return QString::fromUtf8(text).toHtmlEscaped();
 }
 
+/// A document of the root and elements named "e" inside each other, depth levels in all.
+QString nested(const QString &root, int depth)
+{
+    const int inner = depth - 1;
+    return QStringLiteral("<%1>").arg(root) + QStringLiteral("<e>").repeated(inner)
+           + QStringLiteral("</e>").repeated(inner) + QStringLiteral("</%1>").arg(root);
+}
+
 class CRegistryKillerFileTest : public testing::Test
 {
 protected:
@@ -336,7 +344,8 @@ TEST_F(CRegistryKillerFileTest, StringsSurviveSaveAndReloadUnchanged)
     const QStringList texts = {QStringLiteral("  "), QStringLiteral("\n"),
                                QStringLiteral(" a b "), QStringLiteral("x\ry\r\nz"),
                                QStringLiteral("<&>\"']]>"), QString::fromUtf8("Grüße € 😀"),
-                               QString()};
+                               QString(), QStringLiteral("\r\r"), QStringLiteral("\r"),
+                               QStringLiteral(" \r\n\t "), QStringLiteral("\t")};
     {
         Store store(path());
         for (int i = 0; i < texts.size(); ++i)
@@ -348,6 +357,109 @@ TEST_F(CRegistryKillerFileTest, StringsSurviveSaveAndReloadUnchanged)
         QString read = QStringLiteral("untouched");
         EXPECT_TRUE(reloaded.getString("S", QStringLiteral("V%1").arg(i), read));
         EXPECT_EQ(read, texts[i]) << i;
+    }
+}
+
+TEST(CRegistryKiller, BlankTextsComeBackExactlyThroughTheXmlText)
+{
+    const QStringList texts = {QStringLiteral("\r\r"), QStringLiteral(" \r"),
+                               QStringLiteral("   "), QStringLiteral("\n\t")};
+    Store writer;
+    QString xml;
+    ASSERT_EQ(writer.createNewDocument(&xml, ROOT), 0);
+    for (int i = 0; i < texts.size(); ++i)
+        ASSERT_TRUE(writer.setString("S", QStringLiteral("V%1").arg(i), texts[i], false));
+    xml = xmlOf(writer);
+    Store reader;
+    ASSERT_EQ(reader.loadDocumentFromXML(&xml, ROOT), 0);
+    for (int i = 0; i < texts.size(); ++i) {
+        QString read;
+        EXPECT_TRUE(reader.getString("S", QStringLiteral("V%1").arg(i), read));
+        EXPECT_EQ(read, texts[i]) << i;
+    }
+    EXPECT_EQ(xmlOf(reader), xml);
+}
+
+TEST(CRegistryKiller, BlankTextsOfOtherWritersAreKeptButIndentationIsNot)
+{
+    Store store;
+    loadBody(store, QStringLiteral("\n  <S>\n    <A Type=\"STRING\">   </A>\n"
+                                   "    <B Type=\"STRING\">&#13;&#10; </B>\n"
+                                   "    <C Type=\"STRING\"><![CDATA[ \t ]]></C>\n"
+                                   "    <D Type=\"STRING\"></D>\n  </S>\n"));
+    const struct { const char *name; QString text; } expected[] = {
+        {"A", QStringLiteral("   ")}, {"B", QStringLiteral("\r\n ")},
+        {"C", QStringLiteral(" \t ")}, {"D", QString()},
+    };
+    for (const auto &e : expected) {
+        QString read = QStringLiteral("untouched");
+        EXPECT_TRUE(store.getString("S", e.name, read)) << e.name;
+        EXPECT_EQ(read, e.text) << e.name;
+    }
+    QStringList entries;
+    EXPECT_TRUE(store.getEntryList("", &entries));
+    EXPECT_EQ(entries, QStringList{"S"});
+    EXPECT_TRUE(store.getEntryList("S", &entries));
+    EXPECT_EQ(entries, (QStringList{"A", "B", "C", "D"}));
+}
+
+TEST(CRegistryKiller, DocumentNestedDeeperThanTheBoundIsRefused)
+{
+    struct sDepthCase { int depth; int result; bool tooDeep; };
+    const sDepthCase cases[] = {
+        {Store::MAX_DOCUMENT_DEPTH, 0, false},
+        {Store::MAX_DOCUMENT_DEPTH + 1, 1, true},
+        {40000, 1, true},               // took seconds in a DOM parse
+    };
+    for (const sDepthCase &c : cases) {
+        Store store;
+        QString xml = nested(ROOT, c.depth);
+        bool tooDeep = !c.tooDeep;
+        EXPECT_EQ(store.loadDocumentFromXML(&xml, ROOT, &tooDeep), c.result) << c.depth;
+        EXPECT_EQ(tooDeep, c.tooDeep) << c.depth;
+    }
+    Store store;
+    QString broken = QStringLiteral("<a>");
+    bool tooDeep = true;
+    EXPECT_EQ(store.loadDocumentFromXML(&broken, "a", &tooDeep), 1);
+    EXPECT_FALSE(tooDeep);
+}
+
+// What the store writes is what QDom would write for the same document, with its own writer
+// or (for other nodes, such as comments) with QDom's.
+TEST(CRegistryKiller, XmlTextIsTheTextQDomWritesForTheDocument)
+{
+    const QString body = QStringLiteral(
+        "<S><A Type=\"STRING\" Extra=\"q&quot;t&#9;n&#10;r&#13;&lt;&amp;]]&gt;'\">x</A>"
+        "<E/><C Type=\"STRING\"><![CDATA[  ]]></C><N><M><L Type=\"INT32\">5</L></M></N>"
+        "<T Type=\"STRING\">a]]&gt;b]&gt;&lt;&amp;\"'\t\n&#13;\u00e4\U0001F600</T></S>");
+    for (const QString &extra : {QString(), QStringLiteral("<!-- note -->")}) {
+        Store store;
+        loadBody(store, body + extra);
+        ASSERT_TRUE(store.setString("W", "V", QStringLiteral("x\r\ny <&> \"']]>"), false));
+        ASSERT_TRUE(store.setDouble("W", "D", -1.5e-7, false));
+        ASSERT_TRUE(store.setString("W", "Blank", QStringLiteral("\t "), false));
+        ASSERT_TRUE(store.setString("W", "Empty", QString(), false));
+        const QString ours = xmlOf(store);
+        ASSERT_TRUE(ours.startsWith(DECLARATION + u'\n'));
+        const QString qdom = parse(ours).toString(2);
+        EXPECT_EQ(ours.mid(ours.indexOf(u'\n') + 1), qdom.mid(qdom.indexOf(u'\n') + 1))
+            << qPrintable(extra);
+    }
+}
+
+TEST(CRegistryKiller, HoldableTextReplacesWhatXmlCannotHold)
+{
+    const QString pair = QString::fromUtf8("😀");
+    const struct { QString text; QString holdable; } cases[] = {
+        {QStringLiteral("a\tb\nc\rd"), QStringLiteral("a\tb\nc\rd")},
+        {QStringLiteral("a") + QChar(1) + QChar(0) + QChar(0x1F), QStringLiteral("a???")},
+        {QString(QChar(0xFFFE)) + QChar(0xFFFF) + QChar(0xFFFD), QStringLiteral("??") + QChar(0xFFFD)},
+        {QString(QChar(0xD800)) + pair + QChar(0xDC00), QStringLiteral("?") + pair + u'?'},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(Store::xmlHoldableText(c.text), c.holdable);
+        EXPECT_EQ(Store::isXmlText(c.text), c.text == c.holdable);
     }
 }
 
@@ -688,6 +800,7 @@ TEST_F(CRegistryKillerFileTest, BrokenFileIsKeptAsBackupAndStoreStartsEmpty)
         {"rootCase", R"(<kqconfigdata><K><V Type="INT32">5</V></K></kqconfigdata>)"},
         {"truncated", R"(<KqConfigData><K><V Type="INT32">5</V>)"},
         {"emptyFile", ""},
+        {"nestedTooDeep", nested("KqConfigData", Store::MAX_DOCUMENT_DEPTH + 1).toUtf8()},
     };
     for (const sBrokenCase &c : cases) {
         writeBytes(path() + ".bak", "an older backup");

@@ -1,20 +1,33 @@
 // Opens and saves a full data file of the largest device type N times through the data-file
-// manager, and parses and serialises the same XML text N times with a bare QDomDocument.
-// Prints both times and their ratio. Runs in place from the build tree's KQ_Exe directory.
+// manager and, interleaved in the same loop, lets a bare peer do the same file work on a copy:
+// read the bytes, unscramble, QDomDocument parse, serialise, scramble, write a temporary file,
+// sync, rename (QSaveFile) and sync the directory, as every whole-file write of the program
+// does. Prints both times, the ratio of their medians per run (a loaded machine's stalls hit
+// single runs) and the verdict against the target; exit code 1 when it is missed. Runs in place
+// from the build tree's KQ_Exe directory.
 #include "CBaseDataFile.h"
 #include "CCustomData.h"
 #include "CManageDataFile.h"
 
 #include "NMessageBox.h"
-#include "NSafeFile.h"
 
 #include <QCoreApplication>
 #include <QDomDocument>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <numeric>
+#include <vector>
+
+#include <fcntl.h>
+#include <malloc.h>
+#include <unistd.h>
 
 using namespace NSDataConst;
 
@@ -22,7 +35,11 @@ namespace
 {
 constexpr int DEFAULT_RUNS = 200;
 constexpr int XML_INDENT = 2;
+constexpr double TARGET_RATIO = 1.5;
+constexpr int KEPT_HEAP_BYTES = 256 * 1024 * 1024;
 const QString LARGEST_ARTICLE = QStringLiteral("047.82.1015");
+
+using Clock = std::chrono::steady_clock;
 
 // Counts the boxes a failure would show; the benchmark has no window to show them in.
 class CCountingBoxes : public CMessageBoxHook
@@ -62,15 +79,61 @@ void fill(CCustomData &data)
     (void)data.setData(E_WDU_PASSWORD, CEditValue(QStringLiteral("password")));
 }
 
-double millisecondsSince(std::chrono::steady_clock::time_point start)
+// A rename lasts through a crash only once its directory is synced.
+bool syncDirectoryOf(const QString &path)
 {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-        .count();
+    const QByteArray directory = QFile::encodeName(QFileInfo(path).absolutePath());
+    const int fd = ::open(directory.constData(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0)
+        return false;
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    return synced;
+}
+
+// The peer: the same file work with nothing but Qt and the format's scramble.
+bool bareOpenAndSave(const QString &source, const QString &target)
+{
+    QFile input(source);
+    if (!input.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray bytes = input.readAll();
+    (void)CBaseDataFile::decode(bytes);
+    const QString text(reinterpret_cast<const QChar *>(bytes.constData()), bytes.size() / 2);
+    QDomDocument document;
+    if (!document.setContent(text))
+        return false;
+    QByteArray written;
+    (void)CBaseDataFile::encode(written, document.toString(XML_INDENT));
+    QSaveFile output(target);                          // temporary file, sync, rename
+    return output.open(QIODevice::WriteOnly) && output.write(written) == written.size()
+           && output.commit() && syncDirectoryOf(target);
+}
+
+double milliseconds(Clock::duration duration)
+{
+    return std::chrono::duration<double, std::milli>(duration).count();
+}
+
+double medianMs(std::vector<Clock::duration> runs)
+{
+    const auto middle = runs.begin() + qsizetype(runs.size() / 2);
+    std::nth_element(runs.begin(), middle, runs.end());
+    return milliseconds(*middle);
+}
+
+double totalMs(const std::vector<Clock::duration> &runs)
+{
+    return milliseconds(std::accumulate(runs.begin(), runs.end(), Clock::duration{}));
 }
 } // namespace
 
 int main(int argc, char **argv)
 {
+    // the heap is kept once grown: otherwise each side pays the page faults of the memory the
+    // other one gave back, and the ratio measures the allocator's trimming
+    (void)mallopt(M_TRIM_THRESHOLD, KEPT_HEAP_BYTES);
+    (void)mallopt(M_MMAP_THRESHOLD, KEPT_HEAP_BYTES / 8);
     QCoreApplication application(argc, argv);
     const int runs = argc > 1 ? std::atoi(argv[1]) : DEFAULT_RUNS;
     CCountingBoxes boxes;
@@ -79,57 +142,47 @@ int main(int argc, char **argv)
     if (!directory.isValid() || runs <= 0)
         return 1;
     const QString path = directory.filePath(QStringLiteral("bench.qvn"));
+    const QString peerPath = directory.filePath(QStringLiteral("peer.qvn"));
 
     EUserLevel level = 0;
     CCustomData data(level);
     (void)data.setData(E_WDU_LOGIC_CODE, CEditValue(int(E_DEVICE_82_10)));
     (void)data.setData(E_WDUGL_CODE_ART_NUMBER, CEditValue(LARGEST_ARTICLE));
     fill(data);
-    if (CManageDataFile(&data).saveqvnDataFile(path) != 0)
+    if (CManageDataFile(&data).saveqvnDataFile(path) != 0 || !QFile::copy(path, peerPath))
         return 1;
-    CBaseDataFile reader(&data, path);
-    if (reader.loadfromFile(path, E_DATA_FILE) != 0)
-        return 1;
-    const QString xmlText = reader.xmlText();
 
-    const auto fileStart = std::chrono::steady_clock::now();
+    std::vector<Clock::duration> managerRuns;
+    std::vector<Clock::duration> peerRuns;
     for (int run = 0; run < runs; ++run) {
-        CManageDataFile manager(&data);
-        if (manager.openqvnDataFile(path) != 0 || manager.saveqvnDataFile(path) != 0)
-            return 1;
+        // each side goes first every other run, so neither always finds the caches warm
+        for (int side = 0; side < 2; ++side) {
+            const bool manager = (run + side) % 2 == 0;
+            const Clock::time_point start = Clock::now();
+            if (manager) {
+                CManageDataFile file(&data);
+                if (file.openqvnDataFile(path) != 0 || file.saveqvnDataFile(path) != 0)
+                    return 1;
+                managerRuns.push_back(Clock::now() - start);
+            } else {
+                if (!bareOpenAndSave(peerPath, peerPath))
+                    return 1;
+                peerRuns.push_back(Clock::now() - start);
+            }
+        }
     }
-    const double fileMs = millisecondsSince(fileStart);
 
-    qsizetype written = 0;
-    const auto bareStart = std::chrono::steady_clock::now();
-    for (int run = 0; run < runs; ++run) {
-        QDomDocument document;
-        if (!document.setContent(xmlText))
-            return 1;
-        written += document.toString(XML_INDENT).size();
-    }
-    const double bareMs = millisecondsSince(bareStart);
-
-    // the whole-file write alone (temporary file, sync to disk, rename), a part of each save
-    QByteArray bytes;
-    (void)CBaseDataFile::encode(bytes, xmlText);
-    const QString writePath = directory.filePath(QStringLiteral("write.qvn"));
-    const auto writeStart = std::chrono::steady_clock::now();
-    for (int run = 0; run < runs; ++run) {
-        if (!NSafeFile::writeWhole(writePath, bytes))
-            return 1;
-    }
-    const double writeMs = millisecondsSince(writeStart);
-
-    std::printf("file of %lld characters, %d runs\n", qlonglong(xmlText.size()), runs);
-    std::printf("open + save through the manager: %8.1f ms (%.3f ms per run)\n", fileMs,
-                fileMs / runs);
-    std::printf("bare QDomDocument parse + serialise: %8.1f ms (%.3f ms per run, %lld chars)\n",
-                bareMs, bareMs / runs, qlonglong(written / runs));
-    std::printf("of which whole-file writes: %8.1f ms (%.3f ms per run)\n", writeMs,
-                writeMs / runs);
-    std::printf("ratio: %.2f (target <= 2); without the writes: %.2f\n", fileMs / bareMs,
-                (fileMs - writeMs) / bareMs);
+    const double managerMs = medianMs(managerRuns);
+    const double peerMs = medianMs(peerRuns);
+    const double ratio = managerMs / peerMs;
+    std::printf("file of %lld bytes, %d runs of each, interleaved\n",
+                qlonglong(QFile(path).size()), runs);
+    std::printf("open + save through the manager: %8.1f ms, median %.3f ms per run\n",
+                totalMs(managerRuns), managerMs);
+    std::printf("bare peer, the same file work:   %8.1f ms, median %.3f ms per run\n",
+                totalMs(peerRuns), peerMs);
+    const bool met = ratio <= TARGET_RATIO;
+    std::printf("%s ratio: %.2f (target <= %.2f)\n", met ? "ok" : "FAIL", ratio, TARGET_RATIO);
     NMessageBox::setHook(nullptr);
-    return boxes.count() == 0 ? 0 : 1;
+    return met && boxes.count() == 0 ? 0 : 1;
 }

@@ -3,14 +3,19 @@
 #include "NDevSimTelegram.h"
 #include "NDevSimTypes.h"
 
+#include <QtDebug>
+
 #include <array>
 #include <cerrno>
 #include <cstring>
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <pty.h>
+#include <sys/prctl.h>
 #include <termios.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace
@@ -20,6 +25,7 @@ constexpr int READ_CHUNK = 512;
 constexpr int BITS_PER_BYTE = 10;           ///< start bit, 8 data bits, stop bit
 constexpr int LENGTH_BYTE_END = 2;          ///< ACK and length byte, when a gap follows them
 constexpr int COUNTER_OFFSET = 1;
+constexpr unsigned long WORKER_TIMER_SLACK_NS = 1000;
 
 QString systemError(const char *what)
 {
@@ -30,6 +36,12 @@ QString systemError(const char *what)
 int baudOf(speed_t speed)
 {
     switch (speed) {
+    case B1200:
+        return 1200;
+    case B2400:
+        return 2400;
+    case B4800:
+        return 4800;
     case B9600:
         return 9600;
     case B19200:
@@ -45,6 +57,18 @@ int baudOf(speed_t speed)
     default:
         return -1;
     }
+}
+
+/// The line settings as the device runs them: its rate, 8 data bits, no parity, 1 stop bit.
+QString lineText(int baud)
+{
+    return QStringLiteral("%1 Bd 8N1").arg(baud);
+}
+
+std::chrono::steady_clock::duration wireTime(int bytes, int baud)
+{
+    return std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::nanoseconds(std::chrono::seconds(BITS_PER_BYTE)) * bytes / baud);
 }
 
 // Copies that share no buffer with the original, so no Qt container is shared between the
@@ -124,15 +148,7 @@ bool CDevSim::start(QString *errorText)
         if (ptsname_r(m_master, name.data(), name.size()) != 0)
             return fail(systemError("ptsname_r"));
         m_slavePath = QString::fromLocal8Bit(name.data());
-        // Raw 19200 until the program sets its own line settings.
-        termios settings{};
-        if (tcgetattr(m_slave, &settings) != 0)
-            return fail(systemError("tcgetattr"));
-        cfmakeraw(&settings);
-        settings.c_cflag |= CLOCAL | CREAD;
-        cfsetspeed(&settings, B19200);
-        if (tcsetattr(m_slave, TCSANOW, &settings) != 0)
-            return fail(systemError("tcsetattr"));
+        // The line keeps the terminal's own settings: setting them is the program's job.
         const int flags = fcntl(m_master, F_GETFL);
         if (flags < 0 || fcntl(m_master, F_SETFL, flags | O_NONBLOCK) != 0
             || !setCloseOnExec(m_master) || !setCloseOnExec(m_slave))
@@ -249,6 +265,8 @@ void CDevSim::clearRecords()
 
 void CDevSim::_run()
 {
+    // Byte times at 115200 Bd are 87 us: the default timer slack of 50 us would stretch them.
+    (void)prctl(PR_SET_TIMERSLACK, WORKER_TIMER_SLACK_NS);
     std::array<char, READ_CHUNK> buffer{};
     while (!m_stop) {
         std::array<pollfd, 2> watched = {{{m_master, POLLIN, 0}, {m_wakeRead, POLLIN, 0}}};
@@ -268,6 +286,9 @@ void CDevSim::_run()
 
 void CDevSim::_receive(const QByteArray &bytes, Clock::time_point now)
 {
+    int baud = 0;
+    bool matches = false;
+    QString mismatch;       ///< to be logged: the first bytes of a new mismatch
     {
         const std::scoped_lock lock(m_lock);
         if (_faultActive(EDevSimFault::CutLink)) {
@@ -275,20 +296,36 @@ void CDevSim::_receive(const QByteArray &bytes, Clock::time_point now)
             _resetReceiver();
             return;
         }
-        const int programBaud = _programBaudRate();
-        if (programBaud != 0 && programBaud != m_device.state().baudRate) {
-            // A UART at another rate reads garbage: no frame, no ACK survives it.
+        baud = m_device.state().baudRate;
+        const QString programLine = _programLine();
+        matches = programLine == lineText(baud);
+        if (matches) {
+            m_counters.bytesReceived += bytes.size();
+        } else {
+            // A UART with other settings reads garbage: no frame, no ACK survives it.
             m_counters.bytesDropped += bytes.size();
             _resetReceiver();
-            return;
+            if (programLine != m_loggedMismatch)
+                mismatch = programLine;
         }
-        m_counters.bytesReceived += bytes.size();
     }
+    if (matches)
+        m_loggedMismatch.clear();
+    if (!mismatch.isEmpty()) {
+        m_loggedMismatch = mismatch;
+        qWarning().noquote() << "devsim: the program's line is" << mismatch << "but the device's"
+                             << lineText(baud) << "- its bytes are dropped";
+    }
+    if (!matches)
+        return;
+    const Clock::duration byteTime = m_config.pacing ? wireTime(1, baud) : Clock::duration{};
     for (const char byte : bytes) {
+        // On a wire each byte ends a byte time after the one before it, or after it was sent.
+        m_receivedAt = std::max(m_receivedAt, now) + byteTime;
         const sOutputPlan plan = _receiveByte(quint8(byte), now);
         if (plan.parts.empty())
             continue;
-        _send(plan);
+        _send(plan, m_receivedAt);
         if (m_stop)
             return;
         now = Clock::now();     // the rest waited in the input buffer meanwhile
@@ -365,6 +402,12 @@ CDevSim::sOutputPlan CDevSim::_onTelegram(const QByteArray &telegram, Clock::tim
         const QByteArray data = telegram.mid(NDevSimTelegram::HEADER_LENGTH,
                                              telegram.size() - NDevSimTelegram::HEADER_LENGTH - 1);
         reply = m_device.handle(index, data);
+        if (reply.refusedLocked && _takeFault(EDevSimFault::IgnoreLocked)) {
+            reply = {};
+            reply.accepted = true;      // acknowledged, and nothing stored
+        }
+        if (reply.storedGuarded && _takeFault(EDevSimFault::Relock))
+            m_device.state().locked = true;
         if (reply.accepted) {
             m_log.push_back({index, counter, data, plan.baud});
             while (int(m_log.size()) > std::max(0, m_config.requestLogLimit))
@@ -511,11 +554,13 @@ void CDevSim::_setBaudRate(int baud, Clock::time_point now)
     ++m_counters.baudChanges;
 }
 
-void CDevSim::_send(const sOutputPlan &plan)
+void CDevSim::_send(const sOutputPlan &plan, Clock::time_point lineFreeAt)
 {
     for (const sOutput &part : plan.parts) {
-        if (part.delay.count() > 0)
-            _pause(part.delay);
+        if (part.delay.count() > 0) {
+            _pauseUntil(lineFreeAt + part.delay);
+            lineFreeAt = Clock::now();
+        }
         if (m_stop)
             return;
         {
@@ -523,7 +568,9 @@ void CDevSim::_send(const sOutputPlan &plan)
             if (_faultActive(EDevSimFault::CutLink))
                 return;
         }
-        const int written = _writePaced(part.bytes, plan.baud);
+        const int written = _writePaced(part.bytes, plan.baud, lineFreeAt);
+        lineFreeAt = m_config.pacing ? lineFreeAt + wireTime(int(part.bytes.size()), plan.baud)
+                                     : Clock::now();
         const std::scoped_lock lock(m_lock);
         m_counters.bytesSent += written;
     }
@@ -531,24 +578,22 @@ void CDevSim::_send(const sOutputPlan &plan)
         m_answerSentAt = Clock::now();
 }
 
-int CDevSim::_writePaced(const QByteArray &bytes, int baud)
+int CDevSim::_writePaced(const QByteArray &bytes, int baud, Clock::time_point start)
 {
     if (!m_config.pacing || baud <= 0)
         return _writeNow(bytes.constData(), bytes.size());
-    const auto byteTime = std::chrono::nanoseconds(std::chrono::seconds(BITS_PER_BYTE))
-                          / baud;
-    const Clock::time_point start = Clock::now();
+    // A byte reaches the other end once its stop bit has left the wire; what a late wake-up
+    // has made due goes at once.
+    const Clock::duration byteTime = wireTime(1, baud);
     int sent = 0;
     int written = 0;
     while (sent < bytes.size() && !m_stop) {
-        const auto elapsed = Clock::now() - start;
-        const int due = std::min<int>(bytes.size(), int(elapsed / byteTime) + 1);
+        std::this_thread::sleep_until(start + (sent + 1) * byteTime);
+        const int due = std::min<int>(bytes.size(), int((Clock::now() - start) / byteTime));
         if (due > sent) {
             written += _writeNow(bytes.constData() + sent, due - sent);
             sent = due;
         }
-        if (sent < bytes.size())
-            std::this_thread::sleep_until(start + sent * byteTime);
     }
     return written;
 }
@@ -571,20 +616,60 @@ int CDevSim::_writeNow(const char *bytes, int count)
 
 void CDevSim::_pause(std::chrono::milliseconds duration)
 {
-    const Clock::time_point end = Clock::now() + duration;
+    _pauseUntil(Clock::now() + duration);
+}
+
+void CDevSim::_pauseUntil(Clock::time_point end)
+{
     while (!m_stop) {
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(end - Clock::now());
+        const std::chrono::nanoseconds left = end - Clock::now();
         if (left.count() <= 0)
             return;
+        const auto seconds = std::chrono::floor<std::chrono::seconds>(left);
+        const timespec timeout{time_t(seconds.count()), long((left - seconds).count())};
         pollfd wake{m_wakeRead, POLLIN, 0};
-        ::poll(&wake, 1, int(left.count()));
+        ::ppoll(&wake, 1, &timeout, nullptr);
     }
 }
 
-int CDevSim::_programBaudRate() const
+QString CDevSim::_programLine() const
 {
+    // The master reads the settings of the pseudo-terminal's slave, the program's end. (The
+    // terminal keeps 8 data bits without parity; rate and stop bits are the program's.)
     termios settings{};
     if (tcgetattr(m_master, &settings) != 0)
-        return 0;
-    return baudOf(cfgetospeed(&settings));
+        return QStringLiteral("unreadable");
+    const speed_t output = cfgetospeed(&settings);
+    const speed_t input = cfgetispeed(&settings);
+    if (input != B0 && input != output)
+        return QStringLiteral("split (%1 Bd in, %2 Bd out)").arg(baudOf(input))
+            .arg(baudOf(output));
+    int dataBits = 8;
+    switch (settings.c_cflag & CSIZE) {
+    case CS5:
+        dataBits = 5;
+        break;
+    case CS6:
+        dataBits = 6;
+        break;
+    case CS7:
+        dataBits = 7;
+        break;
+    default:
+        break;
+    }
+    const char parity = (settings.c_cflag & PARENB) ? ((settings.c_cflag & PARODD) ? 'O' : 'E')
+                                                     : 'N';
+    return QStringLiteral("%1 Bd %2%3%4").arg(baudOf(output)).arg(dataBits).arg(QChar(parity))
+        .arg((settings.c_cflag & CSTOPB) ? 2 : 1);
+}
+
+std::chrono::nanoseconds CDevSim::workerCpuTime()
+{
+    clockid_t clock{};
+    timespec used{};
+    if (!m_worker.joinable() || pthread_getcpuclockid(m_worker.native_handle(), &clock) != 0
+        || clock_gettime(clock, &used) != 0)
+        return {};
+    return std::chrono::seconds(used.tv_sec) + std::chrono::nanoseconds(used.tv_nsec);
 }

@@ -24,8 +24,9 @@
 #include <vector>
 
 // A KR5x drive on the master side of a pseudo-terminal: the program opens slavePath() like
-// any port. A worker thread frames, checks and answers the telegrams at the device's own baud
-// rate; bytes sent at another rate are garbage to it. All public operations are thread-safe.
+// any port and sets its line. A worker thread frames, checks and answers the telegrams at the
+// device's own baud rate, 8N1; bytes sent with other line settings are garbage to it. Paced, a
+// request takes its wire time before the answer starts. All public operations are thread-safe.
 class CDevSim
 {
 public:
@@ -64,6 +65,8 @@ public:
     QList<sDevSimRequest> requestLog() const;
     /// Clears counters and the request log.
     void clearRecords();
+    /// Processor time the worker has used so far; zero while it does not run.
+    std::chrono::nanoseconds workerCpuTime();
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -95,11 +98,15 @@ private:
     [[nodiscard]] bool _faultActive(EDevSimFault fault) const;
     void _setBaudRate(int baud, Clock::time_point now);
 
-    void _send(const sOutputPlan &plan);
-    int _writePaced(const QByteArray &bytes, int baud);
+    /// The plan's bytes, the first once the line is free.
+    void _send(const sOutputPlan &plan, Clock::time_point lineFreeAt);
+    /// Paced: byte k goes when k + 1 byte times have passed since start.
+    int _writePaced(const QByteArray &bytes, int baud, Clock::time_point start);
     int _writeNow(const char *bytes, int count);
     void _pause(std::chrono::milliseconds duration);
-    int _programBaudRate() const;
+    void _pauseUntil(Clock::time_point end);
+    /// The program's line settings as the device would see them, e.g. "19200 Bd 8N1".
+    QString _programLine() const;
 
     const sDevSimConfig m_config;
     QString m_slavePath;
@@ -126,4 +133,6 @@ private:
     int m_answerSends = 0;
     int m_baudAfterAck = 0;
     Clock::time_point m_answerSentAt;
+    Clock::time_point m_receivedAt;     ///< when the last byte received ended on a wire
+    QString m_loggedMismatch;           ///< the program's line settings last logged as wrong
 };

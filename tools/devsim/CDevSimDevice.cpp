@@ -282,11 +282,18 @@ bool CDevSimDevice::_writeBlocked() const
     return protocol() == 1 && m_state.locked;
 }
 
-sDevSimReply CDevSimDevice::_lockedWriteReply() const
+sDevSimReply CDevSimDevice::_lockedWriteReply()
 {
-    if (m_config.lockedWrite == EDevSimLockedWrite::Ignore)
-        return acknowledged();
-    return {};
+    sDevSimReply reply;
+    reply.refusedLocked = true;
+    return reply;
+}
+
+sDevSimReply CDevSimDevice::_guardedWriteStored() const
+{
+    sDevSimReply reply = acknowledged();
+    reply.storedGuarded = protocol() == 1;
+    return reply;
 }
 
 void CDevSimDevice::_selectMotorSet(int set)
@@ -309,7 +316,7 @@ sDevSimReply CDevSimDevice::_writeMotorSet(const QByteArray &data)
     if (protocol() == 1)
         block[MOTOR_SET_BYTE] = m_state.motorSets[set][MOTOR_SET_BYTE];
     m_state.motorSets[set] = block;
-    return acknowledged();
+    return _guardedWriteStored();
 }
 
 sDevSimReply CDevSimDevice::_writeParameterBlock(const QByteArray &data)
@@ -321,7 +328,7 @@ sDevSimReply CDevSimDevice::_writeParameterBlock(const QByteArray &data)
     const int set = qint8(data[offset]);
     if (set >= 0 && set < sDevSimState::MOTOR_SETS)
         m_state.activeMotorSet = set;
-    return acknowledged();
+    return _guardedWriteStored();
 }
 
 void CDevSimDevice::_unlock(const QByteArray &code)

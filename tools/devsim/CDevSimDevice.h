@@ -22,7 +22,8 @@ public:
 
     CDevSimDevice(const sDevSimConfig &config, const sDevSimState &state);
 
-    /// Checks the data length for the protocol and state and executes the command.
+    /// Checks the data length for the protocol and state and executes the command. A
+    /// parameter-block or motor-set write while locked (protocol 1) is refused.
     sDevSimReply handle(quint8 index, const QByteArray &data);
 
     const sDevSimState &state() const { return m_state; }
@@ -36,7 +37,8 @@ private:
     [[nodiscard]] bool _lengthFits(quint8 index, int dataLength) const;
     sDevSimReply _execute(quint8 index, const QByteArray &data);
     [[nodiscard]] bool _writeBlocked() const;
-    sDevSimReply _lockedWriteReply() const;
+    static sDevSimReply _lockedWriteReply();       ///< NAK, marked as refused while locked
+    sDevSimReply _guardedWriteStored() const;
     void _selectMotorSet(int set);
     sDevSimReply _writeMotorSet(const QByteArray &data);
     sDevSimReply _writeParameterBlock(const QByteArray &data);

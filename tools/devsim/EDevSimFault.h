@@ -17,4 +17,7 @@ enum class EDevSimFault
     GapAfterLength, ///< pauses the duration inside an answer after its length byte; per answer
     GapMidway,      ///< pauses the duration half-way through an answer; per answer telegram
     CutLink,        ///< the wire is cut: no byte arrives, none leaves, until cleared
+    // Protocol 1: the parameter-block and motor-set writes (40, 38), which the lock guards.
+    IgnoreLocked,   ///< ACKs such a write while locked and stores nothing; per write
+    Relock,         ///< locks again after each such write it stored; per write
 };

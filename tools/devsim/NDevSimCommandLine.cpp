@@ -18,7 +18,7 @@ struct sFaultName
     bool needsDuration;
 };
 
-constexpr std::array<sFaultName, 13> FAULT_NAMES = {{
+constexpr std::array<sFaultName, 15> FAULT_NAMES = {{
     {EDevSimFault::Nak, "nak", false, false},
     {EDevSimFault::Silent, "silent", false, false},
     {EDevSimFault::WrongCounter, "wrong-counter", false, false},
@@ -32,6 +32,8 @@ constexpr std::array<sFaultName, 13> FAULT_NAMES = {{
     {EDevSimFault::GapAfterLength, "gap-after-length", false, true},
     {EDevSimFault::GapMidway, "gap-midway", false, true},
     {EDevSimFault::CutLink, "cut-link", false, false},
+    {EDevSimFault::IgnoreLocked, "ignore-locked", false, false},
+    {EDevSimFault::Relock, "relock", false, false},
 }};
 
 const QString DEFAULT_ARTICLE = QStringLiteral("047.80.3105A");
@@ -134,7 +136,9 @@ NDevSimCommandLine::EResult NDevSimCommandLine::parse(const QStringList &argumen
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "Plays a KR5x converter drive on a pseudo-terminal and prints its path on the first "
-        "line of its output; runs until SIGINT or SIGTERM."));
+        "line of its output; runs until SIGINT or SIGTERM. Like a real drive it answers only "
+        "while the program's line settings match its own (19200 Bd 8N1 at the start); it "
+        "leaves setting them to the program."));
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")},
                                   QStringLiteral("Shows this help."));
     const QCommandLineOption article(QStringLiteral("article"),
@@ -145,15 +149,14 @@ NDevSimCommandLine::EResult NDevSimCommandLine::parse(const QStringList &argumen
         QStringLiteral("Protocol type the device reports (0-255), instead of its logic code's."),
         QStringLiteral("type"));
     const QCommandLineOption unlockCode(QStringLiteral("unlock-code"),
-        QStringLiteral("Protocol 1: the 4-character unlock code (default 0000)."),
+        QStringLiteral("Protocol 1: the 4-character unlock code (default 0000). While locked "
+                       "the device refuses parameter and motor-set writes with NAK."),
         QStringLiteral("code"), QStringLiteral("0000"));
-    const QCommandLineOption lockedWrite(QStringLiteral("locked-write"),
-        QStringLiteral("Protocol 1: a write while locked is ignored or refused with NAK."),
-        QStringLiteral("ignore|refuse"), QStringLiteral("ignore"));
     const QCommandLineOption unlocked(QStringLiteral("unlocked"),
         QStringLiteral("Protocol 1: start without asking for the unlock code."));
     const QCommandLineOption noPacing(QStringLiteral("no-pacing"),
-        QStringLiteral("Send at once instead of at the wire speed of the baud rate."));
+        QStringLiteral("Answer at once instead of after the wire time of the request and at "
+                       "the wire speed of the baud rate."));
     const QCommandLineOption steady(QStringLiteral("steady-values"),
         QStringLiteral("Current, voltage and temperature do not vary."));
     const QCommandLineOption bootNoBaud(QStringLiteral("boot-refuses-baud"),
@@ -165,15 +168,17 @@ NDevSimCommandLine::EResult NDevSimCommandLine::parse(const QStringList &argumen
         QStringLiteral("Seed of the fault and actual-value generators (default 1)."),
         QStringLiteral("n"), QStringLiteral("1"));
     const QCommandLineOption fault(QStringLiteral("fault"),
-        QStringLiteral("Injects a fault, repeatable: NAME[,count=N][,rate=R][,ms=M]. Names: %1.")
+        QStringLiteral("Injects a fault, repeatable: NAME[,count=N][,rate=R][,ms=M]. Names: %1. "
+                       "Protocol 1: ignore-locked acknowledges a write while locked and stores "
+                       "nothing; relock locks again after each stored write.")
             .arg(faultList()), QStringLiteral("fault"));
     const QCommandLineOption stateIn(QStringLiteral("state-in"),
         QStringLiteral("Loads the device state from this file."), QStringLiteral("file"));
     const QCommandLineOption stateOut(QStringLiteral("state-out"),
         QStringLiteral("Writes the device state to this file at the end."),
         QStringLiteral("file"));
-    parser.addOptions({help, article, protocolType, unlockCode, lockedWrite, unlocked, noPacing,
-                       steady, bootNoBaud, revert, seed, fault, stateIn, stateOut});
+    parser.addOptions({help, article, protocolType, unlockCode, unlocked, noPacing, steady,
+                       bootNoBaud, revert, seed, fault, stateIn, stateOut});
 
     auto fail = [message](const QString &text) {
         *message = text;
@@ -205,12 +210,6 @@ NDevSimCommandLine::EResult NDevSimCommandLine::parse(const QStringList &argumen
     if (code.size() != 4 || parser.value(unlockCode).size() != 4)
         return fail(QStringLiteral("--unlock-code must have 4 characters"));
     result.config.unlockCode = code;
-    if (parser.value(lockedWrite) == QLatin1String("ignore"))
-        result.config.lockedWrite = EDevSimLockedWrite::Ignore;
-    else if (parser.value(lockedWrite) == QLatin1String("refuse"))
-        result.config.lockedWrite = EDevSimLockedWrite::Refuse;
-    else
-        return fail(QStringLiteral("--locked-write must be ignore or refuse"));
     result.config.pacing = !parser.isSet(noPacing);
     result.config.moveActualValues = !parser.isSet(steady);
     result.config.bootLoaderAcceptsBaudChange = !parser.isSet(bootNoBaud);

@@ -5,19 +5,11 @@
 #include <chrono>
 #include <cstdint>
 
-// What a protocol-1 device does with a parameter or motor-set write while it is locked.
-enum class EDevSimLockedWrite
-{
-    Ignore,     ///< acknowledges the telegram and keeps its data
-    Refuse,     ///< answers NAK
-};
-
 // Settings of one simulator that are not device state; copied before the worker starts.
 struct sDevSimConfig
 {
     QByteArray unlockCode = "0000";                 ///< the 4 bytes index 43 must carry
-    EDevSimLockedWrite lockedWrite = EDevSimLockedWrite::Ignore;
-    bool pacing = true;                             ///< writes take the wire time of the rate
+    bool pacing = true;                             ///< requests and answers take wire time
     bool moveActualValues = true;                   ///< status reads move current, speed, ...
     bool bootLoaderAcceptsBaudChange = true;        ///< protocol 2 only
     std::chrono::milliseconds revertAfter{2000};    ///< back to 19200 without a valid telegram

@@ -9,4 +9,6 @@ struct sDevSimReply
     bool hasAnswer = false;     ///< an answer telegram follows the ACK
     QByteArray answer;          ///< its payload
     int baudAfterAck = 0;       ///< index 80: the rate once the answer is acknowledged
+    bool refusedLocked = false; ///< NAK for a write the protocol-1 lock guards
+    bool storedGuarded = false; ///< a write the protocol-1 lock guards was stored
 };

@@ -1,15 +1,20 @@
-// Measures the link against the simulated drive with real byte pacing: N motor-set reads (the
-// largest answer) and N status reads at 19200 and 115200 Bd. Prints the measured time, the
-// wire time of the bytes plus the pauses the link takes by design, and their ratio. Then the
-// same for reading and sending the whole parameter set through the polling thread, and the
-// rate of its cyclic status reads against the rate the wire allows. Last a firmware download
-// of a 256 KiB image at 115200 Bd, the program's bytes paced as well, against the wire time of
-// all its bytes plus the pauses the download and the rate changes take by design.
+// Measures the link against the simulated drive, which paces both directions as a wire does:
+// it takes each request's wire time before it answers, and sends its own bytes at the rate.
+// The wire time of a run counts the bytes that cross the line (request, ACK, answer, the
+// program's ACK) plus the pauses the protocol mandates (the send-all steps, the rate changes
+// and the download's own); the link's 1 ms pause after an answer's length byte runs while the
+// rest of that answer is still on the wire, so it adds nothing. Each ratio has a target; a
+// missed target prints a FAIL line, and the exit code is then 1.
+//
+// Sections: N motor-set and status reads at 19200 and 115200 Bd (ratio <= 1.10), beside the
+// same status reads of a bare client, the rig's floor without a verdict; read-all and
+// send-all of a protocol-2 drive through the polling thread (<= 1.15) and its cyclic status
+// polls (>= 0.90 of the rate the wire allows), with the processor share while polling; a
+// firmware download of a 256 KiB image at 115200 Bd (<= 1.10).
 #include "CqvnCommBaseThread.h"
 #include "CqvnCustomComm.h"
 #include "NSRecordFile.h"
-
-#include "CPacedPort.h"
+#include "NTelegram.h"
 
 #include "CCustomData.h"
 
@@ -26,6 +31,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <thread>
@@ -36,32 +42,13 @@ namespace
 {
 constexpr int BITS_PER_BYTE = 10;                 // start, eight data bits, stop
 constexpr int TELEGRAM_OVERHEAD = 7;
-constexpr double PAUSE_AFTER_LENGTH_MS = 1.0;
+constexpr double SINGLE_TARGET = 1.10;
+constexpr double WHOLE_SET_TARGET = 1.15;
+constexpr double POLL_TARGET = 0.90;              // share of the rate the wire allows, at least
+constexpr double DOWNLOAD_TARGET = 1.10;
+constexpr int STATUS_ANSWER = 37;                 // protocol 2
 
-struct sRun
-{
-    const char *name;
-    quint8 command;
-    int answerLength;
-};
-
-// Request, ACK, answer telegram and the program's ACK, all on the wire.
-double wireMilliseconds(int baud, int answerLength)
-{
-    const int bytes = TELEGRAM_OVERHEAD + 1 + (answerLength + TELEGRAM_OVERHEAD) + 1;
-    return 1000.0 * bytes * BITS_PER_BYTE / baud + PAUSE_AFTER_LENGTH_MS;
-}
-
-// What the simulator paces: its ACK and the answer telegram. A pseudo-terminal does not pace
-// the program's own bytes, so this is the floor that the measured time can reach here.
-double devicePacedMilliseconds(int baud, int answerLength)
-{
-    const int bytes = 1 + answerLength + TELEGRAM_OVERHEAD;
-    return 1000.0 * bytes * BITS_PER_BYTE / baud + PAUSE_AFTER_LENGTH_MS;
-}
-
-// One exchange of the whole-set operations: data bytes sent, answer bytes expected (-1: the
-// device only acknowledges).
+// One exchange: data bytes sent, answer bytes expected (-1: the device only acknowledges).
 struct sExchange
 {
     int data;
@@ -69,37 +56,21 @@ struct sExchange
     int times = 1;
 };
 
-// Read-all of a protocol-2 device: password, device information, parameter block, device
-// number, hardware configuration, eight motor sets (select and read), the active set again.
-const sExchange READ_ALL[] = {{0, 15}, {0, 21}, {0, 61}, {0, 57}, {0, 61},
-                              {1, -1, 8}, {0, 86, 8}, {1, -1}};
-// Send-all: password write and read-back, parameter block, eight motor sets written and
-// stored, the active set again.
-const sExchange SEND_ALL[] = {{14, -1}, {0, 15}, {60, -1}, {86, -1, 8}, {0, -1, 8}, {1, -1}};
-constexpr int SEND_ALL_STEPS = 4;
-constexpr double SEND_STEP_PAUSE_MS = 100.0;
-constexpr int STATUS_ANSWER = 37;
-constexpr std::chrono::milliseconds POLL_WINDOW = 3s;
-
-// The bytes of both sides on the wire, plus the pause after the length byte of an answer;
-// devicePaced counts only the device's bytes, which the simulator paces (the floor here).
-double exchangeMilliseconds(int baud, const sExchange &exchange, bool devicePaced = false)
+// The request and the device's ACK; with an answer also the answer and the program's ACK.
+double exchangeMilliseconds(int baud, const sExchange &exchange)
 {
-    int bytes = 1 + (devicePaced ? 0 : exchange.data + TELEGRAM_OVERHEAD);
-    double pauses = 0.0;
-    if (exchange.answer >= 0) {
-        bytes += exchange.answer + TELEGRAM_OVERHEAD + (devicePaced ? 0 : 1);
-        pauses = PAUSE_AFTER_LENGTH_MS;
-    }
-    return exchange.times * (1000.0 * bytes * BITS_PER_BYTE / baud + pauses);
+    int bytes = exchange.data + TELEGRAM_OVERHEAD + 1;
+    if (exchange.answer >= 0)
+        bytes += exchange.answer + TELEGRAM_OVERHEAD + 1;
+    return exchange.times * 1000.0 * bytes * BITS_PER_BYTE / baud;
 }
 
 template <size_t N>
-double sequenceMilliseconds(int baud, const sExchange (&sequence)[N], bool devicePaced = false)
+double sequenceMilliseconds(int baud, const sExchange (&sequence)[N])
 {
     double total = 0.0;
     for (const sExchange &exchange : sequence)
-        total += exchangeMilliseconds(baud, exchange, devicePaced);
+        total += exchangeMilliseconds(baud, exchange);
     return total;
 }
 
@@ -109,7 +80,33 @@ double millisecondsSince(std::chrono::steady_clock::time_point start)
         .count();
 }
 
-// A drive of that type, both sides paced, that stays at the bench's baud rate; null after
+std::chrono::nanoseconds processCpuTime()
+{
+    timespec used{};
+    (void)clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &used);
+    return std::chrono::seconds(used.tv_sec) + std::chrono::nanoseconds(used.tv_nsec);
+}
+
+// The targets met and missed; a miss is printed at once.
+class CVerdicts
+{
+public:
+    /// "ok" or "FAIL" for the table's last column.
+    const char *check(bool met, const char *what, int baud, double ratio, const char *target)
+    {
+        if (!met) {
+            ++m_missed;
+            std::printf("FAIL %s at %d Bd: ratio %.3f, target %s\n", what, baud, ratio, target);
+        }
+        return met ? "ok" : "FAIL";
+    }
+    int missed() const { return m_missed; }
+
+private:
+    int m_missed = 0;
+};
+
+// A drive of that type, both directions paced, that stays at the bench's baud rate; null after
 // the reason was printed.
 std::unique_ptr<CDevSim> startPacedSimulator(const sDevSimType &type)
 {
@@ -136,8 +133,109 @@ bool waitOnline(const CCustomData &data)
     return true;
 }
 
+bool switchTo(CqvnCustomComm &link, int baud)
+{
+    const quint16 rate = quint16(baud / 10);
+    QByteArray request;
+    request.append(char(rate >> 8)).append(char(rate & 0xFF)).append('\0');
+    QByteArray answer;
+    int length = 3;
+    if (link.setDevData(CMD_BAUD_RATE, request, answer, length) != 0)
+        return false;
+    std::this_thread::sleep_for(100ms);
+    return link.setBoudRate(baud) == 0;
+}
+
+// The rig's own floor: status reads of a bare client on the port, without the program's
+// link, so that the simulator's and the pseudo-terminal's latency can be told apart. The
+// measured milliseconds, or a negative number when a read failed.
+double bareStatusMilliseconds(const sDevSimType &type, int baud, int count)
+{
+    const std::unique_ptr<CDevSim> simulator = startPacedSimulator(type);
+    CSerialPort port;
+    if (!simulator
+        || !simulator->modifyState([baud](sDevSimState &state) { state.baudRate = baud; })
+        || !port.open(simulator->slavePath(), baud))
+        return -1.0;
+    const QByteArray ack(1, char(NTelegram::ACK));
+    const int replyLength = 1 + STATUS_ANSWER + NTelegram::DATAHEADER_LENGTH;
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < count; ++i) {
+        if (!port.write(NTelegram::build(quint8(i + 1), CMD_STATUS, {}))
+            || port.read(replyLength, 1000ms, 50ms).size() != replyLength || !port.write(ack))
+            return -1.0;
+    }
+    return millisecondsSince(start);
+}
+
+// Single exchanges through the link alone: the largest answer and the status.
+bool benchExchanges(const sDevSimType &type, int count, CVerdicts &verdicts)
+{
+    const std::unique_ptr<CDevSim> simulator = startPacedSimulator(type);
+    if (!simulator)
+        return false;
+    CqvnCustomComm link;
+    if (link.openCOMPort(simulator->slavePath()) != 0)
+        return false;
+    struct sRun
+    {
+        const char *name;
+        quint8 command;
+        int answerLength;
+    };
+    const sRun runs[] = {{"motor set read", CMD_READ_MOTOR_SET, 86},
+                         {"status read", CMD_STATUS, STATUS_ANSWER}};
+    std::printf("%-16s %7s %6s %12s %10s %7s %8s\n", "exchange", "baud", "count",
+                "measured ms", "wire ms", "ratio", "verdict");
+    for (const int baud : {19200, 115200}) {
+        if (baud != 19200 && !switchTo(link, baud)) {
+            std::fprintf(stderr, "could not switch to %d Bd\n", baud);
+            return false;
+        }
+        for (const sRun &run : runs) {
+            const auto start = std::chrono::steady_clock::now();
+            for (int i = 0; i < count; ++i) {
+                QByteArray answer;
+                int length = run.answerLength;
+                if (link.getDevData(run.command, answer, length) != 0) {
+                    std::fprintf(stderr, "%s failed at %d\n", run.name, i);
+                    return false;
+                }
+            }
+            const double measured = millisecondsSince(start);
+            const double wire = count * exchangeMilliseconds(baud, {0, run.answerLength});
+            const double ratio = measured / wire;
+            const char *verdict = verdicts.check(ratio <= SINGLE_TARGET, run.name, baud, ratio,
+                                                 "<= 1.10");
+            std::printf("%-16s %7d %6d %12.1f %10.1f %7.3f %8s\n", run.name, baud, count,
+                        measured, wire, ratio, verdict);
+        }
+        const double bare = bareStatusMilliseconds(type, baud, count);
+        const double wire = count * exchangeMilliseconds(baud, {0, STATUS_ANSWER});
+        if (bare < 0.0) {
+            std::fprintf(stderr, "bare status reads failed at %d Bd\n", baud);
+            return false;
+        }
+        std::printf("%-16s %7d %6d %12.1f %10.1f %7.3f %8s\n", "bare status", baud, count, bare,
+                    wire, bare / wire, "(rig)");
+    }
+    (void)link.closeCOMPort();
+    return true;
+}
+
+// Read-all of a protocol-2 device: password, device information, parameter block, device
+// number, hardware configuration, eight motor sets (select and read), the active set again.
+const sExchange READ_ALL[] = {{0, 15}, {0, 21}, {0, 61}, {0, 57}, {0, 61},
+                              {1, -1, 8}, {0, 86, 8}, {1, -1}};
+// Send-all: password write and read-back, parameter block, eight motor sets written and
+// stored, the active set again.
+const sExchange SEND_ALL[] = {{14, -1}, {0, 15}, {60, -1}, {86, -1, 8}, {0, -1, 8}, {1, -1}};
+constexpr int SEND_ALL_STEPS = 4;
+constexpr double SEND_STEP_PAUSE_MS = 100.0;      // after each step
+constexpr std::chrono::milliseconds POLL_WINDOW = 3s;
+
 // Read-all, send-all and the poll rate of the polling thread at 19200 and 115200 Bd.
-bool benchWholeSet(const sDevSimType &type, int count)
+bool benchWholeSet(const sDevSimType &type, int count, CVerdicts &verdicts)
 {
     NExecutable::setFilePathOverride(QStringLiteral(QVN_BUILD_BASE "/KQ_Exe/linkbench"));
     const std::unique_ptr<CDevSim> simulator = startPacedSimulator(type);
@@ -156,9 +254,8 @@ bool benchWholeSet(const sDevSimType &type, int count)
     (void)thread.switchProtocol(data.getData(E_WDU_PROTOCOLL).getInt());
     thread.setCommMode(NSComm::E_UPDATE_CYCLIC);
 
-    std::printf("\n%-16s %7s %6s %12s %10s %7s %12s %7s\n", "operation", "baud", "count",
-                "measured ms", "wire ms", "ratio", "device ms", "ratio");
-    bool allWithin = true;
+    std::printf("\n%-16s %7s %6s %12s %10s %7s %8s\n", "operation", "baud", "count",
+                "measured ms", "wire ms", "ratio", "verdict");
     for (int baud : {19200, 115200}) {
         if (baud != 19200 && (thread.setBoudRate(baud) != 0 || sim.baudRate() != baud)) {
             std::fprintf(stderr, "could not switch to %d Bd\n", baud);
@@ -169,15 +266,12 @@ bool benchWholeSet(const sDevSimType &type, int count)
             const char *name;
             std::function<int()> run;
             double wire;
-            double device;
         };
-        const double sendPauses = SEND_ALL_STEPS * SEND_STEP_PAUSE_MS;
         const sOperation operations[] = {
             {"read all", [&thread]() { return thread.getAllDataFromDev(); },
-             sequenceMilliseconds(baud, READ_ALL), sequenceMilliseconds(baud, READ_ALL, true)},
+             sequenceMilliseconds(baud, READ_ALL)},
             {"send all", [&thread]() { return thread.setAllDataToDev(); },
-             sequenceMilliseconds(baud, SEND_ALL) + sendPauses,
-             sequenceMilliseconds(baud, SEND_ALL, true) + sendPauses},
+             sequenceMilliseconds(baud, SEND_ALL) + SEND_ALL_STEPS * SEND_STEP_PAUSE_MS},
         };
         for (const sOperation &operation : operations) {
             double measured = 0.0;
@@ -192,24 +286,34 @@ bool benchWholeSet(const sDevSimType &type, int count)
                 measured += millisecondsSince(start);
             }
             const double wire = count * operation.wire;
-            const double device = count * operation.device;
-            allWithin = allWithin && measured / wire <= 1.15;
-            std::printf("%-16s %7d %6d %12.1f %10.1f %7.3f %12.1f %7.3f\n", operation.name, baud,
-                        count, measured, wire, measured / wire, device, measured / device);
+            const double ratio = measured / wire;
+            const char *verdict = verdicts.check(ratio <= WHOLE_SET_TARGET, operation.name, baud,
+                                                 ratio, "<= 1.15");
+            std::printf("%-16s %7d %6d %12.1f %10.1f %7.3f %8s\n", operation.name, baud, count,
+                        measured, wire, ratio, verdict);
         }
         const int before = sim.counters().telegramsPerIndex[CMD_STATUS];
+        const std::chrono::nanoseconds processBefore = processCpuTime();
+        const std::chrono::nanoseconds simulatorBefore = sim.workerCpuTime();
         const auto start = std::chrono::steady_clock::now();
         std::this_thread::sleep_for(POLL_WINDOW);
         const double seconds = millisecondsSince(start) / 1000.0;
+        const double process = std::chrono::duration<double>(processCpuTime() - processBefore)
+                                   .count() / seconds;
+        const double simulatorShare =
+            std::chrono::duration<double>(sim.workerCpuTime() - simulatorBefore).count()
+            / seconds;
         const double rate = (sim.counters().telegramsPerIndex[CMD_STATUS] - before) / seconds;
         const double wireRate = 1000.0 / exchangeMilliseconds(baud, {0, STATUS_ANSWER});
-        const double deviceRate = 1000.0 / exchangeMilliseconds(baud, {0, STATUS_ANSWER}, true);
-        allWithin = allWithin && rate >= 0.9 * wireRate;
-        std::printf("%-16s %7d %6s %9.1f /s %7.1f /s %7.3f %9.1f /s %7.3f\n", "status polls",
-                    baud, "-", rate, wireRate, rate / wireRate, deviceRate, rate / deviceRate);
+        const double ratio = rate / wireRate;
+        const char *verdict = verdicts.check(ratio >= POLL_TARGET, "status polls", baud, ratio,
+                                             ">= 0.90");
+        std::printf("%-16s %7d %6s %9.1f /s %7.1f /s %7.3f %8s\n", "status polls", baud, "-",
+                    rate, wireRate, ratio, verdict);
+        std::printf("%-16s %7d   CPU while polling: process %.1f %% of a core, of it the "
+                    "simulator %.1f %%, the program %.1f %%\n", "", baud, 100.0 * process,
+                    100.0 * simulatorShare, 100.0 * (process - simulatorShare));
     }
-    std::printf("targets whole set <= 1.15, polls >= 0.90 of the wire: %s\n",
-                allWithin ? "met" : "NOT met");
     thread.terminate();
     thread.waitFor();
     return true;
@@ -257,8 +361,8 @@ double downloadWireMilliseconds(int baud, int records)
     return total + double(pauses.endShown.count());
 }
 
-// A 256 KiB image into a series-81 drive (S3 records) at 115200 Bd with both sides paced.
-bool benchDownload()
+// A 256 KiB image into a series-81 drive (S3 records) at 115200 Bd.
+bool benchDownload(CVerdicts &verdicts)
 {
     constexpr int BAUD = 115200;
     NExecutable::setFilePathOverride(QStringLiteral(QVN_BUILD_BASE "/KQ_Exe/linkbench"));
@@ -280,7 +384,7 @@ bool benchDownload()
     EUserLevel level = 0;
     CCustomData data(level);
     (void)data.initDataBase();
-    CqvnCustomComm link(std::make_unique<CPacedPort>(std::make_unique<CSerialPort>()));
+    CqvnCustomComm link;
     if (link.openCOMPort(sim.slavePath()) != 0)
         return false;
     CqvnCommBaseThread thread(&link, &data);
@@ -302,28 +406,16 @@ bool benchDownload()
         return false;
     }
     const double wire = downloadWireMilliseconds(BAUD, int(records.size()));
-    std::printf("\n%-16s %7s %6s %12s %10s %7s\n", "download", "baud", "records",
-                "measured ms", "wire ms", "ratio");
-    std::printf("%-16s %7d %6lld %12.1f %10.1f %7.3f\n", "256 KiB S3", BAUD,
-                static_cast<long long>(records.size()), measured, wire, measured / wire);
-    std::printf("target ratio <= 1.10 (the program's bytes paced here too): %s\n",
-                measured / wire <= 1.10 ? "met" : "NOT met");
+    const double ratio = measured / wire;
+    std::printf("\n%-16s %7s %6s %12s %10s %7s %8s\n", "download", "baud", "records",
+                "measured ms", "wire ms", "ratio", "verdict");
+    const char *verdict = verdicts.check(ratio <= DOWNLOAD_TARGET, "download", BAUD, ratio,
+                                         "<= 1.10");
+    std::printf("%-16s %7d %6lld %12.1f %10.1f %7.3f %8s\n", "256 KiB S3", BAUD,
+                static_cast<long long>(records.size()), measured, wire, ratio, verdict);
     thread.terminate();
     thread.waitFor();
     return true;
-}
-
-bool switchTo(CqvnCustomComm &link, int baud)
-{
-    const quint16 rate = quint16(baud / 10);
-    QByteArray request;
-    request.append(char(rate >> 8)).append(char(rate & 0xFF)).append('\0');
-    QByteArray answer;
-    int length = 3;
-    if (link.setDevData(CMD_BAUD_RATE, request, answer, length) != 0)
-        return false;
-    std::this_thread::sleep_for(100ms);
-    return link.setBoudRate(baud) == 0;
 }
 } // namespace
 
@@ -331,50 +423,21 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const int count = argc > 1 ? std::atoi(argv[1]) : 200;
+    const int wholeSetCount = argc > 2 ? std::atoi(argv[2]) : 3;
     sDevSimType type;
     if (!NDevSimTypes::identify(QStringLiteral("047.80.3105A"), -1, &type))
         return 1;
-    const std::unique_ptr<CDevSim> simulator = startPacedSimulator(type);
-    if (!simulator)
+    CVerdicts verdicts;
+    const bool ran = benchExchanges(type, count, verdicts)
+                     && benchWholeSet(type, wholeSetCount, verdicts) && benchDownload(verdicts);
+    if (!ran) {
+        std::printf("FAIL: a run could not complete\n");
         return 1;
-    CDevSim &sim = *simulator;
-    CqvnCustomComm link;
-    if (link.openCOMPort(sim.slavePath()) != 0)
-        return 1;
-
-    const sRun runs[] = {{"motor set read", 39, 86}, {"status read", 63, 37}};
-    std::printf("%-16s %7s %6s %12s %10s %7s %12s %7s\n", "exchange", "baud", "count",
-                "measured ms", "wire ms", "ratio", "device ms", "ratio");
-    bool allWithin = true;
-    for (const int baud : {19200, 115200}) {
-        if (baud != 19200 && !switchTo(link, baud)) {
-            std::fprintf(stderr, "could not switch to %d Bd\n", baud);
-            return 1;
-        }
-        for (const sRun &run : runs) {
-            const auto start = std::chrono::steady_clock::now();
-            for (int i = 0; i < count; ++i) {
-                QByteArray answer;
-                int length = run.answerLength;
-                if (link.getDevData(run.command, answer, length) != 0) {
-                    std::fprintf(stderr, "%s failed at %d\n", run.name, i);
-                    return 1;
-                }
-            }
-            const double measured = std::chrono::duration<double, std::milli>(
-                                        std::chrono::steady_clock::now() - start)
-                                        .count();
-            const double wire = count * wireMilliseconds(baud, run.answerLength);
-            const double device = count * devicePacedMilliseconds(baud, run.answerLength);
-            const double ratio = measured / wire;
-            allWithin = allWithin && ratio <= 1.10;
-            std::printf("%-16s %7d %6d %12.1f %10.1f %7.3f %12.1f %7.3f\n", run.name, baud, count,
-                        measured, wire, ratio, device, measured / device);
-        }
     }
-    std::printf("target ratio <= 1.10: %s\n", allWithin ? "met" : "NOT met");
-    const int wholeSetCount = argc > 2 ? std::atoi(argv[2]) : 3;
-    const bool wholeSet = benchWholeSet(type, wholeSetCount);
-    const bool download = benchDownload();
-    return wholeSet && download ? 0 : 1;
+    if (verdicts.missed() > 0) {
+        std::printf("FAIL: %d target(s) missed\n", verdicts.missed());
+        return 1;
+    }
+    std::printf("every target met\n");
+    return 0;
 }

@@ -18,7 +18,7 @@
 
 // A temporary installation with the shipped standard messages and dialog texts, a
 // message-box recorder and a recorder in place of the main form.
-class CParamFormFixture : public testing::Test
+class CPageFormFixture : public testing::Test
 {
 protected:
     void SetUp() override

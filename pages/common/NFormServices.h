@@ -1,6 +1,6 @@
 #pragma once
 
-#include "qvnparamforms_export.h"
+#include "qvnpageparts_export.h"
 
 #include <QString>
 
@@ -16,18 +16,18 @@ inline constexpr int DESIGN_PIXELS_PER_INCH = 96;
 
 /// Nothing for an empty text; otherwise a modal box with the text, the application title,
 /// an OK button and the icon of its kind.
-QVNPARAMFORMS_EXPORT void showStdMessageError(const QString &text);
-QVNPARAMFORMS_EXPORT void showStdMessageInfo(const QString &text);
-QVNPARAMFORMS_EXPORT void showStdMessageWarning(const QString &text);
+QVNPAGEPARTS_EXPORT void showStdMessageError(const QString &text);
+QVNPAGEPARTS_EXPORT void showStdMessageInfo(const QString &text);
+QVNPAGEPARTS_EXPORT void showStdMessageWarning(const QString &text);
 
 /// The text of that section and index of the file; NO_TEXT without a file.
-QVNPARAMFORMS_EXPORT QString formText(const CTextFile *file, const QString &section,
-                                      unsigned index);
+QVNPAGEPARTS_EXPORT QString formText(const CTextFile *file, const QString &section,
+                                     unsigned index);
 
 /// Nothing for a null control; a height above 0, then a width above 0, scaled from the design
 /// resolution to pixelsPerInch (truncated) becomes the control's.
-QVNPARAMFORMS_EXPORT void setDpiCorrection(QWidget *control, int width, int height,
-                                           int pixelsPerInch);
+QVNPAGEPARTS_EXPORT void setDpiCorrection(QWidget *control, int width, int height,
+                                          int pixelsPerInch);
 /// The size a design size takes at pixelsPerInch, truncated.
-[[nodiscard]] QVNPARAMFORMS_EXPORT int dpiCorrected(int designSize, int pixelsPerInch);
+[[nodiscard]] QVNPAGEPARTS_EXPORT int dpiCorrected(int designSize, int pixelsPerInch);
 } // namespace NFormServices

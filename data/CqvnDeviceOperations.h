@@ -1,0 +1,68 @@
+#pragma once
+
+#include "E2180Command.h"
+#include "sErrorNum.h"
+#include "qvndata_export.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
+#include <QString>
+
+// The device as the pages see it: the operations they call, each run in the caller's thread
+// with the link held for its exchanges. The polling thread implements it; tests give pages a
+// fake that runs no thread.
+class QVNDATA_EXPORT CqvnDeviceOperations
+{
+public:
+    /// Results of isDevOnline and isInBootloader.
+    static constexpr int DEV_ONLINE = 3;
+    static constexpr int DEV_OFFLINE = 4;
+    static constexpr int BOOTLOADER_RUNS = 3;
+    static constexpr int BOOTLOADER_NOT_RUNNING = 4;
+    /// Results besides 0 and 1.
+    static constexpr int RESULT_DEVICE_NUMBER = 142;
+    static constexpr int RESULT_HARDWARE_CONFIG = 143;
+    /// Results of askForConverterState.
+    static constexpr int CONVERTER_GO_ON = 1;
+    static constexpr int CONVERTER_CANCELLED = 2;
+    static constexpr int CONVERTER_STILL_ON = 3;
+    /// The length of the measurement and debug exchanges, both ways.
+    static constexpr int COMM_DEBUGDATA_LENGTH = 11;
+
+    virtual ~CqvnDeviceOperations() = default;
+
+    /// DEV_ONLINE or DEV_OFFLINE; no exchange.
+    virtual int isDevOnline() = 0;
+    /// BOOTLOADER_RUNS, BOOTLOADER_NOT_RUNNING, or 1 when the status could not be read.
+    virtual int isInBootloader() = 0;
+    /// A command the device only acknowledges.
+    virtual int setDeviceData(quint8 index, QByteArrayView data) = 0;
+    /// A request with answer: answerLength gives the expected length and returns the received
+    /// one.
+    virtual int setDeviceData(E2180Command index, QByteArrayView data, QByteArray &answer,
+                              int &answerLength) = 0;
+    virtual int readActStatus() = 0;
+    virtual int getProtocollType(int &type) = 0;
+    /// Sends COMM_DEBUGDATA_LENGTH bytes with the measurement exchange; answerLength becomes
+    /// COMM_DEBUGDATA_LENGTH in any case. 1 for data of another length or a null answer.
+    virtual int setMeasureData(QByteArrayView data, QByteArray *answer, int &answerLength) = 0;
+    virtual QString getErrorText(unsigned int code) = 0;
+    /// Appends the device's error entries.
+    virtual int getErrorList(QList<NSTypeDef::sErrorNum> *list) = 0;
+    virtual int getWduInfos() = 0;
+    virtual int getDeviceNumber() = 0;
+    virtual int getHardwareConfig() = 0;
+    virtual int getWduCtrlSrc() = 0;
+    virtual int setWduCtrlSrc() = 0;
+    virtual int writeMotorDataToDevice(int motorSet) = 0;
+    virtual int saveMotorDataInDevice() = 0;
+    /// Loads the S-record file into the device through its boot loader, reporting to the main
+    /// window; 1 when it failed.
+    virtual int downLoadFirmware(const QString &file) = 0;
+    /// As setMeasureData, with the debug exchange.
+    virtual int setDebugData(QByteArrayView data, QByteArray *answer, int &answerLength) = 0;
+    /// Asks to switch a running converter off: CONVERTER_GO_ON, CONVERTER_CANCELLED, or
+    /// CONVERTER_STILL_ON when it was still on after the wait.
+    virtual int askForConverterState() = 0;
+};

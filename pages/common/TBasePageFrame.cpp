@@ -1,0 +1,368 @@
+#include "TBasePageFrame.h"
+
+#include "CDeviceOperationScope.h"
+#include "NFormServices.h"
+
+#include "CMainFormMessages.h"
+#include "CFormText.h"
+
+#include "CTextFile.h"
+
+#include <QFont>
+#include <QFrame>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QPalette>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QVariant>
+#include <QWhatsThis>
+
+#include <cmath>
+
+namespace
+{
+constexpr int BORDER_WIDTH = 3;
+constexpr int TITLE_FONT_PIXELS = 12;
+constexpr int TITLE_INDENT = 4;
+constexpr int HELP_BUTTON_TOP = 2;
+constexpr int EDIT_ERROR_CODES = 4;
+const QColor NAVY(0, 0, 128);
+const QColor SILVER(192, 192, 192);
+
+void fillWithGradient(QWidget *widget, const QColor &from, const QColor &to,
+                      Qt::Orientation direction)
+{
+    QLinearGradient gradient(0, 0, direction == Qt::Horizontal ? 1 : 0,
+                             direction == Qt::Vertical ? 1 : 0);
+    gradient.setCoordinateMode(QGradient::ObjectBoundingMode);
+    gradient.setColorAt(0, from);
+    gradient.setColorAt(1, to);
+    QPalette palette = widget->palette();
+    palette.setBrush(QPalette::Window, QBrush(gradient));
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
+void setWhiteBoldText(QWidget *widget)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, Qt::white);
+    palette.setColor(QPalette::ButtonText, Qt::white);
+    widget->setPalette(palette);
+    QFont font = widget->font();
+    font.setBold(true);
+    widget->setFont(font);
+}
+
+QColor buttonFace(const QWidget *widget)
+{
+    return widget->palette().color(QPalette::Button);
+}
+} // namespace
+
+TBasePageFrame::TBasePageFrame(QWidget *owner)
+    : QWidget(owner)
+{
+    _buildControls();
+    // Number conversions in this program never use the locale, so '.' holds without a
+    // process-wide setting.
+    setBackGroundPanel(PanelBackGround);
+    _setFormTitle();
+    CFormText().getFormTextFile(m_stdMessages, QString::fromLatin1(STD_MESSAGE_FILE));
+}
+
+TBasePageFrame::~TBasePageFrame()
+{
+    removeFormTextFile();
+    m_stdMessages.reset();
+}
+
+void TBasePageFrame::_buildControls()
+{
+    setMinimumSize(MIN_WIDTH, MIN_HEIGHT);
+    auto *form = new QVBoxLayout(this);
+    form->setContentsMargins(BORDER_WIDTH, BORDER_WIDTH, BORDER_WIDTH, BORDER_WIDTH);
+    form->setSpacing(0);
+
+    PanelFormTitle = new QLabel(QStringLiteral("Title"), this);
+    PanelFormTitle->setObjectName(QStringLiteral("PanelFormTitle"));
+    PanelFormTitle->setFixedHeight(TITLE_HEIGHT);
+    PanelFormTitle->setIndent(TITLE_INDENT);
+    PanelFormTitle->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    QFont titleFont(QStringLiteral("Arial Unicode MS"));
+    titleFont.setStyleHint(QFont::SansSerif);
+    titleFont.setPixelSize(TITLE_FONT_PIXELS);
+    PanelFormTitle->setFont(titleFont);
+    PanelFormTitle->installEventFilter(this);
+    form->addWidget(PanelFormTitle);
+
+    SPBtnHelp = new QToolButton(PanelFormTitle);
+    SPBtnHelp->setObjectName(QStringLiteral("SPBtnHelp"));
+    SPBtnHelp->setText(QStringLiteral("?"));
+    SPBtnHelp->setAutoRaise(true);
+    SPBtnHelp->setFixedSize(HELP_BUTTON_WIDTH, HELP_BUTTON_HEIGHT);
+    QFont helpFont(QStringLiteral("Arial"));
+    helpFont.setStyleHint(QFont::SansSerif);
+    helpFont.setBold(true);
+    SPBtnHelp->setFont(helpFont);
+    connect(SPBtnHelp, &QToolButton::clicked, this, &TBasePageFrame::SPBtnHelpClick);
+
+    PanelBackGround = new QFrame(this);
+    PanelBackGround->setObjectName(QStringLiteral("PanelBackGround"));
+    form->addWidget(PanelBackGround, 1);
+}
+
+void TBasePageFrame::_setFormTitle()
+{
+    fillWithGradient(PanelFormTitle, NAVY, Qt::black, Qt::Horizontal);
+    setWhiteBoldText(PanelFormTitle);
+    PanelFormTitle->setFrameShape(QFrame::NoFrame);
+}
+
+void TBasePageFrame::setSectionTitle(QFrame *panel)
+{
+    if (!panel)
+        return;
+    fillWithGradient(panel, Qt::black, NAVY, Qt::Horizontal);
+    setWhiteBoldText(panel);
+    panel->setFrameShape(QFrame::NoFrame);
+}
+
+void TBasePageFrame::setBackPanel(QFrame *panel)
+{
+    if (!panel)
+        return;
+    fillWithGradient(panel, buttonFace(panel), Qt::white, Qt::Vertical);
+    QPalette palette = panel->palette();
+    palette.setColor(QPalette::WindowText, Qt::black);      // the colour of a plain frame
+    panel->setPalette(palette);
+    panel->setFrameStyle(QFrame::Box | QFrame::Plain);
+    panel->setLineWidth(1);
+}
+
+void TBasePageFrame::setBackGroundPanel(QFrame *fill)
+{
+    if (!fill)
+        return;
+    fillWithGradient(fill, buttonFace(fill), SILVER, Qt::Vertical);
+    fill->setFrameShape(QFrame::NoFrame);
+}
+
+void TBasePageFrame::showStdMessageError(const QString &text)
+{
+    NFormServices::showStdMessageError(text);
+}
+
+void TBasePageFrame::showStdMessageInfo(const QString &text)
+{
+    NFormServices::showStdMessageInfo(text);
+}
+
+void TBasePageFrame::showStdMessageWarning(const QString &text)
+{
+    NFormServices::showStdMessageWarning(text);
+}
+
+void TBasePageFrame::showEditErrorMessage(RE_Error &error)
+{
+    _showEditError(int(error));
+}
+
+void TBasePageFrame::showEditErrorMessage(IE_Error &error)
+{
+    _showEditError(int(error));
+}
+
+void TBasePageFrame::_showEditError(int code)
+{
+    if (code < 1 || code > EDIT_ERROR_CODES)
+        return;
+    showStdMessageError(
+        getStdMsgText(QString::fromLatin1(STD_MESSAGE_EDIT_SECTION), unsigned(code - 1)));
+}
+
+void TBasePageFrame::_filterKey(QChar &key)
+{
+    if (key == u',')
+        key = u'.';
+}
+
+int TBasePageFrame::getFormTextFile(const QString &name)
+{
+    return CFormText().getFormTextFile(m_textFile, name);
+}
+
+int TBasePageFrame::getFormTextFile(const QString &name, EGLanguage language)
+{
+    return CFormText().getFormTextFile(m_textFile, name, language);
+}
+
+QString TBasePageFrame::getFormText(const QString &section, unsigned index) const
+{
+    return NFormServices::formText(m_textFile.get(), section, index);
+}
+
+QString TBasePageFrame::getStdMsgText(const QString &section, unsigned index) const
+{
+    return NFormServices::formText(m_stdMessages.get(), section, index);
+}
+
+void TBasePageFrame::removeFormTextFile()
+{
+    m_textFile.reset();
+}
+
+int TBasePageFrame::sendMessage(unsigned message, int wParam, int lParam)
+{
+    return CMainFormMessages::send(message, wParam, lParam);
+}
+
+void TBasePageFrame::sendStatusBarMessage(int index, EStateStatusBar state, bool flag)
+{
+    sendMessage(CMainFormMessages::WM_STATUSBAR_MESSAGE, index,
+                CMainFormMessages::statusLParam(state, flag));
+}
+
+void TBasePageFrame::setDpiCorrection(QWidget *control, int width, int height)
+{
+    NFormServices::setDpiCorrection(control, width, height, PixelsPerInch());
+}
+
+bool TBasePageFrame::canHide()
+{
+    return true;
+}
+
+int TBasePageFrame::changeFormTextFile(EGLanguage)
+{
+    return 0;
+}
+
+void TBasePageFrame::setFontCharset(QObject *component, EGLanguage)
+{
+    if (!component)
+        return;
+    // Qt's fonts hold every script: there is no character set to choose.
+}
+
+int TBasePageFrame::PixelsPerInch() const
+{
+    return m_pixelsPerInch > 0 ? m_pixelsPerInch : logicalDpiY();
+}
+
+void TBasePageFrame::setPixelsPerInch(int pixelsPerInch)
+{
+    m_pixelsPerInch = pixelsPerInch;
+}
+
+void TBasePageFrame::setHelpContext(QWidget *control, int context)
+{
+    if (control)
+        control->setProperty(HELP_CONTEXT_PROPERTY, context);
+}
+
+QString TBasePageFrame::exportTitleLine(const QString &title)
+{
+    return title + u'=' + QString::fromLatin1(REPORT_TITLE_1);
+}
+
+QString TBasePageFrame::exportValueLine(const QString &label, const QString &value,
+                                        const QString &unit)
+{
+    return label + QString::fromLatin1(REPORT_VALUE_SEPARATOR) + value + u' ' + unit;
+}
+
+QString TBasePageFrame::exportTextLine(const QString &label, const QString &value)
+{
+    return label + u'=' + value;
+}
+
+QString TBasePageFrame::exportEmptyLine()
+{
+    return QStringLiteral("=");
+}
+
+QString TBasePageFrame::formatFloat(const QString &pattern, double value)
+{
+    const qsizetype point = pattern.indexOf(u'.');
+    const QString decimals = point < 0 ? QString() : pattern.mid(point + 1);
+    const int shown = int(decimals.size());
+    const int required = int(decimals.count(u'0'));
+    const double scale = std::pow(10.0, shown);
+    const double rounded = std::round(value * scale) / scale;    // halves away from zero
+    QString text = QString::number(rounded == 0.0 ? 0.0 : rounded, 'f', shown);
+    if (shown > required) {
+        qsizetype end = text.size();
+        while (end > text.size() - (shown - required) && text.at(end - 1) == u'0')
+            --end;
+        text.truncate(end);
+        if (text.endsWith(u'.'))
+            text.chop(1);
+    }
+    return text;
+}
+
+int TBasePageFrame::runDeviceOperation(CqvnDeviceOperations *device,
+                                       const std::function<int(CqvnDeviceOperations &)> &call)
+{
+    if (!device)
+        return OPERATION_REFUSED;
+    if (CDeviceOperationScope::isRunning()) {
+        // A status text, not a box: clicks during a long operation leave nothing to close.
+        sendMessage(CMainFormMessages::WM_STATUS_TEXT, STATUS_OPERATION_RUNNING,
+                    CMainFormMessages::statusLParam(E_STATE_IDLE, true));
+        return OPERATION_REFUSED;
+    }
+    const CDeviceOperationScope running;
+    return call(*device);
+}
+
+void TBasePageFrame::PanelFormTitleResize()
+{
+    const int left = width() - SPBtnHelp->width() - HELP_BUTTON_RIGHT_GAP
+                     - PanelFormTitle->x();
+    SPBtnHelp->move(left, HELP_BUTTON_TOP);
+}
+
+void TBasePageFrame::SPBtnHelpClick()
+{
+    QWhatsThis::enterWhatsThisMode();
+}
+
+bool TBasePageFrame::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == PanelFormTitle && event->type() == QEvent::Resize)
+        PanelFormTitleResize();
+    return QWidget::eventFilter(watched, event);
+}
+
+bool TBasePageFrame::event(QEvent *event)
+{
+    if (event->type() == QEvent::QueryWhatsThis || event->type() == QEvent::WhatsThis) {
+        const auto *help = static_cast<QHelpEvent *>(event);
+        const int context = _helpContextOf(childAt(help->pos()));     // pos: on this page
+        if (context == 0) {
+            event->ignore();
+            return false;
+        }
+        if (event->type() == QEvent::WhatsThis)
+            CMainFormMessages::help(CMainFormMessages::HELP_CONTEXT_POPUP, context);
+        event->accept();
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+int TBasePageFrame::_helpContextOf(QWidget *control) const
+{
+    if (!control || !isAncestorOf(control))
+        return 0;
+    for (QWidget *widget = control; widget != this; widget = widget->parentWidget()) {
+        const QVariant context = widget->property(HELP_CONTEXT_PROPERTY);
+        if (context.isValid())
+            return context.toInt();
+    }
+    return 0;
+}

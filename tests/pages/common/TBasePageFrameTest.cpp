@@ -1,0 +1,160 @@
+#include "TPageFrameCopyTests.h"
+
+#include "CFakeDeviceOperations.h"
+
+#include "CDeviceOperationScope.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace
+{
+struct sPageFrame
+{
+    using Page = TBasePageFrame;
+    static constexpr EKeyHandler KEY_HANDLER = EKeyHandler::None;
+    static constexpr bool DOUBLE_BUFFERING = false;
+    static constexpr bool FONT_CHARSET = true;
+};
+} // namespace
+
+INSTANTIATE_TYPED_TEST_SUITE_P(Frame, PageFrameCopy, sPageFrame);
+
+namespace
+{
+const CMainFormRecorder::sMessage OPERATION_RUNNING_TEXT = {
+    CMainFormMessages::WM_STATUS_TEXT, TBasePageFrame::STATUS_OPERATION_RUNNING,
+    CMainFormMessages::statusLParam(E_STATE_IDLE, true)};
+
+int sendStop(CqvnDeviceOperations &device)
+{
+    return device.setDeviceData(CMD_STOP, QByteArrayView());
+}
+
+struct sDeviceCallCase
+{
+    const char *name;
+    bool otherOperationRuns;        ///< the main window's read, say
+    bool withDevice;
+    int deviceResult;
+    int result;
+    bool called;
+    bool statusText;
+};
+
+class TBasePageFrameDeviceCall : public CPageFormFixture,
+                                 public testing::WithParamInterface<sDeviceCallCase>
+{
+};
+
+TEST_P(TBasePageFrameDeviceCall, RunsOnlyWhenNoOtherOperationRunsAndNeverShowsABox)
+{
+    const sDeviceCallCase &c = GetParam();
+    TBasePageFrame page(nullptr);
+    CFakeDeviceOperations device;
+    device.result(QStringLiteral("setDeviceData"), c.deviceResult);
+    std::optional<CDeviceOperationScope> other;
+    if (c.otherOperationRuns)
+        other.emplace();
+    bool markedDuringCall = false;
+    device.during = [&markedDuringCall] {
+        markedDuringCall = CDeviceOperationScope::isRunning();
+    };
+
+    EXPECT_EQ(page.runDeviceOperation(c.withDevice ? &device : nullptr, sendStop), c.result);
+    EXPECT_EQ(device.calls(), c.called ? QStringList{"setDeviceData 5"} : QStringList());
+    EXPECT_EQ(markedDuringCall, c.called);
+    const QList<CMainFormRecorder::sMessage> texts =
+        c.statusText ? QList{OPERATION_RUNNING_TEXT} : QList<CMainFormRecorder::sMessage>();
+    EXPECT_EQ(m_mainForm.messages(), texts);
+    EXPECT_EQ(m_boxes.count(), 0);
+    other.reset();
+    EXPECT_FALSE(CDeviceOperationScope::isRunning());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TBasePageFrameDeviceCall,
+    testing::Values(sDeviceCallCase{"free", false, true, 0, 0, true, false},
+                    sDeviceCallCase{"failingCommand", false, true, 1, 1, true, false},
+                    sDeviceCallCase{"duringAnotherOperation", true, true, 0, 1, false, true},
+                    sDeviceCallCase{"noDevice", false, false, 0, 1, false, false},
+                    sDeviceCallCase{"noDeviceDuringAnotherOperation", true, false, 0, 1,
+                                    false, false}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+using TBasePageFrameTest = CPageFormFixture;
+
+TEST_F(TBasePageFrameTest, CallOfAnotherPageInsideARunningCallIsRefusedWithOneStatusText)
+{
+    TBasePageFrame speedPage(nullptr);
+    TBasePageFrame errorListPage(nullptr);
+    CFakeDeviceOperations device;
+    QList<int> innerResults;
+    device.during = [&] {
+        if (device.calls().size() > 1)
+            return;
+        for (int click = 0; click < 2; ++click) {
+            innerResults.append(errorListPage.runDeviceOperation(
+                &device, [](CqvnDeviceOperations &inner) { return inner.getWduInfos(); }));
+        }
+    };
+
+    EXPECT_EQ(speedPage.runDeviceOperation(&device, sendStop), 0);
+    EXPECT_EQ(device.calls(), QStringList{"setDeviceData 5"});
+    EXPECT_EQ(innerResults, (QList<int>{TBasePageFrame::OPERATION_REFUSED,
+                                        TBasePageFrame::OPERATION_REFUSED}));
+    EXPECT_EQ(m_mainForm.messages(), (QList{OPERATION_RUNNING_TEXT, OPERATION_RUNNING_TEXT}));
+    EXPECT_EQ(m_boxes.count(), 0);
+
+    EXPECT_EQ(errorListPage.runDeviceOperation(
+                  &device, [](CqvnDeviceOperations &again) { return again.getWduInfos(); }),
+              0);
+    EXPECT_EQ(device.calls(), (QStringList{"setDeviceData 5", "getWduInfos"}));
+}
+
+TEST_F(TBasePageFrameTest, TheMainWindowHasTheRefusalTextInEveryLanguage)
+{
+    ASSERT_NO_FATAL_FAILURE(copyShippedTexts(QStringLiteral("Main"), txtPath()));
+    TBasePageFrame page(nullptr);
+    QStringList texts;
+    for (const EGLanguage language :
+         {LANGUAGE_GERMAN, LANGUAGE_ENGLISH, LANGUAGE_JAPANESE, LANGUAGE_CHINESE}) {
+        ASSERT_EQ(page.getFormTextFile(QStringLiteral("Main"), language), 0) << int(language);
+        const QString text = page.getFormText(QStringLiteral("Message"),
+                                              TBasePageFrame::STATUS_OPERATION_RUNNING);
+        EXPECT_FALSE(text.isEmpty() || text.startsWith(u'<')) << int(language);
+        EXPECT_FALSE(texts.contains(text)) << int(language);
+        texts.append(text);
+    }
+}
+
+TEST(TBasePageFrameReport, LinesJoinLabelValueAndUnitAsTheReportListReadsThem)
+{
+    EXPECT_EQ(TBasePageFrame::exportTitleLine("Analog input"), "Analog input=Title_1");
+    EXPECT_EQ(TBasePageFrame::exportValueLine("Maximum voltage", "10.00", "V"),
+              "Maximum voltage:=10.00 V");
+    EXPECT_EQ(TBasePageFrame::exportTextLine("Input 1", "Start"), "Input 1=Start");
+    EXPECT_EQ(TBasePageFrame::exportEmptyLine(), "=");
+}
+
+TEST(TBasePageFrameReport, RealsFollowTheirFixedPattern)
+{
+    const struct
+    {
+        const char *pattern;
+        double value;
+        const char *text;
+    } cases[] = {
+        {"0.00", 2.5, "2.50"},    {"0.00", -0.001, "0.00"}, {"0.0", 12.25, "12.3"},
+        {"0.0", -0.04, "0.0"},    {"0.0#", 2.5, "2.5"},     {"0.0#", 2.567, "2.57"},
+        {"0.0#", 2.0, "2.0"},     {"0.0#", 2.25, "2.25"},   {"0", 2.5, "3"},
+        {"0", -2.5, "-3"},        {"0.##", 3.0, "3"},       {"0.##", 3.1, "3.1"},
+        {"0.00", 1234567.5, "1234567.50"},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(TBasePageFrame::formatFloat(QString::fromLatin1(c.pattern), c.value), c.text)
+            << c.pattern << " " << c.value;
+    }
+}
+} // namespace
