@@ -471,10 +471,12 @@ CBaseDataFile::sSection CBaseDataFile::_section(const QString &path, bool create
     } else if (!findSubPath(path, section.element)) {
         section.element = QDomElement();
     }
+    section.document = section.element.ownerDocument();
     for (QDomElement item = section.element.firstChildElement(); !item.isNull();
          item = item.nextSiblingElement()) {
-        if (!section.items.contains(item.tagName()))
-            section.items.insert(item.tagName(), item);
+        const QString name = item.tagName();
+        if (!section.items.contains(name))
+            section.items.insert(name, item);
     }
     return section;
 }
@@ -519,7 +521,7 @@ int CBaseDataFile::_setToSection(sSection &section, const QString &name, const C
         return result;
     }
     QDomElement item = section.items.value(name);
-    QDomDocument document = section.element.ownerDocument();
+    QDomDocument &document = section.document;
     if (item.isNull()) {
         item = document.createElement(name);
         section.element.appendChild(item);

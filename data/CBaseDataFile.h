@@ -6,6 +6,7 @@
 #include "sChangedText.h"
 
 #include <QByteArray>
+#include <QDomDocument>
 #include <QDomElement>
 #include <QHash>
 #include <QString>
@@ -133,6 +134,7 @@ protected:
     {
         QString path;
         QDomElement element;            ///< null when the section is missing
+        QDomDocument document;          ///< the element's, null with it
         QHash<QString, QDomElement> items;
     };
 

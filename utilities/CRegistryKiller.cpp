@@ -122,6 +122,21 @@ struct sOpenElement
     bool hasChildElements = false;
 };
 
+// The string of a text that the document holds many times (an attribute's name or value), made
+// once and shared by every node that holds it.
+QString sharedString(QStringView text, std::vector<QString> &strings)
+{
+    constexpr std::size_t MAX_SHARED = 16;
+    for (const QString &string : strings) {
+        if (string == text)
+            return string;
+    }
+    if (strings.size() == MAX_SHARED)
+        strings.pop_back();
+    strings.insert(strings.begin(), text.toString());
+    return strings.front();
+}
+
 // The document as QDom builds it, except that an element without child elements keeps a text
 // of blanks. Stops at the first element deeper than the bound, before anything of it is built.
 CRegistryKiller::EParseResult buildDocument(QXmlStreamReader &reader, QDomDocument &document)
@@ -131,6 +146,7 @@ CRegistryKiller::EParseResult buildDocument(QXmlStreamReader &reader, QDomDocume
     QDomDocument built = preparedDocument();
     std::vector<sOpenElement> open;                     // innermost last
     open.reserve(CRegistryKiller::MAX_DOCUMENT_DEPTH);
+    std::vector<QString> attributeTexts;
     while (!reader.atEnd()) {
         const QXmlStreamReader::TokenType token = reader.readNext();
         QDomNode &parent = open.empty() ? static_cast<QDomNode &>(built) : open.back().element;
@@ -145,8 +161,8 @@ CRegistryKiller::EParseResult buildDocument(QXmlStreamReader &reader, QDomDocume
             QDomElement element = built.createElement(reader.qualifiedName().toString());
             const QXmlStreamAttributes attributes = reader.attributes();   // const: no copy
             for (const QXmlStreamAttribute &attribute : attributes) {
-                element.setAttribute(attribute.qualifiedName().toString(),
-                                     attribute.value().toString());
+                element.setAttribute(sharedString(attribute.qualifiedName(), attributeTexts),
+                                     sharedString(attribute.value(), attributeTexts));
             }
             parent.appendChild(element);
             open.push_back({std::move(element)});

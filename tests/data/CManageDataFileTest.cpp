@@ -427,7 +427,8 @@ TEST_F(CManageDataFileTest, TextsSavedChangedAreNamedToTheUserAfterTheSave)
     writeFile(m_base + QStringLiteral("KQ_Txt/Main.eng"), texts);
     m_data->setData(CMotorData(20), CEditValue(QStringLiteral("Pump [2]")), 2);
     m_data->setData(E_WDU_SW_NAME, CEditValue(QStringLiteral("drive\x02")));
-    const QString motor = QStringLiteral(u"set 3: \u201CPump [2]\u201D \u2192 \u201CPump (2]\u201D");
+    const QString motor =
+        QStringLiteral(u"set 3: \u201CPump [2]\u201D \u2192 \u201CPump (2]\u201D");
     const QString device =
         QStringLiteral(u"device: \u201Cdrive\u2402\u201D \u2192 \u201Cdrive?\u201D");
     const struct

@@ -454,7 +454,8 @@ TEST(CRegistryKiller, HoldableTextReplacesWhatXmlCannotHold)
     const struct { QString text; QString holdable; } cases[] = {
         {QStringLiteral("a\tb\nc\rd"), QStringLiteral("a\tb\nc\rd")},
         {QStringLiteral("a") + QChar(1) + QChar(0) + QChar(0x1F), QStringLiteral("a???")},
-        {QString(QChar(0xFFFE)) + QChar(0xFFFF) + QChar(0xFFFD), QStringLiteral("??") + QChar(0xFFFD)},
+        {QString(QChar(0xFFFE)) + QChar(0xFFFF) + QChar(0xFFFD),
+         QStringLiteral("??") + QChar(0xFFFD)},
         {QString(QChar(0xD800)) + pair + QChar(0xDC00), QStringLiteral("?") + pair + u'?'},
     };
     for (const auto &c : cases) {
