@@ -99,6 +99,8 @@ TEST_P(ConfiguredMaximumRate, IsAskedOfProtocol2DevicesOnly)
     startManager(stateOf(QString::fromLatin1(c.article)), 57600);
     ASSERT_TRUE(waitUntil([this]() { return isOnline(); }));
     ASSERT_TRUE(waitUntil([this]() { return requestCount(sim(), CMD_STATUS) > 10; }));
+    // the supervision's first round has agreed the rate
+    ASSERT_TRUE(waitUntil([this]() { return m_manager->getCBR() == 57600; }));
 
     EXPECT_EQ(sawRequest(CMD_BAUD_RATE), c.asked);
     EXPECT_EQ(sim().baudRate(), c.deviceBaud);
