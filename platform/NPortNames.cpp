@@ -1,10 +1,14 @@
 #include "NPortNames.h"
 
+#include <algorithm>
+
 namespace
 {
 constexpr int MIN_PORT = 1;
 constexpr int MAX_PORT = 255;
 constexpr int MAX_DIGITS = 3;
+constexpr char COM_PREFIX[] = "COM";
+constexpr int COM_PREFIX_LENGTH = 3;
 
 struct sPortRange
 {
@@ -20,6 +24,11 @@ constexpr sPortRange PORT_RANGES[] = {
     {"/dev/pts/", 128, 255},
 };
 
+bool isDecimalDigit(QChar character)
+{
+    return character >= u'0' && character <= u'9';
+}
+
 /// The number written in digits, -1 for anything else.
 int decimalNumber(QStringView digits)
 {
@@ -27,19 +36,24 @@ int decimalNumber(QStringView digits)
         return -1;
     int number = 0;
     for (const QChar digit : digits) {
-        if (digit < u'0' || digit > u'9')
+        if (!isDecimalDigit(digit))
             return -1;
         number = number * 10 + (digit.unicode() - u'0');
     }
     return number;
 }
 
+bool isComSetting(const QString &setting)
+{
+    return setting.startsWith(QLatin1String(COM_PREFIX), Qt::CaseInsensitive);
+}
+
 /// n of "COMn" (1 to 255), 0 otherwise.
 int comNumber(const QString &setting)
 {
-    if (!setting.startsWith(QLatin1String("COM"), Qt::CaseInsensitive))
+    if (!isComSetting(setting))
         return 0;
-    const int number = decimalNumber(QStringView(setting).mid(3));
+    const int number = decimalNumber(QStringView(setting).mid(COM_PREFIX_LENGTH));
     return number >= MIN_PORT && number <= MAX_PORT ? number : 0;
 }
 
@@ -85,6 +99,14 @@ int portNumberForSetting(const QString &setting)
 QString settingForPath(const QString &devicePath)
 {
     const int number = pathNumber(devicePath);
-    return number == 0 ? QString() : QStringLiteral("COM%1").arg(number);
+    return number == 0 ? QString() : QLatin1String(COM_PREFIX) + QString::number(number);
+}
+
+bool lacksPortNumber(const QString &setting)
+{
+    if (!isComSetting(setting))
+        return false;
+    const QStringView rest = QStringView(setting).mid(COM_PREFIX_LENGTH);
+    return rest.isEmpty() || !std::all_of(rest.begin(), rest.end(), isDecimalDigit);
 }
 } // namespace NPortNames

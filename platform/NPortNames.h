@@ -15,4 +15,7 @@ PLATFORM_EXPORT QString devicePathForPort(const QString &setting);
 PLATFORM_EXPORT int portNumberForSetting(const QString &setting);
 /// "COMn" for a device path under the mapping, else empty.
 PLATFORM_EXPORT QString settingForPath(const QString &devicePath);
+/// "COM" followed by anything but decimal digits: no number at all, unlike "COM0" (no port)
+/// or "COM300" (a number that names no port).
+PLATFORM_EXPORT bool lacksPortNumber(const QString &setting);
 } // namespace NPortNames

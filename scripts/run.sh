@@ -17,71 +17,24 @@ fi
 
 bash "$top/scripts/setup.sh"
 cmake -S "$top" -B "$build" -G Ninja
-cmake --build "$build" -j "$(nproc)" --target quorivanth devsimTool qvnUserLevelFile
+cmake --build "$build" -j "$(nproc)" --target quorivanth devsimTool qvnUserLevelFile optportTool
 program="$build/KQ_Exe/quorivanth"
 simulator="$build/tools/bin/devsim"
+# reads and writes [Comm] ComPort with the program's own port names and option file
+optport="$build/tools/bin/optport"
 options="$build/KQ_Ini/quorivanthOpt.ini"
 if [ ! -x "$program" ]; then
     echo "The build did not produce $program." >&2
     exit 1
 fi
 
-# The value of [Comm] ComPort in the option file (empty when there is none).
-read_port() {
-    awk -F= '
-        /^[ \t]*\[/ { comm = (tolower($0) ~ /^[ \t]*\[comm\][ \t]*$/) ; next }
-        comm && tolower($1) ~ /^[ \t]*comport[ \t]*$/ { sub(/^[^=]*=[ \t]*/, ""); print; exit }
-    ' "$options" 2>/dev/null || true
-}
-
-# Sets [Comm] ComPort, keeping every other line; written whole, then renamed.
-write_port() {
-    local value="$1" temporary
-    temporary="$(mktemp "$options.XXXXXX")"
-    awk -v value="$value" '
-        /^[ \t]*\[/ {
-            if (comm && !done) { print "ComPort=" value; done = 1 }
-            comm = (tolower($0) ~ /^[ \t]*\[comm\][ \t]*$/)
-            print; next
-        }
-        comm && !done && tolower($0) ~ /^[ \t]*comport[ \t]*=/ {
-            print "ComPort=" value; done = 1; next
-        }
-        { print }
-        END {
-            if (!done) {
-                if (!comm) print "[Comm]"
-                print "ComPort=" value
-            }
-        }
-    ' "$options" > "$temporary" && mv "$temporary" "$options"
-}
-
-# The setting of a device path: COMn as the program maps ports.
-port_setting() {
-    local path="$1" n
-    case "$path" in
-        COM[0-9]*) echo "$path" ;;
-        /dev/ttyS[0-9]*) n="${path#/dev/ttyS}"; echo "COM$((n + 1))" ;;
-        /dev/ttyUSB[0-9]*) n="${path#/dev/ttyUSB}"; echo "COM$((n + 33))" ;;
-        /dev/ttyACM[0-9]*) n="${path#/dev/ttyACM}"; echo "COM$((n + 65))" ;;
-        /dev/pts/[0-9]*) n="${path#/dev/pts/}"; echo "COM$((n + 128))" ;;
-        *) echo "" ;;
-    esac
-}
-
 if [ $# -gt 0 ] && { [[ "$1" =~ ^COM[0-9]+$ ]] || [[ "$1" == /dev/* ]]; }; then
-    setting="$(port_setting "$1")"
-    if [ -z "$setting" ]; then
-        echo "$1 is no serial port the program can name (COM1 to COM255)." >&2
-        exit 1
-    fi
+    "$optport" "$options" set "$1" > /dev/null
     shift
-    write_port "$setting"
     exec "$program" "$@"
 fi
 
-previous="$(read_port)"
+previous=""
 written=""
 output="$(mktemp)"
 # An article of the shipped device catalogue, so reading it raises no warning.
@@ -91,8 +44,8 @@ restore() {
     kill "$simulator_pid" 2>/dev/null || true
     wait "$simulator_pid" 2>/dev/null || true
     # a port the user chose while the program ran stays
-    if [ -n "$written" ] && [ "$(read_port)" = "$written" ]; then
-        write_port "$previous"
+    if [ -n "$written" ]; then
+        "$optport" "$options" restore "$written" "$previous" || true
     fi
     rm -f "$output"
 }
@@ -103,12 +56,10 @@ for _ in $(seq 50); do
     sleep 0.1
 done
 pty="$(head -n 1 "$output")"
-setting="$(port_setting "$pty")"
-if [ -z "$setting" ] || [ "${setting#COM}" -gt 255 ]; then
+if [ -z "$pty" ] || ! previous="$("$optport" "$options" set "$pty")"; then
     echo "The device simulator did not start on a pseudo-terminal the program can name." >&2
     exit 1
 fi
-echo "Device simulator: a protocol-2 drive on $pty ($setting)."
-write_port "$setting"
-written="$setting"
+written="$("$optport" "$options" get)"
+echo "Device simulator: a protocol-2 drive on $pty ($written)."
 "$program" "$@"

@@ -1,10 +1,21 @@
 #include "CPageFactory.h"
 
+#include "CDevPageRegistry.h"
+#include "CDiagPageRegistry.h"
+#include "CParamPageRegistry.h"
+#include "CToolPageRegistry.h"
+
 const CPageFactory &CPageFactory::programPages()
 {
-    // The page libraries register their classes here as they come; until then every node
-    // shows an empty page area.
-    static const CPageFactory pages;
+    // a node whose slot has no class shows an empty page area
+    static const CPageFactory pages = [] {
+        CPageFactory registered;
+        CParamPageRegistry::registerPages(registered);
+        CDiagPageRegistry::registerPages(registered);
+        CToolPageRegistry::registerPages(registered);
+        CDevPageRegistry::registerPages(registered);
+        return registered;
+    }();
     return pages;
 }
 

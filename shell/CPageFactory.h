@@ -1,7 +1,7 @@
 #pragma once
 
 #include "CNavPage.h"
-
+#include "NPageTable.h"
 
 #include <functional>
 #include <map>
@@ -17,31 +17,8 @@ class QWidget;
 class CPageFactory
 {
 public:
-    /// The pages the navigation holds, one each.
-    enum class EPage
-    {
-        AnalogInput,
-        BasicDevice,
-        DigitalIn,
-        DigitalOut,
-        MotorFile,
-        MotorOrSpeed,
-        SpeedTable,
-        Speed,
-        ToolControl,
-        ToolActValues,
-        DiagActValues,
-        ErrorList,
-        VersionInfo,
-        DigitalIOStatus,
-        DriveBehaviour,
-        Debug,
-        DataFileView,
-        ConfigFileEdit,
-        Serial,
-        MotorParam,
-        Measure,
-    };
+    /// The pages the navigation holds, one each (the page table).
+    using EPage = EPageSlot;
 
     /// Makes a page with the page area as owner; each class takes of data and thread what
     /// its constructor needs. Null, or an exception, when it cannot.

@@ -4,10 +4,9 @@
 #include "CqvnOption.h"
 #include "EStateStatusBar.h"
 
-#include "CqvnCommBaseThread.h"
-
 #include "CArticleNum.h"
 #include "CCustomData.h"
+#include "CqvnDeviceOperations.h"
 
 #include <QHeaderView>
 #include <QPainter>
@@ -86,10 +85,10 @@ private:
     TVerifyParamForm &m_form;
 };
 
-TVerifyParamForm::TVerifyParamForm(QWidget *owner, CqvnCommBaseThread *thread,
+TVerifyParamForm::TVerifyParamForm(QWidget *owner, CqvnDeviceOperations *device,
                                    CCustomData *data)
     : TBaseFormqvn(owner, Qt::Tool | Qt::FramelessWindowHint)
-    , m_thread(thread)
+    , m_device(device)
     , m_data(data)
 {
     setObjectName(QStringLiteral("VerifyParamForm"));
@@ -164,7 +163,7 @@ int TVerifyParamForm::verifyAllData()
 {
     m_refusal = ERefusal::Unshown;
     const int clearedError = CMainFormMessages::statusLParam(E_STATE_ERROR, true);
-    if (!m_thread || !m_data || m_data->getRntData(E_RNT_ONLINE).getInt() != 1) {
+    if (!m_device || !m_data || m_data->getRntData(E_RNT_ONLINE).getInt() != 1) {
         m_refusal = ERefusal::StatusText;
         (void)sendMessage(CMainFormMessages::WM_STATUS_TEXT, STATUS_OFFLINE, clearedError);
         return RESULT_REFUSED;
@@ -175,10 +174,10 @@ int TVerifyParamForm::verifyAllData()
                           clearedError);
         return RESULT_REFUSED;
     }
-    if (m_thread->getWduInfos() != 0)
+    if (m_device->getWduInfos() != 0)
         return RESULT_REFUSED;
     // A failure code that reads as "passed with a warning" must still refuse.
-    if (const int result = m_thread->getDeviceNumber(); result != 0)
+    if (const int result = m_device->getDeviceNumber(); result != 0)
         return result == RESULT_WARNING ? RESULT_REFUSED : result;
     for (int (TVerifyParamForm::*check)() :
          {&TVerifyParamForm::verifyEncoderSystem, &TVerifyParamForm::verifyPower,

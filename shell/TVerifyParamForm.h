@@ -8,7 +8,7 @@
 #include <QStringList>
 
 class CCustomData;
-class CqvnCommBaseThread;
+class CqvnDeviceOperations;
 class QPainter;
 class QTableWidget;
 
@@ -48,8 +48,8 @@ public:
     static constexpr int TEXT_COLUMN_WIDTH = 180;
     static constexpr int PICTURE_COLUMN_WIDTH = 28;
 
-    /// Both borrowed; thread may be null (the device counts as offline).
-    TVerifyParamForm(QWidget *owner, CqvnCommBaseThread *thread, CCustomData *data);
+    /// Both borrowed; device may be null (it counts as offline).
+    TVerifyParamForm(QWidget *owner, CqvnDeviceOperations *device, CCustomData *data);
     ~TVerifyParamForm() override;
 
     /// Reads the device's information and number and runs the checks: RESULT_PASSED,
@@ -92,7 +92,7 @@ private:
     QTableWidget *DrawGrid = nullptr;
     QList<QIcon> ImageList;
 
-    CqvnCommBaseThread *m_thread = nullptr;     // borrowed: the manager owns it; may be null
+    CqvnDeviceOperations *m_device = nullptr;   // borrowed: the polling thread; may be null
     CCustomData *m_data = nullptr;              // borrowed: the main window owns it
     QStringList m_lineTexts;
     QStringList m_linePictures;                 // the picture index of each line as text

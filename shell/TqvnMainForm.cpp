@@ -151,7 +151,8 @@ QString escapedMenuText(QString text)
 
 // ---- device operations
 
-// The meter is put to rest at its end, also when an exception passes.
+// The meter is put to rest at its end, also when an exception passes. The pages' refresh
+// timers and device calls keep away meanwhile.
 class TqvnMainForm::CDeviceOperation
 {
 public:
@@ -166,6 +167,7 @@ public:
 
 private:
     TqvnMainForm &m_form;
+    const CDeviceOperationScope m_scope;
 };
 
 // The status bar shows the end of the transfer at once.
@@ -828,7 +830,6 @@ void TqvnMainForm::_showStatus(int textIndex, int lParam, bool box)
     if (m_statusLine.state == E_STATE_ERROR)
         _resetProgressMeter();              // a failed transfer got no farther
     StatusBar->repaint();
-    QCoreApplication::processEvents();
     if (box && m_statusLine.state == E_STATE_ERROR)
         showStdMessageError(m_statusLine.text);
 }
@@ -839,15 +840,18 @@ void TqvnMainForm::WMProgressStep(int wParam)
         const int value = std::clamp(m_progressMeter->value() + wParam,
                                      m_progressMeter->minimum(), m_progressMeter->maximum());
         m_progressMeter->setValue(value);
+        m_progressMeter->repaint();         // no event loop inside a device operation
     }
-    QCoreApplication::processEvents();
 }
 
 void TqvnMainForm::WMProgressInit(int wParam, int lParam)
 {
     // Only the firmware download sends it: with the value as text while it runs.
-    m_downloadRuns = lParam != 0;
-    StatusBar->update();
+    if (lParam == 0)
+        m_download.reset();
+    else if (!m_download)
+        m_download.emplace();
+    StatusBar->repaint();
     if (!m_progressMeter)
         return;
     m_progressMeter->setMaximum(std::max(wParam, 0));
@@ -1097,14 +1101,12 @@ void TqvnMainForm::ACLoaderGetParExecute()
 {
     if (_refusedWhileBusy() || !queryModified())
         return;
-    const CDeviceOperation operation(*this);
     const CBusyCursor busy;
-    QCoreApplication::processEvents();
-    m_progressMeter->setMaximum(READ_STEPS * CqvnCommBaseThread::READ_STEP_PROGRESS);
-    m_progressMeter->setValue(0);
-    m_progressMeter->setTextVisible(true);
-
     const bool read = [this]() {
+        const CDeviceOperation operation(*this);
+        m_progressMeter->setMaximum(READ_STEPS * CqvnCommBaseThread::READ_STEP_PROGRESS);
+        m_progressMeter->setValue(0);
+        m_progressMeter->setTextVisible(true);
         if (!m_thread || !_isOnline()) {
             _statusError(MSG_OFFLINE);
             return false;
@@ -1137,34 +1139,34 @@ void TqvnMainForm::ACLoaderSetParExecute()
 {
     if (_refusedWhileBusy())
         return;
-    const CDeviceOperation operation(*this);
     const CBusyCursor busy;
-    QCoreApplication::processEvents();
-    m_progressMeter->setMaximum(SEND_STEPS * CqvnCommBaseThread::SEND_STEP_PROGRESS);
-    m_progressMeter->setValue(0);
-    m_progressMeter->setTextVisible(true);
-
-    std::unique_ptr<TVerifyParamForm> verification;
-    if (!m_thread || !_isOnline()) {
-        _statusError(MSG_OFFLINE);
-    } else {
-        if (_converterRunning())
-            (void)m_thread->askForConverterState();
-        if (_converterRunning()) {
-            _statusError(MSG_CONVERTER_ON);
+    std::unique_ptr<TVerifyParamForm> verification;     // in view until after the pause
+    {
+        const CDeviceOperation operation(*this);
+        m_progressMeter->setMaximum(SEND_STEPS * CqvnCommBaseThread::SEND_STEP_PROGRESS);
+        m_progressMeter->setValue(0);
+        m_progressMeter->setTextVisible(true);
+        if (!m_thread || !_isOnline()) {
+            _statusError(MSG_OFFLINE);
         } else {
-            verification = std::make_unique<TVerifyParamForm>(this, m_thread, m_data.get());
-            verification->show();
-            const int result = verification->verifyAllData();
-            if (result == TVerifyParamForm::RESULT_PASSED
-                || result == TVerifyParamForm::RESULT_WARNING) {
-                const CTransfer transfer(*this);
-                (void)m_thread->setAllDataToDev();
-            } else if (verification->refusalShown() == TVerifyParamForm::ERefusal::Unshown) {
-                _statusError(MSG_VERIFY_REFUSED);
-            } else if (verification->refusalShown() == TVerifyParamForm::ERefusal::Box) {
-                // its box named the cause: the status line says the rest
-                _showStatus(MSG_VERIFY_REFUSED, statusLParam(E_STATE_ERROR, true), false);
+            if (_converterRunning())
+                (void)m_thread->askForConverterState();
+            if (_converterRunning()) {
+                _statusError(MSG_CONVERTER_ON);
+            } else {
+                verification = std::make_unique<TVerifyParamForm>(this, m_thread, m_data.get());
+                verification->show();
+                const int result = verification->verifyAllData();
+                if (result == TVerifyParamForm::RESULT_PASSED
+                    || result == TVerifyParamForm::RESULT_WARNING) {
+                    const CTransfer transfer(*this);
+                    (void)m_thread->setAllDataToDev();
+                } else if (verification->refusalShown() == TVerifyParamForm::ERefusal::Unshown) {
+                    _statusError(MSG_VERIFY_REFUSED);
+                } else if (verification->refusalShown() == TVerifyParamForm::ERefusal::Box) {
+                    // its box named the cause: the status line says the rest
+                    _showStatus(MSG_VERIFY_REFUSED, statusLParam(E_STATE_ERROR, true), false);
+                }
             }
         }
     }
@@ -1173,7 +1175,8 @@ void TqvnMainForm::ACLoaderSetParExecute()
 
 void TqvnMainForm::_pause(std::chrono::milliseconds duration)
 {
-    // The windows repaint meanwhile; the user's input waits.
+    // After a device operation, never inside one: the windows repaint meanwhile; the user's
+    // input waits.
     const auto end = std::chrono::steady_clock::now() + duration;
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     for (auto now = std::chrono::steady_clock::now(); now < end;
@@ -1442,23 +1445,12 @@ void TqvnMainForm::ACSEttingComPortExecute()
     if (_refusedWhileBusy() || !m_comm)
         return;
     const QString setting = m_option->getOptComPort();
-    int number = 0;
-    const qsizetype at = setting.indexOf(PORT_PREFIX);
-    if (at >= 0) {
-        qsizetype end = at + PORT_PREFIX.size();
-        while (end < setting.size() && setting[end].isDigit() && setting[end].unicode() < 128)
-            ++end;
-        const QString digits = setting.mid(at + PORT_PREFIX.size(), end - at - PORT_PREFIX.size());
-        if (digits.isEmpty()) {
-            showStdMessageError(QStringLiteral("'%1' is not a valid port number")
-                                    .arg(setting.mid(at + PORT_PREFIX.size())));
-            return;
-        }
-        number = digits.toInt();            // too many digits: 0, no port
-    } else {
-        number = NPortNames::portNumberForSetting(setting);     // a device path
+    if (NPortNames::lacksPortNumber(setting)) {
+        showStdMessageError(QStringLiteral("'%1' is not a valid port setting").arg(setting));
+        return;
     }
-    TDlgConfigComPort dialog(this, unsigned(std::max(number, 0)));
+    // read as the link reads it: "COM300" or "xCOM3" name no port
+    TDlgConfigComPort dialog(this, unsigned(NPortNames::portNumberForSetting(setting)));
     if (_runModal(dialog) != QDialog::Accepted)
         return;
     const int port = dialog.getPort();

@@ -7,6 +7,8 @@
 #include "CMainWindowReports.h"
 #include "EUserLevel.h"
 
+#include "CDeviceOperationScope.h"
+
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -15,6 +17,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class CCustomData;
 class CPageFactory;
@@ -192,9 +195,9 @@ public:
     QString currentFile() const { return m_currentFile; }
     sInfoStatusBar statusLine() const { return m_statusLine; }
     /// True while a device operation of the window or a firmware download runs.
-    bool deviceOperationRuns() const { return m_operations > 0 || m_downloadRuns; }
+    bool deviceOperationRuns() const { return m_operations > 0 || m_download.has_value(); }
     /// True while the polling thread moves a parameter set or firmware.
-    bool transferRuns() const { return m_transferRuns || m_downloadRuns; }
+    bool transferRuns() const { return m_transferRuns || m_download.has_value(); }
     CCustomData *data() const { return m_data.get(); }
     CqvnCommBaseThread *pollingThread() const { return m_thread; }
     CqvnManageComm *commManager() const { return m_comm.get(); }
@@ -339,6 +342,6 @@ private:
     quint32 m_helpCookie = 0;                           // 0: help not initialised
     QWidget *m_splash = nullptr;                        // shown while the window is built
     int m_operations = 0;                               // device operations under way
-    bool m_downloadRuns = false;                        // a progress with text was started
+    std::optional<CDeviceOperationScope> m_download;    // while a progress with text runs
     bool m_transferRuns = false;                        // the thread reads or sends a set
 };

@@ -1,45 +1,12 @@
 #include "TqvnTreeAdvForm.h"
 
+#include "NPageTable.h"
+
 #include "CCustomTree.h"
 #include "CqvnOption.h"
 
 #include <QSplitter>
 #include <QTabWidget>
-
-namespace
-{
-constexpr int TAB_PARAM = 0;
-constexpr int TAB_DIAGNOSE = 1;
-constexpr int TAB_TOOLS = 2;
-
-/// The tab of the tree whose node a page id of changeToPage is; -1 for the ids it ignores.
-int tabOfPage(int id)
-{
-    switch (id) {
-    case PAGE_DIAG_ACT_VALUES:
-    case PAGE_ERROR_LIST:
-    case PAGE_VERSION_INFO:
-        return TAB_DIAGNOSE;
-    case PAGE_TOOL_CONTROL:
-    case PAGE_SPEED:
-    case PAGE_MEASURE:
-    case PAGE_TOOL_ACT_VALUES:
-        return TAB_TOOLS;
-    case PAGE_BASIC_DEVICE:
-    case PAGE_ANALOG_INPUT:
-    case PAGE_DIGITAL_OUT:
-    case PAGE_DIGITAL_IN:
-        return TAB_PARAM;
-    default:
-        break;
-    }
-    const int motorOffset = id - PAGE_MOTOR_FILE;
-    if (motorOffset >= 0 && motorOffset < PAGE_MOTOR_STEP * PAGE_MOTOR_SETS
-        && motorOffset % PAGE_MOTOR_STEP <= PAGE_MOTOR_PARAM - PAGE_MOTOR_FILE)
-        return TAB_PARAM;
-    return -1;
-}
-} // namespace
 
 TqvnTreeAdvForm::TqvnTreeAdvForm(QWidget *owner, CCustomData *data, CqvnCommBaseThread *thread,
                                  EUserLevel level, CqvnOption *option,
@@ -75,15 +42,15 @@ int TqvnTreeAdvForm::navWidth() const
 
 void TqvnTreeAdvForm::changeToPage(int id)
 {
-    const int tab = tabOfPage(id);
-    if (tab < 0)
+    const sPageRow *row = NPageTable::rowOf(id);
+    if (!row || !row->reachable)
         return;
-    CCustomTree *tree = tab == TAB_DIAGNOSE ? TvDiagnose : tab == TAB_TOOLS ? TvTools
-                                                                            : TvParameter;
+    CCustomTree *const trees[] = {TvParameter, TvDiagnose, TvTools, TvDev};
+    const int tab = int(row->tree);
     {
         const CSelecting selecting(*this);
         PageControlTree->setCurrentIndex(tab);
-        (void)tree->setActiveNode(0, id, 0);
+        (void)trees[tab]->setActiveNode(0, id, 0);
     }
     (void)selectPage(id);
 }

@@ -19,8 +19,8 @@ public:
                     EUserLevel level, CqvnOption *option, const CPageFactory *pages = nullptr);
     ~TqvnTreeAdvForm() override;
 
-    /// Makes the tab and node of a page id (EPageIDs) current and chooses it; ids without a
-    /// node of their own are ignored.
+    /// Makes the tab and node of a page id (EPageIDs) current and chooses it; ids whose row
+    /// of the page table is not reachable are ignored.
     void changeToPage(int id);
     /// The width of the tree area, as it is stored.
     int navWidth() const;

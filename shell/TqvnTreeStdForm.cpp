@@ -1,6 +1,7 @@
 #include "TqvnTreeStdForm.h"
 
 #include "CNavPage.h"
+#include "NPageTable.h"
 
 #include "CCustomTree.h"
 #include "CPath.h"
@@ -41,51 +42,6 @@ constexpr int TAB_DEV = 3;
 constexpr const char *TREE_SECTION = "Tree";
 constexpr const char *MESSAGE_SECTION = "Message";
 constexpr unsigned MESSAGE_UNKNOWN_DEVICE = 0;
-
-constexpr int FIRST_MOTOR_FILE = PAGE_MOTOR_FILE;
-constexpr int LAST_MOTOR_FILE = PAGE_MOTOR_FILE + PAGE_MOTOR_STEP * (PAGE_MOTOR_SETS - 1);
-constexpr int FIRST_MOTOR_PARAM = PAGE_MOTOR_PARAM;
-constexpr int LAST_MOTOR_PARAM = PAGE_MOTOR_PARAM + PAGE_MOTOR_STEP * (PAGE_MOTOR_SETS - 1);
-
-/// The motor set k of a motor file (base PAGE_MOTOR_FILE) or motor-parameter id; none for
-/// another id.
-std::optional<int> motorSetOf(int id, int first, int last)
-{
-    if (id < first || id > last || (id - first) % PAGE_MOTOR_STEP != 0)
-        return std::nullopt;
-    return (id - first) / PAGE_MOTOR_STEP;
-}
-
-/// The page slot an id shows; none for the ids without a page.
-std::optional<EPage> slotOf(int id)
-{
-    if (motorSetOf(id, FIRST_MOTOR_FILE, LAST_MOTOR_FILE))
-        return EPage::MotorFile;
-    if (motorSetOf(id, FIRST_MOTOR_PARAM, LAST_MOTOR_PARAM))
-        return EPage::MotorParam;
-    switch (id) {
-    case PAGE_DIAG_ACT_VALUES: return EPage::DiagActValues;
-    case PAGE_ERROR_LIST: return EPage::ErrorList;
-    case PAGE_VERSION_INFO: return EPage::VersionInfo;
-    case PAGE_DIGITAL_IO_STATUS: return EPage::DigitalIOStatus;
-    case PAGE_TOOL_CONTROL: return EPage::ToolControl;
-    case PAGE_SPEED: return EPage::Speed;
-    case PAGE_MEASURE: return EPage::Measure;
-    case PAGE_TOOL_ACT_VALUES: return EPage::ToolActValues;
-    case PAGE_BASIC_DEVICE: return EPage::BasicDevice;
-    case PAGE_MOTOR_OR_SPEED: return EPage::MotorOrSpeed;
-    case PAGE_SPEED_TABLE: return EPage::SpeedTable;
-    case PAGE_ANALOG_INPUT: return EPage::AnalogInput;
-    case PAGE_DIGITAL_OUT: return EPage::DigitalOut;
-    case PAGE_DIGITAL_IN: return EPage::DigitalIn;
-    case PAGE_DRIVE_BEHAVIOUR: return EPage::DriveBehaviour;
-    case PAGE_DATA_FILE_VIEW: return EPage::DataFileView;
-    case PAGE_CONFIG_FILE_EDIT: return EPage::ConfigFileEdit;
-    case PAGE_SERIAL: return EPage::Serial;
-    case PAGE_DEBUG: return EPage::Debug;
-    default: return std::nullopt;
-    }
-}
 
 /// A motor: a grey disc with an "M".
 QIcon motorPicture()
@@ -334,16 +290,7 @@ void TqvnTreeStdForm::changeTreeLanguage(EGLanguage language)
     (void)loadTreeTexts(language);
     for (CCustomTree *tree : {TvDiagnose, TvTools, TvDev, TvParameter})
         tree->setLanguageIndex(language);
-    static constexpr EPage ORDER[] = {
-        EPage::AnalogInput,   EPage::BasicDevice,   EPage::DigitalIn,
-        EPage::DigitalOut,    EPage::MotorFile,     EPage::MotorParam,
-        EPage::MotorOrSpeed,  EPage::DriveBehaviour, EPage::Measure,
-        EPage::Speed,         EPage::ToolControl,   EPage::ToolActValues,
-        EPage::DiagActValues, EPage::ErrorList,     EPage::VersionInfo,
-        EPage::DigitalIOStatus, EPage::DataFileView, EPage::ConfigFileEdit,
-        EPage::Serial,
-    };
-    for (const EPage slot : ORDER) {
+    for (const EPage slot : NPageTable::slotsBy(&sPageRow::textRank)) {
         if (CNavPage *navPage = page(slot))
             (void)navPage->changeFormTextFile(language);
     }
@@ -461,88 +408,24 @@ int TqvnTreeStdForm::hidePage(int id)
         return 0;
     }
     m_leaveAgreed = false;
-    if (const std::optional<EPage> slot = slotOf(id))
-        _hideSlot(*slot);
+    if (const sPageRow *row = NPageTable::rowOf(id))
+        _hideSlot(row->slot);
     return 0;
 }
 
 int TqvnTreeStdForm::showPage(int id)
 {
     try {
-        if (const std::optional<int> motorSet =
-                motorSetOf(id, FIRST_MOTOR_FILE, LAST_MOTOR_FILE)) {
-            if (CNavPage *motorFile = _fixedPage(EPage::MotorFile)) {
-                (void)motorFile->setMotorNum(*motorSet);
-                motorFile->show();
-                _applyUserLevel(motorFile, false);
-            }
+        const sPageRow *row = NPageTable::rowOf(id);
+        if (!row || row->show == EPageShow::Nothing)
             return 0;
-        }
-        if (motorSetOf(id, FIRST_MOTOR_PARAM, LAST_MOTOR_PARAM)) {
-            (void)showMotorPage(id, true);
-            return 0;
-        }
-        switch (id) {
-        case PAGE_DIAG_ACT_VALUES:
-            (void)showActValuesPage(id, true);
-            break;
-        case PAGE_ERROR_LIST:
-            _showFixed(EPage::ErrorList, false);
-            break;
-        case PAGE_VERSION_INFO:
-            _showFixed(EPage::VersionInfo, false);
-            break;
-        case PAGE_DIGITAL_IO_STATUS:
-            if (CNavPage *status = _fixedPage(EPage::DigitalIOStatus))
-                status->show();
-            break;
-        case PAGE_TOOL_CONTROL:
-            _showFixed(EPage::ToolControl, true);
-            break;
-        case PAGE_SPEED:
-            _showFixed(EPage::Speed, false);
-            break;
-        case PAGE_MEASURE:
-            (void)showMeasurePage(id, true);
-            break;
-        case PAGE_TOOL_ACT_VALUES:
-            if (CNavPage *actValues = _fixedPage(EPage::ToolActValues)) {
-                actValues->showControls();
-                actValues->show();
-                _applyUserLevel(actValues, false);
-            }
-            break;
-        case PAGE_BASIC_DEVICE:
-            _showFixed(EPage::BasicDevice, false);
-            break;
-        case PAGE_MOTOR_OR_SPEED:
-        case PAGE_SPEED_TABLE:
-            (void)showMotorOrSpeedPage(id, true);
-            break;
-        case PAGE_ANALOG_INPUT:
-            _showFixed(EPage::AnalogInput, false);
-            break;
-        case PAGE_DIGITAL_OUT:
-            (void)showDigitalOutPage(id, true);
-            break;
-        case PAGE_DIGITAL_IN:
-            (void)showDigitalInPage(id, true);
-            break;
-        case PAGE_DRIVE_BEHAVIOUR:
-            _showFixed(EPage::DriveBehaviour, false);
-            break;
-        case PAGE_DATA_FILE_VIEW:
-        case PAGE_CONFIG_FILE_EDIT:
-        case PAGE_SERIAL:
-            if (CNavPage *service = page(*slotOf(id)))
-                service->show();
-            break;
-        case PAGE_DEBUG:
-            if (CNavPage *debug = _fixedPage(EPage::Debug))
-                debug->show();
-            break;
-        default:
-            break;
+        if (row->variant) {
+            (void)_showVariantPage(row->slot, id, true);
+        } else if (row->show == EPageShow::WhenMade) {
+            if (CNavPage *made = page(row->slot))
+                made->show();
+        } else {
+            _showFixed(*row, id);
         }
     } catch (const std::exception &error) {
         (void)NMessageBox::show(QString::fromLatin1(PAGE_ERROR_CAPTION),
@@ -618,12 +501,18 @@ CNavPage *TqvnTreeStdForm::_fixedPage(CPageFactory::EPage slot)
     return _place(slot, m_pages->make(slot, PanelClient, m_data, m_thread), 0);
 }
 
-void TqvnTreeStdForm::_showFixed(CPageFactory::EPage slot, bool restrictOnly)
+void TqvnTreeStdForm::_showFixed(const sPageRow &row, int id)
 {
-    if (CNavPage *fixed = _fixedPage(slot)) {
-        fixed->show();
-        _applyUserLevel(fixed, restrictOnly);
-    }
+    CNavPage *fixed = _fixedPage(row.slot);
+    if (!fixed)
+        return;
+    if (row.idCount > 1)
+        (void)fixed->setMotorNum(NPageTable::indexOf(row, id).value_or(0));
+    if (row.show == EPageShow::ControlsFull)
+        fixed->showControls();
+    fixed->show();
+    if (row.show != EPageShow::Plain)
+        _applyUserLevel(fixed, row.show == EPageShow::Restrict);
 }
 
 void TqvnTreeStdForm::_applyUserLevel(CNavPage *navPage, bool restrictOnly)
@@ -634,18 +523,9 @@ void TqvnTreeStdForm::_applyUserLevel(CNavPage *navPage, bool restrictOnly)
 
 void TqvnTreeStdForm::createFixedPages()
 {
-    static constexpr EPage FIXED[] = {
-        EPage::BasicDevice,   EPage::MotorFile,    EPage::AnalogInput,
-        EPage::DigitalIn,     EPage::DigitalOut,   EPage::DriveBehaviour,
-        EPage::VersionInfo,   EPage::ErrorList,    EPage::DigitalIOStatus,
-        EPage::ToolActValues, EPage::ToolControl,  EPage::Speed,
-    };
-    QList<EPage> pages(std::begin(FIXED), std::end(FIXED));
-    if (m_level >= LEVEL_DEVELOPMENT)
-        pages << EPage::DataFileView << EPage::ConfigFileEdit;
-    if (m_level > LEVEL_SERVICE)
-        pages << EPage::Serial;
-    for (const EPage slot : pages) {
+    for (const EPage slot : NPageTable::slotsBy(&sPageRow::makeRank)) {
+        if (m_level < NPageTable::rowOf(slot)->makeFromLevel)
+            continue;
         try {
             (void)_fixedPage(slot);
         } catch (const std::exception &error) {
@@ -675,18 +555,43 @@ CNavPage *TqvnTreeStdForm::_variantPage(CPageFactory::EPage slot)
 
 int TqvnTreeStdForm::_showVariantPage(CPageFactory::EPage slot, int id, bool show)
 {
-    CNavPage *variant = _variantPage(slot);
+    const sPageRow *row = NPageTable::rowOf(slot);
+    if (!row)
+        return 1;
+    CNavPage *variant = nullptr;
+    if (const sPageRow *partner = NPageTable::rowOf(row->madeWith)) {
+        // a pair is made together, in the order of its rows; the id picks the one shown
+        CNavPage *own = nullptr;
+        CNavPage *other = nullptr;
+        if (partner < row) {
+            other = _variantPage(partner->slot);
+            own = _variantPage(row->slot);
+        } else {
+            own = _variantPage(row->slot);
+            other = _variantPage(partner->slot);
+        }
+        if (NPageTable::indexOf(*partner, id)) {
+            row = partner;
+            variant = other;
+        } else if (NPageTable::indexOf(*row, id)) {
+            variant = own;
+        } else {
+            return 1;
+        }
+    } else {
+        variant = _variantPage(row->slot);
+    }
     if (!variant)
         return 1;
-    if (slot == EPage::MotorParam) {
-        const std::optional<int> motorSet = motorSetOf(id, FIRST_MOTOR_PARAM, LAST_MOTOR_PARAM);
+    if (row->idCount > 1) {
+        const std::optional<int> motorSet = NPageTable::indexOf(*row, id);
         if (!motorSet)
             return 1;
         (void)variant->setMotorNum(*motorSet);
     }
     if (show)
         variant->show();
-    _applyUserLevel(variant, true);
+    _applyUserLevel(variant, row->show == EPageShow::Restrict);
     return 0;
 }
 
@@ -697,14 +602,7 @@ int TqvnTreeStdForm::showMotorPage(int id, bool show)
 
 int TqvnTreeStdForm::showMotorOrSpeedPage(int id, bool show)
 {
-    // the choice page and the speed table are made together
-    const bool choiceMissing = !_variantPage(EPage::MotorOrSpeed);
-    const bool tableMissing = !_variantPage(EPage::SpeedTable);
-    if (id == PAGE_MOTOR_OR_SPEED && !choiceMissing)
-        return _showVariantPage(EPage::MotorOrSpeed, id, show);
-    if (id == PAGE_SPEED_TABLE && !tableMissing)
-        return _showVariantPage(EPage::SpeedTable, id, show);
-    return 1;
+    return _showVariantPage(EPage::MotorOrSpeed, id, show);
 }
 
 int TqvnTreeStdForm::showDigitalInPage(int id, bool show)
@@ -729,23 +627,13 @@ int TqvnTreeStdForm::showActValuesPage(int id, bool show)
 
 void TqvnTreeStdForm::deleteVariantPages()
 {
-    for (const EPage slot : {EPage::MotorParam, EPage::DigitalIn, EPage::DigitalOut,
-                             EPage::Measure, EPage::MotorOrSpeed, EPage::SpeedTable})
+    for (const EPage slot : NPageTable::slotsBy(&sPageRow::variantFreeRank))
         _deleteSlot(slot);
 }
 
 void TqvnTreeStdForm::deletePages()
 {
-    static constexpr EPage ORDER[] = {
-        EPage::BasicDevice,   EPage::MotorFile,      EPage::MotorParam,
-        EPage::AnalogInput,   EPage::DigitalIn,      EPage::DigitalOut,
-        EPage::DriveBehaviour, EPage::MotorOrSpeed,  EPage::SpeedTable,
-        EPage::DiagActValues, EPage::VersionInfo,    EPage::ErrorList,
-        EPage::DigitalIOStatus, EPage::Debug,        EPage::ToolControl,
-        EPage::Speed,         EPage::Measure,        EPage::ToolActValues,
-        EPage::DataFileView,  EPage::ConfigFileEdit, EPage::Serial,
-    };
-    for (const EPage slot : ORDER)
+    for (const EPage slot : NPageTable::slotsBy(&sPageRow::freeRank))
         _deleteSlot(slot);
 }
 

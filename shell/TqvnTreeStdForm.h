@@ -49,7 +49,7 @@ public:
     static constexpr int LOGIC_CODE_END = 21826401;
     /// Above this level the developer tab shows; at it and below the tree is left alone.
     static constexpr EUserLevel LEVEL_SERVICE = 9;
-    static constexpr EUserLevel LEVEL_DEVELOPMENT = 11;
+    static constexpr EUserLevel LEVEL_DEVELOPMENT = NPageTable::LEVEL_DEVELOPMENT;
 
     /// thread may be null (no device pages talk to a device then); data is borrowed; pages:
     /// the page classes, borrowed, null for the program's own.
@@ -160,7 +160,8 @@ private:
     CNavPage *_variantPage(CPageFactory::EPage slot);
     /// The fixed page of the slot, made when missing.
     CNavPage *_fixedPage(CPageFactory::EPage slot);
-    void _showFixed(CPageFactory::EPage slot, bool restrictOnly);
+    /// Shows the page of a fixed row as the row says, for one of its ids.
+    void _showFixed(const sPageRow &row, int id);
     void _applyUserLevel(CNavPage *page, bool restrictOnly);
     void _hideSlot(CPageFactory::EPage slot);
     void _deleteSlot(CPageFactory::EPage slot);

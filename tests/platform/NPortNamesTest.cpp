@@ -82,4 +82,13 @@ TEST(NPortNames, SettingForUnmappedPathIsEmpty)
     for (const char *path : {"/dev/ttyS32", "/dev/pts/128", "/dev/ttyS01", "/dev/null", "COM3"})
         EXPECT_TRUE(NPortNames::settingForPath(path).isEmpty()) << path;
 }
+
+TEST(NPortNames, OnlyComFollowedByOtherThanDigitsLacksANumber)
+{
+    for (const char *setting : {"COM", "com", "COMx", "COM3x", "COM 1", "COM1 ", "COM-1", "COM+1"})
+        EXPECT_TRUE(NPortNames::lacksPortNumber(setting)) << setting;
+    for (const char *setting : {"COM1", "com7", "COM0", "COM300", "COM0000", "xCOM3", "LPT1", "",
+                                "/dev/ttyS0", "/dev/null"})
+        EXPECT_FALSE(NPortNames::lacksPortNumber(setting)) << setting;
+}
 } // namespace

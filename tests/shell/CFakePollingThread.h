@@ -5,49 +5,20 @@
 
 #include "CCustomData.h"
 
-#include <QString>
-
-#include <memory>
-
-// The polling thread on a link that never opens: the device reads the shell calls answer from
-// the test's settings instead of a device. getWduInfos writes the print code,
-// getDeviceNumber the device's article text; each returns its scripted result. Calls are
-// counted.
+// The polling thread on a link that never opens, for the windows that take the thread class:
+// its loop runs and finds the device offline, nothing is exchanged, and the control-source
+// reads are counted.
 class CFakePollingThread : public CqvnCommBaseThread
 {
 public:
-    explicit CFakePollingThread(CCustomData *data)
-        : CqvnCommBaseThread(link(), data)
-        , m_data(data)
-    {
-    }
+    explicit CFakePollingThread(CCustomData *data) : CqvnCommBaseThread(link(), data) {}
 
-    int getWduInfos() override
-    {
-        ++wduInfosCalls;
-        if (wduInfosResult == 0)
-            (void)m_data->setData(E_WDU_PRINTCODE, CEditValue(printCode));
-        return wduInfosResult;
-    }
-    int getDeviceNumber() override
-    {
-        ++deviceNumberCalls;
-        if (deviceNumberResult == 0)
-            (void)m_data->setData(E_WDU_DEVICE_TYPE, CEditValue(deviceArticle));
-        return deviceNumberResult;
-    }
     int getWduCtrlSrc() override
     {
         ++ctrlSrcCalls;
         return 0;
     }
 
-    int wduInfosResult = 0;
-    int deviceNumberResult = 0;
-    int printCode = 0;
-    QString deviceArticle;
-    int wduInfosCalls = 0;
-    int deviceNumberCalls = 0;
     int ctrlSrcCalls = 0;
 
 private:
@@ -57,6 +28,4 @@ private:
         static CqvnCustomComm closedLink;
         return &closedLink;
     }
-
-    CCustomData *m_data;                        // borrowed: the test's
 };

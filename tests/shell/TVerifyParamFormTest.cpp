@@ -1,4 +1,4 @@
-#include "CFakePollingThread.h"
+#include "../pages/common/CFakeDeviceOperations.h"
 #include "CShellFixture.h"
 
 #include "TVerifyParamForm.h"
@@ -44,9 +44,9 @@ struct sVerifyCase
     QString dataArticle;
     QString deviceArticle;
     int result;
-    QList<int> lines;            // "Check" indexes
-    QList<int> pictures;
-    QList<sBox> boxes;
+    QList<int> lines{};          // "Check" indexes
+    QList<int> pictures{};
+    QList<sBox> boxes{};
     sInputs inputs = SAFE_INPUTS;
     sMotorBits motorBits{};
     int printCode = 3;
@@ -59,7 +59,8 @@ const QList<int> ALL_PASSED{0, 0, 0, 0, -1};
 } // namespace
 
 // A temporary installation with the catalogue and the window's texts, a data set that the
-// case fills, the polling thread answering the two device reads, and the window.
+// case fills, a device without a thread answering the two device reads, and the window. A
+// successful information read writes the print code, a device-number read the article.
 class TVerifyParamFormTest : public CShellFixture
 {
 protected:
@@ -72,7 +73,7 @@ protected:
         writeOptions("LangID=1\nLangExt=.eng\n");
         m_data = std::make_unique<CCustomData>(m_level);
         (void)m_data->initDataBase();
-        m_thread = std::make_unique<CFakePollingThread>(m_data.get());
+        m_device.during = [this]() { _answer(m_device.calls().constLast()); };
         setRunTime(E_RNT_ONLINE, 1);
         setRunTime(E_RNT_CONVERTER_ENABLED, 0);
     }
@@ -80,7 +81,6 @@ protected:
     void TearDown() override
     {
         m_form.reset();
-        m_thread.reset();
         m_data.reset();
         CShellFixture::TearDown();
     }
@@ -94,15 +94,14 @@ protected:
                                   CEditValue(c.inputs[input]));
         for (int set = 0; set < 8; ++set)
             (void)m_data->setData(MOTOR_BIT_ARRAY, CEditValue(c.motorBits[set]), set);
-        m_thread->deviceArticle = c.deviceArticle;
-        m_thread->printCode = c.printCode;
-        m_thread->wduInfosResult = c.wduInfosResult;
-        m_thread->deviceNumberResult = c.deviceNumberResult;
+        m_case = c;
+        m_device.result(QStringLiteral("getWduInfos"), c.wduInfosResult);
+        m_device.result(QStringLiteral("getDeviceNumber"), c.deviceNumberResult);
     }
 
-    TVerifyParamForm &makeForm(CqvnCommBaseThread *thread)
+    TVerifyParamForm &makeForm(CqvnDeviceOperations *device)
     {
-        m_form = std::make_unique<TVerifyParamForm>(nullptr, thread, m_data.get());
+        m_form = std::make_unique<TVerifyParamForm>(nullptr, device, m_data.get());
         m_form->show();
         return *m_form;
     }
@@ -115,8 +114,19 @@ protected:
 
     EUserLevel m_level = 9;
     std::unique_ptr<CCustomData> m_data;
-    std::unique_ptr<CFakePollingThread> m_thread;
+    CFakeDeviceOperations m_device;
     std::unique_ptr<TVerifyParamForm> m_form;
+
+private:
+    void _answer(const QString &call)
+    {
+        if (call == QStringLiteral("getWduInfos") && m_case.wduInfosResult == 0)
+            (void)m_data->setData(E_WDU_PRINTCODE, CEditValue(m_case.printCode));
+        else if (call == QStringLiteral("getDeviceNumber") && m_case.deviceNumberResult == 0)
+            (void)m_data->setData(E_WDU_DEVICE_TYPE, CEditValue(m_case.deviceArticle));
+    }
+
+    sVerifyCase m_case{};               // what the device answers
 };
 
 class TVerifyParamFormCases : public TVerifyParamFormTest,
@@ -128,7 +138,7 @@ TEST_P(TVerifyParamFormCases, ChecksStopAtTheFirstRefusalWithItsMark)
 {
     const sVerifyCase &c = GetParam();
     prepare(c);
-    TVerifyParamForm &form = makeForm(m_thread.get());
+    TVerifyParamForm &form = makeForm(&m_device);
     EXPECT_EQ(form.verifyAllData(), c.result);
 
     QStringList lines;
@@ -162,12 +172,14 @@ INSTANTIATE_TEST_SUITE_P(
                     ALL_PASSED, {}},
         sVerifyCase{"suffixIgnored", CODE_0518, "047.80.3105A7", "047.80.3105A1", 0,
                     ALL_LINES, ALL_PASSED, {}},
-        sVerifyCase{"infosFail", CODE_0518, "047.80.3105A", "047.80.3105A", 1, {}, {}, {},
-                    SAFE_INPUTS, {}, 3, 140},
-        sVerifyCase{"deviceNumberFails", CODE_0518, "047.80.3105A", "047.80.3105A", 142, {},
-                    {}, {}, SAFE_INPUTS, {}, 3, 0, 142},
-        sVerifyCase{"deviceNumberFailureLikeAWarning", CODE_0518, "047.80.3105A",
-                    "047.80.3105A", 1, {}, {}, {}, SAFE_INPUTS, {}, 3, 0, 5},
+        sVerifyCase{.name = "infosFail", .logicCode = CODE_0518, .dataArticle = "047.80.3105A",
+                    .deviceArticle = "047.80.3105A", .result = 1, .wduInfosResult = 140},
+        sVerifyCase{.name = "deviceNumberFails", .logicCode = CODE_0518,
+                    .dataArticle = "047.80.3105A", .deviceArticle = "047.80.3105A",
+                    .result = 142, .deviceNumberResult = 142},
+        sVerifyCase{.name = "deviceNumberFailureLikeAWarning", .logicCode = CODE_0518,
+                    .dataArticle = "047.80.3105A", .deviceArticle = "047.80.3105A",
+                    .result = 1, .deviceNumberResult = 5},
         sVerifyCase{"otherSeries", CODE_0518, "047.80.3105A", "047.81.3105A", 1, {0}, {1},
                     {{EMsgIcon::Error, 10}}},
         sVerifyCase{"otherGroup", CODE_0518, "047.80.3105A", "048.80.3105A", 1, {0}, {1},
@@ -197,8 +209,10 @@ INSTANTIATE_TEST_SUITE_P(
                     {0, 0, 1, 0, 0, 1, 0, 0}},
         sVerifyCase{"hardwareBitPresent", CODE_0523, "047.80.7105A", "047.80.7105A", 0,
                     ALL_LINES, ALL_PASSED, {}, SAFE_INPUTS, {0x41, 0, 0, 0, 0, 0, 0, 0}},
-        sVerifyCase{"hardwareOnPrintCode5", CODE_0523, "047.80.7105A", "047.80.7105A", 0,
-                    ALL_LINES, ALL_PASSED, {}, SAFE_INPUTS, {1, 1, 0, 0, 0, 0, 0, 0}, 5},
+        sVerifyCase{.name = "hardwareOnPrintCode5", .logicCode = CODE_0523,
+                    .dataArticle = "047.80.7105A", .deviceArticle = "047.80.7105A", .result = 0,
+                    .lines = ALL_LINES, .pictures = ALL_PASSED,
+                    .motorBits = {1, 1, 0, 0, 0, 0, 0, 0}, .printCode = 5},
         sVerifyCase{"otherTypeSkipsInputsAndHardware", CODE_0518, "047.80.3105A",
                     "047.80.3105A", 0, ALL_LINES, ALL_PASSED, {}, {1, 1, 0, 0, 0, 0, 0, 0},
                     {1, 1, 1, 1, 1, 1, 1, 1}}),
@@ -207,7 +221,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct sRefusalCase
 {
     const char *name;
-    bool withThread;
+    bool withDevice;
     int online;
     int converter;
     int statusText;
@@ -224,14 +238,14 @@ TEST_P(TVerifyParamFormDeviceState, RefusesWithTheStatusTextOfReadingAndSending)
     prepare({"", CODE_0518, "047.80.3105A", "047.80.3105A", 0, {}, {}, {}});
     setRunTime(E_RNT_ONLINE, c.online);
     setRunTime(E_RNT_CONVERTER_ENABLED, c.converter);
-    TVerifyParamForm &form = makeForm(c.withThread ? m_thread.get() : nullptr);
+    TVerifyParamForm &form = makeForm(c.withDevice ? &m_device : nullptr);
     EXPECT_EQ(form.verifyAllData(), 1);
     const CMainFormRecorder::sMessage status{
         CMainFormMessages::WM_STATUS_TEXT, c.statusText,
         CMainFormMessages::statusLParam(E_STATE_ERROR, true)};
     EXPECT_EQ(m_mainForm.messages(), QList<CMainFormRecorder::sMessage>{status});
     EXPECT_TRUE(form.lineTexts().isEmpty());
-    EXPECT_EQ(m_thread->wduInfosCalls + m_thread->deviceNumberCalls, 0);
+    EXPECT_TRUE(m_device.calls().isEmpty()) << m_device.calls().join(u' ').toStdString();
     EXPECT_EQ(m_boxes.count(), 0);
     EXPECT_EQ(form.refusalShown(), TVerifyParamForm::ERefusal::StatusText);
 }
@@ -246,7 +260,7 @@ INSTANTIATE_TEST_SUITE_P(States, TVerifyParamFormDeviceState,
 TEST_F(TVerifyParamFormTest, GridFollowsTheLastLineWithoutScrollBars)
 {
     prepare({"", CODE_0518, "047.80.3105A", "047.80.3105A", 0, {}, {}, {}});
-    TVerifyParamForm &form = makeForm(m_thread.get());
+    TVerifyParamForm &form = makeForm(&m_device);
     EXPECT_EQ(form.grid()->rowCount(), 1);
     ASSERT_EQ(form.verifyAllData(), 0);
     EXPECT_EQ(form.grid()->rowCount(), 5);
@@ -260,7 +274,7 @@ TEST_F(TVerifyParamFormTest, GridFollowsTheLastLineWithoutScrollBars)
 TEST_F(TVerifyParamFormTest, PaintedCellsShowTheLineTextAndItsPicture)
 {
     prepare({"", CODE_0518, "047.80.3105A", "047.80.3107A", 0, {}, {}, {}});
-    TVerifyParamForm &form = makeForm(m_thread.get());
+    TVerifyParamForm &form = makeForm(&m_device);
     ASSERT_EQ(form.verifyAllData(), 1);
     shoot(*m_form, "verify-refused");
     const QImage image = form.grab().toImage();
@@ -284,7 +298,7 @@ TEST_F(TVerifyParamFormTest, MissingTextsShowThePlaceholderAndTheChecksGoOn)
 {
     removeTextFiles(QStringLiteral("VersionInfo"));
     prepare({"", CODE_0518, "047.80.3105A", "047.80.3105A", 0, {}, {}, {}});
-    TVerifyParamForm &form = makeForm(m_thread.get());
+    TVerifyParamForm &form = makeForm(&m_device);
     EXPECT_EQ(form.verifyAllData(), 0);
     ASSERT_EQ(form.lineTexts().size(), 5);
     EXPECT_TRUE(form.lineTexts().first().startsWith(QStringLiteral("<#")))
@@ -295,7 +309,7 @@ TEST_F(TVerifyParamFormTest, WindowTextsFollowTheOptionLanguage)
 {
     writeOptions("LangID=0\nLangExt=.ger\n");
     prepare({"", CODE_0518, "047.80.3105A", "047.80.3105A", 0, {}, {}, {}});
-    TVerifyParamForm &form = makeForm(m_thread.get());
+    TVerifyParamForm &form = makeForm(&m_device);
     ASSERT_EQ(form.verifyAllData(), 0);
     EXPECT_EQ(form.lineTexts().last(), QStringLiteral("Alle Prüfungen bestanden"));
 }

@@ -6,6 +6,8 @@
 
 #include "TStatusPanelBar.h"
 
+#include "CDeviceOperationScope.h"
+
 #include <QFileInfo>
 #include <QImage>
 #include <QProgressBar>
@@ -29,6 +31,30 @@ const QString OTHER_DEVICE_TYPE = QStringLiteral(
     "The data set belongs to another device type than the connected device (article group, "
     "series or type differ). The parameters were not sent.");
 constexpr CMotorData MOTOR_NAME = CMotorData(34);
+constexpr auto PAGE_TIMER_INTERVAL = 20ms;
+
+/// The requests of a read-all, in order: password, device information, parameters, device
+/// number, hardware configuration, each motor set selected and read, the active set selected.
+QList<quint8> readAllRequests()
+{
+    QList<quint8> requests{CMD_READ_PASSWORD, CMD_DEVICE_INFO, CMD_READ_PARAMETERS,
+                           CMD_DEVICE_NUMBER, CMD_HARDWARE_CONFIG};
+    for (int set = 0; set < NSDataConst::MOTOR_SETS; ++set)
+        requests << CMD_SELECT_MOTOR_SET << CMD_READ_MOTOR_SET;
+    requests << CMD_SELECT_MOTOR_SET;
+    return requests;
+}
+
+/// The indexes of count requests of the log from the first password read on; the whole log
+/// when it holds none.
+QList<quint8> fromTheFirstPasswordRead(const QList<sDevSimRequest> &log, qsizetype count)
+{
+    QList<quint8> indexes;
+    for (const sDevSimRequest &request : log)
+        indexes.append(request.index);
+    const qsizetype first = indexes.indexOf(quint8(CMD_READ_PASSWORD));
+    return first < 0 ? indexes : indexes.mid(first, count);
+}
 
 /// Every parameter and motor value of the data set, but the device information that the
 /// link's probes write at any time.
@@ -281,20 +307,75 @@ TEST_F(TqvnMainFormDevSimTest, DeviceLostAndFoundAgainWhileTheWindowIsOpenSlow)
     EXPECT_EQ(data().getData(E_WDUGL_CODE_ART_NUMBER).getText(), ARTICLE);
 }
 
+// The simulator at wire speed: a read-all lasts many page-timer intervals on any machine.
+class TqvnMainFormPacedTest : public TqvnMainFormDevSimTest
+{
+protected:
+    void SetUp() override
+    {
+        CMainFormFixture::SetUp();
+        sDevSimConfig config = fastConfig();
+        config.pacing = true;
+        startDevice(stateOf(ARTICLE), config);
+    }
+};
+
+// A page's timer that asks the device for its information directly: no event loop runs
+// inside the read, so none of its requests lands between the read's steps.
+TEST_F(TqvnMainFormPacedTest, PageTimerAskingTheDeviceStaysOutOfAReadAll)
+{
+    ready();
+    int ticks = 0;
+    int ticksInsideAnOperation = 0;
+    QTimer pageTimer;
+    pageTimer.setInterval(PAGE_TIMER_INTERVAL);
+    QObject::connect(&pageTimer, &QTimer::timeout, &form(),
+                     [this, &ticks, &ticksInsideAnOperation]() {
+                         ++ticks;
+                         ticksInsideAnOperation += CDeviceOperationScope::isRunning() ? 1 : 0;
+                         (void)form().pollingThread()->getWduInfos();
+                     });
+    QList<bool> gateClosedAtSteps;
+    QObject::connect(form().progressMeter(), &QProgressBar::valueChanged, &form(),
+                     [&gateClosedAtSteps](int value) {
+                         if (value > 0)
+                             gateClosedAtSteps.append(CDeviceOperationScope::isRunning());
+                     });
+    pageTimer.start();
+
+    trigger("ACLoaderGetPar");
+
+    ASSERT_EQ(form().statusLine().text, READ_DONE);
+    const QList<quint8> expected = readAllRequests();
+    EXPECT_EQ(fromTheFirstPasswordRead(sim().requestLog(), expected.size()), expected);
+    EXPECT_EQ(ticksInsideAnOperation, 0);
+    EXPECT_FALSE(gateClosedAtSteps.isEmpty());
+    EXPECT_FALSE(gateClosedAtSteps.contains(false));        // the pages' timers keep away
+    EXPECT_FALSE(CDeviceOperationScope::isRunning());
+    EXPECT_TRUE(waitUntil([&ticks]() { return ticks > 0; }));     // it runs, after the read
+}
+
 TEST_F(TqvnMainFormDevSimTest, ActionsAreRefusedWhileAReadRuns)
 {
     ready();
     bool closed = true;
-    QTimer::singleShot(0, &form(), [this, &closed]() {
-        trigger("acFileOpen");
-        trigger("ACSettingGerman");
-        trigger("ACLoaderSetPar");
-        closed = form().close();
-    });
+    bool tried = false;
+    // no event loop runs inside the read: the actions come from within one of its steps
+    QObject::connect(form().progressMeter(), &QProgressBar::valueChanged, &form(),
+                     [this, &closed, &tried](int value) {
+                         if (value == 0 || tried)
+                             return;
+                         tried = true;
+                         trigger("acFileOpen");
+                         trigger("ACSettingGerman");
+                         trigger("ACLoaderSetPar");
+                         closed = form().close();
+                     });
 
     trigger("ACLoaderGetPar");
 
     EXPECT_EQ(form().statusLine().text, READ_DONE);
+    ASSERT_TRUE(tried);
     EXPECT_FALSE(closed);
     EXPECT_TRUE(m_fileDialogs.isEmpty());
     EXPECT_EQ(requestsOf(CMD_WRITE_PARAMETERS), 0);

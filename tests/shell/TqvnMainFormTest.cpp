@@ -185,6 +185,7 @@ TEST_F(TqvnMainFormTest, DownloadInProgressRefusesFileAndLanguageActions)
     makeSettled();
     form().progressInit(42, true);            // a firmware download starts
     ASSERT_TRUE(form().deviceOperationRuns());
+    EXPECT_TRUE(CDeviceOperationScope::isRunning());     // the pages keep away meanwhile
 
     trigger("acFileOpen");
     trigger("ACSettingGerman");
@@ -194,6 +195,7 @@ TEST_F(TqvnMainFormTest, DownloadInProgressRefusesFileAndLanguageActions)
     EXPECT_EQ(CqvnOption().getOptLanguageID(), LANGUAGE_ENGLISH);
     form().progressInit(100, false);          // it ended
     EXPECT_FALSE(form().deviceOperationRuns());
+    EXPECT_FALSE(CDeviceOperationScope::isRunning());
     EXPECT_TRUE(form().close());
 }
 
@@ -616,7 +618,11 @@ INSTANTIATE_TEST_SUITE_P(
     Settings, ComPortSetting,
     testing::Values(sPortCase{"sameAgain", "COM12", false, true, "COM12"},
                     sPortCase{"noPort", "COM12", true, true, "COM0"},
-                    sPortCase{"noDigits", "COM", false, false, "COM"}),
+                    sPortCase{"noDigits", "COM", false, false, "COM"},
+                    sPortCase{"textAfterDigits", "COM3x", false, false, "COM3x"},
+                    sPortCase{"textBeforeCom", "xCOM3", false, true, "COM0"},
+                    sPortCase{"numberOfNoPort", "COM300", false, true, "COM0"},
+                    sPortCase{"devicePath", "/dev/ttyUSB1", false, true, "COM34"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(TqvnMainFormTest, LanguageSwitchReloadsTheTextsAndStoresTheLanguage)

@@ -1,0 +1,7 @@
+#include "CDevPageRegistry.h"
+
+#include "CPageFactory.h"
+
+void CDevPageRegistry::registerPages(CPageFactory &)
+{
+}

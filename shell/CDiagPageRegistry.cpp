@@ -1,0 +1,7 @@
+#include "CDiagPageRegistry.h"
+
+#include "CPageFactory.h"
+
+void CDiagPageRegistry::registerPages(CPageFactory &)
+{
+}

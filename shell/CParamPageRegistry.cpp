@@ -1,0 +1,7 @@
+#include "CParamPageRegistry.h"
+
+#include "CPageFactory.h"
+
+void CParamPageRegistry::registerPages(CPageFactory &)
+{
+}

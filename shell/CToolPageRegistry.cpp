@@ -1,0 +1,7 @@
+#include "CToolPageRegistry.h"
+
+#include "CPageFactory.h"
+
+void CToolPageRegistry::registerPages(CPageFactory &)
+{
+}
