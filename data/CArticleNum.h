@@ -38,6 +38,14 @@ public:
     QString getLetter() const { return m_letter; }
     QString getSuffix() const { return m_suffix; }
 
+    /// Fields as they are, for an article composed from its parts.
+    void setGroup(const QString &group) { m_group = group; }
+    void setSeries(const QString &series) { m_series = series; }
+    void setType(const QString &type) { m_type = type; }
+    void setVariant(const QString &variant) { m_variant = variant; }
+    void setLetter(const QString &letter) { m_letter = letter; }
+    void setSuffix(const QString &suffix) { m_suffix = suffix; }
+
 private:
     QString m_group = QStringLiteral("0");
     QString m_series = QStringLiteral("0");

@@ -28,6 +28,12 @@ public:
     /// The page classes of the program.
     static const CPageFactory &programPages();
 
+    /// Makers of the page constructors: TPage(owner), TPage(owner, data).
+    template <typename TPage>
+    static FMaker ownerOnly();
+    template <typename TPage>
+    static FMaker withData();
+
     /// The class for every device type without a class of its own.
     void setMaker(EPage page, FMaker maker);
     /// The class for one device type; an empty maker: no page for that type.
@@ -48,3 +54,19 @@ private:
     std::map<EPage, FMaker> m_makers;
     std::map<std::pair<EPage, int>, FMaker> m_variantMakers;
 };
+
+template <typename TPage>
+CPageFactory::FMaker CPageFactory::ownerOnly()
+{
+    return [](QWidget *owner, CCustomData *, CqvnCommBaseThread *) {
+        return CNavPage::of(new TPage(owner));
+    };
+}
+
+template <typename TPage>
+CPageFactory::FMaker CPageFactory::withData()
+{
+    return [](QWidget *owner, CCustomData *data, CqvnCommBaseThread *) {
+        return CNavPage::of(new TPage(owner, data));
+    };
+}

@@ -2,6 +2,28 @@
 
 #include "CPageFactory.h"
 
-void CParamPageRegistry::registerPages(CPageFactory &)
+#include "TDigitalInAdvFrm.h"
+#include "TDigitalInStdFrm.h"
+#include "TFormAnalogInput.h"
+#include "TFormBasicDevice.h"
+
+#include "NSDataConst.h"
+
+namespace
 {
+using namespace NSDataConst;
+
+/// The device types whose inputs and outputs have selectable functions.
+constexpr EDeviceType SELECTABLE_IO_TYPES[] = {E_DEVICE_80_31, E_DEVICE_80_71, E_DEVICE_80_99,
+                                               E_DEVICE_81_10, E_DEVICE_82_10};
+} // namespace
+
+void CParamPageRegistry::registerPages(CPageFactory &pages)
+{
+    using enum EPageSlot;
+    pages.setMaker(BasicDevice, CPageFactory::withData<TFormBasicDevice>());
+    pages.setMaker(AnalogInput, CPageFactory::withData<TFormAnalogInput>());
+    pages.setMaker(DigitalIn, CPageFactory::ownerOnly<TDigitalInStdFrm>());
+    for (const EDeviceType type : SELECTABLE_IO_TYPES)
+        pages.setVariantMaker(DigitalIn, type, CPageFactory::withData<TDigitalInAdvFrm>());
 }

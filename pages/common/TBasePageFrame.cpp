@@ -6,6 +6,7 @@
 #include "CMainFormMessages.h"
 #include "CFormText.h"
 
+#include "CPath.h"
 #include "CTextFile.h"
 
 #include <QFont>
@@ -14,6 +15,7 @@
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPalette>
+#include <QPixmap>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QVariant>
@@ -261,6 +263,17 @@ void TBasePageFrame::setHelpContext(QWidget *control, int context)
 {
     if (control)
         control->setProperty(HELP_CONTEXT_PROPERTY, context);
+}
+
+bool TBasePageFrame::loadIOPicture(QLabel *image, const QString &fileName)
+{
+    if (image == nullptr || fileName.isEmpty())
+        return false;
+    QPixmap picture;
+    if (!picture.load(CPath().getKQImagePath() + fileName))
+        return false;
+    image->setPixmap(picture);
+    return true;
 }
 
 QString TBasePageFrame::exportTitleLine(const QString &title)

@@ -98,6 +98,9 @@ public:
     void setPixelsPerInch(int pixelsPerInch);
     /// The number the help system is asked for when the control is clicked in help mode.
     static void setHelpContext(QWidget *control, int context);
+    /// Shows the picture file of the image directory in the label when the file exists and
+    /// reads as a picture: true then; otherwise the label keeps what it shows.
+    static bool loadIOPicture(QLabel *image, const QString &fileName);
 
     /// Report-list lines.
     static QString exportTitleLine(const QString &title);

@@ -35,8 +35,11 @@ TEST_F(LogFixture, EveryKindHasItsTagAndOnlyTheFirstThreeEndTheirLine)
     QString expected;
     struct sCase { int type; const char *tag; bool lineEnd; };
     const sCase cases[] = {
-        {0, " S  : ", true}, {1, " R  : ", true}, {2, " M  : ", true},
-        {3, " OS : ", false}, {7, " ?  : ", false},
+        {.type = 0, .tag = " S  : ", .lineEnd = true},
+        {.type = 1, .tag = " R  : ", .lineEnd = true},
+        {.type = 2, .tag = " M  : ", .lineEnd = true},
+        {.type = 3, .tag = " OS : ", .lineEnd = false},
+        {.type = 7, .tag = " ?  : ", .lineEnd = false},
     };
     for (const sCase &c : cases) {
         m_clock.advance(std::chrono::milliseconds(15));

@@ -14,16 +14,14 @@
 
 #include "CqvnOption.h"
 
-#include "../devsim/CDevSimFixture.h"
+#include "CInstallationFixture.h"
+#include "CSimulatedDrive.h"
+#include "NDevSimTest.h"
+
 #include "CDevSim.h"
 #include "NDevSimTypes.h"
 
 #include "CMessageBoxRecorder.h"
-#include "NExecutable.h"
-
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -56,16 +54,26 @@ struct sDeviceCase
 };
 
 inline const std::array<sDeviceCase, 10> DEVICES = {{
-    {"p1_80_50", "047.80.5023", -1, 21800431, EProtocolClass::Protocol1},
-    {"p1_80_30", "047.80.3005", -1, 21800432, EProtocolClass::Protocol1},
-    {"p1_80_70", "047.80.7005", -1, 21800447, EProtocolClass::Protocol1},
-    {"v1_80_31", "047.80.3105A", -1, 21800518, EProtocolClass::V1},
-    {"v1_80_99", "047.80.9905A", -1, 21817299, EProtocolClass::V1},
-    {"v1_800523_80_71", "047.80.7105A", -1, 21800523, EProtocolClass::V1_800523},
-    {"v1_800523_80_72", "047.80.7205A", -1, 21800523, EProtocolClass::V1_800523},
-    {"v1_826400_82_10", "047.82.1005A", -1, 21826400, EProtocolClass::V1_826400},
-    {"v2_81_10", "047.81.1005A", -1, 21817300, EProtocolClass::V2},
-    {"plain_p2_80_10", "047.80.1005A", 2, 0, EProtocolClass::Protocol2},
+    {.name = "p1_80_50", .article = "047.80.5023", .protocolType = -1, .logicCode = 21800431,
+     .protocolClass = EProtocolClass::Protocol1},
+    {.name = "p1_80_30", .article = "047.80.3005", .protocolType = -1, .logicCode = 21800432,
+     .protocolClass = EProtocolClass::Protocol1},
+    {.name = "p1_80_70", .article = "047.80.7005", .protocolType = -1, .logicCode = 21800447,
+     .protocolClass = EProtocolClass::Protocol1},
+    {.name = "v1_80_31", .article = "047.80.3105A", .protocolType = -1, .logicCode = 21800518,
+     .protocolClass = EProtocolClass::V1},
+    {.name = "v1_80_99", .article = "047.80.9905A", .protocolType = -1, .logicCode = 21817299,
+     .protocolClass = EProtocolClass::V1},
+    {.name = "v1_800523_80_71", .article = "047.80.7105A", .protocolType = -1,
+     .logicCode = 21800523, .protocolClass = EProtocolClass::V1_800523},
+    {.name = "v1_800523_80_72", .article = "047.80.7205A", .protocolType = -1,
+     .logicCode = 21800523, .protocolClass = EProtocolClass::V1_800523},
+    {.name = "v1_826400_82_10", .article = "047.82.1005A", .protocolType = -1,
+     .logicCode = 21826400, .protocolClass = EProtocolClass::V1_826400},
+    {.name = "v2_81_10", .article = "047.81.1005A", .protocolType = -1, .logicCode = 21817300,
+     .protocolClass = EProtocolClass::V2},
+    {.name = "plain_p2_80_10", .article = "047.80.1005A", .protocolType = 2, .logicCode = 0,
+     .protocolClass = EProtocolClass::Protocol2},
 }};
 
 inline bool isProtocol1(const sDeviceCase &device)
@@ -149,17 +157,13 @@ inline QByteArray pattern(int length, int salt)
 
 // A data set in a temporary installation (fixture catalogue and option file), the program's
 // link, and either the simulated drive on a pseudo-terminal or a scripted fake port.
-class CProtocolTestFixture : public testing::Test
+class CProtocolTestFixture : public CInstallationFixture
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_directory.isValid());
-        const QString base = m_directory.path() + u'/';
-        ASSERT_TRUE(QDir().mkpath(base + QStringLiteral("KQ_Ini")));
-        ASSERT_TRUE(QFile::copy(QStringLiteral(QVN_FIXTURE_DIR "/catalogue/Device.xml"),
-                                base + QStringLiteral("KQ_Ini/Device.xml")));
-        NExecutable::setFilePathOverride(base + QStringLiteral("KQ_Exe/quorivanth"));
+        ASSERT_NO_FATAL_FAILURE(CInstallationFixture::SetUp());
+        ASSERT_NO_FATAL_FAILURE(installCatalogue());
         m_data = std::make_unique<CCustomData>(m_level);
     }
 
@@ -167,7 +171,7 @@ protected:
     {
         stopDevice();
         m_data.reset();
-        NExecutable::setFilePathOverride(QString());
+        CInstallationFixture::TearDown();
     }
 
     /// Protocol, link and device end; the data set stays.
@@ -177,7 +181,7 @@ protected:
         if (m_link)
             (void)m_link->closeCOMPort();
         m_link.reset();
-        m_sim.reset();
+        m_drive.stop();
         m_fake = nullptr;
     }
 
@@ -192,11 +196,9 @@ protected:
     void startDevice(const sDevSimState &state, NProtocolTest::EProtocolClass protocolClass,
                      int logicCode, const sDevSimConfig &config = NProtocolTest::fastConfig())
     {
-        m_sim = std::make_unique<CDevSim>(config, state);
-        QString error;
-        ASSERT_TRUE(m_sim->start(&error)) << error.toStdString();
+        ASSERT_NO_FATAL_FAILURE(m_drive.start(state, config));
         m_link = std::make_unique<CqvnCustomComm>();
-        ASSERT_EQ(m_link->openCOMPort(m_sim->slavePath()), 0);
+        ASSERT_EQ(m_link->openCOMPort(m_drive.portName()), 0);
         ASSERT_EQ(m_data->setData(E_WDU_LOGIC_CODE, CEditValue(logicCode)), 0);
         m_protocol = NProtocolTest::makeProtocol(protocolClass, m_link.get(), m_data.get());
     }
@@ -262,7 +264,7 @@ protected:
 
     CCustomData &data() { return *m_data; }
     CqvnProtocolBase &protocol() { return *m_protocol; }
-    CDevSim &sim() { return *m_sim; }
+    CDevSim &sim() { return m_drive.sim(); }
     CqvnCustomComm &link() { return *m_link; }
 
     CEditValue wdu(int id) const { return m_data->getData(CWduData(id)); }
@@ -315,10 +317,9 @@ protected:
     }
 
     CMessageBoxRecorder m_boxes;
-    QTemporaryDir m_directory;
     EUserLevel m_level = 0;
     std::unique_ptr<CCustomData> m_data;
-    std::unique_ptr<CDevSim> m_sim;
+    CSimulatedDrive m_drive;
     std::unique_ptr<CqvnCustomComm> m_link;
     std::unique_ptr<CqvnProtocolBase> m_protocol;
     CFakeBytePort *m_fake = nullptr;            // owned by the link

@@ -5,11 +5,11 @@
 
 #include "CqvnOption.h"
 
+#include "CTestInstallation.h"
+
 #include "CMessageBoxRecorder.h"
 #include "NClock.h"
-#include "NExecutable.h"
 
-#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -143,20 +143,13 @@ class LinkBoxLanguage : public LinkFixture, public testing::WithParamInterface<s
 protected:
     void SetUp() override
     {
-        const QString base = m_installation.path() + u'/';
-        ASSERT_TRUE(QDir().mkpath(base + "KQ_Ini"));
-        ASSERT_TRUE(QDir().mkpath(base + "KQ_Txt"));
-        for (const char *extension : {".ENG", ".GER", ".JPN", ".CHS"}) {
-            const QString name = QStringLiteral("qvnCommMsg") + QLatin1String(extension);
-            ASSERT_TRUE(QFile::copy(QStringLiteral(QVN_RESOURCE_DIR "/Txt/") + name,
-                                    base + "KQ_Txt/" + name));
-        }
-        NExecutable::setFilePathOverride(base + "KQ_Exe/quorivanth");
+        ASSERT_NO_FATAL_FAILURE(m_installation.create());
+        ASSERT_NO_FATAL_FAILURE(m_installation.installShippedTexts(QStringLiteral("qvnCommMsg")));
         ASSERT_EQ(CqvnOption().setOptLanguage(GetParam().language), 0);
     }
-    void TearDown() override { NExecutable::setFilePathOverride(QString()); }
+    void TearDown() override { CTestInstallation::leave(); }
 
-    QTemporaryDir m_installation;
+    CTestInstallation m_installation;       // a member: the link fixture is the base
 };
 
 TEST_P(LinkBoxLanguage, PortFailureSpeaksTheLanguageOfTheProgram)
@@ -249,10 +242,12 @@ TEST_P(LinkSend, GivesUpAfterFourAttempts)
 }
 
 INSTANTIATE_TEST_SUITE_P(Replies, LinkSend, testing::Values(
-    sSendCase{"ackAtOnce", {ACK}, true, 1},
-    sSendCase{"ackAtTheFourthTry", {NAK, NAK, QByteArray("x"), ACK}, true, 4},
-    sSendCase{"nakForEver", {NAK, NAK, NAK, NAK, NAK}, false, 4},
-    sSendCase{"silentDevice", {}, false, 4}),
+    sSendCase{.name = "ackAtOnce", .replies = {ACK}, .ok = true, .writes = 1},
+    sSendCase{.name = "ackAtTheFourthTry", .replies = {NAK, NAK, QByteArray("x"), ACK}, .ok = true,
+              .writes = 4},
+    sSendCase{.name = "nakForEver", .replies = {NAK, NAK, NAK, NAK, NAK}, .ok = false,
+              .writes = 4},
+    sSendCase{.name = "silentDevice", .replies = {}, .ok = false, .writes = 4}),
     [](const auto &info) { return std::string(info.param.name); });
 
 struct sAnswerCase

@@ -54,17 +54,28 @@ struct sSelectionCase
 };
 
 const sSelectionCase SELECTIONS[] = {
-    {"type0", 0, "047.80.3105A", typeid(CqvnProtocol1), 0, 1},
-    {"type1", 1, "047.80.5023", typeid(CqvnProtocol1), 0, 1},
-    {"series80type31", 2, "047.80.3105A", typeid(CqvnProtocol2V1), 0, 2},
-    {"developmentDevice", 2, "047.80.9905A", typeid(CqvnProtocol2V1), 0, 2},
-    {"series80type71", 2, "047.80.7105A", typeid(CqvnProtocol2V1_800523), 0, 2},
-    {"series80type72", 2, "047.80.7212A", typeid(CqvnProtocol2V1_800523), 0, 2},
-    {"series81", 2, "047.81.1005A", typeid(CqvnProtocol2V2), 0, 2},
-    {"series82", 2, "047.82.1005A", typeid(CqvnProtocol2V1_826400), 0, 2},
-    {"noMotorVariant", 2, "047.80.5023", typeid(CqvnProtocol2), 0, 2},
-    {"type3", 3, "047.80.3105A", typeid(CqvnProtocolBase), 1, -1},
-    {"negativeType", -1, "047.80.3105A", typeid(CqvnProtocolBase), 1, -1},
+    {.name = "type0", .protocolType = 0, .article = "047.80.3105A",
+     .protocolClass = typeid(CqvnProtocol1), .result = 0, .reportedType = 1},
+    {.name = "type1", .protocolType = 1, .article = "047.80.5023",
+     .protocolClass = typeid(CqvnProtocol1), .result = 0, .reportedType = 1},
+    {.name = "series80type31", .protocolType = 2, .article = "047.80.3105A",
+     .protocolClass = typeid(CqvnProtocol2V1), .result = 0, .reportedType = 2},
+    {.name = "developmentDevice", .protocolType = 2, .article = "047.80.9905A",
+     .protocolClass = typeid(CqvnProtocol2V1), .result = 0, .reportedType = 2},
+    {.name = "series80type71", .protocolType = 2, .article = "047.80.7105A",
+     .protocolClass = typeid(CqvnProtocol2V1_800523), .result = 0, .reportedType = 2},
+    {.name = "series80type72", .protocolType = 2, .article = "047.80.7212A",
+     .protocolClass = typeid(CqvnProtocol2V1_800523), .result = 0, .reportedType = 2},
+    {.name = "series81", .protocolType = 2, .article = "047.81.1005A",
+     .protocolClass = typeid(CqvnProtocol2V2), .result = 0, .reportedType = 2},
+    {.name = "series82", .protocolType = 2, .article = "047.82.1005A",
+     .protocolClass = typeid(CqvnProtocol2V1_826400), .result = 0, .reportedType = 2},
+    {.name = "noMotorVariant", .protocolType = 2, .article = "047.80.5023",
+     .protocolClass = typeid(CqvnProtocol2), .result = 0, .reportedType = 2},
+    {.name = "type3", .protocolType = 3, .article = "047.80.3105A",
+     .protocolClass = typeid(CqvnProtocolBase), .result = 1, .reportedType = -1},
+    {.name = "negativeType", .protocolType = -1, .article = "047.80.3105A",
+     .protocolClass = typeid(CqvnProtocolBase), .result = 1, .reportedType = -1},
 };
 
 class ProtocolSelection : public CqvnCommBaseThreadOffline,
@@ -121,11 +132,18 @@ TEST_P(ProtocolOnReturn, SameClassKeepsItsObjectAnotherReplacesIt)
 INSTANTIATE_TEST_SUITE_P(
     Devices, ProtocolOnReturn,
     testing::Values(
-        sReturnCase{"sameVariantClass", 2, "047.80.3105A", 2, "047.80.9905A", true},
-        sReturnCase{"type0AfterType1", 1, "047.80.5023", 0, "047.80.5023", true},
-        sReturnCase{"otherVariantSameType", 2, "047.80.3105A", 2, "047.81.1005A", false},
-        sReturnCase{"protocol1AfterProtocol2", 2, "047.80.3105A", 1, "047.80.5023", false},
-        sReturnCase{"protocol2AfterProtocol1", 1, "047.80.5023", 2, "047.80.3105A", false}),
+        sReturnCase{.name = "sameVariantClass", .firstType = 2, .firstArticle = "047.80.3105A",
+                    .secondType = 2, .secondArticle = "047.80.9905A", .keepsObject = true},
+        sReturnCase{.name = "type0AfterType1", .firstType = 1, .firstArticle = "047.80.5023",
+                    .secondType = 0, .secondArticle = "047.80.5023", .keepsObject = true},
+        sReturnCase{.name = "otherVariantSameType", .firstType = 2, .firstArticle = "047.80.3105A",
+                    .secondType = 2, .secondArticle = "047.81.1005A", .keepsObject = false},
+        sReturnCase{.name = "protocol1AfterProtocol2", .firstType = 2,
+                    .firstArticle = "047.80.3105A", .secondType = 1,
+                    .secondArticle = "047.80.5023", .keepsObject = false},
+        sReturnCase{.name = "protocol2AfterProtocol1", .firstType = 1,
+                    .firstArticle = "047.80.5023", .secondType = 2,
+                    .secondArticle = "047.80.3105A", .keepsObject = false}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(CqvnCommBaseThreadOffline, StartsIdleWithThePlainProtocol)
@@ -141,9 +159,9 @@ TEST_F(CqvnCommBaseThreadOffline, BootLoaderMarksTheDeviceOfflineWhateverTheLink
 {
     struct sCase { bool linkOnline; int bootLoader; int expected; };
     const sCase cases[] = {
-        {true, 0, CqvnCommBaseThread::DEV_ONLINE},
-        {true, 1, CqvnCommBaseThread::DEV_OFFLINE},
-        {false, 0, CqvnCommBaseThread::DEV_OFFLINE},
+        {.linkOnline = true, .bootLoader = 0, .expected = CqvnCommBaseThread::DEV_ONLINE},
+        {.linkOnline = true, .bootLoader = 1, .expected = CqvnCommBaseThread::DEV_OFFLINE},
+        {.linkOnline = false, .bootLoader = 0, .expected = CqvnCommBaseThread::DEV_OFFLINE},
     };
     for (const sCase &c : cases) {
         m_link->setOnlineState(c.linkOnline);
@@ -207,7 +225,7 @@ protected:
         startDetected(stateOf(QStringLiteral("047.80.3105A")));
     }
 
-    int polls() const { return requestCount(*m_sim, CMD_STATUS); }
+    int polls() const { return requestCount(sim(), CMD_STATUS); }
 
     /// True when no status read reached the device within the time.
     bool noPollFor(std::chrono::milliseconds time)

@@ -44,10 +44,9 @@ protected:
     void start(const QString &article = QStringLiteral("047.80.3105A"),
                const sDevSimConfig &config = fastConfig())
     {
-        m_sim = std::make_unique<CDevSim>(config, stateOf(article));
-        QString error;
-        ASSERT_TRUE(m_sim->start(&error)) << error.toStdString();
-        ASSERT_EQ(m_link.openCOMPort(m_sim->slavePath()), 0) << m_boxes.last().text.toStdString();
+        ASSERT_NO_FATAL_FAILURE(m_drive.start(article, config));
+        m_sim = &m_drive.sim();
+        ASSERT_EQ(m_link.openCOMPort(m_drive.portName()), 0) << m_boxes.last().text.toStdString();
     }
 
     int read(quint8 command, int length, QByteArray *answer = nullptr)
@@ -66,23 +65,32 @@ protected:
     void TearDown() override
     {
         (void)m_link.closeCOMPort();
-        m_sim.reset();
+        m_sim = nullptr;
+        m_drive.stop();
     }
 
     CMessageBoxRecorder m_boxes;
     CqvnCustomComm m_link;
-    std::unique_ptr<CDevSim> m_sim;
+    CSimulatedDrive m_drive;
+    CDevSim *m_sim = nullptr;               // the drive's simulator, while it runs
 };
 
 TEST_F(LinkOnDevSim, ReadsTheDeviceInformationOfEveryDeviceType)
 {
     struct sCase { const char *article; quint8 protocolType; quint8 printCode; int status; };
     const sCase cases[] = {
-        {"047.80.5023", 1, 3, STATUS_LENGTH_P1},   {"047.80.3005", 1, 2, STATUS_LENGTH_P1},
-        {"047.80.7005", 1, 4, STATUS_LENGTH_P1},   {"047.80.3105A", 2, 6, STATUS_LENGTH_P2},
-        {"047.80.7105A", 2, 7, STATUS_LENGTH_P2},  {"047.80.7205A", 2, 7, STATUS_LENGTH_P2},
-        {"047.80.9905A", 2, 255, STATUS_LENGTH_P2}, {"047.81.1005A", 2, 16, STATUS_LENGTH_P2},
-        {"047.82.1005A", 2, 17, STATUS_LENGTH_P2},
+        {.article = "047.80.5023", .protocolType = 1, .printCode = 3, .status = STATUS_LENGTH_P1},
+        {.article = "047.80.3005", .protocolType = 1, .printCode = 2, .status = STATUS_LENGTH_P1},
+        {.article = "047.80.7005", .protocolType = 1, .printCode = 4, .status = STATUS_LENGTH_P1},
+        {.article = "047.80.3105A", .protocolType = 2, .printCode = 6, .status = STATUS_LENGTH_P2},
+        {.article = "047.80.7105A", .protocolType = 2, .printCode = 7, .status = STATUS_LENGTH_P2},
+        {.article = "047.80.7205A", .protocolType = 2, .printCode = 7, .status = STATUS_LENGTH_P2},
+        {.article = "047.80.9905A", .protocolType = 2, .printCode = 255,
+         .status = STATUS_LENGTH_P2},
+        {.article = "047.81.1005A", .protocolType = 2, .printCode = 16,
+         .status = STATUS_LENGTH_P2},
+        {.article = "047.82.1005A", .protocolType = 2, .printCode = 17,
+         .status = STATUS_LENGTH_P2},
     };
     for (const sCase &c : cases) {
         SCOPED_TRACE(c.article);

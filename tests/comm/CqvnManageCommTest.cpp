@@ -34,14 +34,12 @@ protected:
         CqvnCommBaseThreadFixture::TearDown();
     }
 
-    QString optionFile() const { return m_base + QStringLiteral("KQ_Ini/quorivanthOpt.ini"); }
-
     void startManager(const sDevSimState &state, int maximumBaud,
                       std::chrono::milliseconds supervision = QUICK_SUPERVISION,
                       const sDevSimConfig &config = fastConfig())
     {
         startDevice(state, config);
-        startManagerOn(m_sim->slavePath(), maximumBaud, supervision);
+        startManagerOn(m_drive.portName(), maximumBaud, supervision);
     }
 
     void startManagerOn(const QString &port, int maximumBaud,
@@ -64,7 +62,7 @@ protected:
         return CIniFile(optionFile()).readInteger(NOptionIni::SEC_COMM, NOptionIni::KEY_CBR, 0);
     }
 
-    bool sawRequest(quint8 index) const { return requestCount(*m_sim, index) > 0; }
+    bool sawRequest(quint8 index) const { return requestCount(sim(), index) > 0; }
 
     std::unique_ptr<CqvnManageComm> m_manager;
 };
@@ -117,8 +115,10 @@ TEST_P(ConfiguredMaximumRate, IsAskedOfProtocol2DevicesOnly)
 
 INSTANTIATE_TEST_SUITE_P(
     Devices, ConfiguredMaximumRate,
-    testing::Values(sRateCase{"protocol2", "047.82.1005A", true, 57600},
-                    sRateCase{"protocol1", "047.80.5023", false, 19200}),
+    testing::Values(sRateCase{.name = "protocol2", .article = "047.82.1005A", .asked = true,
+                              .deviceBaud = 57600},
+                    sRateCase{.name = "protocol1", .article = "047.80.5023", .asked = false,
+                              .deviceBaud = 19200}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(CqvnManageCommTest, UnknownProtocolTypeShowsTheDetectionErrorAndKeepsThePlainProtocol)

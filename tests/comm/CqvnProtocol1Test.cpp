@@ -42,10 +42,21 @@ struct sMotorWord
     bool isDouble;
 };
 constexpr sMotorWord MOTOR_WORDS[] = {
-    {2, 0, 10, false},    {4, 1, 1, false},     {6, 2, 1, false},    {8, 4, 0.01, true},
-    {10, 5, 0.01, true},  {12, 6, 0.01, true},  {15, 8, 1, false},   {17, 9, 0.1, true},
-    {19, 10, 0.1, false}, {21, 11, 10, false},  {25, 15, 0.1, true}, {27, 16, 0.1, true},
-    {29, 17, 0.1, true},  {31, 18, 0.1, true},  {33, 19, 1, false},
+    {.offset = 2, .id = 0, .factor = 10, .isDouble = false},
+    {.offset = 4, .id = 1, .factor = 1, .isDouble = false},
+    {.offset = 6, .id = 2, .factor = 1, .isDouble = false},
+    {.offset = 8, .id = 4, .factor = 0.01, .isDouble = true},
+    {.offset = 10, .id = 5, .factor = 0.01, .isDouble = true},
+    {.offset = 12, .id = 6, .factor = 0.01, .isDouble = true},
+    {.offset = 15, .id = 8, .factor = 1, .isDouble = false},
+    {.offset = 17, .id = 9, .factor = 0.1, .isDouble = true},
+    {.offset = 19, .id = 10, .factor = 0.1, .isDouble = false},
+    {.offset = 21, .id = 11, .factor = 10, .isDouble = false},
+    {.offset = 25, .id = 15, .factor = 0.1, .isDouble = true},
+    {.offset = 27, .id = 16, .factor = 0.1, .isDouble = true},
+    {.offset = 29, .id = 17, .factor = 0.1, .isDouble = true},
+    {.offset = 31, .id = 18, .factor = 0.1, .isDouble = true},
+    {.offset = 33, .id = 19, .factor = 1, .isDouble = false},
 };
 
 CEditValue decodedWord(const QByteArray &block, const sMotorWord &word)
@@ -81,7 +92,7 @@ protected:
     QList<quint8> requestIndexes() const
     {
         QList<quint8> indexes;
-        for (const sDevSimRequest &request : m_sim->requestLog())
+        for (const sDevSimRequest &request : m_drive.requestLog())
             indexes.append(request.index);
         return indexes;
     }
@@ -91,9 +102,10 @@ TEST_P(CqvnProtocol1Device, StatusLandsInTheRunTimeValues)
 {
     struct sCase { quint32 word; qint16 current; quint16 voltage; int reference; };
     const sCase cases[] = {
-        {RUNNING | CONVERTER_ON | SPEED_NEGATIVE, 500, 565, 1000},
-        {CONVERTER_ON, -1234, 400, 0},
-        {RUNNING | CONVERTER_ON, 2000, 40000, 327670},
+        {.word = RUNNING | CONVERTER_ON | SPEED_NEGATIVE, .current = 500, .voltage = 565,
+         .reference = 1000},
+        {.word = CONVERTER_ON, .current = -1234, .voltage = 400, .reference = 0},
+        {.word = RUNNING | CONVERTER_ON, .current = 2000, .voltage = 40000, .reference = 327670},
     };
     sDevSimState state = unlockedState();
     start(state);
@@ -471,14 +483,18 @@ TEST_P(CqvnProtocol1RefusedWrite, IsUnlockedAndSentOnceMoreOnlyWhenTheDeviceLock
 }
 
 INSTANTIATE_TEST_SUITE_P(Script, CqvnProtocol1RefusedWrite, testing::Values(
-    sRefusedWriteCase{"lockedAgain", true, true, 0,
-                      QList<quint8>{CMD_STATUS} + REFUSED
-                          + QList<quint8>{CMD_STATUS, CMD_UNLOCK, CMD_STATUS, W}},
-    sRefusedWriteCase{"refusedOnceMore", true, false, 1,
-                      QList<quint8>{CMD_STATUS} + REFUSED
-                          + QList<quint8>{CMD_STATUS, CMD_UNLOCK, CMD_STATUS} + REFUSED},
-    sRefusedWriteCase{"refusedWhileOpen", false, false, 1,
-                      QList<quint8>{CMD_STATUS} + REFUSED + QList<quint8>{CMD_STATUS}}),
+    sRefusedWriteCase{.name = "lockedAgain", .lockedAfterRefusal = true,
+                      .secondWriteAccepted = true, .result = 0,
+                      .requests = QList<quint8>{CMD_STATUS} + REFUSED
+                                  + QList<quint8>{CMD_STATUS, CMD_UNLOCK, CMD_STATUS, W}},
+    sRefusedWriteCase{.name = "refusedOnceMore", .lockedAfterRefusal = true,
+                      .secondWriteAccepted = false, .result = 1,
+                      .requests = QList<quint8>{CMD_STATUS} + REFUSED
+                                  + QList<quint8>{CMD_STATUS, CMD_UNLOCK, CMD_STATUS} + REFUSED},
+    sRefusedWriteCase{.name = "refusedWhileOpen", .lockedAfterRefusal = false,
+                      .secondWriteAccepted = false, .result = 1,
+                      .requests = QList<quint8>{CMD_STATUS} + REFUSED
+                                  + QList<quint8>{CMD_STATUS}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // Send-all through the polling thread against a device that locks again after each write.
@@ -534,9 +550,13 @@ TEST_P(CqvnProtocol1SendAll, StoresEveryMotorSetOfADeviceThatLocksAgainOrFailsAn
 }
 
 INSTANTIATE_TEST_SUITE_P(Relocking, CqvnProtocol1SendAll, testing::Values(
-    sRelockCase{"refusesLockedWrites", false, "0000", 0},
-    sRelockCase{"ignoresLockedWrites", true, "0000", 0},
-    sRelockCase{"wrongUnlockCode", false, "1111", 1},
-    sRelockCase{"wrongUnlockCodeAtAnIgnoringDevice", true, "1111", 1}),
+    sRelockCase{.name = "refusesLockedWrites", .ignoresLockedWrites = false, .unlockCode = "0000",
+                .result = 0},
+    sRelockCase{.name = "ignoresLockedWrites", .ignoresLockedWrites = true, .unlockCode = "0000",
+                .result = 0},
+    sRelockCase{.name = "wrongUnlockCode", .ignoresLockedWrites = false, .unlockCode = "1111",
+                .result = 1},
+    sRelockCase{.name = "wrongUnlockCodeAtAnIgnoringDevice", .ignoresLockedWrites = true,
+                .unlockCode = "1111", .result = 1}),
     [](const auto &info) { return std::string(info.param.name); });
 } // namespace

@@ -44,10 +44,17 @@ std::vector<sField> parameterFields()
     for (int id = 33; id <= 56; ++id)
         fields.push_back({id, id - 33, EField::Byte});
     const sField words[] = {
-        {57, 24, EField::Milli}, {58, 26, EField::Word}, {59, 28, EField::Word},
-        {60, 30, EField::Tenth}, {61, 32, EField::Word}, {62, 34, EField::Tenth},
-        {63, 36, EField::Word},  {64, 38, EField::Word}, {65, 40, EField::Byte},
-        {66, 41, EField::Byte},  {67, 42, EField::Word},
+        {.id = 57, .offset = 24, .kind = EField::Milli},
+        {.id = 58, .offset = 26, .kind = EField::Word},
+        {.id = 59, .offset = 28, .kind = EField::Word},
+        {.id = 60, .offset = 30, .kind = EField::Tenth},
+        {.id = 61, .offset = 32, .kind = EField::Word},
+        {.id = 62, .offset = 34, .kind = EField::Tenth},
+        {.id = 63, .offset = 36, .kind = EField::Word},
+        {.id = 64, .offset = 38, .kind = EField::Word},
+        {.id = 65, .offset = 40, .kind = EField::Byte},
+        {.id = 66, .offset = 41, .kind = EField::Byte},
+        {.id = 67, .offset = 42, .kind = EField::Word},
     };
     fields.insert(fields.end(), std::begin(words), std::end(words));
     for (int id = 68; id <= 75; ++id)
@@ -89,9 +96,10 @@ TEST_P(CqvnProtocol2Device, StatusLandsInTheRunTimeValues)
     const bool rescaled = GetParam().protocolClass == EProtocolClass::V1_800523;
     struct sCase { quint32 word; qint16 current; quint16 voltage; int reference; };
     const sCase cases[] = {
-        {RUNNING | CONVERTER_ON | SPEED_NEGATIVE | ERROR_PENDING, -250, 565, 4560},
-        {CONVERTER_ON, 1234, 40000, 0},
-        {RUNNING | CONVERTER_ON, 32767, 1, 65530},
+        {.word = RUNNING | CONVERTER_ON | SPEED_NEGATIVE | ERROR_PENDING, .current = -250,
+         .voltage = 565, .reference = 4560},
+        {.word = CONVERTER_ON, .current = 1234, .voltage = 40000, .reference = 0},
+        {.word = RUNNING | CONVERTER_ON, .current = 32767, .voltage = 1, .reference = 65530},
     };
     start();
     fillWithMarkers();
@@ -211,8 +219,10 @@ TEST_P(CqvnProtocol2Device, PasswordBlockTravelsBothWays)
 {
     struct sCase { const char *password; int write; int read; quint8 flags; };
     const sCase cases[] = {
-        {"abc", 127, 0, 0x01}, {"12345678", 127, 127, 0x03}, {"", 0, 127, 0x02},
-        {"toolongpassword", 1, 126, 0x00},
+        {.password = "abc", .write = 127, .read = 0, .flags = 0x01},
+        {.password = "12345678", .write = 127, .read = 127, .flags = 0x03},
+        {.password = "", .write = 0, .read = 127, .flags = 0x02},
+        {.password = "toolongpassword", .write = 1, .read = 126, .flags = 0x00},
     };
     start();
     for (const sCase &c : cases) {
@@ -265,7 +275,9 @@ TEST_P(CqvnProtocol2Device, AgreedBaudRateSwitchesDeviceAndLink)
 {
     start();
     struct sCase { int wanted; int agreed; };
-    for (const sCase c : {sCase{115200, 115200}, sCase{48000, 19200}, sCase{38400, 38400}}) {
+    for (const sCase c : {sCase{.wanted = 115200, .agreed = 115200},
+                          sCase{.wanted = 48000, .agreed = 19200},
+                          sCase{.wanted = 38400, .agreed = 38400}}) {
         SCOPED_TRACE(c.wanted);
         int baud = c.wanted;
         ASSERT_EQ(protocol().setBoudRate(baud), 0);
@@ -359,8 +371,12 @@ TEST_F(CqvnProtocol2Fake, ActiveMotorSetOutsideZeroToSevenIsRefused)
 TEST_F(CqvnProtocol2Fake, BaudRateAnswerChoosesTheRate)
 {
     struct sCase { int answer; int baud; };
-    for (const sCase c : {sCase{0x2D00, 115200}, sCase{0x1680, 57600}, sCase{0x0F00, 38400},
-                          sCase{0x12C0, 19200}, sCase{0x0780, 19200}, sCase{0xFFFF, 19200}}) {
+    for (const sCase c : {sCase{.answer = 0x2D00, .baud = 115200},
+                          sCase{.answer = 0x1680, .baud = 57600},
+                          sCase{.answer = 0x0F00, .baud = 38400},
+                          sCase{.answer = 0x12C0, .baud = 19200},
+                          sCase{.answer = 0x0780, .baud = 19200},
+                          sCase{.answer = 0xFFFF, .baud = 19200}}) {
         SCOPED_TRACE(c.answer);
         QByteArray answer(3, '\0');
         put16(answer, 0, c.answer);

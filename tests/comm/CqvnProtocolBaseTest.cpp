@@ -57,36 +57,50 @@ TEST_P(CqvnProtocolBaseU16, StoresTheWireWordInTheWidthOfItsType)
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, CqvnProtocolBaseU16, testing::Values(
-    sU16Case{"u16AllOnes", 0xFFFF, 1.0, 8, 0, CEditValue(short(-1))},
-    sU16Case{"s16AllOnes", 0xFFFF, 1.0, 9, 0, CEditValue(short(-1))},
-    sU16Case{"u32AllOnes", 0xFFFF, 1.0, 10, 0, CEditValue(65535)},
-    sU16Case{"s32AllOnes", 0xFFFF, 1.0, 11, 0, CEditValue(-1)},
-    sU16Case{"doubleAllOnes", 0xFFFF, 1.0, 12, 0, CEditValue(-1.0)},
-    sU16Case{"s32HalfTruncatesTowardZero", 0xFFFF, 0.5, 11, 0, CEditValue(0)},
-    sU16Case{"u32Half", 0xFFFF, 0.5, 10, 0, CEditValue(32767)},
-    sU16Case{"u8KeepsTheLowByte", 300, 1.0, 6, 0, CEditValue(qint8(44))},
-    sU16Case{"s8OfANegativeWord", 0xFF9C, 1.0, 7, 0, CEditValue(qint8(-100))},
-    sU16Case{"u16ScaledKeepsTheLowBits", 0x8000, 4.0, 8, 0, CEditValue(short(0))},
-    sU16Case{"s32TimesTen", 0xFFFE, 10.0, 11, 0, CEditValue(-20)},
-    sU16Case{"doubleHundredths", 123, 0.01, 12, 0, CEditValue(123 * 0.01)},
-    sU16Case{"typeFiveStoresNothing", 0x1234, 1.0, 5, 1, CEditValue(0)},
-    sU16Case{"stringTypeStoresNothing", 0x1234, 1.0, 14, 1, CEditValue(0)}),
+    sU16Case{.name = "u16AllOnes", .raw = 0xFFFF, .factor = 1.0, .type = 8, .result = 0,
+             .stored = CEditValue(short(-1))},
+    sU16Case{.name = "s16AllOnes", .raw = 0xFFFF, .factor = 1.0, .type = 9, .result = 0,
+             .stored = CEditValue(short(-1))},
+    sU16Case{.name = "u32AllOnes", .raw = 0xFFFF, .factor = 1.0, .type = 10, .result = 0,
+             .stored = CEditValue(65535)},
+    sU16Case{.name = "s32AllOnes", .raw = 0xFFFF, .factor = 1.0, .type = 11, .result = 0,
+             .stored = CEditValue(-1)},
+    sU16Case{.name = "doubleAllOnes", .raw = 0xFFFF, .factor = 1.0, .type = 12, .result = 0,
+             .stored = CEditValue(-1.0)},
+    sU16Case{.name = "s32HalfTruncatesTowardZero", .raw = 0xFFFF, .factor = 0.5, .type = 11,
+             .result = 0, .stored = CEditValue(0)},
+    sU16Case{.name = "u32Half", .raw = 0xFFFF, .factor = 0.5, .type = 10, .result = 0,
+             .stored = CEditValue(32767)},
+    sU16Case{.name = "u8KeepsTheLowByte", .raw = 300, .factor = 1.0, .type = 6, .result = 0,
+             .stored = CEditValue(qint8(44))},
+    sU16Case{.name = "s8OfANegativeWord", .raw = 0xFF9C, .factor = 1.0, .type = 7, .result = 0,
+             .stored = CEditValue(qint8(-100))},
+    sU16Case{.name = "u16ScaledKeepsTheLowBits", .raw = 0x8000, .factor = 4.0, .type = 8,
+             .result = 0, .stored = CEditValue(short(0))},
+    sU16Case{.name = "s32TimesTen", .raw = 0xFFFE, .factor = 10.0, .type = 11, .result = 0,
+             .stored = CEditValue(-20)},
+    sU16Case{.name = "doubleHundredths", .raw = 123, .factor = 0.01, .type = 12, .result = 0,
+             .stored = CEditValue(123 * 0.01)},
+    sU16Case{.name = "typeFiveStoresNothing", .raw = 0x1234, .factor = 1.0, .type = 5, .result = 1,
+             .stored = CEditValue(0)},
+    sU16Case{.name = "stringTypeStoresNothing", .raw = 0x1234, .factor = 1.0, .type = 14,
+             .result = 1, .stored = CEditValue(0)}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(CqvnProtocolBaseConversion, StatusWordSetsItsThirteenRunTimeBits)
 {
     struct sCase { quint32 word; std::array<int, 13> bits; };     // run-time 19 to 31
     const sCase cases[] = {
-        {0x00400000, {1, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0}},
-        {0x00000000, {0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0}},
-        {0xFFFFFFFF, {1, 1, 1, 1, 1, 1, 1, 0, 1, 1, 1, 1, 1}},
-        {0x00200000, {0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0}},
-        {0x00020000, {0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0}},
-        {0x00018200, {0, 0, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0}},
-        {0x00003100, {0, 0, 0, 0, 0, 1, 1, 1, 1, 0, 0, 0, 0}},
-        {0x00000036, {0, 0, 0, 0, 0, 0, 0, 1, 0, 1, 1, 1, 1}},
+        {.word = 0x00400000, .bits = {1, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0}},
+        {.word = 0x00000000, .bits = {0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0}},
+        {.word = 0xFFFFFFFF, .bits = {1, 1, 1, 1, 1, 1, 1, 0, 1, 1, 1, 1, 1}},
+        {.word = 0x00200000, .bits = {0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0}},
+        {.word = 0x00020000, .bits = {0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0}},
+        {.word = 0x00018200, .bits = {0, 0, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {.word = 0x00003100, .bits = {0, 0, 0, 0, 0, 1, 1, 1, 1, 0, 0, 0, 0}},
+        {.word = 0x00000036, .bits = {0, 0, 0, 0, 0, 0, 0, 1, 0, 1, 1, 1, 1}},
         // bits that carry no run-time value
-        {0xFF8C4CC9, {0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0}},
+        {.word = 0xFF8C4CC9, .bits = {0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0}},
     };
     for (const sCase &c : cases) {
         SCOPED_TRACE(testing::Message() << std::hex << c.word);

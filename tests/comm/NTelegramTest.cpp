@@ -8,12 +8,12 @@ TEST(NTelegram, BuildsTheWorkedTelegrams)
 {
     struct sCase { quint8 counter; quint8 command; const char *data; const char *telegram; };
     const sCase cases[] = {
-        {1, 55, "", "06016B016637F0"},
-        {7, 63, "", "06076B01663FE2"},
-        {9, 8, "", "06096B01660817"},
-        {5, 27, "03", "07056B01661B0304"},
-        {6, 16, "0BB8", "08066B0166100BB84D"},
-        {2, 80, "2D0000", "09026B0166502D0000A6"},
+        {.counter = 1, .command = 55, .data = "", .telegram = "06016B016637F0"},
+        {.counter = 7, .command = 63, .data = "", .telegram = "06076B01663FE2"},
+        {.counter = 9, .command = 8, .data = "", .telegram = "06096B01660817"},
+        {.counter = 5, .command = 27, .data = "03", .telegram = "07056B01661B0304"},
+        {.counter = 6, .command = 16, .data = "0BB8", .telegram = "08066B0166100BB84D"},
+        {.counter = 2, .command = 80, .data = "2D0000", .telegram = "09026B0166502D0000A6"},
     };
     for (const sCase &c : cases) {
         const QByteArray telegram = NTelegram::build(c.counter, c.command,

@@ -1,11 +1,10 @@
-#include "../QvnTestFiles.h"
-
 #include "TDlgConfigComPort.h"
 
 #include "CComPortList.h"
 
+#include "CInstallationFixture.h"
+
 #include "CMessageBoxRecorder.h"
-#include "NExecutable.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -13,7 +12,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -37,31 +35,19 @@ private:
 };
 
 // A temporary installation with the shipped dialog texts and a message-box recorder.
-class TDlgConfigComPortTest : public testing::Test
+class TDlgConfigComPortTest : public CInstallationFixture
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_directory.isValid());
-        m_base = m_directory.path() + u'/';
-        ASSERT_TRUE(QDir().mkpath(m_base + QStringLiteral("KQ_Ini")));
-        ASSERT_TRUE(QDir().mkpath(txtPath()));
+        ASSERT_NO_FATAL_FAILURE(CInstallationFixture::SetUp());
         ASSERT_NO_FATAL_FAILURE(
-            copyShippedTexts(QString::fromLatin1(TDlgConfigComPort::TEXT_FILE), txtPath()));
-        NExecutable::setFilePathOverride(m_base + QStringLiteral("KQ_Exe/quorivanth"));
+            installShippedTexts(QString::fromLatin1(TDlgConfigComPort::TEXT_FILE)));
     }
     void TearDown() override
     {
         m_dialog.reset();
-        NExecutable::setFilePathOverride(QString());
-    }
-
-    QString txtPath() const { return m_base + QStringLiteral("KQ_Txt/"); }
-    void setOptionLanguage(const char *extension) const
-    {
-        QFile file(m_base + QStringLiteral("KQ_Ini/quorivanthOpt.ini"));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray("[Options]\nLangExt=") + extension + '\n');
+        CInstallationFixture::TearDown();
     }
 
     TDlgConfigComPort &open(unsigned port, const QList<sComPort> &present)
@@ -71,9 +57,7 @@ protected:
     }
     template<typename T> T *child(const char *name) const
     {
-        T *widget = m_dialog->findChild<T *>(QString::fromLatin1(name));
-        EXPECT_NE(widget, nullptr) << name;
-        return widget;
+        return CInstallationFixture::child<T>(*m_dialog, name);
     }
     QComboBox *combo() const { return child<QComboBox>("PortComboBox"); }
     QStringList entries() const
@@ -97,8 +81,6 @@ protected:
     void clickOk() const { child<QPushButton>("OkButton")->click(); }
 
     CMessageBoxRecorder m_boxes;
-    QTemporaryDir m_directory;
-    QString m_base;
     std::unique_ptr<TDlgConfigComPort> m_dialog;
 };
 
@@ -132,28 +114,41 @@ TEST_P(TDlgConfigComPortChoice, ListsThePresentPortsAndSelectsThePortInUse)
 INSTANTIATE_TEST_SUITE_P(
     Ports, TDlgConfigComPortChoice,
     testing::Values(
-        sPortCase{"inUseAmongTwo", 3, {{"/dev/ttyS0", "Port A"}, {"/dev/ttyS2", "Port B"}},
-                  {"No port", "Port A (COM1)", "Port B (COM3)", "Other port number"},
-                  "Port B (COM3)", 3},
-        sPortCase{"oneNotTen", 1, {{"/dev/ttyS0", ""}, {"/dev/ttyS9", ""}},
-                  {"No port", "ttyS0 (COM1)", "ttyS9 (COM10)", "Other port number"},
-                  "ttyS0 (COM1)", 1},
-        sPortCase{"inUseAbsent", 7, {{"/dev/ttyS0", "Port A"}},
-                  {"No port", "Port A (COM1)", "Other port number"}, "Other port number", 7},
-        sPortCase{"pseudoTerminalInUse", 130, {{"/dev/ttyUSB0", "USB Serial"}},
-                  {"No port", "USB Serial (COM33)", "pts/2 (COM130)", "Other port number"},
-                  "pts/2 (COM130)", 130},
-        sPortCase{"noneInUse", 0, {{"/dev/ttyACM0", "Modem"}},
-                  {"No port", "Modem (COM65)", "Other port number"}, "No port", 0},
-        sPortCase{"portWithoutNumberLeftOut", 65,
-                  {{"/dev/ttyAMA0", "Board UART"}, {"/dev/ttyACM0", "Modem"}},
-                  {"No port", "Modem (COM65)", "Other port number"}, "Modem (COM65)", 65},
-        sPortCase{"descriptionNamingAnotherPort", 33, {{"/dev/ttyUSB0", "Bridge to COM1"}},
-                  {"No port", "Bridge to COM1 (COM33)", "Other port number"},
-                  "Bridge to COM1 (COM33)", 33},
-        sPortCase{"sortedByNumber", 0, {{"/dev/ttyUSB1", "B"}, {"/dev/ttyS1", "A"}},
-                  {"No port", "A (COM2)", "B (COM34)", "Other port number"}, "No port", 0},
-        sPortCase{"noPortsListed", 0, {}, {"No port", "Other port number"}, "No port", 0}),
+        sPortCase{.name = "inUseAmongTwo", .portInUse = 3,
+                  .present = {{"/dev/ttyS0", "Port A"}, {"/dev/ttyS2", "Port B"}},
+                  .entries = {"No port", "Port A (COM1)", "Port B (COM3)",
+                              "Other port number"},
+                  .selected = "Port B (COM3)", .chosenPort = 3},
+        sPortCase{.name = "oneNotTen", .portInUse = 1,
+                  .present = {{"/dev/ttyS0", ""}, {"/dev/ttyS9", ""}},
+                  .entries = {"No port", "ttyS0 (COM1)", "ttyS9 (COM10)", "Other port number"},
+                  .selected = "ttyS0 (COM1)", .chosenPort = 1},
+        sPortCase{.name = "inUseAbsent", .portInUse = 7, .present = {{"/dev/ttyS0", "Port A"}},
+                  .entries = {"No port", "Port A (COM1)", "Other port number"},
+                  .selected = "Other port number", .chosenPort = 7},
+        sPortCase{.name = "pseudoTerminalInUse", .portInUse = 130,
+                  .present = {{"/dev/ttyUSB0", "USB Serial"}},
+                  .entries = {"No port", "USB Serial (COM33)", "pts/2 (COM130)",
+                              "Other port number"},
+                  .selected = "pts/2 (COM130)", .chosenPort = 130},
+        sPortCase{.name = "noneInUse", .portInUse = 0, .present = {{"/dev/ttyACM0", "Modem"}},
+                  .entries = {"No port", "Modem (COM65)", "Other port number"},
+                  .selected = "No port", .chosenPort = 0},
+        sPortCase{.name = "portWithoutNumberLeftOut", .portInUse = 65,
+                  .present = {{"/dev/ttyAMA0", "Board UART"}, {"/dev/ttyACM0", "Modem"}},
+                  .entries = {"No port", "Modem (COM65)", "Other port number"},
+                  .selected = "Modem (COM65)", .chosenPort = 65},
+        sPortCase{.name = "descriptionNamingAnotherPort", .portInUse = 33,
+                  .present = {{"/dev/ttyUSB0", "Bridge to COM1"}},
+                  .entries = {"No port", "Bridge to COM1 (COM33)", "Other port number"},
+                  .selected = "Bridge to COM1 (COM33)", .chosenPort = 33},
+        sPortCase{.name = "sortedByNumber", .portInUse = 0,
+                  .present = {{"/dev/ttyUSB1", "B"}, {"/dev/ttyS1", "A"}},
+                  .entries = {"No port", "A (COM2)", "B (COM34)", "Other port number"},
+                  .selected = "No port", .chosenPort = 0},
+        sPortCase{.name = "noPortsListed", .portInUse = 0, .present = {},
+                  .entries = {"No port", "Other port number"}, .selected = "No port",
+                  .chosenPort = 0}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(TDlgConfigComPortTest, ChoosingNoPortGivesZero)
@@ -186,7 +181,9 @@ TEST_F(TDlgConfigComPortTest, OtherPortNumberStartsAtAPortAndRefusesZero)
     {
         unsigned portInUse;
         int startsAt;
-    } cases[] = {{0, 1}, {3, 3}, {7, 7}};
+    } cases[] = {{.portInUse = 0, .startsAt = 1},
+                 {.portInUse = 3, .startsAt = 3},
+                 {.portInUse = 7, .startsAt = 7}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.portInUse);
         open(c.portInUse, {{"/dev/ttyS2", "Port B"}});

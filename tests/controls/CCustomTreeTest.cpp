@@ -338,18 +338,31 @@ TEST_P(CustomTreeBroken, BuildStopsAtTheFaultAndKeepsWhatCameBefore)
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, CustomTreeBroken, testing::Values(
-    sBrokenCase{"missingFile", nullptr, false, -1, {}},
-    sBrokenCase{"wrongType", "[TreeVersion]\nType=Basis\n[Tree]\nA=0;0;0;600;-1\n", true, -1, {}},
-    sBrokenCase{"lineThatDoesNotParse", "[TreeVersion]\nType=Custom\n[Tree]\n"
-                "A=0;0;0;600;-1\nB=0;0;1;6x1;-1\nC=0;0;1;602;-1\n", false, 1, {600}},
-    sBrokenCase{"levelWithoutANodeAbove", "[TreeVersion]\nType=Custom\n[Tree]\n"
-                "A=0;0;0;600;-1\nB=2;0;1;601;-1\n", false, 1, {600}},
-    sBrokenCase{"levelBeyondTheStack", "[TreeVersion]\nType=Custom\n[Tree]\n"
-                "A=0;0;0;600;-1\nB=1;0;1;601;-1\nC=255;0;1;602;-1\n", false, 1, {600, 601}},
-    sBrokenCase{"failedGraftStops", "[TreeVersion]\nType=Custom\n[BaseTrees]\nB=Bad.ini\n"
-                "[Tree]\nA=0;0;0;600;9\nB=0;0;1;601;-1\n", false, 1, {600}},
-    sBrokenCase{"missingBaseFileGraftsNothing", "[TreeVersion]\nType=Custom\n[BaseTrees]\n"
-                "B=Missing.ini\n[Tree]\nA=0;0;0;600;9\nB=0;0;1;601;-1\n", false, 0, {600, 601}}),
+    sBrokenCase{.name = "missingFile", .content = nullptr, .typeError = false,
+                .branchesResult = -1, .built = {}},
+    sBrokenCase{.name = "wrongType",
+                .content = "[TreeVersion]\nType=Basis\n[Tree]\nA=0;0;0;600;-1\n",
+                .typeError = true, .branchesResult = -1, .built = {}},
+    sBrokenCase{.name = "lineThatDoesNotParse",
+                .content = "[TreeVersion]\nType=Custom\n[Tree]\n"
+                           "A=0;0;0;600;-1\nB=0;0;1;6x1;-1\nC=0;0;1;602;-1\n",
+                .typeError = false, .branchesResult = 1, .built = {600}},
+    sBrokenCase{.name = "levelWithoutANodeAbove",
+                .content = "[TreeVersion]\nType=Custom\n[Tree]\n"
+                           "A=0;0;0;600;-1\nB=2;0;1;601;-1\n",
+                .typeError = false, .branchesResult = 1, .built = {600}},
+    sBrokenCase{.name = "levelBeyondTheStack",
+                .content = "[TreeVersion]\nType=Custom\n[Tree]\n"
+                           "A=0;0;0;600;-1\nB=1;0;1;601;-1\nC=255;0;1;602;-1\n",
+                .typeError = false, .branchesResult = 1, .built = {600, 601}},
+    sBrokenCase{.name = "failedGraftStops",
+                .content = "[TreeVersion]\nType=Custom\n[BaseTrees]\nB=Bad.ini\n"
+                           "[Tree]\nA=0;0;0;600;9\nB=0;0;1;601;-1\n",
+                .typeError = false, .branchesResult = 1, .built = {600}},
+    sBrokenCase{.name = "missingBaseFileGraftsNothing",
+                .content = "[TreeVersion]\nType=Custom\n[BaseTrees]\n"
+                           "B=Missing.ini\n[Tree]\nA=0;0;0;600;9\nB=0;0;1;601;-1\n",
+                .typeError = false, .branchesResult = 0, .built = {600, 601}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // Hiding, showing, selecting --------------------------------------------------------------

@@ -46,15 +46,22 @@ TEST_P(TKQComboBoxAdd, TextBecomesItemWithOrWithoutValue)
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, TKQComboBoxAdd, testing::Values(
-    sAddCase{"withComment", "Ramp down (slow)=1", "Ramp down (slow)", true, 1},
-    sAddCase{"lastEqualsSignSplits", "a=b=3", "a=b", true, 3},
-    sAddCase{"blanksAroundAreTrimmed", "  Fast  =  16 ", "Fast", true, 16},
-    sAddCase{"negativeValue", "Reverse=-2", "Reverse", true, -2},
-    sAddCase{"hexadecimalValue", "Mask=$1F", "Mask", true, 31},
-    sAddCase{"valueThatDoesNotConvert", "Off=x", "Off=x", false, 0},
-    sAddCase{"valueOutOfRange", "Big=4294967296", "Big=4294967296", false, 0},
-    sAddCase{"noEqualsSign", "Off", "Off", false, 0},
-    sAddCase{"empty", "", nullptr, false, 0}),
+    sAddCase{.name = "withComment", .added = "Ramp down (slow)=1", .item = "Ramp down (slow)",
+             .hasValue = true, .value = 1},
+    sAddCase{.name = "lastEqualsSignSplits", .added = "a=b=3", .item = "a=b", .hasValue = true,
+             .value = 3},
+    sAddCase{.name = "blanksAroundAreTrimmed", .added = "  Fast  =  16 ", .item = "Fast",
+             .hasValue = true, .value = 16},
+    sAddCase{.name = "negativeValue", .added = "Reverse=-2", .item = "Reverse", .hasValue = true,
+             .value = -2},
+    sAddCase{.name = "hexadecimalValue", .added = "Mask=$1F", .item = "Mask", .hasValue = true,
+             .value = 31},
+    sAddCase{.name = "valueThatDoesNotConvert", .added = "Off=x", .item = "Off=x",
+             .hasValue = false, .value = 0},
+    sAddCase{.name = "valueOutOfRange", .added = "Big=4294967296", .item = "Big=4294967296",
+             .hasValue = false, .value = 0},
+    sAddCase{.name = "noEqualsSign", .added = "Off", .item = "Off", .hasValue = false, .value = 0},
+    sAddCase{.name = "empty", .added = "", .item = nullptr, .hasValue = false, .value = 0}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // A shown box with three valued items and one plain item, recording its OnChange events.

@@ -1,11 +1,8 @@
 #include "CAdvData.h"
 
-#include "CMessageBoxRecorder.h"
-#include "NExecutable.h"
+#include "CInstallationFixture.h"
 
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
+#include "CMessageBoxRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +14,6 @@ using namespace NSDataConst;
 
 namespace
 {
-const QString FIXTURE_CATALOGUE = QStringLiteral(QVN_FIXTURE_DIR "/catalogue/Device.xml");
 const QString OPEN_FAILED_TEXT = QStringLiteral("Unable to open Device list.");
 
 constexpr EDeviceType ALL_CODES[] = {
@@ -28,26 +24,21 @@ constexpr EDeviceType ALL_CODES[] = {
 using WduSnapshot = std::array<CEditValue, WDU_DATA_COUNT>;
 
 // A data set in a temporary installation whose KQ_Ini holds the fixture catalogue (or none).
-class CAdvDataTest : public testing::Test
+class CAdvDataTest : public CInstallationFixture
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_directory.isValid());
-        m_base = m_directory.path() + u'/';
-        ASSERT_TRUE(QDir().mkpath(m_base + QStringLiteral("KQ_Ini")));
-        NExecutable::setFilePathOverride(m_base + QStringLiteral("KQ_Exe/quorivanth"));
-        if (withCatalogue()) {
-            ASSERT_TRUE(QFile::copy(FIXTURE_CATALOGUE,
-                                    m_base + QStringLiteral("KQ_Ini/Device.xml")));
-        }
+        ASSERT_NO_FATAL_FAILURE(CInstallationFixture::SetUp());
+        if (withCatalogue())
+            ASSERT_NO_FATAL_FAILURE(installCatalogue());
         m_data = std::make_unique<CAdvData>(m_level);
         ASSERT_EQ(m_boxes.count(), withCatalogue() ? 0 : 1);
     }
     void TearDown() override
     {
         m_data.reset();
-        NExecutable::setFilePathOverride(QString());
+        CInstallationFixture::TearDown();
     }
     virtual bool withCatalogue() const { return true; }
 
@@ -74,8 +65,6 @@ protected:
         }
     }
 
-    QTemporaryDir m_directory;
-    QString m_base;
     CMessageBoxRecorder m_boxes;
     EUserLevel m_level = 0;
     std::unique_ptr<CAdvData> m_data;
@@ -89,7 +78,12 @@ struct sLevelCase
 
 TEST_F(CAdvDataTest, NewDataSetTurnsForwardAndOffersDevelopmentTypeFromLevel10)
 {
-    const sLevelCase cases[] = {{0, 4}, {9, 4}, {10, 3}, {127, 3}, {128, 4}, {255, 4}};
+    const sLevelCase cases[] = {{.level = 0, .typesOffered = 4},
+                                {.level = 9, .typesOffered = 4},
+                                {.level = 10, .typesOffered = 3},
+                                {.level = 127, .typesOffered = 3},
+                                {.level = 128, .typesOffered = 4},
+                                {.level = 255, .typesOffered = 4}};
     for (const sLevelCase &c : cases) {
         SCOPED_TRACE(c.level);
         EUserLevel level = EUserLevel(c.level);
@@ -309,19 +303,33 @@ TEST_F(CAdvDataTest, ArticleNumberDerivesItsFieldsAndVoltClass)
 {
     // Fixture classes: a 230, b 100, y 400, no x.
     const sArticleCase cases[] = {
-        {"047.80.50DCY", 0, 47, 80, 50, CEditValue("DC"), 400, 400},
-        {"047.80.50dcB", 0, 47, 80, 50, CEditValue("dc"), 100, 100},
-        {"047.80.3122A", 0, 47, 80, 31, CEditValue(22), 230, 230},
-        {"047.80.3122a", 0, 47, 80, 31, CEditValue(22), 400, 400},     // no letter: y
-        {"047.82.1015", 0, 47, 82, 10, CEditValue(15), 400, 400},
-        {"047.80.50XXA", 0, 47, 80, 50, CEditValue(-1), 230, 230},
-        {"047.80.7123X", 0, 47, 80, 71, CEditValue(23), -1, 0},        // class not listed
+        {.text = "047.80.50DCY", .result = 0, .group = 47, .series = 80, .type = 50,
+         .variant = CEditValue("DC"), .dcLink = 400, .voltageBase = 400},
+        {.text = "047.80.50dcB", .result = 0, .group = 47, .series = 80, .type = 50,
+         .variant = CEditValue("dc"), .dcLink = 100, .voltageBase = 100},
+        {.text = "047.80.3122A", .result = 0, .group = 47, .series = 80, .type = 31,
+         .variant = CEditValue(22), .dcLink = 230, .voltageBase = 230},
+        // no letter: y
+        {.text = "047.80.3122a", .result = 0, .group = 47, .series = 80, .type = 31,
+         .variant = CEditValue(22), .dcLink = 400, .voltageBase = 400},
+        {.text = "047.82.1015", .result = 0, .group = 47, .series = 82, .type = 10,
+         .variant = CEditValue(15), .dcLink = 400, .voltageBase = 400},
+        {.text = "047.80.50XXA", .result = 0, .group = 47, .series = 80, .type = 50,
+         .variant = CEditValue(-1), .dcLink = 230, .voltageBase = 230},
+        // class not listed
+        {.text = "047.80.7123X", .result = 0, .group = 47, .series = 80, .type = 71,
+         .variant = CEditValue(23), .dcLink = -1, .voltageBase = 0},
         // Texts from a file or a device that are no article number.
-        {"047.8x.5023A", 1, 47, -1, 50, CEditValue(23), 230, 230},
-        {"x47.80.5023A", 1, -1, 80, 50, CEditValue(23), 230, 230},
-        {"047.80.5x23A", 1, 47, 80, -1, CEditValue(23), 230, 230},
-        {"not an article", 1, 0, 0, 0, CEditValue(0), -1, 0},
-        {"047-80.5023", 1, 0, 0, 0, CEditValue(0), -1, 0},
+        {.text = "047.8x.5023A", .result = 1, .group = 47, .series = -1, .type = 50,
+         .variant = CEditValue(23), .dcLink = 230, .voltageBase = 230},
+        {.text = "x47.80.5023A", .result = 1, .group = -1, .series = 80, .type = 50,
+         .variant = CEditValue(23), .dcLink = 230, .voltageBase = 230},
+        {.text = "047.80.5x23A", .result = 1, .group = 47, .series = 80, .type = -1,
+         .variant = CEditValue(23), .dcLink = 230, .voltageBase = 230},
+        {.text = "not an article", .result = 1, .group = 0, .series = 0, .type = 0,
+         .variant = CEditValue(0), .dcLink = -1, .voltageBase = 0},
+        {.text = "047-80.5023", .result = 1, .group = 0, .series = 0, .type = 0,
+         .variant = CEditValue(0), .dcLink = -1, .voltageBase = 0},
     };
     for (const sArticleCase &c : cases) {
         SCOPED_TRACE(c.text);
@@ -391,7 +399,7 @@ TEST_F(CAdvDataTest, CatalogueQueriesAnswerThroughTheDataSet)
     EXPECT_EQ(data().getPowerList(E_DEVICE_80_31, 400, nullptr), 1);
 
     EXPECT_EQ(data().getDeviceList(&list), 0);
-    EXPECT_EQ(list.size(), 10);
+    EXPECT_EQ(list.size(), 13);
     QString name;
     EXPECT_EQ(data().getDeviceStr(E_DEVICE_80_31, 230, 2.25, name), 0);
     EXPECT_EQ(name, QStringLiteral("047.80.3122A"));

@@ -24,16 +24,20 @@ struct sWduDefault
 };
 
 const sWduDefault WDU_DEFAULTS[] = {
-    {0, 11, CEditValue(0)},           // password (an integer, read as text it is empty) to CPU
-    {12, 12, CEditValue(-1)},         // protocol type reported by the device
-    {13, 21, CEditValue(0)},
-    {22, 22, CEditValue(QString())},  // article number, text
-    {23, 23, CEditValue(47)},
-    {24, 24, CEditValue(80)},
-    {25, 27, CEditValue(-1)},
-    {28, 32, CEditValue(0)},
-    {33, 33, CEditValue(-1)},         // control word / motor-selection source
-    {34, 81, CEditValue(0)},
+    // password (an integer, read as text it is empty) to CPU
+    {.first = 0, .last = 11, .value = CEditValue(0)},
+    // protocol type reported by the device
+    {.first = 12, .last = 12, .value = CEditValue(-1)},
+    {.first = 13, .last = 21, .value = CEditValue(0)},
+    // article number, text
+    {.first = 22, .last = 22, .value = CEditValue(QString())},
+    {.first = 23, .last = 23, .value = CEditValue(47)},
+    {.first = 24, .last = 24, .value = CEditValue(80)},
+    {.first = 25, .last = 27, .value = CEditValue(-1)},
+    {.first = 28, .last = 32, .value = CEditValue(0)},
+    // control word / motor-selection source
+    {.first = 33, .last = 33, .value = CEditValue(-1)},
+    {.first = 34, .last = 81, .value = CEditValue(0)},
 };
 
 void expectWduDefaults(const CBaseData &data)
@@ -149,12 +153,12 @@ TEST_P(CBaseDataMotorOutOfRange, IsRefusedAndReadsAsTheEmptyText)
 }
 
 INSTANTIATE_TEST_SUITE_P(Addresses, CBaseDataMotorOutOfRange, testing::Values(
-    sMotorAddress{"id35", 35, 0},
-    sMotorAddress{"idMinus1", -1, 0},
-    sMotorAddress{"id200ReadAsNegative", 200, 0},
-    sMotorAddress{"set8", 0, 8},
-    sMotorAddress{"setMinus1", 0, -1},
-    sMotorAddress{"id35Set8", 35, 8}),
+    sMotorAddress{.name = "id35", .id = 35, .set = 0},
+    sMotorAddress{.name = "idMinus1", .id = -1, .set = 0},
+    sMotorAddress{.name = "id200ReadAsNegative", .id = 200, .set = 0},
+    sMotorAddress{.name = "set8", .id = 0, .set = 8},
+    sMotorAddress{.name = "setMinus1", .id = 0, .set = -1},
+    sMotorAddress{.name = "id35Set8", .id = 35, .set = 8}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(CBaseDataFixture, DeviceIdOutOfRangeIsRefusedAndReadsAsZero)

@@ -314,11 +314,15 @@ TEST_P(UnreadableSectionItem, ReadsAsZeroAndTheLoadGoesOn)
 }
 
 INSTANTIATE_TEST_SUITE_P(Items, UnreadableSectionItem, testing::Values(
-    sUnreadableCase{"int16OutOfRange", "data/wdu", "wdu_par_010", "INT16", "40000", 43, -1},
-    sUnreadableCase{"realWithComma", "data/motor/motor03", "md_par_004", "REAL64", "1,5", 4, 3},
-    sUnreadableCase{"unknownType", "data/motor/motor03", "md_par_000", "INT64", "5", 0, 3},
-    sUnreadableCase{"articleWithoutType", "data/basicdevice", "e_wdugl_code_art_number",
-                    "TEXT", "047.80.5015A", E_WDUGL_CODE_ART_NUMBER, -1}),
+    sUnreadableCase{.name = "int16OutOfRange", .path = "data/wdu", .item = "wdu_par_010",
+                    .type = "INT16", .text = "40000", .id = 43, .set = -1},
+    sUnreadableCase{.name = "realWithComma", .path = "data/motor/motor03", .item = "md_par_004",
+                    .type = "REAL64", .text = "1,5", .id = 4, .set = 3},
+    sUnreadableCase{.name = "unknownType", .path = "data/motor/motor03", .item = "md_par_000",
+                    .type = "INT64", .text = "5", .id = 0, .set = 3},
+    sUnreadableCase{.name = "articleWithoutType", .path = "data/basicdevice",
+                    .item = "e_wdugl_code_art_number", .type = "TEXT", .text = "047.80.5015A",
+                    .id = E_WDUGL_CODE_ART_NUMBER, .set = -1}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(CCustomDataFileTest, UnreadableItemOfAMotorFileReadsAsZero)

@@ -1,11 +1,8 @@
 #include "CCustomData.h"
 
-#include "CMessageBoxRecorder.h"
-#include "NExecutable.h"
+#include "CInstallationFixture.h"
 
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
+#include "CMessageBoxRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +15,6 @@ using namespace NSDataConst;
 
 namespace
 {
-const QString FIXTURE_CATALOGUE = QStringLiteral(QVN_FIXTURE_DIR "/catalogue/Device.xml");
 constexpr int NONE = -1;
 constexpr int OUTSIDE = 35;         ///< mapped, but outside the store
 
@@ -47,18 +43,14 @@ CEditValue marker(int set, int id, int base = 0)
 }
 
 // Data sets in a temporary installation with the fixture catalogue.
-class CCustomDataTest : public testing::Test
+class CCustomDataTest : public CInstallationFixture
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_directory.isValid());
-        const QString base = m_directory.path() + u'/';
-        ASSERT_TRUE(QDir().mkpath(base + QStringLiteral("KQ_Ini")));
-        ASSERT_TRUE(QFile::copy(FIXTURE_CATALOGUE, base + QStringLiteral("KQ_Ini/Device.xml")));
-        NExecutable::setFilePathOverride(base + QStringLiteral("KQ_Exe/quorivanth"));
+        ASSERT_NO_FATAL_FAILURE(CInstallationFixture::SetUp());
+        ASSERT_NO_FATAL_FAILURE(installCatalogue());
     }
-    void TearDown() override { NExecutable::setFilePathOverride(QString()); }
 
     std::unique_ptr<CCustomData> dataSet(int logicCode)
     {
@@ -86,7 +78,6 @@ protected:
             ASSERT_EQ(data.setData(CWduData(first + i), CEditValue(functions[i])), 0);
     }
 
-    QTemporaryDir m_directory;
     CMessageBoxRecorder m_boxes;
     EUserLevel m_level = 10;
 };
@@ -164,15 +155,24 @@ struct sFunctionCase
 TEST_F(CCustomDataTest, DigitalInputFunctionsConflictWhenSharedOrGroupIncomplete)
 {
     const sFunctionCase cases[] = {
-        {"group complete", {2, 3, 4, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0, 0, 0}},
-        {"group incomplete", {2, 3, 0, 0, 0, 0, 0, 0}, {1, 1, 0, 0, 0, 0, 0, 0}},
-        {"group spread", {0, 4, 0, 0, 2, 0, 3, 1}, {0, 0, 0, 0, 0, 0, 0, 0}},
-        {"shared", {1, 1, 0, 0, 0, 0, 0, 0}, {1, 1, 0, 0, 0, 0, 0, 0}},
-        {"group twice", {2, 3, 4, 2, 0, 0, 0, 0}, {1, 1, 1, 1, 0, 0, 0, 0}},
-        {"distinct", {5, 1, 6, 7, 8, 9, 0, 0}, {0, 0, 0, 0, 0, 0, 0, 0}},
-        {"none", {0, 0, 0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0, 0, 0}},
-        {"negative", {-1, -1, 0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0, 0, 0}},
-        {"last shared", {0, 0, 0, 0, 0, 0, 9, 9}, {0, 0, 0, 0, 0, 0, 1, 1}},
+        {.name = "group complete", .functions = {2, 3, 4, 0, 0, 0, 0, 0},
+         .failing = {0, 0, 0, 0, 0, 0, 0, 0}},
+        {.name = "group incomplete", .functions = {2, 3, 0, 0, 0, 0, 0, 0},
+         .failing = {1, 1, 0, 0, 0, 0, 0, 0}},
+        {.name = "group spread", .functions = {0, 4, 0, 0, 2, 0, 3, 1},
+         .failing = {0, 0, 0, 0, 0, 0, 0, 0}},
+        {.name = "shared", .functions = {1, 1, 0, 0, 0, 0, 0, 0},
+         .failing = {1, 1, 0, 0, 0, 0, 0, 0}},
+        {.name = "group twice", .functions = {2, 3, 4, 2, 0, 0, 0, 0},
+         .failing = {1, 1, 1, 1, 0, 0, 0, 0}},
+        {.name = "distinct", .functions = {5, 1, 6, 7, 8, 9, 0, 0},
+         .failing = {0, 0, 0, 0, 0, 0, 0, 0}},
+        {.name = "none", .functions = {0, 0, 0, 0, 0, 0, 0, 0},
+         .failing = {0, 0, 0, 0, 0, 0, 0, 0}},
+        {.name = "negative", .functions = {-1, -1, 0, 0, 0, 0, 0, 0},
+         .failing = {0, 0, 0, 0, 0, 0, 0, 0}},
+        {.name = "last shared", .functions = {0, 0, 0, 0, 0, 0, 9, 9},
+         .failing = {0, 0, 0, 0, 0, 0, 1, 1}},
     };
     const std::unique_ptr<CCustomData> data = dataSet(E_DEVICE_80_71);
     for (const sFunctionCase &c : cases) {
@@ -191,12 +191,18 @@ TEST_F(CCustomDataTest, DigitalInputFunctionsConflictWhenSharedOrGroupIncomplete
 TEST_F(CCustomDataTest, DigitalOutputFunctionsConflictWhenSharedOrTwoLoadMessages)
 {
     const sFunctionCase cases[] = {
-        {"two load messages", {5, 6, 0, 0, 0, 0, 0, 0}, {1, 1, 0, 0, 0, 0, 0, 0}},
-        {"distinct", {1, 2, 3, 4, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0, 0, 0}},
-        {"shared", {1, 1, 0, 0, 0, 0, 0, 0}, {1, 1, 0, 0, 0, 0, 0, 0}},
-        {"one load message", {8, 1, 2, 3, 4, 9, 10, 0}, {0, 0, 0, 0, 0, 0, 0, 0}},
-        {"load messages apart", {8, 1, 2, 3, 0, 0, 0, 5}, {1, 0, 0, 0, 0, 0, 0, 1}},
-        {"none", {0, 0, 0, 0, 0, 0, -3, -3}, {0, 0, 0, 0, 0, 0, 0, 0}},
+        {.name = "two load messages", .functions = {5, 6, 0, 0, 0, 0, 0, 0},
+         .failing = {1, 1, 0, 0, 0, 0, 0, 0}},
+        {.name = "distinct", .functions = {1, 2, 3, 4, 0, 0, 0, 0},
+         .failing = {0, 0, 0, 0, 0, 0, 0, 0}},
+        {.name = "shared", .functions = {1, 1, 0, 0, 0, 0, 0, 0},
+         .failing = {1, 1, 0, 0, 0, 0, 0, 0}},
+        {.name = "one load message", .functions = {8, 1, 2, 3, 4, 9, 10, 0},
+         .failing = {0, 0, 0, 0, 0, 0, 0, 0}},
+        {.name = "load messages apart", .functions = {8, 1, 2, 3, 0, 0, 0, 5},
+         .failing = {1, 0, 0, 0, 0, 0, 0, 1}},
+        {.name = "none", .functions = {0, 0, 0, 0, 0, 0, -3, -3},
+         .failing = {0, 0, 0, 0, 0, 0, 0, 0}},
     };
     const std::unique_ptr<CCustomData> data = dataSet(E_DEVICE_80_71);
     for (const sFunctionCase &c : cases) {
@@ -222,9 +228,14 @@ struct sSafetyCase
 TEST_F(CCustomDataTest, EmergencyStopInputIsNeededExceptBySeries80Type72)
 {
     const sSafetyCase cases[] = {
-        {"047.80.7223A", NONE, 0}, {"047.80.7223A", 2, 0},
-        {"047.80.7123A", NONE, 1}, {"047.80.7123A", 3, 0}, {"047.80.7123A", 7, 0},
-        {"047.82.1015", NONE, 1}, {"047.81.7215", NONE, 1}, {"", NONE, 1},
+        {.article = "047.80.7223A", .inputWithStop = NONE, .result = 0},
+        {.article = "047.80.7223A", .inputWithStop = 2, .result = 0},
+        {.article = "047.80.7123A", .inputWithStop = NONE, .result = 1},
+        {.article = "047.80.7123A", .inputWithStop = 3, .result = 0},
+        {.article = "047.80.7123A", .inputWithStop = 7, .result = 0},
+        {.article = "047.82.1015", .inputWithStop = NONE, .result = 1},
+        {.article = "047.81.7215", .inputWithStop = NONE, .result = 1},
+        {.article = "", .inputWithStop = NONE, .result = 1},
     };
     for (const sSafetyCase &c : cases) {
         SCOPED_TRACE(testing::Message() << c.article << " / " << c.inputWithStop);

@@ -1,18 +1,14 @@
 #pragma once
 
-#include "../QvnTestFiles.h"
+#include "CInstallationFixture.h"
 
 #include "CCustomData.h"
 
 #include "CMessageBoxRecorder.h"
-#include "NExecutable.h"
 
 #include <QByteArray>
-#include <QDir>
-#include <QFile>
 #include <QString>
 #include <QStringList>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -189,7 +185,7 @@ private:
 
 // A temporary installation (fixture catalogue, an executable file for the version, the
 // texts of "Main" as "caption" and "text <n>") with a message-box recorder.
-class CDataFileFixture : public testing::Test
+class CDataFileFixture : public CInstallationFixture
 {
 protected:
     static constexpr int ON = 127;
@@ -197,20 +193,15 @@ protected:
 
     void SetUp() override
     {
-        ASSERT_TRUE(m_directory.isValid());
-        m_base = m_directory.path() + u'/';
-        for (const char *directory : {"KQ_Ini", "KQ_Txt", "KQ_Exe", "files"})
-            ASSERT_TRUE(QDir().mkpath(m_base + QString::fromLatin1(directory)));
-        ASSERT_TRUE(QFile::copy(QStringLiteral(QVN_FIXTURE_DIR "/catalogue/Device.xml"),
-                                m_base + QStringLiteral("KQ_Ini/Device.xml")));
+        ASSERT_NO_FATAL_FAILURE(CInstallationFixture::SetUp());
+        ASSERT_NO_FATAL_FAILURE(makeDirectory("files"));
+        ASSERT_NO_FATAL_FAILURE(installCatalogue());
         QByteArray texts = "[MsgBox]\n\"caption\"\n";
         for (int index = 1; index < MSG_TEXTS; ++index)
             texts += "\"text " + QByteArray::number(index) + "\"\n";
-        writeFile(m_base + QStringLiteral("KQ_Txt/Main.eng"), texts);
-        writeFile(m_base + QStringLiteral("KQ_Exe/quorivanth"), "program");
-        NExecutable::setFilePathOverride(m_base + QStringLiteral("KQ_Exe/quorivanth"));
+        ASSERT_NO_FATAL_FAILURE(writeFile(txtPath() + QStringLiteral("Main.eng"), texts));
+        ASSERT_NO_FATAL_FAILURE(installProgram("program"));
     }
-    void TearDown() override { NExecutable::setFilePathOverride(QString()); }
 
     /// A data set of the device of an article number, its logic code set.
     std::unique_ptr<CCustomData> dataSet(const QString &article, int logicCode)
@@ -288,7 +279,5 @@ protected:
     }
 
     CMessageBoxRecorder m_boxes;        // installed for the test's lifetime
-    QTemporaryDir m_directory;
-    QString m_base;                     // the temporary installation, with '/'
     EUserLevel m_level = 0;
 };

@@ -84,7 +84,11 @@ TEST_F(CDataFileTransactionTest, ProtectionIsTheKnowHowFlagOrItsHiddenContent)
         bool isProtected;
     };
     const sProtectionCase cases[] = {
-        {0, 0, false}, {ON, ON, true}, {ON, 0, true}, {0, ON, true}, {1, 0, true},
+        {.knowHow = 0, .active = 0, .isProtected = false},
+        {.knowHow = ON, .active = ON, .isProtected = true},
+        {.knowHow = ON, .active = 0, .isProtected = true},
+        {.knowHow = 0, .active = ON, .isProtected = true},
+        {.knowHow = 1, .active = 0, .isProtected = true},
     };
     for (const sProtectionCase &c : cases) {
         m_data->setDataLL(E_WDU_KNOWHOW_PROTECTION, CEditValue(c.knowHow));

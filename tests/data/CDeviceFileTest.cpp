@@ -115,7 +115,8 @@ TEST_F(CDeviceFileTest, DeviceListOfAllSeriesKeepsOnlyDeviceEntriesWithoutPrefix
     ASSERT_EQ(m_catalogue.getDevList(&list), 0);
     EXPECT_EQ(list, (QStringList{"047.80.3112A", "047.80.3122A", "047.80.3124Y",
                                  "047.80.5015A", "047.80.5022B", "047.80.7123A",
-                                 "047.80.7223A", "047.81.1022", "047.81.2022",
+                                 "047.80.7223A", "047.80.5012A", "047.80.7105A",
+                                 "047.81.1022", "047.81.2022", "047.81.1005",
                                  "047.82.1015"}));
 }
 
@@ -130,10 +131,10 @@ TEST_F(CDeviceFileTest, DeviceListOfALogicCodeTakesTheEntriesOfItsPrefix)
     openFixture();
     const sCodeListCase cases[] = {
         {E_DEVICE_80_31, {"047.80.3112A", "047.80.3122A", "047.80.3124Y"}},
-        {E_DEVICE_80_50, {"047.80.5015A", "047.80.5022B"}},
-        {E_DEVICE_80_71, {"047.80.7123A"}},             // type 72 is never listed by code
+        {E_DEVICE_80_50, {"047.80.5015A", "047.80.5022B", "047.80.5012A"}},
+        {E_DEVICE_80_71, {"047.80.7123A", "047.80.7105A"}},   // type 72 is never listed by code
         {E_DEVICE_80_30, {}},
-        {E_DEVICE_81_10, {"047.81.1022"}},
+        {E_DEVICE_81_10, {"047.81.1022", "047.81.1005"}},
         {E_DEVICE_82_10, {"047.82.1015"}},
         {E_DEVICE_UNKNOWN, {}},
         {12345, {}},
@@ -168,18 +169,32 @@ struct sDeviceDataCase
 TEST_F(CDeviceFileTest, DeviceDataOfAnArticleReadsTheEntryOfItsSeries)
 {
     openFixture();
-    const NSTypeDef::sDevData untouched = {-9, -9.0, -9.0, -9.0};
+    const NSTypeDef::sDevData untouched = {.dcLinkVoltage = -9, .power = -9.0, .currentS1 = -9.0,
+                                           .currentPeak = -9.0};
     const sDeviceDataCase cases[] = {
-        {"047.80.3112A", 0, {325, 1.5, 7.0, 14.5}},
-        {"047.80.3124Y", 0, {565, 3.0, 7.2, 14.4}},         // voltage written as INT32
-        {"047.82.1015 \t", 0, {565, 0.75, 2.3, 4.6}},       // trailing blanks are dropped
-        {"047.81.1022", 0, {565, 1.5, 4.1, 8.2}},
-        {"047.80.5015A", 1, {0, 0.75, 4.0, 8.0}},           // no voltage: unknown
-        {"047.80.5022B", 0, {0, 1.5, -9.0, -9.0}},          // voltage no number; no currents
-        {"047.80.3199A", 1, {0, -9.0, -9.0, -9.0}},         // no such entry
-        {"047.83.1015", 1, untouched},                      // no such series
-        {"047.8x.1015", 1, untouched},
-        {"", 1, untouched},
+        {.article = "047.80.3112A", .result = 0,
+         .data = {.dcLinkVoltage = 325, .power = 1.5, .currentS1 = 7.0, .currentPeak = 14.5}},
+        // voltage written as INT32
+        {.article = "047.80.3124Y", .result = 0,
+         .data = {.dcLinkVoltage = 565, .power = 3.0, .currentS1 = 7.2, .currentPeak = 14.4}},
+        // trailing blanks are dropped
+        {.article = "047.82.1015 \t", .result = 0,
+         .data = {.dcLinkVoltage = 565, .power = 0.75, .currentS1 = 2.3, .currentPeak = 4.6}},
+        {.article = "047.81.1022", .result = 0,
+         .data = {.dcLinkVoltage = 565, .power = 1.5, .currentS1 = 4.1, .currentPeak = 8.2}},
+        // no voltage: unknown
+        {.article = "047.80.5015A", .result = 1,
+         .data = {.dcLinkVoltage = 0, .power = 0.75, .currentS1 = 4.0, .currentPeak = 8.0}},
+        // voltage no number; no currents
+        {.article = "047.80.5022B", .result = 0,
+         .data = {.dcLinkVoltage = 0, .power = 1.5, .currentS1 = -9.0, .currentPeak = -9.0}},
+        // no such entry
+        {.article = "047.80.3199A", .result = 1,
+         .data = {.dcLinkVoltage = 0, .power = -9.0, .currentS1 = -9.0, .currentPeak = -9.0}},
+        // no such series
+        {.article = "047.83.1015", .result = 1, .data = untouched},
+        {.article = "047.8x.1015", .result = 1, .data = untouched},
+        {.article = "", .result = 1, .data = untouched},
     };
     for (const sDeviceDataCase &c : cases) {
         SCOPED_TRACE(c.article);
@@ -207,8 +222,13 @@ TEST_F(CDeviceFileTest, VoltClassesGiveTheirLettersAndVoltages)
         const char *letter;
         int result;
         int voltage;
-    } letters[] = {{"", 0, 400}, {"A", 0, 230}, {"a", 0, 230}, {"B", 0, 100},
-                   {"x", 1, -5}, {"q", 1, -5}, {"Y", 0, 400}};
+    } letters[] = {{.letter = "", .result = 0, .voltage = 400},
+                   {.letter = "A", .result = 0, .voltage = 230},
+                   {.letter = "a", .result = 0, .voltage = 230},
+                   {.letter = "B", .result = 0, .voltage = 100},
+                   {.letter = "x", .result = 1, .voltage = -5},
+                   {.letter = "q", .result = 1, .voltage = -5},
+                   {.letter = "Y", .result = 0, .voltage = 400}};
     for (const auto &c : letters) {
         SCOPED_TRACE(c.letter);
         int voltage = -5;
@@ -229,11 +249,16 @@ TEST_F(CDeviceFileTest, VoltClassLetterOfAVoltageDependsOnTheSeries)
 {
     openFixture();
     const sVoltIdCase cases[] = {
-        {E_DEVICE_80_31, 230, 0, "A"}, {E_DEVICE_80_50, 400, 0, "Y"},
-        {E_DEVICE_80_99, 100, 0, "B"}, {E_DEVICE_80_71, 230, 0, "A"},
-        {E_DEVICE_80_31, 50, 1, "kept"}, {E_DEVICE_80_31, 0, 1, "kept"},
-        {E_DEVICE_81_10, 230, 0, ""}, {E_DEVICE_82_10, 12345, 0, ""},
-        {E_DEVICE_UNKNOWN, 230, 1, "kept"}, {12345, 230, 1, "kept"},
+        {.code = E_DEVICE_80_31, .voltage = 230, .result = 0, .letter = "A"},
+        {.code = E_DEVICE_80_50, .voltage = 400, .result = 0, .letter = "Y"},
+        {.code = E_DEVICE_80_99, .voltage = 100, .result = 0, .letter = "B"},
+        {.code = E_DEVICE_80_71, .voltage = 230, .result = 0, .letter = "A"},
+        {.code = E_DEVICE_80_31, .voltage = 50, .result = 1, .letter = "kept"},
+        {.code = E_DEVICE_80_31, .voltage = 0, .result = 1, .letter = "kept"},
+        {.code = E_DEVICE_81_10, .voltage = 230, .result = 0, .letter = ""},
+        {.code = E_DEVICE_82_10, .voltage = 12345, .result = 0, .letter = ""},
+        {.code = E_DEVICE_UNKNOWN, .voltage = 230, .result = 1, .letter = "kept"},
+        {.code = 12345, .voltage = 230, .result = 1, .letter = "kept"},
     };
     for (const sVoltIdCase &c : cases) {
         SCOPED_TRACE(testing::Message() << c.code << " / " << c.voltage);
@@ -273,14 +298,18 @@ TEST_F(CDeviceFileTest, DeviceOfTypeVoltageAndPowerIsFoundByExactPower)
 {
     openFixture();
     const sDeviceStrCase cases[] = {
-        {E_DEVICE_80_31, 230, 2.25, 0, "047.80.3122A"},
-        {E_DEVICE_80_31, 400, 3.0, 0, "047.80.3124Y"},
-        {E_DEVICE_80_31, 230, 3.0, 1, "kept"},          // that power has another volt class
-        {E_DEVICE_80_31, 230, 2.2500001, 1, "kept"},
-        {E_DEVICE_80_31, 999, 1.5, 1, "kept"},
-        {E_DEVICE_81_10, 0, 1.5, 0, "047.81.1022"},
-        {E_DEVICE_80_71, 230, 2.2, 0, "047.80.7123A"},
-        {E_DEVICE_UNKNOWN, 230, 1.5, 1, "kept"},
+        {.code = E_DEVICE_80_31, .voltage = 230, .power = 2.25, .result = 0,
+         .name = "047.80.3122A"},
+        {.code = E_DEVICE_80_31, .voltage = 400, .power = 3.0, .result = 0,
+         .name = "047.80.3124Y"},
+        // that power has another volt class
+        {.code = E_DEVICE_80_31, .voltage = 230, .power = 3.0, .result = 1, .name = "kept"},
+        {.code = E_DEVICE_80_31, .voltage = 230, .power = 2.2500001, .result = 1, .name = "kept"},
+        {.code = E_DEVICE_80_31, .voltage = 999, .power = 1.5, .result = 1, .name = "kept"},
+        {.code = E_DEVICE_81_10, .voltage = 0, .power = 1.5, .result = 0, .name = "047.81.1022"},
+        {.code = E_DEVICE_80_71, .voltage = 230, .power = 2.2, .result = 0,
+         .name = "047.80.7123A"},
+        {.code = E_DEVICE_UNKNOWN, .voltage = 230, .power = 1.5, .result = 1, .name = "kept"},
     };
     for (const sDeviceStrCase &c : cases) {
         SCOPED_TRACE(testing::Message() << c.code << " / " << c.voltage << " / " << c.power);

@@ -5,12 +5,12 @@
 
 #include "CTextFile.h"
 
+#include "CInstallationFixture.h"
+
 #include "CMessageBoxRecorder.h"
-#include "NExecutable.h"
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -23,7 +23,6 @@ using namespace NSDataConst;
 
 namespace
 {
-const QString FIXTURE_CATALOGUE = QStringLiteral(QVN_FIXTURE_DIR "/catalogue/Device.xml");
 const QString LEGACY_FIXTURES = QStringLiteral(QVN_FIXTURE_DIR "/legacy/");
 
 constexpr int NO_VERSION = CLoadSaveFile::RESULT_NO_VERSION_LINE;
@@ -86,21 +85,18 @@ CEditValue deviceValue(const CAdvData &data, int id)
 }
 
 // Data sets in a temporary installation with the fixture catalogue; every box is recorded.
-class LegacyFileTest : public testing::Test
+class LegacyFileTest : public CInstallationFixture
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_directory.isValid());
-        ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("KQ_Ini"))));
-        ASSERT_TRUE(QFile::copy(FIXTURE_CATALOGUE, path(QStringLiteral("KQ_Ini/Device.xml"))));
-        NExecutable::setFilePathOverride(path(QStringLiteral("KQ_Exe/quorivanth")));
+        ASSERT_NO_FATAL_FAILURE(CInstallationFixture::SetUp());
+        ASSERT_NO_FATAL_FAILURE(installCatalogue());
         ASSERT_EQ(m_texts.loadFile(write(QStringLiteral("Main.ENG"), MSG_TEXTS)),
                   CTextFile::LOAD_OK);
     }
-    void TearDown() override { NExecutable::setFilePathOverride(QString()); }
 
-    QString path(const QString &name) const { return m_directory.path() + u'/' + name; }
+    QString path(const QString &name) const { return m_base + name; }
 
     QString write(const QString &name, const QByteArray &bytes) const
     {
@@ -143,7 +139,6 @@ protected:
         return file.openConfigurationFile(filePath, &data);
     }
 
-    QTemporaryDir m_directory;
     EUserLevel m_level = 10;
     CTextFile m_texts;
     CMessageBoxRecorder m_boxes;

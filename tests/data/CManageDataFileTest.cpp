@@ -198,11 +198,23 @@ TEST_F(CManageDataFileTest, EveryCodeShowsItsTextAndOthersShowNone)
         int text;                       ///< -1: no box
     };
     const sCodeText codes[] = {
-        {0, false, -1},   {1, false, 2},    {1, true, 6},     {2, false, -1},
-        {4, true, -1},    {128, false, 4},  {129, false, 7},  {130, false, -1},
-        {131, false, 3},  {132, true, 5},   {133, false, 3},  {134, false, 2},
-        {135, true, 6},   {136, false, 8},  {137, false, 9},  {138, false, 10},
-        {139, false, -1},
+        {.code = 0, .saving = false, .text = -1},
+        {.code = 1, .saving = false, .text = 2},
+        {.code = 1, .saving = true, .text = 6},
+        {.code = 2, .saving = false, .text = -1},
+        {.code = 4, .saving = true, .text = -1},
+        {.code = 128, .saving = false, .text = 4},
+        {.code = 129, .saving = false, .text = 7},
+        {.code = 130, .saving = false, .text = -1},
+        {.code = 131, .saving = false, .text = 3},
+        {.code = 132, .saving = true, .text = 5},
+        {.code = 133, .saving = false, .text = 3},
+        {.code = 134, .saving = false, .text = 2},
+        {.code = 135, .saving = true, .text = 6},
+        {.code = 136, .saving = false, .text = 8},
+        {.code = 137, .saving = false, .text = 9},
+        {.code = 138, .saving = false, .text = 10},
+        {.code = 139, .saving = false, .text = -1},
     };
     CManageDataFile manager(m_data.get());
     for (const sCodeText &c : codes) {

@@ -59,18 +59,30 @@ TEST_P(CDevSimDeviceType, AnswersWithTheLengthsOfItsProtocol)
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, CDevSimDeviceType, testing::Values(
-    sTypeCase{"p1_800431", "047.80.5023", -1, 21800431, 1, 3, 1},
-    sTypeCase{"p1_800432", "047.80.3005", -1, 21800432, 1, 2, 1},
-    sTypeCase{"p1_800447", "047.80.7005", -1, 21800447, 1, 4, 1},
-    sTypeCase{"p2_800518", "047.80.3105A", -1, 21800518, 2, 6, 2},
-    sTypeCase{"p2_800523", "047.80.7105A", -1, 21800523, 2, 7, 2},
-    sTypeCase{"p2_800523type72", "047.80.7205A", -1, 21800523, 2, 7, 2},
-    sTypeCase{"p2_817299", "047.80.9905A", -1, 21817299, 2, 255, 2},
-    sTypeCase{"series81ReportsType2", "047.81.1005A", -1, 21817300, 2, 16, 2},
-    sTypeCase{"p2_826400", "047.82.1005A", -1, 21826400, 2, 17, 2},
-    sTypeCase{"plainProtocol2", "047.80.5023", 2, 21800431, 2, 3, 2},
-    sTypeCase{"protocolType0", "047.80.3105A", 0, 21800518, 0, 6, 1},
-    sTypeCase{"noLogicCodeWithType2", "047.80.1005", 2, 0, 2, 0, 2}),
+    sTypeCase{.name = "p1_800431", .article = "047.80.5023", .protocolTypeOption = -1,
+              .logicCode = 21800431, .reportedType = 1, .printCode = 3, .protocol = 1},
+    sTypeCase{.name = "p1_800432", .article = "047.80.3005", .protocolTypeOption = -1,
+              .logicCode = 21800432, .reportedType = 1, .printCode = 2, .protocol = 1},
+    sTypeCase{.name = "p1_800447", .article = "047.80.7005", .protocolTypeOption = -1,
+              .logicCode = 21800447, .reportedType = 1, .printCode = 4, .protocol = 1},
+    sTypeCase{.name = "p2_800518", .article = "047.80.3105A", .protocolTypeOption = -1,
+              .logicCode = 21800518, .reportedType = 2, .printCode = 6, .protocol = 2},
+    sTypeCase{.name = "p2_800523", .article = "047.80.7105A", .protocolTypeOption = -1,
+              .logicCode = 21800523, .reportedType = 2, .printCode = 7, .protocol = 2},
+    sTypeCase{.name = "p2_800523type72", .article = "047.80.7205A", .protocolTypeOption = -1,
+              .logicCode = 21800523, .reportedType = 2, .printCode = 7, .protocol = 2},
+    sTypeCase{.name = "p2_817299", .article = "047.80.9905A", .protocolTypeOption = -1,
+              .logicCode = 21817299, .reportedType = 2, .printCode = 255, .protocol = 2},
+    sTypeCase{.name = "series81ReportsType2", .article = "047.81.1005A", .protocolTypeOption = -1,
+              .logicCode = 21817300, .reportedType = 2, .printCode = 16, .protocol = 2},
+    sTypeCase{.name = "p2_826400", .article = "047.82.1005A", .protocolTypeOption = -1,
+              .logicCode = 21826400, .reportedType = 2, .printCode = 17, .protocol = 2},
+    sTypeCase{.name = "plainProtocol2", .article = "047.80.5023", .protocolTypeOption = 2,
+              .logicCode = 21800431, .reportedType = 2, .printCode = 3, .protocol = 2},
+    sTypeCase{.name = "protocolType0", .article = "047.80.3105A", .protocolTypeOption = 0,
+              .logicCode = 21800518, .reportedType = 0, .printCode = 6, .protocol = 1},
+    sTypeCase{.name = "noLogicCodeWithType2", .article = "047.80.1005", .protocolTypeOption = 2,
+              .logicCode = 0, .reportedType = 2, .printCode = 0, .protocol = 2}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(NDevSimTypes, KnownTypesCoverEveryLogicCode)
@@ -153,15 +165,24 @@ TEST_P(CDevSimDriveCommands, ShowInTheStatusAnswer)
         s.pendingError = 42;
     }));
     const std::vector<sDriveStep> steps = {
-        {"start while off", 3, {}, ERROR_PENDING, ON | RUNNING, 0, 0, 0, 42},
-        {"converter on", 1, {}, ON, RUNNING, 0, 0, 0, 42},
-        {"reference 30000", 16, hex("0BB8"), ON, RUNNING, 0, 30000, 0, 42},
-        {"start", 3, {}, ON | RUNNING, 0, 30000, 30000, 0, 42},
-        {"select set 3", 27, hex("03"), ON | RUNNING, 0, 30000, 30000, 3, 42},
-        {"stop", 5, {}, ON, RUNNING, 0, 30000, 3, 42},
-        {"start again", 3, {}, RUNNING, 0, 30000, 30000, 3, 42},
-        {"converter off", 8, {}, 0, ON | RUNNING, 0, 30000, 3, 42},
-        {"reset", 0, {}, 0, ERROR_PENDING, 0, 30000, 3, 0},
+        {.what = "start while off", .index = 3, .data = {}, .set = ERROR_PENDING,
+         .clear = ON | RUNNING, .speed = 0, .reference = 0, .activeSet = 0, .pendingError = 42},
+        {.what = "converter on", .index = 1, .data = {}, .set = ON, .clear = RUNNING, .speed = 0,
+         .reference = 0, .activeSet = 0, .pendingError = 42},
+        {.what = "reference 30000", .index = 16, .data = hex("0BB8"), .set = ON, .clear = RUNNING,
+         .speed = 0, .reference = 30000, .activeSet = 0, .pendingError = 42},
+        {.what = "start", .index = 3, .data = {}, .set = ON | RUNNING, .clear = 0, .speed = 30000,
+         .reference = 30000, .activeSet = 0, .pendingError = 42},
+        {.what = "select set 3", .index = 27, .data = hex("03"), .set = ON | RUNNING, .clear = 0,
+         .speed = 30000, .reference = 30000, .activeSet = 3, .pendingError = 42},
+        {.what = "stop", .index = 5, .data = {}, .set = ON, .clear = RUNNING, .speed = 0,
+         .reference = 30000, .activeSet = 3, .pendingError = 42},
+        {.what = "start again", .index = 3, .data = {}, .set = RUNNING, .clear = 0, .speed = 30000,
+         .reference = 30000, .activeSet = 3, .pendingError = 42},
+        {.what = "converter off", .index = 8, .data = {}, .set = 0, .clear = ON | RUNNING,
+         .speed = 0, .reference = 30000, .activeSet = 3, .pendingError = 42},
+        {.what = "reset", .index = 0, .data = {}, .set = 0, .clear = ERROR_PENDING, .speed = 0,
+         .reference = 30000, .activeSet = 3, .pendingError = 0},
     };
     for (const sDriveStep &step : steps) {
         SCOPED_TRACE(step.what);
@@ -307,10 +328,14 @@ TEST_P(CDevSimBootLoader, TakesRecordsBetweenPrepareAndStart)
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, CDevSimBootLoader, testing::Values(
-    sBootCase{"s1Protocol2", "047.80.3105A", 2, true},
-    sBootCase{"s3Series82", "047.82.1005A", 4, true},
-    sBootCase{"s3Series81", "047.81.1005A", 4, true},
-    sBootCase{"s1Protocol1", "047.80.3005", 2, false}),
+    sBootCase{.name = "s1Protocol2", .article = "047.80.3105A", .addressWidth = 2,
+              .baudChangeInBoot = true},
+    sBootCase{.name = "s3Series82", .article = "047.82.1005A", .addressWidth = 4,
+              .baudChangeInBoot = true},
+    sBootCase{.name = "s3Series81", .article = "047.81.1005A", .addressWidth = 4,
+              .baudChangeInBoot = true},
+    sBootCase{.name = "s1Protocol1", .article = "047.80.3005", .addressWidth = 2,
+              .baudChangeInBoot = false}),
     [](const auto &info) { return std::string(info.param.name); });
 
 namespace

@@ -72,10 +72,14 @@ TEST_P(CDevSimAnswerFault, SpoilsOneAnswerAndTheResendIsClean)
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, CDevSimAnswerFault, testing::Values(
-    sAnswerFaultCase{"wrongCounter", EDevSimFault::WrongCounter, INFO_TELEGRAM, false, true},
-    sAnswerFaultCase{"longAnswer", EDevSimFault::LongAnswer, INFO_TELEGRAM + 1, true, true},
-    sAnswerFaultCase{"shortAnswer", EDevSimFault::ShortAnswer, INFO_TELEGRAM - 1, true, true},
-    sAnswerFaultCase{"badChecksum", EDevSimFault::BadChecksum, INFO_TELEGRAM, true, false}),
+    sAnswerFaultCase{.name = "wrongCounter", .fault = EDevSimFault::WrongCounter,
+                     .length = INFO_TELEGRAM, .counterRight = false, .checksumRight = true},
+    sAnswerFaultCase{.name = "longAnswer", .fault = EDevSimFault::LongAnswer,
+                     .length = INFO_TELEGRAM + 1, .counterRight = true, .checksumRight = true},
+    sAnswerFaultCase{.name = "shortAnswer", .fault = EDevSimFault::ShortAnswer,
+                     .length = INFO_TELEGRAM - 1, .counterRight = true, .checksumRight = true},
+    sAnswerFaultCase{.name = "badChecksum", .fault = EDevSimFault::BadChecksum,
+                     .length = INFO_TELEGRAM, .counterRight = true, .checksumRight = false}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(CDevSimFixture, NakFaultRefusesWithoutExecuting)

@@ -1,17 +1,16 @@
 #pragma once
 
-#include "CDevSim.h"
 #include "CDevSimTestPort.h"
-#include "NDevSimTypes.h"
 
-#include <QCoreApplication>
+#include "CSimulatedDrive.h"
+#include "NDevSimTest.h"
+
+#include "CDevSim.h"
+#include "NDevSimTypes.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <functional>
-#include <memory>
-#include <thread>
 
 namespace NDevSimTest
 {
@@ -52,60 +51,6 @@ inline QByteArray hex(const char *text)
 {
     return QByteArray::fromHex(text);
 }
-
-/// A bounded poll for a condition another thread makes true.
-inline bool waitUntil(const std::function<bool()> &condition,
-                      std::chrono::milliseconds timeout = 2000ms)
-{
-    const auto end = std::chrono::steady_clock::now() + timeout;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() >= end)
-            return false;
-        std::this_thread::sleep_for(1ms);
-    }
-    return true;
-}
-
-/// The same, for a waiter on the GUI thread: events (queued boxes, reports) are processed
-/// meanwhile.
-inline bool waitUntilProcessingEvents(const std::function<bool()> &condition,
-                                      std::chrono::milliseconds timeout)
-{
-    const auto end = std::chrono::steady_clock::now() + timeout;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() >= end)
-            return false;
-        QCoreApplication::processEvents();
-        std::this_thread::sleep_for(2ms);
-    }
-    return true;
-}
-
-inline sDevSimState stateOf(const QString &article, int protocolType = -1)
-{
-    sDevSimType type;
-    EXPECT_TRUE(NDevSimTypes::identify(article, protocolType, &type)) << article.toStdString();
-    return NDevSimTypes::defaultState(type);
-}
-
-/// No pacing and steady values: fast, exact tests.
-inline sDevSimConfig fastConfig()
-{
-    sDevSimConfig config;
-    config.pacing = false;
-    config.moveActualValues = false;
-    return config;
-}
-
-inline quint16 u16At(const QByteArray &bytes, int offset)
-{
-    return quint16((quint8(bytes[offset]) << 8) | quint8(bytes[offset + 1]));
-}
-
-inline quint32 u32At(const QByteArray &bytes, int offset)
-{
-    return (quint32(u16At(bytes, offset)) << 16) | u16At(bytes, offset + 2);
-}
 } // namespace NDevSimTest
 
 // A started simulator and the program's end of its line at 19200.
@@ -115,7 +60,7 @@ protected:
     void TearDown() override
     {
         m_port.close();
-        m_simulator.reset();
+        m_drive.stop();
     }
 
     void startSimulator(const sDevSimState &state,
@@ -129,13 +74,11 @@ protected:
     void startSimulatorLeavingTheLine(const sDevSimState &state,
                                       const sDevSimConfig &config = NDevSimTest::fastConfig())
     {
-        m_simulator = std::make_unique<CDevSim>(config, state);
-        QString error;
-        ASSERT_TRUE(m_simulator->start(&error)) << error.toStdString();
-        ASSERT_TRUE(m_port.openAsItIs(m_simulator->slavePath()));
+        ASSERT_NO_FATAL_FAILURE(m_drive.start(state, config));
+        ASSERT_TRUE(m_port.openAsItIs(m_drive.portName()));
     }
 
-    CDevSim &sim() { return *m_simulator; }
+    CDevSim &sim() { return m_drive.sim(); }
     CDevSimTestPort &port() { return m_port; }
     quint8 nextCounter() { return ++m_counter; }
 
@@ -187,7 +130,7 @@ protected:
     }
 
 private:
-    std::unique_ptr<CDevSim> m_simulator;
+    CSimulatedDrive m_drive;
     CDevSimTestPort m_port;
     quint8 m_counter = 0;
 };

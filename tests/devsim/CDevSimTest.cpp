@@ -250,10 +250,10 @@ TEST_P(CDevSimLine, BytesWithOtherLineSettingsAreDropped)
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, CDevSimLine, testing::Values(
-    sLineCase{"neverSet", false, 0, 0},
-    sLineCase{"rate115200", true, 115200, 1},
-    sLineCase{"rate9600", true, 9600, 1},
-    sLineCase{"twoStopBits", true, 19200, 2}),
+    sLineCase{.name = "neverSet", .setsLine = false, .baud = 0, .stopBits = 0},
+    sLineCase{.name = "rate115200", .setsLine = true, .baud = 115200, .stopBits = 1},
+    sLineCase{.name = "rate9600", .setsLine = true, .baud = 9600, .stopBits = 1},
+    sLineCase{.name = "twoStopBits", .setsLine = true, .baud = 19200, .stopBits = 2}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(CDevSimFixture, PartialFrameIsDroppedAfterAGap)

@@ -12,17 +12,21 @@ TEST(NNumberParse, StrtolSaturatesAtThe32BitLimits)
 {
     struct sCase { const char *text; int base; qint64 value; qsizetype consumed; bool overflow; };
     const sCase cases[] = {
-        {"  -42xyz", 10, -42, 5, false},
-        {"+7", 10, 7, 2, false},
-        {"2147483648", 10, 2147483647, 10, true},
-        {"-2147483649", 10, -2147483648LL, 11, true},
-        {"99999999999999999999", 10, 2147483647, 20, true},
-        {"0x1F", 0, 31, 4, false},
-        {"017", 0, 15, 3, false},
-        {"0x", 0, 0, 1, false},          // the 0 is the number, "x" is left over
-        {"abc", 10, 0, 0, false},
-        {"", 10, 0, 0, false},
-        {"12", 1, 0, 0, false},          // no such base
+        {.text = "  -42xyz", .base = 10, .value = -42, .consumed = 5, .overflow = false},
+        {.text = "+7", .base = 10, .value = 7, .consumed = 2, .overflow = false},
+        {.text = "2147483648", .base = 10, .value = 2147483647, .consumed = 10, .overflow = true},
+        {.text = "-2147483649", .base = 10, .value = -2147483648LL, .consumed = 11,
+         .overflow = true},
+        {.text = "99999999999999999999", .base = 10, .value = 2147483647, .consumed = 20,
+         .overflow = true},
+        {.text = "0x1F", .base = 0, .value = 31, .consumed = 4, .overflow = false},
+        {.text = "017", .base = 0, .value = 15, .consumed = 3, .overflow = false},
+        // the 0 is the number, "x" is left over
+        {.text = "0x", .base = 0, .value = 0, .consumed = 1, .overflow = false},
+        {.text = "abc", .base = 10, .value = 0, .consumed = 0, .overflow = false},
+        {.text = "", .base = 10, .value = 0, .consumed = 0, .overflow = false},
+        // no such base
+        {.text = "12", .base = 1, .value = 0, .consumed = 0, .overflow = false},
     };
     for (const sCase &c : cases) {
         const sParsed32 parsed = strtol32(QString::fromLatin1(c.text), c.base);

@@ -6,18 +6,19 @@
 
 #include "CCustomData.h"
 
-#include "../devsim/CDevSimFixture.h"
+#include "CInstallationFixture.h"
+#include "CSimulatedDrive.h"
+#include "NDevSimTest.h"
+
 #include "CDevSim.h"
 #include "NDevSimTypes.h"
 
 #include "CMessageBoxRecorder.h"
-#include "NExecutable.h"
 #include "NPortNames.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -48,7 +49,7 @@ using NDevSimTest::stateOf;
 // file, catalogue), an option file of the test's choosing, a message-box recorder, scripted
 // file dialogs and modal windows, and the main window built on all of it; with startDevice, a
 // simulated drive on the option file's port.
-class CMainFormFixture : public testing::Test
+class CMainFormFixture : public CInstallationFixture
 {
 protected:
     /// What a scripted modal window does: its result.
@@ -56,25 +57,22 @@ protected:
 
     void SetUp() override
     {
-        ASSERT_TRUE(m_directory.isValid());
-        m_base = m_directory.path() + u'/';
+        ASSERT_NO_FATAL_FAILURE(CInstallationFixture::SetUp());
         for (const char *directory : {"KQ_Ini", "KQ_Txt", "KQ_Img"})
-            copyInstalled(QString::fromLatin1(directory));
-        for (const char *directory : {"KQ_Data", "KQ_Hlp", "KQ_Exe"})
-            ASSERT_TRUE(QDir().mkpath(m_base + QString::fromLatin1(directory)));
+            ASSERT_NO_FATAL_FAILURE(copyInstalled(QString::fromLatin1(directory)));
+        for (const char *directory : {"KQ_Data", "KQ_Hlp"})
+            ASSERT_NO_FATAL_FAILURE(makeDirectory(directory));
+        ASSERT_NO_FATAL_FAILURE(installProgram());
         QFile::remove(optionFile());
-        QFile program(m_base + QStringLiteral("KQ_Exe/quorivanth"));     // its version goes
-        ASSERT_TRUE(program.open(QIODevice::WriteOnly));                 // into data files
-        program.close();
-        NExecutable::setFilePathOverride(m_base + QStringLiteral("KQ_Exe/quorivanth"));
-        writeOptions("[Options]\nLangID=1\nLangExt=.eng\nStartoption=0\n[Comm]\nComPort=COM0\n");
+        writeOptionFile(
+            "[Options]\nLangID=1\nLangExt=.eng\nStartoption=0\n[Comm]\nComPort=COM0\n");
     }
 
     void TearDown() override
     {
         m_form.reset();
-        m_sim.reset();
-        NExecutable::setFilePathOverride(QString());
+        m_drive.stop();
+        CInstallationFixture::TearDown();
     }
 
     void copyInstalled(const QString &directory)
@@ -86,28 +84,18 @@ protected:
             ASSERT_TRUE(QFile::copy(source + name, target + name)) << name.toStdString();
     }
 
-    QString optionFile() const { return m_base + QStringLiteral("KQ_Ini/quorivanthOpt.ini"); }
     QString dataPath() const { return m_base + QStringLiteral("KQ_Data/"); }
-
-    void writeOptions(const QByteArray &text) const
-    {
-        QFile file(optionFile());
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(text);
-    }
 
     /// A simulated drive, named as the port of the option file.
     void startDevice(const sDevSimState &state,
                      const sDevSimConfig &config = NMainFormTest::fastConfig())
     {
-        m_sim = std::make_unique<CDevSim>(config, state);
-        QString error;
-        ASSERT_TRUE(m_sim->start(&error)) << error.toStdString();
-        QString setting = NPortNames::settingForPath(m_sim->slavePath());
+        ASSERT_NO_FATAL_FAILURE(m_drive.start(state, config));
+        QString setting = NPortNames::settingForPath(m_drive.portName());
         if (setting.isEmpty())
-            setting = m_sim->slavePath();
-        writeOptions("[Options]\nLangID=1\nLangExt=.eng\nStartoption=0\n[Comm]\nComPort="
-                     + setting.toUtf8() + "\nCbr=19200\n");
+            setting = m_drive.portName();
+        writeOptionFile("[Options]\nLangID=1\nLangExt=.eng\nStartoption=0\n[Comm]\nComPort="
+                        + setting.toUtf8() + "\nCbr=19200\n");
     }
 
     TqvnMainForm::sSetup setup()
@@ -149,7 +137,7 @@ protected:
 
     TqvnMainForm &form() { return *m_form; }
     CCustomData &data() { return *m_form->data(); }
-    CDevSim &sim() { return *m_sim; }
+    CDevSim &sim() { return m_drive.sim(); }
 
     QAction *action(const char *name)
     {
@@ -165,13 +153,11 @@ protected:
 
 
     CMessageBoxRecorder m_boxes;            // installed for the test's lifetime
-    QTemporaryDir m_directory;
-    QString m_base;                         // the temporary installation, with '/'
     QStringList m_nextFiles;                // what the next file dialogs return
     QList<TqvnMainForm::sFileDialog> m_fileDialogs;
     QStringList m_modalWindows;             // class names of the modal windows shown
     FModal m_modal;
     QStringList m_openedFiles;
-    std::unique_ptr<CDevSim> m_sim;
+    CSimulatedDrive m_drive;
     std::unique_ptr<TqvnMainForm> m_form;
 };

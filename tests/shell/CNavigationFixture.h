@@ -49,8 +49,8 @@ class CNavigationFixture : public CShellFixture
 protected:
     void SetUp() override
     {
-        CShellFixture::SetUp();
-        const QString ini = m_base + QStringLiteral("KQ_Ini/");
+        ASSERT_NO_FATAL_FAILURE(CShellFixture::SetUp());
+        const QString ini = iniPath();
         for (const char *file : {"ParamTreeConf.ini", "ParamMotorBase.ini", "DiagTreeConf.ini",
                                  "ToolsTreeConf.ini", "DevTreeConf.Ini", "Device.xml"}) {
             ASSERT_TRUE(QFile::copy(QStringLiteral(QVN_RESOURCE_DIR "/Ini/")
@@ -60,7 +60,7 @@ protected:
         ASSERT_TRUE(QFile::exists(builtUserLevelFile())) << "build the user-level file first";
         ASSERT_TRUE(
             QFile::copy(builtUserLevelFile(), ini + QStringLiteral("Configurationul.uli")));
-        ASSERT_NO_FATAL_FAILURE(copyShippedTexts(QStringLiteral("qvnTreeForm"), txtPath()));
+        ASSERT_NO_FATAL_FAILURE(installShippedTexts(QStringLiteral("qvnTreeForm")));
         writeOptions("LangID=1\nLangExt=.eng\n");
         m_data = std::make_unique<CCustomData>(m_dataLevel);
         (void)m_data->initDataBase();

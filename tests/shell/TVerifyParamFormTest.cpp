@@ -1,4 +1,4 @@
-#include "../pages/common/CFakeDeviceOperations.h"
+#include "CFakeDeviceOperations.h"
 #include "CShellFixture.h"
 
 #include "TVerifyParamForm.h"
@@ -168,10 +168,12 @@ TEST_P(TVerifyParamFormCases, ChecksStopAtTheFirstRefusalWithItsMark)
 INSTANTIATE_TEST_SUITE_P(
     Cases, TVerifyParamFormCases,
     testing::Values(
-        sVerifyCase{"allPassed", CODE_0518, "047.80.3105A", "047.80.3105A", 0, ALL_LINES,
-                    ALL_PASSED, {}},
-        sVerifyCase{"suffixIgnored", CODE_0518, "047.80.3105A7", "047.80.3105A1", 0,
-                    ALL_LINES, ALL_PASSED, {}},
+        sVerifyCase{.name = "allPassed", .logicCode = CODE_0518, .dataArticle = "047.80.3105A",
+                    .deviceArticle = "047.80.3105A", .result = 0, .lines = ALL_LINES,
+                    .pictures = ALL_PASSED, .boxes = {}},
+        sVerifyCase{.name = "suffixIgnored", .logicCode = CODE_0518,
+                    .dataArticle = "047.80.3105A7", .deviceArticle = "047.80.3105A1", .result = 0,
+                    .lines = ALL_LINES, .pictures = ALL_PASSED, .boxes = {}},
         sVerifyCase{.name = "infosFail", .logicCode = CODE_0518, .dataArticle = "047.80.3105A",
                     .deviceArticle = "047.80.3105A", .result = 1, .wduInfosResult = 140},
         sVerifyCase{.name = "deviceNumberFails", .logicCode = CODE_0518,
@@ -180,42 +182,62 @@ INSTANTIATE_TEST_SUITE_P(
         sVerifyCase{.name = "deviceNumberFailureLikeAWarning", .logicCode = CODE_0518,
                     .dataArticle = "047.80.3105A", .deviceArticle = "047.80.3105A",
                     .result = 1, .deviceNumberResult = 5},
-        sVerifyCase{"otherSeries", CODE_0518, "047.80.3105A", "047.81.3105A", 1, {0}, {1},
-                    {{EMsgIcon::Error, 10}}},
-        sVerifyCase{"otherGroup", CODE_0518, "047.80.3105A", "048.80.3105A", 1, {0}, {1},
-                    {{EMsgIcon::Error, 10}}},
-        sVerifyCase{"unreadableDataArticle", CODE_0518, "", "047.80.3105A", 1, {0}, {1},
-                    {{EMsgIcon::Error, 10}}},
-        sVerifyCase{"otherPowerClass", CODE_0518, "047.80.3105A", "047.80.3107A", 1, {0, 1},
-                    {0, 1}, {{EMsgIcon::Error, 11}}},
-        sVerifyCase{"powerClassByCase", CODE_0518, "047.80.31DCA", "047.80.31dcA", 0,
-                    ALL_LINES, ALL_PASSED, {}},
-        sVerifyCase{"developmentDeviceOtherPower", CODE_DEV, "047.80.9905A", "047.80.9907A",
-                    0, ALL_LINES, ALL_PASSED, {}},
-        sVerifyCase{"developmentDeviceOtherLetter", CODE_DEV, "047.80.9905A", "047.80.9905B",
-                    1, {0, 1, 3}, {0, 0, 1}, {{EMsgIcon::Error, 13}}},
-        sVerifyCase{"letterOnOneSideOnly", CODE_0518, "047.80.3105", "047.80.3105X", 1,
-                    {0, 1, 3}, {0, 0, 1}, {{EMsgIcon::Error, 13}}},
-        sVerifyCase{"noLetterOnBothSides", CODE_0518, "047.80.3105", "047.80.3105", 0,
-                    ALL_LINES, ALL_PASSED, {}},
-        sVerifyCase{"inputClash", CODE_0523, "047.80.7105A", "047.80.7105A", 1, {0, 1, 3},
-                    {0, 0, 1}, {{EMsgIcon::Error, 15}}, {5, 1, 1, 0, 0, 0, 0, 0}},
-        sVerifyCase{"noSafetyInput", CODE_0523, "047.80.7105A", "047.80.7105A", 1, {0, 1, 3},
-                    {0, 0, 1}, {{EMsgIcon::Error, 15}}, {2, 3, 4, 0, 0, 0, 0, 0}},
-        sVerifyCase{"type72NeedsNoSafetyInput", CODE_0523, "047.80.7205A", "047.80.7205A", 0,
-                    ALL_LINES, ALL_PASSED, {}, {0, 0, 0, 0, 0, 0, 0, 0}},
-        sVerifyCase{"hardwareWarningOnce", CODE_0523, "047.80.7105A", "047.80.7105A", 5,
-                    {0, 1, 3, 2}, {0, 0, 0, 3}, {{EMsgIcon::Information, 14}}, SAFE_INPUTS,
-                    {0, 0, 1, 0, 0, 1, 0, 0}},
-        sVerifyCase{"hardwareBitPresent", CODE_0523, "047.80.7105A", "047.80.7105A", 0,
-                    ALL_LINES, ALL_PASSED, {}, SAFE_INPUTS, {0x41, 0, 0, 0, 0, 0, 0, 0}},
+        sVerifyCase{.name = "otherSeries", .logicCode = CODE_0518, .dataArticle = "047.80.3105A",
+                    .deviceArticle = "047.81.3105A", .result = 1, .lines = {0}, .pictures = {1},
+                    .boxes = {{EMsgIcon::Error, 10}}},
+        sVerifyCase{.name = "otherGroup", .logicCode = CODE_0518, .dataArticle = "047.80.3105A",
+                    .deviceArticle = "048.80.3105A", .result = 1, .lines = {0}, .pictures = {1},
+                    .boxes = {{EMsgIcon::Error, 10}}},
+        sVerifyCase{.name = "unreadableDataArticle", .logicCode = CODE_0518, .dataArticle = "",
+                    .deviceArticle = "047.80.3105A", .result = 1, .lines = {0}, .pictures = {1},
+                    .boxes = {{EMsgIcon::Error, 10}}},
+        sVerifyCase{.name = "otherPowerClass", .logicCode = CODE_0518,
+                    .dataArticle = "047.80.3105A", .deviceArticle = "047.80.3107A", .result = 1,
+                    .lines = {0, 1}, .pictures = {0, 1}, .boxes = {{EMsgIcon::Error, 11}}},
+        sVerifyCase{.name = "powerClassByCase", .logicCode = CODE_0518,
+                    .dataArticle = "047.80.31DCA", .deviceArticle = "047.80.31dcA", .result = 0,
+                    .lines = ALL_LINES, .pictures = ALL_PASSED, .boxes = {}},
+        sVerifyCase{.name = "developmentDeviceOtherPower", .logicCode = CODE_DEV,
+                    .dataArticle = "047.80.9905A", .deviceArticle = "047.80.9907A", .result = 0,
+                    .lines = ALL_LINES, .pictures = ALL_PASSED, .boxes = {}},
+        sVerifyCase{.name = "developmentDeviceOtherLetter", .logicCode = CODE_DEV,
+                    .dataArticle = "047.80.9905A", .deviceArticle = "047.80.9905B", .result = 1,
+                    .lines = {0, 1, 3}, .pictures = {0, 0, 1}, .boxes = {{EMsgIcon::Error, 13}}},
+        sVerifyCase{.name = "letterOnOneSideOnly", .logicCode = CODE_0518,
+                    .dataArticle = "047.80.3105", .deviceArticle = "047.80.3105X", .result = 1,
+                    .lines = {0, 1, 3}, .pictures = {0, 0, 1}, .boxes = {{EMsgIcon::Error, 13}}},
+        sVerifyCase{.name = "noLetterOnBothSides", .logicCode = CODE_0518,
+                    .dataArticle = "047.80.3105", .deviceArticle = "047.80.3105", .result = 0,
+                    .lines = ALL_LINES, .pictures = ALL_PASSED, .boxes = {}},
+        sVerifyCase{.name = "inputClash", .logicCode = CODE_0523, .dataArticle = "047.80.7105A",
+                    .deviceArticle = "047.80.7105A", .result = 1, .lines = {0, 1, 3},
+                    .pictures = {0, 0, 1}, .boxes = {{EMsgIcon::Error, 15}},
+                    .inputs = {5, 1, 1, 0, 0, 0, 0, 0}},
+        sVerifyCase{.name = "noSafetyInput", .logicCode = CODE_0523, .dataArticle = "047.80.7105A",
+                    .deviceArticle = "047.80.7105A", .result = 1, .lines = {0, 1, 3},
+                    .pictures = {0, 0, 1}, .boxes = {{EMsgIcon::Error, 15}},
+                    .inputs = {2, 3, 4, 0, 0, 0, 0, 0}},
+        sVerifyCase{.name = "type72NeedsNoSafetyInput", .logicCode = CODE_0523,
+                    .dataArticle = "047.80.7205A", .deviceArticle = "047.80.7205A", .result = 0,
+                    .lines = ALL_LINES, .pictures = ALL_PASSED, .boxes = {},
+                    .inputs = {0, 0, 0, 0, 0, 0, 0, 0}},
+        sVerifyCase{.name = "hardwareWarningOnce", .logicCode = CODE_0523,
+                    .dataArticle = "047.80.7105A", .deviceArticle = "047.80.7105A", .result = 5,
+                    .lines = {0, 1, 3, 2}, .pictures = {0, 0, 0, 3},
+                    .boxes = {{EMsgIcon::Information, 14}}, .inputs = SAFE_INPUTS,
+                    .motorBits = {0, 0, 1, 0, 0, 1, 0, 0}},
+        sVerifyCase{.name = "hardwareBitPresent", .logicCode = CODE_0523,
+                    .dataArticle = "047.80.7105A", .deviceArticle = "047.80.7105A", .result = 0,
+                    .lines = ALL_LINES, .pictures = ALL_PASSED, .boxes = {}, .inputs = SAFE_INPUTS,
+                    .motorBits = {0x41, 0, 0, 0, 0, 0, 0, 0}},
         sVerifyCase{.name = "hardwareOnPrintCode5", .logicCode = CODE_0523,
                     .dataArticle = "047.80.7105A", .deviceArticle = "047.80.7105A", .result = 0,
                     .lines = ALL_LINES, .pictures = ALL_PASSED,
                     .motorBits = {1, 1, 0, 0, 0, 0, 0, 0}, .printCode = 5},
-        sVerifyCase{"otherTypeSkipsInputsAndHardware", CODE_0518, "047.80.3105A",
-                    "047.80.3105A", 0, ALL_LINES, ALL_PASSED, {}, {1, 1, 0, 0, 0, 0, 0, 0},
-                    {1, 1, 1, 1, 1, 1, 1, 1}}),
+        sVerifyCase{.name = "otherTypeSkipsInputsAndHardware", .logicCode = CODE_0518,
+                    .dataArticle = "047.80.3105A", .deviceArticle = "047.80.3105A", .result = 0,
+                    .lines = ALL_LINES, .pictures = ALL_PASSED, .boxes = {},
+                    .inputs = {1, 1, 0, 0, 0, 0, 0, 0}, .motorBits = {1, 1, 1, 1, 1, 1, 1, 1}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 struct sRefusalCase
@@ -250,12 +272,16 @@ TEST_P(TVerifyParamFormDeviceState, RefusesWithTheStatusTextOfReadingAndSending)
     EXPECT_EQ(form.refusalShown(), TVerifyParamForm::ERefusal::StatusText);
 }
 
-INSTANTIATE_TEST_SUITE_P(States, TVerifyParamFormDeviceState,
-                         testing::Values(sRefusalCase{"offline", true, 0, 0, 8},
-                                         sRefusalCase{"offlineConverterOn", true, 0, 1, 8},
-                                         sRefusalCase{"converterOn", true, 1, 1, 40},
-                                         sRefusalCase{"noPollingThread", false, 1, 0, 8}),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(States, TVerifyParamFormDeviceState, testing::Values(
+    sRefusalCase{.name = "offline", .withDevice = true, .online = 0, .converter = 0,
+                 .statusText = 8},
+    sRefusalCase{.name = "offlineConverterOn", .withDevice = true, .online = 0, .converter = 1,
+                 .statusText = 8},
+    sRefusalCase{.name = "converterOn", .withDevice = true, .online = 1, .converter = 1,
+                 .statusText = 40},
+    sRefusalCase{.name = "noPollingThread", .withDevice = false, .online = 1, .converter = 0,
+                 .statusText = 8}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(TVerifyParamFormTest, GridFollowsTheLastLineWithoutScrollBars)
 {
@@ -268,7 +294,7 @@ TEST_F(TVerifyParamFormTest, GridFollowsTheLastLineWithoutScrollBars)
     EXPECT_EQ(form.grid()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     EXPECT_EQ(form.size(), QSize(TVerifyParamForm::CLIENT_WIDTH,
                                  TVerifyParamForm::CLIENT_HEIGHT));
-    shoot(*m_form, "verify-passed");
+    shoot(*m_form, "V2-verify-passed");
 }
 
 TEST_F(TVerifyParamFormTest, PaintedCellsShowTheLineTextAndItsPicture)
@@ -276,7 +302,7 @@ TEST_F(TVerifyParamFormTest, PaintedCellsShowTheLineTextAndItsPicture)
     prepare({"", CODE_0518, "047.80.3105A", "047.80.3107A", 0, {}, {}, {}});
     TVerifyParamForm &form = makeForm(&m_device);
     ASSERT_EQ(form.verifyAllData(), 1);
-    shoot(*m_form, "verify-refused");
+    shoot(*m_form, "V2-verify-refused");
     const QImage image = form.grab().toImage();
     // the refusal mark of the second line: red in the middle of its picture cell
     const QColor mark = image.pixelColor(TVerifyParamForm::TEXT_COLUMN_WIDTH + 8,

@@ -130,12 +130,12 @@ protected:
         return created;
     }
 
-    int requestsOf(quint8 index) const { return m_sim->counters().telegramsPerIndex[index]; }
+    int requestsOf(quint8 index) const { return m_drive.requestsOf(index); }
     bool linkOnline() const
     {
         return m_form->pollingThread()->isDevOnline() == CqvnCommBaseThread::DEV_ONLINE;
     }
-    QByteArray deviceParameters() const { return m_sim->state().parameterBlock; }
+    QByteArray deviceParameters() const { return m_drive.parameterBlock(); }
 };
 
 TEST_F(TqvnMainFormDevSimTest, ReadSaveOpenAgainAndSendRoundTrip)

@@ -134,10 +134,15 @@ TEST_P(StatusText, ShowsItsTextStateAndBoxAndClearsOnlyWhenAsked)
 INSTANTIATE_TEST_SUITE_P(
     Texts, StatusText,
     testing::Values(
-        sStatusCase{"successCleared", 5, 65536, &READ_DONE, E_STATE_SUCCESS, true, false},
-        sStatusCase{"errorCleared", 9, 65538, &TRANSFER_FAILED, E_STATE_ERROR, true, true},
-        sStatusCase{"errorKept", 9, 2, &TRANSFER_FAILED, E_STATE_ERROR, false, true},
-        sStatusCase{"successKept", 3, 0, &READ_STARTS, E_STATE_SUCCESS, false, false}),
+        sStatusCase{.name = "successCleared", .textIndex = 5, .lParam = 65536, .text = &READ_DONE,
+                    .state = E_STATE_SUCCESS, .clearsLater = true, .errorBox = false},
+        sStatusCase{.name = "errorCleared", .textIndex = 9, .lParam = 65538,
+                    .text = &TRANSFER_FAILED, .state = E_STATE_ERROR, .clearsLater = true,
+                    .errorBox = true},
+        sStatusCase{.name = "errorKept", .textIndex = 9, .lParam = 2, .text = &TRANSFER_FAILED,
+                    .state = E_STATE_ERROR, .clearsLater = false, .errorBox = true},
+        sStatusCase{.name = "successKept", .textIndex = 3, .lParam = 0, .text = &READ_STARTS,
+                    .state = E_STATE_SUCCESS, .clearsLater = false, .errorBox = false}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(TqvnMainFormTest, NewStatusTextCancelsTheEarlierClearRequest)
@@ -237,10 +242,18 @@ TEST_P(DataChanged, ShowsTheNodesOfTheConfiguration)
 INSTANTIATE_TEST_SUITE_P(
     Configurations, DataChanged,
     testing::Values(
-        sNodeCase{"eightMotors", 0, 0, 21800518, true, false, true, false},
-        sNodeCase{"oneMotorWithSpeeds", 1, 0, 21800523, false, true, false, true},
-        sNodeCase{"oneMotorProtected", 1, 127, 21800518, false, true, false, false},
-        sNodeCase{"unknownCodeAboveRange", 0, 0, 21826401, true, false, true, false}),
+        sNodeCase{.name = "eightMotors", .configWord = 0, .protection = 0, .logicCode = 21800518,
+                  .motorsVisible = true, .speedTableVisible = false, .analogVisible = true,
+                  .behaviourVisible = false},
+        sNodeCase{.name = "oneMotorWithSpeeds", .configWord = 1, .protection = 0,
+                  .logicCode = 21800523, .motorsVisible = false, .speedTableVisible = true,
+                  .analogVisible = false, .behaviourVisible = true},
+        sNodeCase{.name = "oneMotorProtected", .configWord = 1, .protection = 127,
+                  .logicCode = 21800518, .motorsVisible = false, .speedTableVisible = true,
+                  .analogVisible = false, .behaviourVisible = false},
+        sNodeCase{.name = "unknownCodeAboveRange", .configWord = 0, .protection = 0,
+                  .logicCode = 21826401, .motorsVisible = true, .speedTableVisible = false,
+                  .analogVisible = true, .behaviourVisible = false}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(TqvnMainFormTest, ProtectedEightMotorSetLeavesTheMotorNodesAsTheyWere)
@@ -389,13 +402,22 @@ TEST_P(UnsavedChanges, DecideWhetherTheWindowCloses)
 INSTANTIATE_TEST_SUITE_P(
     Answers, UnsavedChanges,
     testing::Values(
-        sQuestionCase{"yesSavesToTheCurrentFile", true, EMsgResult::Yes, false, true, true},
-        sQuestionCase{"yesAsksForANewName", false, EMsgResult::Yes, true, true, true},
-        sQuestionCase{"yesWithCancelledSaveAsStays", false, EMsgResult::Yes, false, false,
-                      false},
-        sQuestionCase{"noClosesWithoutSaving", true, EMsgResult::No, false, true, false},
-        sQuestionCase{"cancelStays", true, EMsgResult::Cancel, false, false, false},
-        sQuestionCase{"dismissedStays", true, EMsgResult::Closed, false, false, false}),
+        sQuestionCase{.name = "yesSavesToTheCurrentFile", .currentFile = true,
+                      .answer = EMsgResult::Yes, .saveAsChosen = false, .closes = true,
+                      .saved = true},
+        sQuestionCase{.name = "yesAsksForANewName", .currentFile = false,
+                      .answer = EMsgResult::Yes, .saveAsChosen = true, .closes = true,
+                      .saved = true},
+        sQuestionCase{.name = "yesWithCancelledSaveAsStays", .currentFile = false,
+                      .answer = EMsgResult::Yes, .saveAsChosen = false, .closes = false,
+                      .saved = false},
+        sQuestionCase{.name = "noClosesWithoutSaving", .currentFile = true,
+                      .answer = EMsgResult::No, .saveAsChosen = false, .closes = true,
+                      .saved = false},
+        sQuestionCase{.name = "cancelStays", .currentFile = true, .answer = EMsgResult::Cancel,
+                      .saveAsChosen = false, .closes = false, .saved = false},
+        sQuestionCase{.name = "dismissedStays", .currentFile = true, .answer = EMsgResult::Closed,
+                      .saveAsChosen = false, .closes = false, .saved = false}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(TqvnMainFormTest, UnchangedDataClosesWithoutAQuestion)
@@ -409,7 +431,7 @@ TEST_F(TqvnMainFormTest, UnchangedDataClosesWithoutAQuestion)
 
 TEST_F(TqvnMainFormTest, StartWithoutStartScreenTakesDefaultData)
 {
-    writeOptions("[Options]\nLangID=1\nStartoption=0\n[Comm]\nComPort=COM0\n");
+    writeOptionFile("[Options]\nLangID=1\nStartoption=0\n[Comm]\nComPort=COM0\n");
     makeForm();
     ASSERT_TRUE(startScreenPending());
     (void)data().setData(E_WDU_SPEED_1, CEditValue(55));
@@ -424,7 +446,7 @@ TEST_F(TqvnMainFormTest, StartWithoutStartScreenTakesDefaultData)
 
 TEST_F(TqvnMainFormTest, StartScreenClosedWithoutChoiceTakesDefaultDataAndItsTick)
 {
-    writeOptions("[Options]\nLangID=1\nStartoption=1\n[Comm]\nComPort=COM0\n");
+    writeOptionFile("[Options]\nLangID=1\nStartoption=1\n[Comm]\nComPort=COM0\n");
     makeForm();
     m_modal = [](QWidget &window) {
         if (auto *start = qobject_cast<TFormStart *>(&window))
@@ -616,13 +638,20 @@ TEST_P(ComPortSetting, IsTheNumberOfTheDialog)
 
 INSTANTIATE_TEST_SUITE_P(
     Settings, ComPortSetting,
-    testing::Values(sPortCase{"sameAgain", "COM12", false, true, "COM12"},
-                    sPortCase{"noPort", "COM12", true, true, "COM0"},
-                    sPortCase{"noDigits", "COM", false, false, "COM"},
-                    sPortCase{"textAfterDigits", "COM3x", false, false, "COM3x"},
-                    sPortCase{"textBeforeCom", "xCOM3", false, true, "COM0"},
-                    sPortCase{"numberOfNoPort", "COM300", false, true, "COM0"},
-                    sPortCase{"devicePath", "/dev/ttyUSB1", false, true, "COM34"}),
+    testing::Values(sPortCase{.name = "sameAgain", .setting = "COM12", .choosesNone = false,
+                              .dialog = true, .stored = "COM12"},
+                    sPortCase{.name = "noPort", .setting = "COM12", .choosesNone = true,
+                              .dialog = true, .stored = "COM0"},
+                    sPortCase{.name = "noDigits", .setting = "COM", .choosesNone = false,
+                              .dialog = false, .stored = "COM"},
+                    sPortCase{.name = "textAfterDigits", .setting = "COM3x", .choosesNone = false,
+                              .dialog = false, .stored = "COM3x"},
+                    sPortCase{.name = "textBeforeCom", .setting = "xCOM3", .choosesNone = false,
+                              .dialog = true, .stored = "COM0"},
+                    sPortCase{.name = "numberOfNoPort", .setting = "COM300", .choosesNone = false,
+                              .dialog = true, .stored = "COM0"},
+                    sPortCase{.name = "devicePath", .setting = "/dev/ttyUSB1",
+                              .choosesNone = false, .dialog = true, .stored = "COM34"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(TqvnMainFormTest, LanguageSwitchReloadsTheTextsAndStoresTheLanguage)
@@ -742,8 +771,8 @@ TEST_F(TqvnMainFormTest, WindowOpensLargeEnoughForTheTreeLabelsUnlessASizeIsStor
                   .expandedTo(form().minimumSize()));
 
     m_form.reset();
-    writeOptions("[Options]\nLangID=1\nLangExt=.eng\nStartoption=0\nMainForm=10;20;700;500;0;\n"
-                 "[Comm]\nComPort=COM0\n");
+    writeOptionFile("[Options]\nLangID=1\nLangExt=.eng\nStartoption=0\nMainForm=10;20;700;500;0;\n"
+                    "[Comm]\nComPort=COM0\n");
     makeSettled();
     EXPECT_EQ(form().size(), QSize(700, 500));
 }

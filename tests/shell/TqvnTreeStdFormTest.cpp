@@ -48,9 +48,12 @@ TEST_P(TqvnTreeStdFormLevels, DeveloperTabAndServicePagesFollowTheLevel)
 
 INSTANTIATE_TEST_SUITE_P(
     Levels, TqvnTreeStdFormLevels,
-    testing::Values(sLevelCase{"level9", 9, false, false, {}},
-                    sLevelCase{"level10", 10, true, false, {"Serial"}},
-                    sLevelCase{"level11", 11, true, true, {"FileView", "FileEdit", "Serial"}}),
+    testing::Values(sLevelCase{.name = "level9", .level = 9, .devTab = false, .viewerNodes = false,
+                               .servicePages = {}},
+                    sLevelCase{.name = "level10", .level = 10, .devTab = true,
+                               .viewerNodes = false, .servicePages = {"Serial"}},
+                    sLevelCase{.name = "level11", .level = 11, .devTab = true, .viewerNodes = true,
+                               .servicePages = {"FileView", "FileEdit", "Serial"}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(TqvnTreeStdFormTest, ShippedTreesCarryEveryPageIdTheNavigationExpects)
@@ -75,7 +78,7 @@ TEST_F(TqvnTreeStdFormTest, ShippedTreesCarryEveryPageIdTheNavigationExpects)
     EXPECT_EQ(form.parameterTree()->languageIndex(), int(LANGUAGE_ENGLISH));
     EXPECT_EQ(m_boxes.count(), 0);
     choose(form.parameterTree(), PAGE_MOTOR_PARAM + 10);
-    shoot(*m_form, "navigation");
+    shoot(*m_form, "V2-navigation");
 }
 
 TEST_F(TqvnTreeStdFormTest, ContextMenuCollapsesAndExpandsTheTreeOfTheCurrentTab)
@@ -160,16 +163,21 @@ TEST_P(TqvnTreeStdFormUnknownType, ChoiceIsRedirectedAsTheDeviceStateAsks)
 INSTANTIATE_TEST_SUITE_P(
     Types, TqvnTreeStdFormUnknownType,
     testing::Values(
-        sUnknownTypeCase{"noDeviceErrorList", -1, 0, TAB_DIAGNOSE, PAGE_ERROR_LIST, true,
-                         PAGE_BASIC_DEVICE, TAB_PARAM},
-        sUnknownTypeCase{"noDeviceBasicDevice", -1, 0, TAB_PARAM, PAGE_BASIC_DEVICE, false,
-                         PAGE_BASIC_DEVICE, TAB_PARAM},
-        sUnknownTypeCase{"codeBeyondTheLast", 21826401, 0, TAB_DIAGNOSE, PAGE_ERROR_LIST, true,
-                         PAGE_BASIC_DEVICE, TAB_PARAM},
-        sUnknownTypeCase{"bootLoaderSpeed", -1, 1, TAB_TOOLS, PAGE_SPEED, false,
-                         PAGE_VERSION_INFO, TAB_DIAGNOSE},
-        sUnknownTypeCase{"lastKnownCode", CODE_826400, 0, TAB_DIAGNOSE, PAGE_ERROR_LIST, false,
-                         PAGE_ERROR_LIST, TAB_DIAGNOSE}),
+        sUnknownTypeCase{.name = "noDeviceErrorList", .logicCode = -1, .bootLoader = 0,
+                         .chosenTab = TAB_DIAGNOSE, .chosenId = PAGE_ERROR_LIST, .box = true,
+                         .shownId = PAGE_BASIC_DEVICE, .shownTab = TAB_PARAM},
+        sUnknownTypeCase{.name = "noDeviceBasicDevice", .logicCode = -1, .bootLoader = 0,
+                         .chosenTab = TAB_PARAM, .chosenId = PAGE_BASIC_DEVICE, .box = false,
+                         .shownId = PAGE_BASIC_DEVICE, .shownTab = TAB_PARAM},
+        sUnknownTypeCase{.name = "codeBeyondTheLast", .logicCode = 21826401, .bootLoader = 0,
+                         .chosenTab = TAB_DIAGNOSE, .chosenId = PAGE_ERROR_LIST, .box = true,
+                         .shownId = PAGE_BASIC_DEVICE, .shownTab = TAB_PARAM},
+        sUnknownTypeCase{.name = "bootLoaderSpeed", .logicCode = -1, .bootLoader = 1,
+                         .chosenTab = TAB_TOOLS, .chosenId = PAGE_SPEED, .box = false,
+                         .shownId = PAGE_VERSION_INFO, .shownTab = TAB_DIAGNOSE},
+        sUnknownTypeCase{.name = "lastKnownCode", .logicCode = CODE_826400, .bootLoader = 0,
+                         .chosenTab = TAB_DIAGNOSE, .chosenId = PAGE_ERROR_LIST, .box = false,
+                         .shownId = PAGE_ERROR_LIST, .shownTab = TAB_DIAGNOSE}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(TqvnTreeStdFormTest, RedirectedChoiceShowsTheBasicDevicePageOnce)
@@ -387,17 +395,22 @@ INSTANTIATE_TEST_SUITE_P(
     Levels, TqvnTreeStdFormUserLevel,
     testing::Values(
         // full: what the level allows is enabled again
-        sUserLevelCase{"fullEnables", true, TAB_PARAM, PAGE_BASIC_DEVICE, EPage::BasicDevice,
-                       false, true, false},
+        sUserLevelCase{.name = "fullEnables", .userLevelFile = true, .tab = TAB_PARAM,
+                       .id = PAGE_BASIC_DEVICE, .slot = EPage::BasicDevice, .level8Before = false,
+                       .level8After = true, .level9After = false},
         // restrict: only disables
-        sUserLevelCase{"restrictKeepsDisabled", true, TAB_TOOLS, PAGE_TOOL_CONTROL,
-                       EPage::ToolControl, false, false, false},
-        sUserLevelCase{"restrictKeepsEnabled", true, TAB_TOOLS, PAGE_TOOL_CONTROL,
-                       EPage::ToolControl, true, true, false},
-        sUserLevelCase{"variantRestricts", true, TAB_PARAM, PAGE_MOTOR_PARAM,
-                       EPage::MotorParam, true, true, false},
-        sUserLevelCase{"noFileDisablesAll", false, TAB_PARAM, PAGE_BASIC_DEVICE,
-                       EPage::BasicDevice, true, false, false}),
+        sUserLevelCase{.name = "restrictKeepsDisabled", .userLevelFile = true, .tab = TAB_TOOLS,
+                       .id = PAGE_TOOL_CONTROL, .slot = EPage::ToolControl, .level8Before = false,
+                       .level8After = false, .level9After = false},
+        sUserLevelCase{.name = "restrictKeepsEnabled", .userLevelFile = true, .tab = TAB_TOOLS,
+                       .id = PAGE_TOOL_CONTROL, .slot = EPage::ToolControl, .level8Before = true,
+                       .level8After = true, .level9After = false},
+        sUserLevelCase{.name = "variantRestricts", .userLevelFile = true, .tab = TAB_PARAM,
+                       .id = PAGE_MOTOR_PARAM, .slot = EPage::MotorParam, .level8Before = true,
+                       .level8After = true, .level9After = false},
+        sUserLevelCase{.name = "noFileDisablesAll", .userLevelFile = false, .tab = TAB_PARAM,
+                       .id = PAGE_BASIC_DEVICE, .slot = EPage::BasicDevice, .level8Before = true,
+                       .level8After = false, .level9After = false}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // --- leaving the measurement page -----------------------------------------------------------
@@ -496,11 +509,11 @@ TEST_P(TqvnTreeStdFormToolsTab, ToolsTabReadsTheControlSourcesOnlyFromAnOnlineDe
     EXPECT_EQ(form.getCurrentPage(), PAGE_SPEED);      // the tab's selected node is chosen
 }
 
-INSTANTIATE_TEST_SUITE_P(Tabs, TqvnTreeStdFormToolsTab,
-                         testing::Values(sToolsTabCase{"online", true, 1, 1},
-                                         sToolsTabCase{"offline", true, 0, 0},
-                                         sToolsTabCase{"noThread", false, 1, 0}),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Tabs, TqvnTreeStdFormToolsTab, testing::Values(
+    sToolsTabCase{.name = "online", .withThread = true, .online = 1, .controlSourceReads = 1},
+    sToolsTabCase{.name = "offline", .withThread = true, .online = 0, .controlSourceReads = 0},
+    sToolsTabCase{.name = "noThread", .withThread = false, .online = 1, .controlSourceReads = 0}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(TqvnTreeStdFormTest, LanguageChangeReachesTabsTreesAndEveryListedPageInOrder)
 {
@@ -521,7 +534,7 @@ TEST_F(TqvnTreeStdFormTest, LanguageChangeReachesTabsTreesAndEveryListedPageInOr
     ASSERT_EQ(form.parameterTree()->getNode(node, 0, PAGE_BASIC_DEVICE, 0), 0);
     EXPECT_EQ(node->text(), QStringLiteral("Grundgerät"));
     form.pageControl()->setCurrentIndex(TAB_PARAM);
-    shoot(*m_form, "navigation-german");
+    shoot(*m_form, "V2-navigation-german");
     const QString code = QString::number(CODE_0523);
     EXPECT_EQ(logOf("language"),
               (QStringList{"Analog:language:0", "Basic:language:0",

@@ -14,12 +14,14 @@ struct sSetCase
 TEST(CBitOp, SetTakesOnlyTheLowestBitOfTheValue)
 {
     const sSetCase cases[] = {
-        {3, 1, 0x0000, 0, 0x0008},
-        {3, 2, 0xFFFF, 0, 0xFFF7},        // 2 has its lowest bit clear
-        {3, 3, 0x0000, 0, 0x0008},
-        {15, 1, 0x0000, 0, 0x8000},
-        {0, 0, 0x0001, 0, 0x0000},
-        {16, 1, 0x1234, 1, 0x1234},       // beyond the word: nothing changes
+        {.bit = 3, .value = 1, .before = 0x0000, .result = 0, .after = 0x0008},
+        // 2 has its lowest bit clear
+        {.bit = 3, .value = 2, .before = 0xFFFF, .result = 0, .after = 0xFFF7},
+        {.bit = 3, .value = 3, .before = 0x0000, .result = 0, .after = 0x0008},
+        {.bit = 15, .value = 1, .before = 0x0000, .result = 0, .after = 0x8000},
+        {.bit = 0, .value = 0, .before = 0x0001, .result = 0, .after = 0x0000},
+        // beyond the word: nothing changes
+        {.bit = 16, .value = 1, .before = 0x1234, .result = 1, .after = 0x1234},
     };
     for (const sSetCase &c : cases) {
         quint16 word = quint16(c.before);
@@ -27,10 +29,11 @@ TEST(CBitOp, SetTakesOnlyTheLowestBitOfTheValue)
         EXPECT_EQ(word, quint16(c.after)) << int(c.bit);
     }
     const sSetCase longCases[] = {
-        {31, 1, 0x00000000, 0, 0x80000000},
-        {20, 0, 0xFFFFFFFF, 0, 0xFFEFFFFF},
-        {32, 1, 0x00000000, 1, 0x00000000},   // a plain shift by 32 could set bit 0
-        {255, 1, 0x00000000, 1, 0x00000000},
+        {.bit = 31, .value = 1, .before = 0x00000000, .result = 0, .after = 0x80000000},
+        {.bit = 20, .value = 0, .before = 0xFFFFFFFF, .result = 0, .after = 0xFFEFFFFF},
+        // a plain shift by 32 could set bit 0
+        {.bit = 32, .value = 1, .before = 0x00000000, .result = 1, .after = 0x00000000},
+        {.bit = 255, .value = 1, .before = 0x00000000, .result = 1, .after = 0x00000000},
     };
     for (const sSetCase &c : longCases) {
         quint32 word = c.before;

@@ -1,5 +1,7 @@
 #include "CCompanyStrings.h"
 
+#include "CInstallationFixture.h"
+
 #include "NExecutable.h"
 
 #include <QDir>
@@ -12,18 +14,9 @@
 #include <ostream>
 
 // A temporary installation: the program pretends to run from its KQ_Exe directory.
-class CCompanyStringsTest : public testing::Test
+class CCompanyStringsTest : public CInstallationFixture
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_directory.isValid());
-        m_base = m_directory.path() + u'/';
-        ASSERT_TRUE(QDir().mkpath(m_base + QStringLiteral("KQ_Ini")));
-        NExecutable::setFilePathOverride(m_base + QStringLiteral("KQ_Exe/quorivanth"));
-    }
-    void TearDown() override { NExecutable::setFilePathOverride(QString()); }
-
     void writeSetup(const QByteArray &text) const
     {
         QFile file(m_base + QStringLiteral("KQ_Ini/Setup.Ini"));
@@ -32,9 +25,6 @@ protected:
     }
     QString imagePath() const { return m_base + QStringLiteral("KQ_Img/"); }
     QString exePath() const { return m_base + QStringLiteral("KQ_Exe/"); }
-
-    QTemporaryDir m_directory;
-    QString m_base;                 // the temporary installation, with '/'
 };
 
 // Every reader against a file that holds a distinct value for each key, and against none.

@@ -36,9 +36,14 @@ struct sUnsignedCase
 TEST(CConverter, UnsignedUsesAutomaticBaseAndNeedsTheWholeText)
 {
     const sUnsignedCase cases[] = {
-        {"0x1F", true, 31},      {"017", true, 15},         {"", true, 0},
-        {"12a", false, 0},       {"4294967295", true, 4294967295u},
-        {" 5", true, 5},         {"5 ", false, 0},          {"  ", false, 0},
+        {.text = "0x1F", .ok = true, .value = 31},
+        {.text = "017", .ok = true, .value = 15},
+        {.text = "", .ok = true, .value = 0},
+        {.text = "12a", .ok = false, .value = 0},
+        {.text = "4294967295", .ok = true, .value = 4294967295u},
+        {.text = " 5", .ok = true, .value = 5},
+        {.text = "5 ", .ok = false, .value = 0},
+        {.text = "  ", .ok = false, .value = 0},
     };
     for (const sUnsignedCase &c : cases) {
         unsigned value = 99;
@@ -114,21 +119,26 @@ struct sFixedCase
 TEST(CConverter, FixedTextRoundsHalvesAwayFromZeroAtFifteenDigits)
 {
     const sFixedCase cases[] = {
-        {2.5, 2, "2.50"},
-        {0.125, 2, "0.13"},                   // exact half in binary
-        {-0.125, 2, "-0.13"},
-        {9.995, 2, "9.99"},                   // binary value lies below the half
-        {9.96, 1, "10.0"},                    // carry into a new digit
-        {0.006, 2, "0.01"},
-        {-0.001, 2, "0.00"},                  // no minus sign on a zero
-        {0.0, 0, "0"},
-        {-3.0, 0, "-3"},
-        {123456789.123456789, 9, "123456789.123457000"},
-        {999999999999999.0, 0, "999999999999999"},
-        {0.1, 25, "0.100000000000000000"},    // at most 18 decimals
-        {7.25, -3, "7"},
-        {1e15, 2, "1E15"},
-        {-1.5e20, 2, "-1.5E20"},
+        {.value = 2.5, .decimals = 2, .text = "2.50"},
+        // exact half in binary
+        {.value = 0.125, .decimals = 2, .text = "0.13"},
+        {.value = -0.125, .decimals = 2, .text = "-0.13"},
+        // binary value lies below the half
+        {.value = 9.995, .decimals = 2, .text = "9.99"},
+        // carry into a new digit
+        {.value = 9.96, .decimals = 1, .text = "10.0"},
+        {.value = 0.006, .decimals = 2, .text = "0.01"},
+        // no minus sign on a zero
+        {.value = -0.001, .decimals = 2, .text = "0.00"},
+        {.value = 0.0, .decimals = 0, .text = "0"},
+        {.value = -3.0, .decimals = 0, .text = "-3"},
+        {.value = 123456789.123456789, .decimals = 9, .text = "123456789.123457000"},
+        {.value = 999999999999999.0, .decimals = 0, .text = "999999999999999"},
+        // at most 18 decimals
+        {.value = 0.1, .decimals = 25, .text = "0.100000000000000000"},
+        {.value = 7.25, .decimals = -3, .text = "7"},
+        {.value = 1e15, .decimals = 2, .text = "1E15"},
+        {.value = -1.5e20, .decimals = 2, .text = "-1.5E20"},
     };
     for (const sFixedCase &c : cases) {
         QString text;

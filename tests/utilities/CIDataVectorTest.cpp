@@ -43,8 +43,12 @@ TYPED_TEST(CIDataVectorTest, SizeAboveTheLimitIsCutAndTheLastIndexBelowItIsTheLa
         quint16 size;
         quint16 expected;
     };
-    const sSizeCase cases[] = {{0, 0}, {1, 1}, {16383, 16383}, {16384, 16383}, {20000, 16383},
-                               {65535, 16383}};
+    const sSizeCase cases[] = {{.size = 0, .expected = 0},
+                               {.size = 1, .expected = 1},
+                               {.size = 16383, .expected = 16383},
+                               {.size = 16384, .expected = 16383},
+                               {.size = 20000, .expected = 16383},
+                               {.size = 65535, .expected = 16383}};
     for (const sSizeCase &c : cases) {
         typename Kind::Vector vector(c.size);
         const CIDataVector &base = vector;

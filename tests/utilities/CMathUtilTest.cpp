@@ -30,15 +30,16 @@ struct sRoundCase
 TEST(CMathUtil, SignedRoundingTakesHalvesUpwardAndClampsToThirtyTwoBits)
 {
     const sRoundCase cases[] = {
-        {-12.4, 1, -124},
-        {0.125, 2, 13},
-        {-0.125, 2, -12},
-        {-2.5, 0, -2},
-        {2.5, 0, 3},
-        {1e10, 0, std::numeric_limits<int>::max()},
-        {-1e10, 0, std::numeric_limits<int>::min()},
-        {1e300, 100, std::numeric_limits<int>::max()},   // product is infinite
-        {std::nan(""), 0, 0},
+        {.value = -12.4, .exponent = 1, .raw = -124},
+        {.value = 0.125, .exponent = 2, .raw = 13},
+        {.value = -0.125, .exponent = 2, .raw = -12},
+        {.value = -2.5, .exponent = 0, .raw = -2},
+        {.value = 2.5, .exponent = 0, .raw = 3},
+        {.value = 1e10, .exponent = 0, .raw = std::numeric_limits<int>::max()},
+        {.value = -1e10, .exponent = 0, .raw = std::numeric_limits<int>::min()},
+        // product is infinite
+        {.value = 1e300, .exponent = 100, .raw = std::numeric_limits<int>::max()},
+        {.value = std::nan(""), .exponent = 0, .raw = 0},
     };
     for (const sRoundCase &c : cases)
         EXPECT_EQ(CMathUtil::getSignedIntFromReal(c.value, c.exponent), c.raw) << c.value;

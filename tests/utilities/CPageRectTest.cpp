@@ -48,15 +48,15 @@ INSTANTIATE_TEST_SUITE_P(
     Distances, CPageRectPixel,
     testing::Values(
         // 25 mm: 590.55 pixels rounds to 591, less the offset of 100
-        sPixelCase{"border", 25, 491, 491},
+        sPixelCase{.name = "border", .mm = 25, .horizontal = 491, .vertical = 491},
         // inside the unprintable margin: negative, not a failure
-        sPixelCase{"sheetEdge", 0, -100, -100},
-        sPixelCase{"negative", -1, -1, -1},
+        sPixelCase{.name = "sheetEdge", .mm = 0, .horizontal = -100, .vertical = -100},
+        sPixelCase{.name = "negative", .mm = -1, .horizontal = -1, .vertical = -1},
         // 205 mm: 4843 - 100 = 4743 lies inside the 4761 printable pixels
-        sPixelCase{"nearRightEdge", 205, 4743, 4743},
+        sPixelCase{.name = "nearRightEdge", .mm = 205, .horizontal = 4743, .vertical = 4743},
         // 210 mm: 4961 - 100 = 4861 lies beyond the printable width but not the height
-        sPixelCase{"beyondWidth", 210, -1, 4861},
-        sPixelCase{"beyondHeight", 297, -1, -1}),
+        sPixelCase{.name = "beyondWidth", .mm = 210, .horizontal = -1, .vertical = 4861},
+        sPixelCase{.name = "beyondHeight", .mm = 297, .horizontal = -1, .vertical = -1}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(CPageRect, DefaultBordersAreTwentyFiveMillimetresOnEverySide)

@@ -64,7 +64,8 @@ void expectFont(const QFont &font, const sFontStyle &style)
     EXPECT_EQ(font.underline(), style.underline);
 }
 
-const sFontStyle BODY_FONT{"Times New Roman", 10, false, false, false};
+const sFontStyle BODY_FONT{.family = "Times New Roman", .points = 10, .bold = false,
+                           .italic = false, .underline = false};
 
 class CPrintFixture : public testing::Test
 {
@@ -145,11 +146,14 @@ TEST_P(CPrintPageBreak, PageEndsAfterTheFirstRowThatLeavesOneLineOrLess)
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, CPrintPageBreak,
-    testing::Values(sBreakCase{"oneRow", 1, 1, 1},
+    testing::Values(sBreakCase{.name = "oneRow", .rows = 1, .pages = 1, .rowsOnLastPage = 1},
                     // the last row of a full page leaves no empty page behind it
-                    sBreakCase{"fullPage", ROWS_PER_PAGE, 1, ROWS_PER_PAGE},
-                    sBreakCase{"oneMore", ROWS_PER_PAGE + 1, 2, 1},
-                    sBreakCase{"threePages", 2 * ROWS_PER_PAGE + 5, 3, 5}),
+                    sBreakCase{.name = "fullPage", .rows = ROWS_PER_PAGE, .pages = 1,
+                               .rowsOnLastPage = ROWS_PER_PAGE},
+                    sBreakCase{.name = "oneMore", .rows = ROWS_PER_PAGE + 1, .pages = 2,
+                               .rowsOnLastPage = 1},
+                    sBreakCase{.name = "threePages", .rows = 2 * ROWS_PER_PAGE + 5, .pages = 3,
+                               .rowsOnLastPage = 5}),
     [](const auto &info) { return std::string(info.param.name); });
 
 struct sHeadingBreakCase
@@ -184,13 +188,19 @@ INSTANTIATE_TEST_SUITE_P(
     Headings, CPrintHeadingBreak,
     testing::Values(
         // after 56 rows y is 6091: 6091 + 2 lines stays above the bottom at 6325
-        sHeadingBreakCase{"title1Fits", "Heading=Title_1", 56, 1, TOP + 57 * LINE},
+        sHeadingBreakCase{.name = "title1Fits", .line = "Heading=Title_1", .rowsBefore = 56,
+                          .page = 1, .y = TOP + 57 * LINE},
         // after 57 rows y is 6191: 6191 + 2 lines reaches past it
-        sHeadingBreakCase{"title1Breaks", "Heading=Title_1", 57, 2, TOP + LINE},
-        sHeadingBreakCase{"title0Breaks", "Heading=Title_0", 57, 2, TOP},
-        sHeadingBreakCase{"title2Breaks", "Heading=Title_2", 57, 2, TOP},
-        sHeadingBreakCase{"table0Breaks", "Heading=Table_0", 57, 2, TOP},
-        sHeadingBreakCase{"table1Fits", "Heading=Table_1", 56, 1, TOP + 56 * LINE}),
+        sHeadingBreakCase{.name = "title1Breaks", .line = "Heading=Title_1", .rowsBefore = 57,
+                          .page = 2, .y = TOP + LINE},
+        sHeadingBreakCase{.name = "title0Breaks", .line = "Heading=Title_0", .rowsBefore = 57,
+                          .page = 2, .y = TOP},
+        sHeadingBreakCase{.name = "title2Breaks", .line = "Heading=Title_2", .rowsBefore = 57,
+                          .page = 2, .y = TOP},
+        sHeadingBreakCase{.name = "table0Breaks", .line = "Heading=Table_0", .rowsBefore = 57,
+                          .page = 2, .y = TOP},
+        sHeadingBreakCase{.name = "table1Fits", .line = "Heading=Table_1", .rowsBefore = 56,
+                          .page = 1, .y = TOP + 56 * LINE}),
     [](const auto &info) { return std::string(info.param.name); });
 
 struct sMarkerCase
@@ -235,17 +245,23 @@ INSTANTIATE_TEST_SUITE_P(
     Lines, CPrintMarker,
     testing::Values(
         sMarkerCase{"title0", "Drive=Title_0", "Drive", TITLE_X, TOP,
-                    {"Arial", 14, true, false, true}, nullptr, TOP + 3 * LINE},
+                    {.family = "Arial", .points = 14, .bold = true, .italic = false,
+                     .underline = true}, nullptr, TOP + 3 * LINE},
         sMarkerCase{"title1", "Drive=Title_1", "Drive", TITLE_X, TOP + LINE,
-                    {"Arial", 12, true, false, false}, nullptr, TOP + 3 * LINE},
+                    {.family = "Arial", .points = 12, .bold = true, .italic = false,
+                     .underline = false}, nullptr, TOP + 3 * LINE},
         sMarkerCase{"title2", "Drive=Title_2", "Drive", TEXT_X, TOP,
-                    {"Arial", 11, true, true, false}, nullptr, TOP + LINE + LINE / 2},
+                    {.family = "Arial", .points = 11, .bold = true, .italic = true,
+                     .underline = false}, nullptr, TOP + LINE + LINE / 2},
         sMarkerCase{"title3", "Drive=Title_3", "Drive", TEXT_X, TOP,
-                    {"Arial", 10, true, false, false}, nullptr, TOP + LINE + LINE / 2},
+                    {.family = "Arial", .points = 10, .bold = true, .italic = false,
+                     .underline = false}, nullptr, TOP + LINE + LINE / 2},
         sMarkerCase{"table0", "Drive=Table_0", "Drive", TEXT_X, TOP,
-                    {"Arial", 10, true, true, false}, nullptr, TOP + LINE},
+                    {.family = "Arial", .points = 10, .bold = true, .italic = true,
+                     .underline = false}, nullptr, TOP + LINE},
         sMarkerCase{"table1", "Drive=Table_1", "Drive", TEXT_X, TOP,
-                    {"Arial", 10, true, false, false}, nullptr, TOP + LINE},
+                    {.family = "Arial", .points = 10, .bold = true, .italic = false,
+                     .underline = false}, nullptr, TOP + LINE},
         sMarkerCase{"blankBeforeMarker", "Heading= Title_1", "Heading", TEXT_X, TOP, BODY_FONT,
                     " Title_1", TOP + LINE},
         sMarkerCase{"otherLetterCase", "Speed=title_1", "Speed", TEXT_X, TOP, BODY_FONT,

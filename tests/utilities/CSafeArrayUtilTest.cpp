@@ -102,14 +102,14 @@ TEST_P(CSafeArrayUtilSize, OnlyOneDimensionOfExactlyTheLengthPasses)
 }
 
 INSTANTIATE_TEST_SUITE_P(Arrays, CSafeArrayUtilSize, testing::Values(
-    sSizeCase{"exact", {{0, 8}}, 8, true},
-    sSizeCase{"exactWithLowerBound", {{3, 8}}, 8, true},
-    sSizeCase{"emptyArray", {{0, 0}}, 0, true},
-    sSizeCase{"oneShort", {{0, 8}}, 9, false},
-    sSizeCase{"oneOver", {{0, 8}}, 7, false},
-    sSizeCase{"negativeLength", {{0, 8}}, -8, false},
-    sSizeCase{"twoDimensions", {{0, 8}, {0, 1}}, 8, false},
-    sSizeCase{"nullArray", {}, 0, false}),
+    sSizeCase{.name = "exact", .bounds = {{0, 8}}, .length = 8, .expected = true},
+    sSizeCase{.name = "exactWithLowerBound", .bounds = {{3, 8}}, .length = 8, .expected = true},
+    sSizeCase{.name = "emptyArray", .bounds = {{0, 0}}, .length = 0, .expected = true},
+    sSizeCase{.name = "oneShort", .bounds = {{0, 8}}, .length = 9, .expected = false},
+    sSizeCase{.name = "oneOver", .bounds = {{0, 8}}, .length = 7, .expected = false},
+    sSizeCase{.name = "negativeLength", .bounds = {{0, 8}}, .length = -8, .expected = false},
+    sSizeCase{.name = "twoDimensions", .bounds = {{0, 8}, {0, 1}}, .length = 8, .expected = false},
+    sSizeCase{.name = "nullArray", .bounds = {}, .length = 0, .expected = false}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(CSafeArrayTest, ArrayLargerThanOneBufferCanHoldIsNotCreated)

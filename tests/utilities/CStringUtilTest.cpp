@@ -33,14 +33,14 @@ struct sSerialCase
 TEST(CStringUtil, SerialNumberOutsideItsRangeIsRefusedAndOutputKept)
 {
     const sSerialCase cases[] = {
-        {"1 000 000 000", true, 1000000000u},
-        {"3 999 999 999", true, 3999999999u},
-        {" \t1 234 567 890 \r\n", true, 1234567890u},
-        {"999 999 999", false, 0},
-        {"4 000 000 000", false, 0},
-        {"99 999 999 999", false, 0},          // beyond 32 bits
-        {"1 234 567 89x", false, 0},
-        {"", false, 0},
+        {.text = "1 000 000 000", .ok = true, .serial = 1000000000u},
+        {.text = "3 999 999 999", .ok = true, .serial = 3999999999u},
+        {.text = " \t1 234 567 890 \r\n", .ok = true, .serial = 1234567890u},
+        {.text = "999 999 999", .ok = false, .serial = 0},
+        {.text = "4 000 000 000", .ok = false, .serial = 0},
+        {.text = "99 999 999 999", .ok = false, .serial = 0},  // beyond 32 bits
+        {.text = "1 234 567 89x", .ok = false, .serial = 0},
+        {.text = "", .ok = false, .serial = 0},
     };
     for (const sSerialCase &c : cases) {
         unsigned serial = 7;
@@ -151,17 +151,21 @@ struct sRevisionCase
 TEST(CStringUtil, RevisionTextPadsMinorWithZerosAndMajorWithBlanks)
 {
     const sRevisionCase shortCases[] = {
-        {0x0103, false, "1.03"},   {0x0105, true, " 1.05"},
-        {0x0A14, false, "10.20"},  {0x0A14, true, "10.20"},
+        {.revision = 0x0103, .pad = false, .text = "1.03"},
+        {.revision = 0x0105, .pad = true, .text = " 1.05"},
+        {.revision = 0x0A14, .pad = false, .text = "10.20"},
+        {.revision = 0x0A14, .pad = true, .text = "10.20"},
     };
     for (const sRevisionCase &c : shortCases) {
         EXPECT_EQ(CStringUtil::revisionToString(quint16(c.revision), c.pad),
                   QString::fromLatin1(c.text));
     }
     const sRevisionCase longCases[] = {
-        {0x00010005, false, "1.005"},    {0x00010005, true, "  1.005"},
-        {0x000C0063, true, " 12.099"},   {0x00640007, true, "100.007"},
-        {0x0002FFFF, false, "2.65535"},
+        {.revision = 0x00010005, .pad = false, .text = "1.005"},
+        {.revision = 0x00010005, .pad = true, .text = "  1.005"},
+        {.revision = 0x000C0063, .pad = true, .text = " 12.099"},
+        {.revision = 0x00640007, .pad = true, .text = "100.007"},
+        {.revision = 0x0002FFFF, .pad = false, .text = "2.65535"},
     };
     for (const sRevisionCase &c : longCases)
         EXPECT_EQ(CStringUtil::revisionToString(c.revision, c.pad), QString::fromLatin1(c.text));

@@ -157,12 +157,18 @@ TEST_P(CUserLevelControls, ControlsAndActionsFollowTheirLevelAgainstTheMasterLev
 INSTANTIATE_TEST_SUITE_P(
     Levels, CUserLevelControls,
     testing::Values(
-        sEnableCase{"aboveMasterDisabled", TAG_SERVICE, true, true, false},
-        sEnableCase{"aboveMasterRestricted", TAG_SERVICE, false, true, false},
-        sEnableCase{"atMasterEnabled", TAG_USER, true, false, true},
-        sEnableCase{"atMasterLeftWhenRestricting", TAG_USER, false, false, false},
-        sEnableCase{"withoutKeyKeepsItsState", TAG_FREE, true, false, false},
-        sEnableCase{"withoutKeyStaysEnabled", TAG_FREE, true, true, true}),
+        sEnableCase{.name = "aboveMasterDisabled", .tag = TAG_SERVICE, .enableAllowed = true,
+                    .enabledBefore = true, .enabledAfter = false},
+        sEnableCase{.name = "aboveMasterRestricted", .tag = TAG_SERVICE, .enableAllowed = false,
+                    .enabledBefore = true, .enabledAfter = false},
+        sEnableCase{.name = "atMasterEnabled", .tag = TAG_USER, .enableAllowed = true,
+                    .enabledBefore = false, .enabledAfter = true},
+        sEnableCase{.name = "atMasterLeftWhenRestricting", .tag = TAG_USER, .enableAllowed = false,
+                    .enabledBefore = false, .enabledAfter = false},
+        sEnableCase{.name = "withoutKeyKeepsItsState", .tag = TAG_FREE, .enableAllowed = true,
+                    .enabledBefore = false, .enabledAfter = false},
+        sEnableCase{.name = "withoutKeyStaysEnabled", .tag = TAG_FREE, .enableAllowed = true,
+                    .enabledBefore = true, .enabledAfter = true}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(CUserLevelFixture, TimersAreStoppedAboveTheMasterLevelButNeverStarted)

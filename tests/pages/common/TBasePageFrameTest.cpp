@@ -4,6 +4,11 @@
 
 #include "CDeviceOperationScope.h"
 
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -73,14 +78,19 @@ TEST_P(TBasePageFrameDeviceCall, RunsOnlyWhenNoOtherOperationRunsAndNeverShowsAB
     EXPECT_FALSE(CDeviceOperationScope::isRunning());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, TBasePageFrameDeviceCall,
-    testing::Values(sDeviceCallCase{"free", false, true, 0, 0, true, false},
-                    sDeviceCallCase{"failingCommand", false, true, 1, 1, true, false},
-                    sDeviceCallCase{"duringAnotherOperation", true, true, 0, 1, false, true},
-                    sDeviceCallCase{"noDevice", false, false, 0, 1, false, false},
-                    sDeviceCallCase{"noDeviceDuringAnotherOperation", true, false, 0, 1,
-                                    false, false}),
+INSTANTIATE_TEST_SUITE_P(Cases, TBasePageFrameDeviceCall, testing::Values(
+    sDeviceCallCase{.name = "free", .otherOperationRuns = false, .withDevice = true,
+                    .deviceResult = 0, .result = 0, .called = true, .statusText = false},
+    sDeviceCallCase{.name = "failingCommand", .otherOperationRuns = false, .withDevice = true,
+                    .deviceResult = 1, .result = 1, .called = true, .statusText = false},
+    sDeviceCallCase{.name = "duringAnotherOperation", .otherOperationRuns = true,
+                    .withDevice = true, .deviceResult = 0, .result = 1, .called = false,
+                    .statusText = true},
+    sDeviceCallCase{.name = "noDevice", .otherOperationRuns = false, .withDevice = false,
+                    .deviceResult = 0, .result = 1, .called = false, .statusText = false},
+    sDeviceCallCase{.name = "noDeviceDuringAnotherOperation", .otherOperationRuns = true,
+                    .withDevice = false, .deviceResult = 0, .result = 1, .called = false,
+                    .statusText = false}),
     [](const auto &info) { return std::string(info.param.name); });
 
 using TBasePageFrameTest = CPageFormFixture;
@@ -156,5 +166,30 @@ TEST(TBasePageFrameReport, RealsFollowTheirFixedPattern)
         EXPECT_EQ(TBasePageFrame::formatFloat(QString::fromLatin1(c.pattern), c.value), c.text)
             << c.pattern << " " << c.value;
     }
+}
+} // namespace
+
+namespace
+{
+using TBasePageFramePictureTest = CPageFormFixture;
+
+TEST_F(TBasePageFramePictureTest, PictureOfTheImageDirectoryIsShownWhenItExists)
+{
+    ASSERT_TRUE(QDir().mkpath(m_base + QStringLiteral("KQ_Img")));
+    QImage picture(8, 6, QImage::Format_RGB32);
+    picture.fill(Qt::darkBlue);
+    ASSERT_TRUE(picture.save(m_base + QStringLiteral("KQ_Img/terminals.bmp"), "BMP"));
+    ASSERT_TRUE(QFile(m_base + QStringLiteral("KQ_Img/broken.bmp")).open(QIODevice::WriteOnly));
+
+    QLabel image;
+    image.setText(QStringLiteral("designed"));
+    EXPECT_FALSE(TBasePageFrame::loadIOPicture(&image, QStringLiteral("missing.bmp")));
+    EXPECT_FALSE(TBasePageFrame::loadIOPicture(&image, QStringLiteral("broken.bmp")));
+    EXPECT_EQ(image.text(), QStringLiteral("designed"));
+    EXPECT_TRUE(image.pixmap().isNull());
+
+    EXPECT_TRUE(TBasePageFrame::loadIOPicture(&image, QStringLiteral("terminals.bmp")));
+    EXPECT_EQ(image.pixmap().size(), QSize(8, 6));
+    EXPECT_FALSE(TBasePageFrame::loadIOPicture(nullptr, QStringLiteral("terminals.bmp")));
 }
 } // namespace

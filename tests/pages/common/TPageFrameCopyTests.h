@@ -277,8 +277,18 @@ TYPED_TEST_P(PageFrameCopy, DpiCorrectionScalesGivenSizesHeightFirstAndTruncates
         int pixelsPerInch;
         int expectedWidth;        ///< -1: unchanged
         int expectedHeight;
-    } cases[] = {{0, 40, 120, -1, 50}, {0, 25, 120, -1, 31}, {30, 0, 144, 45, -1},
-                 {97, 97, 96, 97, 97}, {-5, -5, 120, -1, -1}, {10, 10, 100, 10, 10}};
+    } cases[] = {{.width = 0, .height = 40, .pixelsPerInch = 120, .expectedWidth = -1,
+                  .expectedHeight = 50},
+                 {.width = 0, .height = 25, .pixelsPerInch = 120, .expectedWidth = -1,
+                  .expectedHeight = 31},
+                 {.width = 30, .height = 0, .pixelsPerInch = 144, .expectedWidth = 45,
+                  .expectedHeight = -1},
+                 {.width = 97, .height = 97, .pixelsPerInch = 96, .expectedWidth = 97,
+                  .expectedHeight = 97},
+                 {.width = -5, .height = -5, .pixelsPerInch = 120, .expectedWidth = -1,
+                  .expectedHeight = -1},
+                 {.width = 10, .height = 10, .pixelsPerInch = 100, .expectedWidth = 10,
+                  .expectedHeight = 10}};
     for (const auto &c : cases) {
         typename TestFixture::Probe page;
         page.setPixelsPerInch(c.pixelsPerInch);

@@ -21,12 +21,11 @@ using TBaseDiagDialogTest = CPageFormFixture;
 // Renders a dialog in Japanese for a look; runs only when QVN_SHOT_DIR names a folder.
 TEST_F(TBaseDiagDialogTest, RenderedForALook)
 {
-    const QString shotDir = qEnvironmentVariable("QVN_SHOT_DIR");
-    if (shotDir.isEmpty())
+    if (shotDirectory().isEmpty())
         GTEST_SKIP() << "QVN_SHOT_DIR not set";
     ASSERT_NO_FATAL_FAILURE(setOptionLanguage(".jpn"));
     TProbeFrameDialog<TBaseDiagDialog> dialog(QStringLiteral("Dialogs"));
     dialog.show();
-    EXPECT_TRUE(dialog.grab().save(shotDir + QStringLiteral("/diag_dialog_jpn.png")));
+    EXPECT_TRUE(shoot(dialog, QStringLiteral("diag_dialog_jpn")));
 }
 } // namespace

@@ -22,10 +22,9 @@ using TBaseDiagParamTest = CPageFormFixture;
 // Renders a page in Japanese for a look; runs only when QVN_SHOT_DIR names a folder.
 TEST_F(TBaseDiagParamTest, RenderedForALook)
 {
-    const QString shotDir = qEnvironmentVariable("QVN_SHOT_DIR");
-    if (shotDir.isEmpty())
+    if (shotDirectory().isEmpty())
         GTEST_SKIP() << "QVN_SHOT_DIR not set";
-    ASSERT_NO_FATAL_FAILURE(copyShippedTexts(QStringLiteral("qvnTreeForm"), txtPath()));
+    ASSERT_NO_FATAL_FAILURE(installShippedTexts(QStringLiteral("qvnTreeForm")));
     ASSERT_NO_FATAL_FAILURE(setOptionLanguage(".jpn"));
     TProbeFramePage<TBaseDiagParam> page;
     ASSERT_EQ(page.getFormTextFile(QStringLiteral("qvnTreeForm")), 0);
@@ -36,6 +35,6 @@ TEST_F(TBaseDiagParamTest, RenderedForALook)
     auto *title = page.findChild<QLabel *>(QStringLiteral("PanelFormTitle"));
     ASSERT_NE(title, nullptr);
     title->setText(page.getFormText(QStringLiteral("Tree"), 1));
-    EXPECT_TRUE(page.grab().save(shotDir + QStringLiteral("/diag_page_jpn.png")));
+    EXPECT_TRUE(shoot(page, QStringLiteral("diag_page_jpn")));
 }
 } // namespace
