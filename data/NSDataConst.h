@@ -111,4 +111,18 @@ enum EDataFileType : int
     E_DATA_FILE = 0,
     E_MOTOR_FILE = 1,
 };
+
+/// Function of a digital output (device parameters 41 to 48); 1 and 5 to 8 are load messages.
+enum EDigOutFunc : int
+{
+    E_DIG_OUT_FUNCTION_0 = 0,
+    E_DIG_OUT_LOAD_THRESHOLD = 1,
+    E_DIG_OUT_FUNCTION_2 = 2,
+    E_DIG_OUT_FUNCTION_3 = 3,
+    E_DIG_OUT_FUNCTION_4 = 4,
+    E_DIG_OUT_LOAD_HYSTERESIS = 5,      ///< threshold with hysteresis
+    E_DIG_OUT_LOAD_SENSITIVITY = 6,
+    E_DIG_OUT_LOAD_LEVEL = 7,           ///< sensitivity level
+    E_DIG_OUT_LOAD_THRESHOLD_2 = 8,
+};
 } // namespace NSDataConst

@@ -4,6 +4,8 @@
 
 #include "TDigitalInAdvFrm.h"
 #include "TDigitalInStdFrm.h"
+#include "TDigitalOutAdvFrm.h"
+#include "TDigitalOutStdFrm.h"
 #include "TFormAnalogInput.h"
 #include "TFormBasicDevice.h"
 
@@ -24,6 +26,9 @@ void CParamPageRegistry::registerPages(CPageFactory &pages)
     pages.setMaker(BasicDevice, CPageFactory::withData<TFormBasicDevice>());
     pages.setMaker(AnalogInput, CPageFactory::withData<TFormAnalogInput>());
     pages.setMaker(DigitalIn, CPageFactory::ownerOnly<TDigitalInStdFrm>());
-    for (const EDeviceType type : SELECTABLE_IO_TYPES)
+    pages.setMaker(DigitalOut, CPageFactory::withData<TDigitalOutStdFrm>());
+    for (const EDeviceType type : SELECTABLE_IO_TYPES) {
         pages.setVariantMaker(DigitalIn, type, CPageFactory::withData<TDigitalInAdvFrm>());
+        pages.setVariantMaker(DigitalOut, type, CPageFactory::withData<TDigitalOutAdvFrm>());
+    }
 }

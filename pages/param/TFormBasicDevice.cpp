@@ -309,6 +309,16 @@ int TFormBasicDevice::_buildtAdvArticleNumber(CArticleNum &article) const
     return 0;
 }
 
+CArticleNum TFormBasicDevice::_composedArticle() const
+{
+    // a list without a selection (a stored type the lists do not offer, say) keeps the stored
+    // article's field, so a click elsewhere never wipes the device of the data set
+    const CArticleNum stored(m_data->getData(E_WDUGL_CODE_ART_NUMBER).getText());
+    CArticleNum article(stored.getArtStr());
+    (void)_buildtAdvArticleNumber(article);
+    return article;
+}
+
 int TFormBasicDevice::_setInfoLabels(const CArticleNum &article)
 {
     m_infoArticle = article;
@@ -335,8 +345,7 @@ int TFormBasicDevice::_setInfoLabels(const CArticleNum &article)
 void TFormBasicDevice::CBSeriesClick()
 {
     if (CBSeries->currentText().toInt() == SERIES_80) {
-        CArticleNum article;
-        (void)_buildtAdvArticleNumber(article);
+        const CArticleNum article = _composedArticle();
         if (_setInfoLabels(article) == 0)
             _carryMotorData(article);
     }
@@ -345,8 +354,7 @@ void TFormBasicDevice::CBSeriesClick()
 
 void TFormBasicDevice::_buildAndShowDev()
 {
-    CArticleNum article;
-    (void)_buildtAdvArticleNumber(article);
+    const CArticleNum article = _composedArticle();
     if (_setInfoLabels(article) == 0) {
         (void)m_data->setData(E_WDUGL_CODE_ART_NUMBER, CEditValue(article.getDotArticle()));
         (void)m_data->setData(E_WDU_LOGIC_CODE,

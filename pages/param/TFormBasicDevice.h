@@ -98,6 +98,8 @@ private:
     /// The article of the selected parts, field by field up to the first list without a
     /// selection (1 then; the fields from it on keep what they held).
     int _buildtAdvArticleNumber(CArticleNum &article) const;
+    /// The selected parts over the stored article.
+    CArticleNum _composedArticle() const;
     /// Shows the catalogue's data of the article: 0 when it has an entry, 1 otherwise.
     int _setInfoLabels(const CArticleNum &article);
     /// Stores the composed article and its logic code when the catalogue knows it (and tells

@@ -30,8 +30,9 @@ protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(CInstallationFixture::SetUp());
-        if (withCatalogue())
+        if (withCatalogue()) {
             ASSERT_NO_FATAL_FAILURE(installCatalogue());
+        }
         m_data = std::make_unique<CAdvData>(m_level);
         ASSERT_EQ(m_boxes.count(), withCatalogue() ? 0 : 1);
     }

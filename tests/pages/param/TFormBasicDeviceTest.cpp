@@ -310,6 +310,19 @@ TEST_F(TFormBasicDeviceTest, StoredFieldsThatNoListOffersLeaveTheirListsUnselect
     EXPECT_EQ(label("LabelPower2V"), "0.0 kVA");
 }
 
+// The type lists offer no 31 and, below level 10, no 99: a click on such a device keeps the
+// parts its lists cannot show instead of storing the empty article and logic code 0.
+TEST_F(TFormBasicDeviceTest, ClickOnADeviceWhoseTypeNoListOffersKeepsItsArticle)
+{
+    shownPage("047.80.3112A", E_DEVICE_80_31);
+    ASSERT_LT(combo("CBLogic")->currentIndex(), 0);
+    ASSERT_NO_FATAL_FAILURE(choose("CBDCLink", QStringLiteral("A")));
+    EXPECT_EQ(storedArticle(), QStringLiteral("047.80.3112A"));
+    EXPECT_EQ(storedCode(), int(E_DEVICE_80_31));
+    EXPECT_EQ(marker(), 127);
+    expectShapes(true);
+}
+
 struct sVoltsCase
 {
     const char *series;
