@@ -38,7 +38,7 @@ previous=""
 written=""
 output="$(mktemp)"
 # An article of the shipped device catalogue, so reading it raises no warning.
-"$simulator" --article 047.80.3115A > "$output" &
+"$simulator" --article 047.80.7113A > "$output" &
 simulator_pid=$!
 restore() {
     kill "$simulator_pid" 2>/dev/null || true

@@ -1,5 +1,7 @@
 #include "TBaseFormParam.h"
 
+#include "CCustomData.h"
+
 TBaseFormParam::TBaseFormParam(QWidget *owner)
     : TBasePageFrame(owner)
 {
@@ -30,4 +32,10 @@ int TBaseFormParam::getParamExportList(QStringList *)
 bool TBaseFormParam::hideQuery()
 {
     return true;
+}
+
+void TBaseFormParam::markModified(CCustomData *data)
+{
+    if (data != nullptr)
+        (void)data->setData(E_WDU_MODIFIED, CEditValue(DATA_MODIFIED));
 }

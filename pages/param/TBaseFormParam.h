@@ -6,6 +6,8 @@
 #include <QChar>
 #include <QStringList>
 
+class CCustomData;
+
 // The base of the parameter pages: the page frame with the double-buffering switch, the key
 // handler of the real-number edits and the operations the navigation asks of variant pages.
 class QVNPARAMFORMS_EXPORT TBaseFormParam : public TBasePageFrame
@@ -13,6 +15,9 @@ class QVNPARAMFORMS_EXPORT TBaseFormParam : public TBasePageFrame
     Q_OBJECT
 
 public:
+    /// The modified marker of a data set after an edit.
+    static constexpr int DATA_MODIFIED = 127;
+
     explicit TBaseFormParam(QWidget *owner);
     ~TBaseFormParam() override;
 
@@ -27,4 +32,7 @@ public:
     virtual int getParamExportList(QStringList *list);
     /// Asked before the page is left; false keeps it shown.
     virtual bool hideQuery();
+
+    /// Marks the data set as changed by an edit (device parameter 20 := DATA_MODIFIED).
+    static void markModified(CCustomData *data);
 };

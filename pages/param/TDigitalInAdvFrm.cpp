@@ -1,5 +1,7 @@
 #include "TDigitalInAdvFrm.h"
 
+#include "NClashMarks.h"
+
 #include "CArticleNum.h"
 #include "CCustomData.h"
 
@@ -16,8 +18,6 @@
 namespace
 {
 constexpr int FIRST_FUNCTION_PARAMETER = 49;        ///< input n: parameter 48 + n
-constexpr int MODIFIED = 127;
-constexpr int WARNING_SIZE = 16;
 constexpr int FRAME_PADDING = 4;
 
 /// Terminal of each input by default and on series 80, type 72.
@@ -27,26 +27,6 @@ constexpr std::array<int, TBaseFormDigitalIn::INPUTS> TERMINALS_80_72
 const QString SERIES_80 = QStringLiteral("80");
 const QString TYPE_72 = QStringLiteral("72");
 
-// Red rounded frame with a light red fill, behind the controls it marks.
-const QString CLASH_FRAME_STYLE = QStringLiteral(
-    "QFrame#%1 { background-color: #FFB9B9; border: 1px solid red; border-radius: 6px; }");
-
-QFrame *clashFrame(QWidget *parent, const QString &name)
-{
-    auto *frame = new QFrame(parent);
-    frame->setObjectName(name);
-    frame->setStyleSheet(CLASH_FRAME_STYLE.arg(name));
-    return frame;
-}
-
-QLabel *warningPicture(QWidget *parent, const QString &name)
-{
-    auto *picture = new QLabel(parent);
-    picture->setObjectName(name);
-    picture->setPixmap(
-        parent->style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(WARNING_SIZE));
-    return picture;
-}
 } // namespace
 
 TDigitalInAdvFrm::TDigitalInAdvFrm(QWidget *owner, CCustomData *data)
@@ -62,14 +42,14 @@ TDigitalInAdvFrm::~TDigitalInAdvFrm() = default;
 
 void TDigitalInAdvFrm::_buildControls()
 {
-    m_inputRows->setColumnMinimumWidth(COLUMN_MARK, WARNING_SIZE + FRAME_PADDING);
+    m_inputRows->setColumnMinimumWidth(COLUMN_MARK, NClashMarks::WARNING_SIZE + FRAME_PADDING);
     m_inputRows->setVerticalSpacing(FRAME_PADDING);
     for (int input = 0; input < INPUTS; ++input) {
-        ShapeA[input] = clashFrame(BackPanel, QStringLiteral("ShapeA%1").arg(input));
+        ShapeA[input] = NClashMarks::clashFrame(BackPanel, QStringLiteral("ShapeA%1").arg(input));
         m_inputRows->addWidget(ShapeA[input], input, COLUMN_MARK, 1, COLUMN_FUNCTION + 1);
         ShapeA[input]->lower();                 // behind the row it marks
         ShapeA[input]->hide();
-        ImgA[input] = warningPicture(BackPanel, QStringLiteral("ImgA%1").arg(input));
+        ImgA[input] = NClashMarks::warningPicture(BackPanel, QStringLiteral("ImgA%1").arg(input));
         ImgA[input]->setContentsMargins(FRAME_PADDING, 0, 0, 0);
         ImgA[input]->hide();
         m_inputRows->addWidget(ImgA[input], input, COLUMN_MARK);
@@ -91,12 +71,12 @@ void TDigitalInAdvFrm::_buildControls()
     PanelEmg->setObjectName(QStringLiteral("PanelEmg"));
     auto *bar = new QVBoxLayout(PanelEmg);
     bar->setContentsMargins(0, 0, 0, 0);
-    ShapeEmg = clashFrame(PanelEmg, QStringLiteral("ShapeEmg"));
+    ShapeEmg = NClashMarks::clashFrame(PanelEmg, QStringLiteral("ShapeEmg"));
     bar->addWidget(ShapeEmg);
     auto *content = new QHBoxLayout(ShapeEmg);
     content->setContentsMargins(FRAME_PADDING * 2, FRAME_PADDING, FRAME_PADDING * 2,
                                 FRAME_PADDING);
-    ImgEmg = warningPicture(ShapeEmg, QStringLiteral("ImgEmg"));
+    ImgEmg = NClashMarks::warningPicture(ShapeEmg, QStringLiteral("ImgEmg"));
     content->addWidget(ImgEmg, 0, Qt::AlignTop);
     LEmg = new QLabel(ShapeEmg);
     LEmg->setObjectName(QStringLiteral("LEmg"));
@@ -200,7 +180,7 @@ void TDigitalInAdvFrm::_checkSelection()
 
 void TDigitalInAdvFrm::_markModified()
 {
-    (void)m_data->setData(E_WDU_MODIFIED, CEditValue(MODIFIED));
+    markModified(m_data);
 }
 
 int TDigitalInAdvFrm::getParamExportList(QStringList *list)

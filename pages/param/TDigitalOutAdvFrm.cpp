@@ -1,5 +1,7 @@
 #include "TDigitalOutAdvFrm.h"
 
+#include "NClashMarks.h"
+
 #include "TDlgDigitalIOForm.h"
 
 #include "CArticleNum.h"
@@ -26,11 +28,9 @@ using namespace NSDataConst;
 namespace
 {
 constexpr CWduData E_WDU_DIG_OUT_FIRST = CWduData(41);
-constexpr int MODIFIED = 127;
 constexpr int FUNCTION_OUTPUT_1_ONLY = E_DIG_OUT_LOAD_LEVEL;
 constexpr int SHORT_LIST_LAST_ITEM = 7;             ///< outputs 2 to 4: function 8
 constexpr int ROW_MARGIN = 5;
-constexpr int WARNING_SIZE = 16;
 constexpr int TERMINALS_DEFAULT[] = {10, 11, 12, 13};
 constexpr int TERMINALS_80_72[] = {9, 22, 23, 10};
 const QString SERIES_80 = QStringLiteral("80");
@@ -39,9 +39,6 @@ const QString MAIN = QStringLiteral("Main");
 const QString OUT_FUNCTION = QStringLiteral("OutFunction");
 constexpr unsigned MAIN_TITLE = 1;
 constexpr unsigned MAIN_TERMINAL = 5;
-// The red rounded clash frame: brush $B9B9FF (BGR) and a red pen.
-const QString CLASH_FRAME_STYLE = QStringLiteral(
-    "QFrame { background-color: #FFB9B9; border: 1px solid red; border-radius: 6px; }");
 } // namespace
 
 TDigitalOutAdvFrm::TDigitalOutAdvFrm(QWidget *owner, CCustomData *data)
@@ -68,9 +65,8 @@ void TDigitalOutAdvFrm::_buildControls()
         auto *stack = new QGridLayout(row);
         stack->setContentsMargins(0, 0, 0, 0);
 
-        ShapeA[output] = new QFrame(row);                   // made first: it lies behind
-        ShapeA[output]->setObjectName(QStringLiteral("ShapeA%1").arg(output));
-        ShapeA[output]->setStyleSheet(CLASH_FRAME_STYLE);
+        // made first: it lies behind
+        ShapeA[output] = NClashMarks::clashFrame(row, QStringLiteral("ShapeA%1").arg(output));
         ShapeA[output]->hide();
         stack->addWidget(ShapeA[output], 0, 0);
 
@@ -91,10 +87,7 @@ void TDigitalOutAdvFrm::_buildControls()
         line->addWidget(BtnOut[output]);
         line->setSpacing(ROW_MARGIN);
 
-        ImgA[output] = new QLabel(controls);
-        ImgA[output]->setObjectName(QStringLiteral("ImgA%1").arg(output));
-        ImgA[output]->setPixmap(
-            style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(WARNING_SIZE));
+        ImgA[output] = NClashMarks::warningPicture(controls, QStringLiteral("ImgA%1").arg(output));
         QSizePolicy keepPlace = ImgA[output]->sizePolicy();
         keepPlace.setRetainSizeWhenHidden(true);
         ImgA[output]->setSizePolicy(keepPlace);
@@ -217,7 +210,7 @@ void TDigitalOutAdvFrm::CBoxOutClick(int output)
         return;
     const int function = _getFunction(output);
     (void)m_data->setData(CWduData(E_WDU_DIG_OUT_FIRST + output), CEditValue(function));
-    (void)m_data->setData(E_WDU_MODIFIED, CEditValue(MODIFIED));
+    markModified(m_data);
     BtnOut[output]->setEnabled(isLoadMessage(function));
     _checkSelection(-1);
 }

@@ -17,7 +17,6 @@
 namespace
 {
 constexpr CWduData E_WDU_LOAD_THRESHOLD = CWduData(41);
-constexpr int MODIFIED = 127;
 constexpr int THRESHOLD_MAXIMUM = 255;
 constexpr int THRESHOLD_N_TAG = 2403;
 constexpr int THRESHOLD_EDIT_TAG = 2404;
@@ -149,7 +148,7 @@ void TDigitalOutStdFrm::EditThresholdValueChanged(TKQIntEdit *, int value, IE_Er
         return;
     // An integer of 0 to 255: it reads back as written and goes to the device as that byte.
     (void)m_data->setData(E_WDU_LOAD_THRESHOLD, CEditValue(value));
-    (void)m_data->setData(E_WDU_MODIFIED, CEditValue(MODIFIED));
+    markModified(m_data);
 }
 
 int TDigitalOutStdFrm::getParamExportList(QStringList *list)

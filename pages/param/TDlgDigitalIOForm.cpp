@@ -1,5 +1,7 @@
 #include "TDlgDigitalIOForm.h"
 
+#include "TBaseFormParam.h"
+
 #include "TBasePageFrame.h"
 
 #include "CCustomData.h"
@@ -30,7 +32,6 @@ constexpr CWduData E_WDU_LOAD_THRESHOLD_2 = CWduData(62);      ///< functions 5 
 constexpr CWduData E_WDU_LOAD_SENSITIVITY = CWduData(63);      ///< also hysteresis and level
 constexpr CWduData E_WDU_LOAD_FILTER_TIME_2 = CWduData(64);
 constexpr quint8 CONFIG_BIT_ANALOG_SENSITIVITY = 2;
-constexpr int MODIFIED = 127;
 
 constexpr int THRESHOLD_DIGITS = 1;
 const QString PERCENT_MINIMUM = QStringLiteral("0.0");
@@ -402,7 +403,7 @@ void TDlgDigitalIOForm::BtnOkClick()
                 writeInteger(*m_data, E_WDU_LOAD_SENSITIVITY, *EHysteresis);
             break;
         }
-        (void)m_data->setData(E_WDU_MODIFIED, CEditValue(MODIFIED));
+        TBaseFormParam::markModified(m_data);
     }
     accept();
 }

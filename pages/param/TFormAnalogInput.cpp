@@ -21,7 +21,6 @@
 
 namespace
 {
-constexpr int MODIFIED = 127;
 constexpr int LANGUAGE_BYTE = 0xFF;
 
 constexpr int BACK_PANEL_TAG = 2310;
@@ -248,7 +247,7 @@ int TFormAnalogInput::_storeParameter(CWduData id, const CEditValue &value)
 void TFormAnalogInput::_commit(CWduData id, const CEditValue &value)
 {
     if (m_data && _storeParameter(id, value) == 0)
-        (void)m_data->setData(E_WDU_MODIFIED, CEditValue(MODIFIED));
+        markModified(m_data);
 }
 
 int TFormAnalogInput::getParamExportList(QStringList *list)

@@ -26,7 +26,6 @@ using namespace NSDataConst;
 
 namespace
 {
-constexpr int MODIFIED = 127;
 constexpr int LANGUAGE_BYTE = 0xFF;
 constexpr int SERIES_80 = 80;                       ///< only its types carry motor data over
 constexpr int DEVELOPMENT_OFFER = 3;                ///< run-time value 37 at level 10 and above
@@ -366,7 +365,7 @@ void TFormBasicDevice::_buildAndShowDev()
         (void)m_data->setData(E_WDUGL_CODE_ART_NUMBER, CEditValue(CArticleNum().getDotArticle()));
         (void)m_data->setData(E_WDU_LOGIC_CODE, CEditValue(int(E_DEVICE_UNKNOWN)));
     }
-    (void)m_data->setData(E_WDU_MODIFIED, CEditValue(MODIFIED));
+    markModified(m_data);
 }
 
 void TFormBasicDevice::_carryMotorData(const CArticleNum &article)
