@@ -1,0 +1,257 @@
+#include "TDlgCalcAccForm.h"
+
+#include "TKQIntEdit.h"
+#include "TKQRealEdit.h"
+
+#include "CMainFormMessages.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QPalette>
+#include <QPushButton>
+
+#include <cmath>
+#include <iterator>
+
+namespace
+{
+constexpr double PER_MINUTE = 1.0 / 60.0;
+constexpr int TIME_DIGITS = 2;
+const QString TIME_MINIMUM = QStringLiteral("1.00");
+const QString TIME_MAXIMUM = QStringLiteral("16000.00");
+constexpr int BOUND_TEXT_DECIMALS = 12;         ///< the edit rounds the bound up to its step
+constexpr int EDIT_WIDTH = 80;
+
+const QString TEXT_FILE = QStringLiteral("Dialogs");
+const QString MAIN = QStringLiteral("Main");
+const QString MOTOR_PARAM = QStringLiteral("MotorParam");
+const QString UNIT = QStringLiteral("Unit");
+const QString BUTTON = QStringLiteral("Button");
+const QString HINT = QStringLiteral("Hint");
+const QString MESSAGE = QStringLiteral("Message");
+constexpr unsigned MAIN_CAPTION = 0;
+constexpr unsigned MOTOR_PARAM_SPEED = 1;
+constexpr unsigned MOTOR_PARAM_TIME = 2;
+constexpr unsigned UNIT_RPM = 2;
+constexpr unsigned UNIT_SECONDS = 4;
+constexpr unsigned UNIT_ACCELERATION = 5;
+constexpr unsigned BUTTON_OK = 0;
+constexpr unsigned BUTTON_CANCEL = 4;
+constexpr unsigned BUTTON_HELP = 5;
+constexpr unsigned HINT_OK = 0;
+constexpr unsigned HINT_CANCEL = 1;
+constexpr unsigned HINT_HELP = 2;
+/// Message texts of the edit errors 1 (empty) to 4 (above the maximum).
+constexpr unsigned EDIT_ERROR_MESSAGES[] = {10, 11, 12, 3};
+
+QLabel *label(QWidget *parent, const char *name, const QString &caption)
+{
+    auto *control = new QLabel(caption, parent);
+    control->setObjectName(QString::fromLatin1(name));
+    return control;
+}
+
+/// The acceleration that reaches the speed in the time; 0 for a time of 0 or below.
+int accelerationOf(int speed, double time)
+{
+    if (!(time > 0.0))
+        return 0;
+    return int(std::trunc(double(speed) * PER_MINUTE / time));
+}
+} // namespace
+
+TDlgCalcAccForm::TDlgCalcAccForm(QWidget *owner, int *acc, const QString &caption, int maxAcc,
+                                 int ratedSpeed)
+    : TBaseParamDialog(owner)
+    , m_acc(acc)
+    , m_acceleration(acc ? *acc : 0)
+    , m_maxAcc(double(maxAcc))
+    , m_ratedSpeed(ratedSpeed)
+{
+    _buildControls();
+    _changeTexte();
+    LabelAccDec->setText(caption);
+    LabelTitle->setText(u' ' + caption);
+    _loadData();
+}
+
+TDlgCalcAccForm::~TDlgCalcAccForm() = default;
+
+void TDlgCalcAccForm::_buildControls()
+{
+    resize(CLIENT_WIDTH, FORM_HEIGHT);
+    LabelSpeed = label(ClientArea, "LabelSpeed", QStringLiteral("Speed"));
+    EditSpeed = new TKQIntEdit(ClientArea);
+    EditSpeed->setObjectName(QStringLiteral("EditSpeed"));
+    EditSpeed->setText(QStringLiteral("1"));
+    LabelRPM = label(ClientArea, "LabelRPM", QStringLiteral("rpm"));
+
+    LabelSpeedTime = label(ClientArea, "LabelSpeedTime", QStringLiteral("Time"));
+    EditTime = new TKQRealEdit(ClientArea);
+    EditTime->setObjectName(QStringLiteral("EditTime"));
+    EditTime->SetDigits(TIME_DIGITS);
+    EditTime->SetMinRange(TIME_MINIMUM);
+    EditTime->SetMaxRange(TIME_MAXIMUM);
+    LabelTime = label(ClientArea, "LabelTime", QStringLiteral("s"));
+
+    LabelAccDec = label(ClientArea, "LabelAccDec", QString());
+    EditAcc = new TKQIntEdit(ClientArea);
+    EditAcc->setObjectName(QStringLiteral("EditAcc"));
+    EditAcc->setReadOnly(true);
+    EditAcc->setFocusPolicy(Qt::NoFocus);
+    EditAcc->SetShowBackColor(palette().color(QPalette::Button));
+    LabelAcc = label(ClientArea, "LabelAcc", QStringLiteral("1/s\u00B2"));
+
+    auto *grid = new QGridLayout(ClientArea);
+    const struct
+    {
+        QLabel *name;
+        QWidget *edit;
+        QLabel *unit;
+    } rows[] = {{LabelSpeed, EditSpeed, LabelRPM},
+                {LabelSpeedTime, EditTime, LabelTime},
+                {LabelAccDec, EditAcc, LabelAcc}};
+    int row = 0;
+    for (const auto &r : rows) {
+        r.name->setBuddy(r.edit);
+        r.edit->setFixedWidth(EDIT_WIDTH);
+        grid->addWidget(r.name, row, 0);
+        grid->addWidget(r.edit, row, 1);
+        grid->addWidget(r.unit, row, 2);
+        ++row;
+    }
+    grid->setColumnStretch(2, 1);
+    grid->setRowStretch(row, 1);
+
+    connect(EditTime, &TKQRealEdit::OnKeyPress, this, &TDlgCalcAccForm::EditTimeKeyPress);
+    connect(EditSpeed, &TKQIntEdit::OnValueChanged, this,
+            &TDlgCalcAccForm::EditSpeedValueChanged);
+    connect(EditTime, &TKQRealEdit::OnValueChanged, this,
+            &TDlgCalcAccForm::EditTimeValueChanged);
+    connect(BtnOk, &QPushButton::clicked, this, &TDlgCalcAccForm::BtnOkClick);
+    disconnect(BtnHelp, &QPushButton::clicked, this, &TBaseDialogFrame::BtnHelpClick);
+    connect(BtnHelp, &QPushButton::clicked, this, &TDlgCalcAccForm::BtnHelpClick);
+}
+
+void TDlgCalcAccForm::_changeTexte()
+{
+    if (getFormTextFile(TEXT_FILE) != 0)
+        return;                                     // the designed captions stay
+    setWindowTitle(getFormText(MAIN, MAIN_CAPTION));
+    LabelSpeed->setText(getFormText(MOTOR_PARAM, MOTOR_PARAM_SPEED));
+    LabelRPM->setText(getFormText(UNIT, UNIT_RPM));
+    LabelSpeedTime->setText(getFormText(MOTOR_PARAM, MOTOR_PARAM_TIME));
+    LabelTime->setText(getFormText(UNIT, UNIT_SECONDS));
+    LabelAcc->setText(getFormText(UNIT, UNIT_ACCELERATION));
+    BtnOk->setText(getFormText(BUTTON, BUTTON_OK));
+    BtnCancel->setText(getFormText(BUTTON, BUTTON_CANCEL));
+    BtnHelp->setText(getFormText(BUTTON, BUTTON_HELP));
+    BtnOk->setToolTip(getFormText(HINT, HINT_OK));
+    BtnCancel->setToolTip(getFormText(HINT, HINT_CANCEL));
+    BtnHelp->setToolTip(getFormText(HINT, HINT_HELP));
+    setFontCharset(this, LANGUAGE_OF_OPTIONS);
+}
+
+void TDlgCalcAccForm::_loadData()
+{
+    EditSpeed->SetMaxRange(m_ratedSpeed);
+    _setTimeLowerBound(m_ratedSpeed);
+    EditSpeed->SetValue(m_ratedSpeed);
+    if (m_acceleration != 0) {
+        const double time = double(m_ratedSpeed / m_acceleration) * PER_MINUTE;
+        EditTime->SetValue(time);
+        EditAcc->SetValue(time > 0.0 ? m_acceleration : 0);
+        return;
+    }
+    EditTime->SetValue(FIRST_TIME);
+    int speed = 0;
+    double time = 0.0;
+    if (EditSpeed->GetValue(speed) == IE_Error::NoError
+        && EditTime->GetValue(time) == RE_Error::NoError)
+        _showAcceleration(speed, time);
+}
+
+void TDlgCalcAccForm::_setTimeLowerBound(int speed)
+{
+    if (!(m_maxAcc > 0.0))
+        return;
+    const double shortest = double(speed) / m_maxAcc * PER_MINUTE;
+    EditTime->SetMinRange(QString::number(shortest, 'f', BOUND_TEXT_DECIMALS));
+}
+
+void TDlgCalcAccForm::_showAcceleration(int speed, double time)
+{
+    EditAcc->SetValue(accelerationOf(speed, time));
+}
+
+void TDlgCalcAccForm::EditSpeedValueChanged(TKQIntEdit *, int value, IE_Error error)
+{
+    if (error != IE_Error::NoError) {
+        _showEditError(int(error));
+        return;
+    }
+    _setTimeLowerBound(value);
+    _showAcceleration(value, EditTime->GetValue());     // 0.0 for a time now out of range
+}
+
+void TDlgCalcAccForm::EditTimeValueChanged(TKQRealEdit *, double value, RE_Error error)
+{
+    if (error != RE_Error::NoError) {
+        _showEditError(int(error));
+        return;
+    }
+    int speed = 0;
+    _showAcceleration(EditSpeed->GetValue(speed) == IE_Error::NoError ? speed : 0, value);
+}
+
+void TDlgCalcAccForm::EditTimeKeyPress(QObject *sender, QChar &key)
+{
+    OnKeyPress(sender, key);
+}
+
+void TDlgCalcAccForm::BtnOkClick()
+{
+    accept();
+}
+
+void TDlgCalcAccForm::BtnHelpClick()
+{
+    CMainFormMessages::help(CMainFormMessages::HELP_CONTEXT, HELP_CONTEXT);
+}
+
+void TDlgCalcAccForm::done(int result)
+{
+    if (result == QDialog::Accepted && !FormCloseQuery())
+        return;
+    TBaseParamDialog::done(result);
+}
+
+bool TDlgCalcAccForm::FormCloseQuery()
+{
+    int speed = 0;
+    const IE_Error speedError = EditSpeed->GetValue(speed);
+    if (speedError != IE_Error::NoError) {
+        _showEditError(int(speedError));
+        return false;
+    }
+    _setTimeLowerBound(speed);                      // also for a speed typed but not committed
+    double time = 0.0;
+    RE_Error timeError = EditTime->GetValue(time);
+    if (timeError == RE_Error::NoError && !(time > 0.0))
+        timeError = RE_Error::BelowMinimum;         // a bound of 0 for the speed 0 allows it
+    if (timeError != RE_Error::NoError) {
+        _showEditError(int(timeError));
+        return false;
+    }
+    m_acceleration = accelerationOf(speed, time);
+    if (m_acc)
+        *m_acc = m_acceleration;
+    return true;
+}
+
+void TDlgCalcAccForm::_showEditError(int code)
+{
+    if (code < 1 || code > int(std::size(EDIT_ERROR_MESSAGES)))
+        return;
+    showStdMessageError(getFormText(MESSAGE, EDIT_ERROR_MESSAGES[code - 1]));
+}
