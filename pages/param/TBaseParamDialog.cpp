@@ -2,6 +2,13 @@
 
 #include "NFormServices.h"
 
+#include <iterator>
+
+namespace
+{
+constexpr unsigned EDIT_ERROR_MESSAGES[] = {10, 11, 12, 3};
+} // namespace
+
 TBaseParamDialog::TBaseParamDialog(QWidget *owner)
     : TBaseDialogFrame(owner)
 {
@@ -12,4 +19,11 @@ TBaseParamDialog::~TBaseParamDialog() = default;
 void TBaseParamDialog::showStdMessageError(const QString &text)
 {
     NFormServices::showStdMessageError(text);
+}
+
+void TBaseParamDialog::showEditErrorBox(int code)
+{
+    if (code < 1 || code > int(std::size(EDIT_ERROR_MESSAGES)))
+        return;
+    showStdMessageError(getFormText(QStringLiteral("Message"), EDIT_ERROR_MESSAGES[code - 1]));
 }

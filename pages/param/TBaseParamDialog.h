@@ -16,4 +16,7 @@ public:
 
     /// Nothing for an empty text; otherwise an error box with the application title.
     virtual void showStdMessageError(const QString &text);
+    /// Edit errors 1 (empty) to 4 (above the maximum) show texts 10, 11, 12 and 3 of the
+    /// dialog's section "Message" in an error box; other codes show nothing.
+    void showEditErrorBox(int code);
 };

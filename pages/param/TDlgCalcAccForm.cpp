@@ -28,7 +28,6 @@ const QString MOTOR_PARAM = QStringLiteral("MotorParam");
 const QString UNIT = QStringLiteral("Unit");
 const QString BUTTON = QStringLiteral("Button");
 const QString HINT = QStringLiteral("Hint");
-const QString MESSAGE = QStringLiteral("Message");
 constexpr unsigned MAIN_CAPTION = 0;
 constexpr unsigned MOTOR_PARAM_SPEED = 1;
 constexpr unsigned MOTOR_PARAM_TIME = 2;
@@ -41,8 +40,6 @@ constexpr unsigned BUTTON_HELP = 5;
 constexpr unsigned HINT_OK = 0;
 constexpr unsigned HINT_CANCEL = 1;
 constexpr unsigned HINT_HELP = 2;
-/// Message texts of the edit errors 1 (empty) to 4 (above the maximum).
-constexpr unsigned EDIT_ERROR_MESSAGES[] = {10, 11, 12, 3};
 
 QLabel *label(QWidget *parent, const char *name, const QString &caption)
 {
@@ -187,7 +184,7 @@ void TDlgCalcAccForm::_showAcceleration(int speed, double time)
 void TDlgCalcAccForm::EditSpeedValueChanged(TKQIntEdit *, int value, IE_Error error)
 {
     if (error != IE_Error::NoError) {
-        _showEditError(int(error));
+        showEditErrorBox(int(error));
         return;
     }
     _setTimeLowerBound(value);
@@ -197,7 +194,7 @@ void TDlgCalcAccForm::EditSpeedValueChanged(TKQIntEdit *, int value, IE_Error er
 void TDlgCalcAccForm::EditTimeValueChanged(TKQRealEdit *, double value, RE_Error error)
 {
     if (error != RE_Error::NoError) {
-        _showEditError(int(error));
+        showEditErrorBox(int(error));
         return;
     }
     int speed = 0;
@@ -231,7 +228,7 @@ bool TDlgCalcAccForm::FormCloseQuery()
     int speed = 0;
     const IE_Error speedError = EditSpeed->GetValue(speed);
     if (speedError != IE_Error::NoError) {
-        _showEditError(int(speedError));
+        showEditErrorBox(int(speedError));
         return false;
     }
     _setTimeLowerBound(speed);                      // also for a speed typed but not committed
@@ -240,7 +237,7 @@ bool TDlgCalcAccForm::FormCloseQuery()
     if (timeError == RE_Error::NoError && !(time > 0.0))
         timeError = RE_Error::BelowMinimum;         // a bound of 0 for the speed 0 allows it
     if (timeError != RE_Error::NoError) {
-        _showEditError(int(timeError));
+        showEditErrorBox(int(timeError));
         return false;
     }
     m_acceleration = accelerationOf(speed, time);
@@ -249,9 +246,3 @@ bool TDlgCalcAccForm::FormCloseQuery()
     return true;
 }
 
-void TDlgCalcAccForm::_showEditError(int code)
-{
-    if (code < 1 || code > int(std::size(EDIT_ERROR_MESSAGES)))
-        return;
-    showStdMessageError(getFormText(MESSAGE, EDIT_ERROR_MESSAGES[code - 1]));
-}

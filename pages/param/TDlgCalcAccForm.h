@@ -56,7 +56,6 @@ private:
     /// maximum (a rated speed below 60 rpm) the designed lower bound stays.
     void _setTimeLowerBound(int speed);
     void _showAcceleration(int speed, double time);
-    void _showEditError(int code);
 
     int *m_acc = nullptr;                   // borrowed: the caller's in-out value
     int m_acceleration = 0;

@@ -47,7 +47,6 @@ const QString DIGITAL = QStringLiteral("Digital");
 const QString UNIT = QStringLiteral("Unit");
 const QString BUTTON = QStringLiteral("Button");
 const QString HINT = QStringLiteral("Hint");
-const QString MESSAGE = QStringLiteral("Message");
 constexpr unsigned MAIN_CAPTION = 0;
 constexpr unsigned MAIN_TITLE = 4;
 constexpr unsigned MAIN_EXPORT_TITLE = 8;
@@ -68,8 +67,6 @@ constexpr unsigned BUTTON_HELP = 5;
 constexpr unsigned HINT_OK = 0;
 constexpr unsigned HINT_CANCEL = 1;
 constexpr unsigned HINT_HELP = 2;
-/// Message texts of the edit errors 1 (empty) to 4 (above the maximum).
-constexpr unsigned EDIT_ERROR_MESSAGES[] = {10, 11, 12, 3};
 
 bool isThresholdFunction(EDigOutFunc function)
 {
@@ -425,25 +422,19 @@ void TDlgDigitalIOForm::ELoadThreshKeyPress(QObject *sender, QChar &key)
 
 void TDlgDigitalIOForm::ELoadThreshValueChanged(TKQRealEdit *, double, RE_Error error)
 {
-    _showEditError(int(error));
+    showEditErrorBox(int(error));
 }
 
 void TDlgDigitalIOForm::EFilterTimeValueChanged(TKQIntEdit *, int, IE_Error error)
 {
-    _showEditError(int(error));
+    showEditErrorBox(int(error));
 }
 
 void TDlgDigitalIOForm::EHysteresisValueChanged(TKQIntEdit *, int, IE_Error error)
 {
-    _showEditError(int(error));
+    showEditErrorBox(int(error));
 }
 
-void TDlgDigitalIOForm::_showEditError(int code)
-{
-    if (code < 1 || code > int(std::size(EDIT_ERROR_MESSAGES)))
-        return;
-    showStdMessageError(getFormText(MESSAGE, EDIT_ERROR_MESSAGES[code - 1]));
-}
 
 void TDlgDigitalIOForm::CBSensitivityAnalogClick()
 {

@@ -57,7 +57,6 @@ private:
     void _changeTexte();
     void _fillLevels(const QString &lowest, const QString &highest);
     void _loadData();
-    void _showEditError(int code);
     void _writeConfigBit();
 
     CCustomData *m_data = nullptr;                  // borrowed: the page's data set
