@@ -2,6 +2,7 @@
 
 #include "CPageFactory.h"
 
+#include "TBaseFormMotorPar0.h"
 #include "TDigitalInAdvFrm.h"
 #include "TDigitalInStdFrm.h"
 #include "TDigitalOutAdvFrm.h"
@@ -27,6 +28,7 @@ void CParamPageRegistry::registerPages(CPageFactory &pages)
     pages.setMaker(AnalogInput, CPageFactory::withData<TFormAnalogInput>());
     pages.setMaker(DigitalIn, CPageFactory::ownerOnly<TDigitalInStdFrm>());
     pages.setMaker(DigitalOut, CPageFactory::withData<TDigitalOutStdFrm>());
+    pages.setMaker(MotorParam, CPageFactory::withData<TBaseFormMotorPar0>());
     for (const EDeviceType type : SELECTABLE_IO_TYPES) {
         pages.setVariantMaker(DigitalIn, type, CPageFactory::withData<TDigitalInAdvFrm>());
         pages.setVariantMaker(DigitalOut, type, CPageFactory::withData<TDigitalOutAdvFrm>());

@@ -206,6 +206,14 @@ QString TBasePageFrame::getFormText(const QString &section, unsigned index) cons
     return NFormServices::formText(m_textFile.get(), section, index);
 }
 
+QStringList TBasePageFrame::getFormSectionTexts(const QString &section) const
+{
+    QStringList texts;
+    if (m_textFile)
+        (void)m_textFile->getSectionStrings(section, &texts);
+    return texts;
+}
+
 QString TBasePageFrame::getStdMsgText(const QString &section, unsigned index) const
 {
     return NFormServices::formText(m_stdMessages.get(), section, index);

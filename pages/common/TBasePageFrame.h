@@ -8,6 +8,7 @@
 
 #include <QChar>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
@@ -80,6 +81,8 @@ public:
     virtual QString getFormText(const QString &section, unsigned index) const;
     /// The same on the standard messages.
     virtual QString getStdMsgText(const QString &section, unsigned index) const;
+    /// All texts of a section of the page text file; empty when it or the file is missing.
+    QStringList getFormSectionTexts(const QString &section) const;
     virtual void removeFormTextFile();
     /// Delivers the message to the main form at once; its result.
     virtual int sendMessage(unsigned message, int wParam, int lParam);

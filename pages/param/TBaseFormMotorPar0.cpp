@@ -412,7 +412,10 @@ void TBaseFormMotorPar0::DoShow()
 {
     scaleToScreen();
     BackPanelTable->setVisible(_protection(E_WDU_PROTECTION_ACTIVE) != PROTECTION_ON);
-    callOnShow();
+    if (m_onShow)
+        m_onShow();
+    else
+        fillForm();         // the page alone shows the designation of its set, never another's
 }
 
 void TBaseFormMotorPar0::showEvent(QShowEvent *event)

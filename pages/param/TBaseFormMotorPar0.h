@@ -102,7 +102,8 @@ protected:
     /// The table group's maximum height at 96 pixels per inch, scaled as the design.
     void setTableMaxHeight(int designHeight);
 
-    /// Hides the table while know-how protection is active, then runs the show handler.
+    /// Hides the table while know-how protection is active, then runs the show handler; a
+    /// page without one shows the designation of its set.
     void DoShow();
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;

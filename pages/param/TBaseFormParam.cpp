@@ -2,6 +2,10 @@
 
 #include "CCustomData.h"
 
+#include <QDialog>
+
+#include <utility>
+
 TBaseFormParam::TBaseFormParam(QWidget *owner)
     : TBasePageFrame(owner)
 {
@@ -38,4 +42,14 @@ void TBaseFormParam::markModified(CCustomData *data)
 {
     if (data != nullptr)
         (void)data->setData(E_WDU_MODIFIED, CEditValue(DATA_MODIFIED));
+}
+
+void TBaseFormParam::setDialogRunner(FDialogRunner runner)
+{
+    m_runDialog = std::move(runner);
+}
+
+int TBaseFormParam::runDialog(QDialog &dialog)
+{
+    return m_runDialog ? m_runDialog(dialog) : dialog.exec();
 }

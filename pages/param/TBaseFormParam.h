@@ -6,6 +6,10 @@
 #include <QChar>
 #include <QStringList>
 
+#include <functional>
+
+class QDialog;
+
 class CCustomData;
 
 // The base of the parameter pages: the page frame with the double-buffering switch, the key
@@ -35,4 +39,15 @@ public:
 
     /// Marks the data set as changed by an edit (device parameter 20 := DATA_MODIFIED).
     static void markModified(CCustomData *data);
+
+    /// Shows a dialog modally and returns its result.
+    using FDialogRunner = std::function<int(QDialog &dialog)>;
+    /// Runs the page's dialogs in place of exec(); an empty runner restores exec().
+    void setDialogRunner(FDialogRunner runner);
+
+protected:
+    int runDialog(QDialog &dialog);
+
+private:
+    FDialogRunner m_runDialog;                  // empty: exec()
 };

@@ -5,6 +5,9 @@
 
 #include <QString>
 
+class QLabel;
+class QWidget;
+
 // The modal dialogs of the parameter pages: the dialog frame with an error box.
 class QVNPARAMFORMS_EXPORT TBaseParamDialog : public TBaseDialogFrame
 {
@@ -19,4 +22,11 @@ public:
     /// Edit errors 1 (empty) to 4 (above the maximum) show texts 10, 11, 12 and 3 of the
     /// dialog's section "Message" in an error box; other codes show nothing.
     void showEditErrorBox(int code);
+
+protected:
+    /// A label with its object name and caption.
+    static QLabel *_createLabel(QWidget *parent, const char *name, const QString &caption);
+    /// Captions and hints of OK, Cancel and Help from the sections "Button" and "Hint" of the
+    /// loaded text file.
+    void _showButtonTexts();
 };

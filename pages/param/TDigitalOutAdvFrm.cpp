@@ -233,17 +233,7 @@ void TDigitalOutAdvFrm::OnBtnClick(int output)
     if (output < 0 || output >= OUTPUTS)
         return;
     TDlgDigitalIOForm dialog(this, m_data, EDigOutFunc(_getFunction(output)));
-    (void)_runDialog(dialog);
-}
-
-void TDigitalOutAdvFrm::setDialogRunner(FDialogRunner runner)
-{
-    m_runDialog = std::move(runner);
-}
-
-int TDigitalOutAdvFrm::_runDialog(QDialog &dialog)
-{
-    return m_runDialog ? m_runDialog(dialog) : dialog.exec();
+    (void)runDialog(dialog);
 }
 
 int TDigitalOutAdvFrm::getParamExportList(QStringList *list)

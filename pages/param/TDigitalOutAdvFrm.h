@@ -6,9 +6,7 @@
 #include <QStringList>
 
 #include <array>
-#include <functional>
 
-class QDialog;
 class QFrame;
 class QShowEvent;
 class QToolButton;
@@ -25,9 +23,6 @@ public:
     static constexpr const char *PICTURE = "digital_io_advout.bmp";
     static constexpr int FUNCTIONS = 9;
 
-    /// Shows a dialog modally and returns its result.
-    using FDialogRunner = std::function<int(QDialog &dialog)>;
-
     TDigitalOutAdvFrm(QWidget *owner, CCustomData *data);
     ~TDigitalOutAdvFrm() override;
 
@@ -35,8 +30,6 @@ public:
     /// Title, each output's function followed by its load-message settings, and an empty row;
     /// 1 for a null list.
     int getParamExportList(QStringList *list) override;
-    /// Runs the load-message dialog in place of exec(); an empty runner restores exec().
-    void setDialogRunner(FDialogRunner runner);
 
     void FormShow();
     /// output: 0 to 3.
@@ -60,11 +53,9 @@ private:
     /// Clash marks of one output (0 to 3), or of all four for any other index.
     void _checkSelection(int output);
     int _getFunction(int output) const;
-    int _runDialog(QDialog &dialog);
 
     std::array<TKQComboBox *, OUTPUTS> CBoxOut{};
     std::array<QToolButton *, OUTPUTS> BtnOut{};
     std::array<QFrame *, OUTPUTS> ShapeA{};
     std::array<QLabel *, OUTPUTS> ImgA{};
-    FDialogRunner m_runDialog;                  // empty: exec()
 };

@@ -26,27 +26,12 @@ const QString TEXT_FILE = QStringLiteral("Dialogs");
 const QString MAIN = QStringLiteral("Main");
 const QString MOTOR_PARAM = QStringLiteral("MotorParam");
 const QString UNIT = QStringLiteral("Unit");
-const QString BUTTON = QStringLiteral("Button");
-const QString HINT = QStringLiteral("Hint");
 constexpr unsigned MAIN_CAPTION = 0;
 constexpr unsigned MOTOR_PARAM_SPEED = 1;
 constexpr unsigned MOTOR_PARAM_TIME = 2;
 constexpr unsigned UNIT_RPM = 2;
 constexpr unsigned UNIT_SECONDS = 4;
 constexpr unsigned UNIT_ACCELERATION = 5;
-constexpr unsigned BUTTON_OK = 0;
-constexpr unsigned BUTTON_CANCEL = 4;
-constexpr unsigned BUTTON_HELP = 5;
-constexpr unsigned HINT_OK = 0;
-constexpr unsigned HINT_CANCEL = 1;
-constexpr unsigned HINT_HELP = 2;
-
-QLabel *label(QWidget *parent, const char *name, const QString &caption)
-{
-    auto *control = new QLabel(caption, parent);
-    control->setObjectName(QString::fromLatin1(name));
-    return control;
-}
 
 /// The acceleration that reaches the speed in the time; 0 for a time of 0 or below.
 int accelerationOf(int speed, double time)
@@ -77,27 +62,27 @@ TDlgCalcAccForm::~TDlgCalcAccForm() = default;
 void TDlgCalcAccForm::_buildControls()
 {
     resize(CLIENT_WIDTH, FORM_HEIGHT);
-    LabelSpeed = label(ClientArea, "LabelSpeed", QStringLiteral("Speed"));
+    LabelSpeed = _createLabel(ClientArea, "LabelSpeed", QStringLiteral("Speed"));
     EditSpeed = new TKQIntEdit(ClientArea);
     EditSpeed->setObjectName(QStringLiteral("EditSpeed"));
     EditSpeed->setText(QStringLiteral("1"));
-    LabelRPM = label(ClientArea, "LabelRPM", QStringLiteral("rpm"));
+    LabelRPM = _createLabel(ClientArea, "LabelRPM", QStringLiteral("rpm"));
 
-    LabelSpeedTime = label(ClientArea, "LabelSpeedTime", QStringLiteral("Time"));
+    LabelSpeedTime = _createLabel(ClientArea, "LabelSpeedTime", QStringLiteral("Time"));
     EditTime = new TKQRealEdit(ClientArea);
     EditTime->setObjectName(QStringLiteral("EditTime"));
     EditTime->SetDigits(TIME_DIGITS);
     EditTime->SetMinRange(TIME_MINIMUM);
     EditTime->SetMaxRange(TIME_MAXIMUM);
-    LabelTime = label(ClientArea, "LabelTime", QStringLiteral("s"));
+    LabelTime = _createLabel(ClientArea, "LabelTime", QStringLiteral("s"));
 
-    LabelAccDec = label(ClientArea, "LabelAccDec", QString());
+    LabelAccDec = _createLabel(ClientArea, "LabelAccDec", QString());
     EditAcc = new TKQIntEdit(ClientArea);
     EditAcc->setObjectName(QStringLiteral("EditAcc"));
     EditAcc->setReadOnly(true);
     EditAcc->setFocusPolicy(Qt::NoFocus);
     EditAcc->SetShowBackColor(palette().color(QPalette::Button));
-    LabelAcc = label(ClientArea, "LabelAcc", QStringLiteral("1/s\u00B2"));
+    LabelAcc = _createLabel(ClientArea, "LabelAcc", QStringLiteral("1/s\u00B2"));
 
     auto *grid = new QGridLayout(ClientArea);
     const struct
@@ -140,12 +125,7 @@ void TDlgCalcAccForm::_changeTexte()
     LabelSpeedTime->setText(getFormText(MOTOR_PARAM, MOTOR_PARAM_TIME));
     LabelTime->setText(getFormText(UNIT, UNIT_SECONDS));
     LabelAcc->setText(getFormText(UNIT, UNIT_ACCELERATION));
-    BtnOk->setText(getFormText(BUTTON, BUTTON_OK));
-    BtnCancel->setText(getFormText(BUTTON, BUTTON_CANCEL));
-    BtnHelp->setText(getFormText(BUTTON, BUTTON_HELP));
-    BtnOk->setToolTip(getFormText(HINT, HINT_OK));
-    BtnCancel->setToolTip(getFormText(HINT, HINT_CANCEL));
-    BtnHelp->setToolTip(getFormText(HINT, HINT_HELP));
+    _showButtonTexts();
     setFontCharset(this, LANGUAGE_OF_OPTIONS);
 }
 

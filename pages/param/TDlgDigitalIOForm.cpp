@@ -45,8 +45,6 @@ const QString TEXT_FILE = QStringLiteral("Dialogs");
 const QString MAIN = QStringLiteral("Main");
 const QString DIGITAL = QStringLiteral("Digital");
 const QString UNIT = QStringLiteral("Unit");
-const QString BUTTON = QStringLiteral("Button");
-const QString HINT = QStringLiteral("Hint");
 constexpr unsigned MAIN_CAPTION = 0;
 constexpr unsigned MAIN_TITLE = 4;
 constexpr unsigned MAIN_EXPORT_TITLE = 8;
@@ -61,12 +59,6 @@ constexpr unsigned DIGITAL_ANALOG_SENSITIVITY = 7;
 constexpr unsigned DIGITAL_HYSTERESIS = 8;      ///< the sensitivity's text would name it wrongly
 constexpr unsigned UNIT_PERCENT = 1;
 constexpr unsigned UNIT_MILLISECONDS = 7;
-constexpr unsigned BUTTON_OK = 0;
-constexpr unsigned BUTTON_CANCEL = 4;
-constexpr unsigned BUTTON_HELP = 5;
-constexpr unsigned HINT_OK = 0;
-constexpr unsigned HINT_CANCEL = 1;
-constexpr unsigned HINT_HELP = 2;
 
 bool isThresholdFunction(EDigOutFunc function)
 {
@@ -114,13 +106,6 @@ TKQIntEdit *integerEdit(QWidget *parent, const char *name, int maximum)
     edit->SetMaxRange(maximum);
     edit->setFixedWidth(EDIT_WIDTH);
     return edit;
-}
-
-QLabel *label(QWidget *parent, const char *name, const QString &caption)
-{
-    auto *control = new QLabel(caption, parent);
-    control->setObjectName(QString::fromLatin1(name));
-    return control;
 }
 
 /// One row of name, edit and unit.
@@ -215,15 +200,15 @@ QWidget *TDlgDigitalIOForm::_buildThresholdPage()
     auto *page = new QWidget(PageControl);
     page->setObjectName(QStringLiteral("TabSheet1"));
     const QString percent = QStringLiteral("%");
-    LLoadThreshN = label(page, "LLoadThreshN", QStringLiteral("Load threshold"));
+    LLoadThreshN = _createLabel(page, "LLoadThreshN", QStringLiteral("Load threshold"));
     ELoadThresh = percentEdit(page, "ELoadThresh");
-    LLoadThreshU = label(page, "LLoadThreshU", percent);
-    LFilterTimeN = label(page, "LFilterTimeN", QStringLiteral("Filter time"));
+    LLoadThreshU = _createLabel(page, "LLoadThreshU", percent);
+    LFilterTimeN = _createLabel(page, "LFilterTimeN", QStringLiteral("Filter time"));
     EFilterTime = integerEdit(page, "EFilterTime", FILTER_TIME_MAXIMUM);
-    LFilterTimeU = label(page, "LFilterTimeU", QStringLiteral("ms"));
-    LHysteresisN = label(page, "LHysteresisN", QStringLiteral("Hysteresis"));
+    LFilterTimeU = _createLabel(page, "LFilterTimeU", QStringLiteral("ms"));
+    LHysteresisN = _createLabel(page, "LHysteresisN", QStringLiteral("Hysteresis"));
     EHysteresis = integerEdit(page, "EHysteresis", HYSTERESIS_MAXIMUM);
-    LHysteresisU = label(page, "LHysteresisU", percent);
+    LHysteresisU = _createLabel(page, "LHysteresisU", percent);
     QGridLayout *grid = pageGrid(page);
     addRow(grid, 0, LLoadThreshN, ELoadThresh, LLoadThreshU);
     addRow(grid, 1, LFilterTimeN, EFilterTime, LFilterTimeU);
@@ -240,7 +225,7 @@ QWidget *TDlgDigitalIOForm::_buildLevelPage()
 {
     auto *page = new QWidget(PageControl);
     page->setObjectName(QStringLiteral("TabSheet2"));
-    LabelSensN = label(page, "LabelSensN", QStringLiteral("Sensitivity"));
+    LabelSensN = _createLabel(page, "LabelSensN", QStringLiteral("Sensitivity"));
     CBoxSens = new TKQComboBox(page);
     CBoxSens->setObjectName(QStringLiteral("CBoxSens"));
     _fillLevels(QString(), QString());
@@ -259,12 +244,12 @@ QWidget *TDlgDigitalIOForm::_buildSensitivityPage()
     CBSensitivityAnalog = new QCheckBox(QStringLiteral("Sensitivity through the analog input"),
                                         page);
     CBSensitivityAnalog->setObjectName(QStringLiteral("CBSensitivityAnalog"));
-    LSensitivityN = label(page, "LSensitivityN", QStringLiteral("Sensitivity"));
+    LSensitivityN = _createLabel(page, "LSensitivityN", QStringLiteral("Sensitivity"));
     ESensitivity = percentEdit(page, "ESensitivity");
-    LSensitivityU = label(page, "LSensitivityU", QStringLiteral("%"));
-    LFilterTime2N = label(page, "LFilterTime2N", QStringLiteral("Filter time"));
+    LSensitivityU = _createLabel(page, "LSensitivityU", QStringLiteral("%"));
+    LFilterTime2N = _createLabel(page, "LFilterTime2N", QStringLiteral("Filter time"));
     EFilterTime2 = integerEdit(page, "EFilterTime2", FILTER_TIME_MAXIMUM);
-    LFilterTime2U = label(page, "LFilterTime2U", QStringLiteral("ms"));
+    LFilterTime2U = _createLabel(page, "LFilterTime2U", QStringLiteral("ms"));
     QGridLayout *grid = pageGrid(page);
     grid->addWidget(CBSensitivityAnalog, 0, 0, 1, 3);
     addRow(grid, 1, LSensitivityN, ESensitivity, LSensitivityU);
@@ -327,12 +312,7 @@ void TDlgDigitalIOForm::_changeTexte()
         LLoadThreshU->setText(percent);
         break;
     }
-    BtnOk->setText(getFormText(BUTTON, BUTTON_OK));
-    BtnCancel->setText(getFormText(BUTTON, BUTTON_CANCEL));
-    BtnHelp->setText(getFormText(BUTTON, BUTTON_HELP));
-    BtnOk->setToolTip(getFormText(HINT, HINT_OK));
-    BtnCancel->setToolTip(getFormText(HINT, HINT_CANCEL));
-    BtnHelp->setToolTip(getFormText(HINT, HINT_HELP));
+    _showButtonTexts();
     if (m_data)
         setFontCharset(this, EGLanguage(m_data->getRntData(E_RNT_LANGUAGE).getInt()));
 }
@@ -434,7 +414,6 @@ void TDlgDigitalIOForm::EHysteresisValueChanged(TKQIntEdit *, int, IE_Error erro
 {
     showEditErrorBox(int(error));
 }
-
 
 void TDlgDigitalIOForm::CBSensitivityAnalogClick()
 {

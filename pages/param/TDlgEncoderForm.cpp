@@ -52,7 +52,6 @@ const QString TEXT_FILE = QStringLiteral("Dialogs");
 const QString MAIN = QStringLiteral("Main");
 const QString MOTOR_PARAM = QStringLiteral("MotorParam");
 const QString BUTTON = QStringLiteral("Button");
-const QString HINT = QStringLiteral("Hint");
 constexpr unsigned MAIN_TITLE = 6;
 constexpr unsigned MOTOR_PARAM_TWO_WIRES = 0;
 constexpr unsigned MOTOR_PARAM_THREE_WIRES = 3;
@@ -61,13 +60,8 @@ constexpr unsigned MOTOR_PARAM_ZERO_SPEED = 5;
 constexpr unsigned MOTOR_PARAM_CONNECTED = 6;
 constexpr unsigned MOTOR_PARAM_WIRING = 7;
 constexpr unsigned BUTTON_OK = 0;
-constexpr unsigned BUTTON_CANCEL = 4;
-constexpr unsigned BUTTON_HELP = 5;
 constexpr unsigned BUTTON_NEXT = 7;
 constexpr unsigned BUTTON_BACK = 8;
-constexpr unsigned HINT_OK = 0;
-constexpr unsigned HINT_CANCEL = 1;
-constexpr unsigned HINT_HELP = 2;
 
 QPixmap wiringPicture(bool twoWires)
 {
@@ -240,13 +234,9 @@ int TDlgEncoderForm::changeFormTextFile(EGLanguage language)
     LabelImpulse->setText(getFormText(MOTOR_PARAM, MOTOR_PARAM_IMPULSES));
     CbEncoderN0->setText(getFormText(MOTOR_PARAM, MOTOR_PARAM_ZERO_SPEED));
     CbEncoderAv->setText(getFormText(MOTOR_PARAM, MOTOR_PARAM_CONNECTED));
+    _showButtonTexts();
     _showOkCaption();
-    BtnCancel->setText(getFormText(BUTTON, BUTTON_CANCEL));
-    BtnHelp->setText(getFormText(BUTTON, BUTTON_HELP));
     BtnBack->setText(getFormText(BUTTON, BUTTON_BACK));
-    BtnOk->setToolTip(getFormText(HINT, HINT_OK));
-    BtnCancel->setToolTip(getFormText(HINT, HINT_CANCEL));
-    BtnHelp->setToolTip(getFormText(HINT, HINT_HELP));
     if (m_data)
         setFontCharset(this, EGLanguage(m_data->getRntData(E_RNT_LANGUAGE).getInt()));
     return result;

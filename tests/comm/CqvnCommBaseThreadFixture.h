@@ -32,6 +32,7 @@ namespace NCommTest
 using namespace std::chrono_literals;
 
 using NDevSimTest::fastConfig;
+using NDevSimTest::rateHoldingConfig;
 using NDevSimTest::stateOf;
 
 /// A bounded wait for a condition another thread makes true; queued boxes are shown meanwhile.

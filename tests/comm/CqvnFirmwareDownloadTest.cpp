@@ -116,10 +116,12 @@ private:
 class CqvnFirmwareDownload : public CqvnCommBaseThreadFixture
 {
 protected:
-    /// A detected, polled device at the baud rate, its boot loader running when asked.
+    /// A detected, polled device at the baud rate, its boot loader running when asked. The
+    /// device keeps a negotiated rate however slow the machine; a test that needs its
+    /// fall-back to 19200 brings that about itself.
     void startReady(const sDevSimState &state, int baud = BAUD_19200, bool bootLoader = false)
     {
-        startThread(state);
+        startThread(state, rateHoldingConfig());
         detect();
         thread().setMainWindow(&m_reports);
         thread().setDownloadPauses(NO_PAUSES);
@@ -234,7 +236,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(CqvnFirmwareDownload, BootLoaderRefusingTheRateChangeTakesTheRecordsAt19200)
 {
-    sDevSimConfig config = fastConfig();
+    sDevSimConfig config = rateHoldingConfig();
     config.bootLoaderAcceptsBaudChange = false;
     startThread(stateOf(QStringLiteral("047.80.3105A")), config);
     detect();
@@ -425,8 +427,11 @@ TEST_F(CqvnFirmwareDownload, SlowLinkCutMidwayEndsInFailureAndCanBeLoadedAgain)
     const sImage image = makeImage(2, 6, 16);
     const QString file = writeFile(image.text);
     constexpr int RECORDS_TAKEN = 3;
-    m_reports.triggerAt(2 + RECORDS_TAKEN,
-                        [this]() { sim().injectFault(EDevSimFault::CutLink); });
+    // the device falls back to 19200 during the silence of the cut
+    m_reports.triggerAt(2 + RECORDS_TAKEN, [this]() {
+        sim().injectFault(EDevSimFault::CutLink);
+        EXPECT_TRUE(sim().modifyState([](sDevSimState &s) { s.baudRate = BAUD_19200; }));
+    });
 
     EXPECT_EQ(thread().downLoadFirmware(file), 1);
 

@@ -355,7 +355,7 @@ protected:
 
 TEST_F(CDevSimDownload, ProgramsDownloadSequenceRunsThrough)
 {
-    startSimulator(stateOf(QStringLiteral("047.82.1005A")));
+    startSimulator(stateOf(QStringLiteral("047.82.1005A")), rateHoldingConfig());
     switchRate("2D0000", 115200);
     switchRate("078000", 19200);
     ASSERT_TRUE(command(74));

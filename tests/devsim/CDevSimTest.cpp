@@ -290,7 +290,7 @@ class CDevSimBaudRequest : public CDevSimFixture, public testing::WithParamInter
 TEST_P(CDevSimBaudRequest, AnswersTheAcceptedRateAndSwitchesAfterTheAck)
 {
     const sBaudCase &c = GetParam();
-    startSimulator(stateOf(P2_ARTICLE));
+    startSimulator(stateOf(P2_ARTICLE), rateHoldingConfig());
     const quint8 counter = nextCounter();
     ASSERT_EQ(send(request(counter, 80, hex(c.wanted))), ACK);
     const QByteArray answer = readTelegram();
@@ -317,7 +317,7 @@ INSTANTIATE_TEST_SUITE_P(Rates, CDevSimBaudRequest, testing::Values(
 
 TEST_F(CDevSimFixture, BaudAnswerIsResentAtTheOldRateOnNak)
 {
-    startSimulator(stateOf(P2_ARTICLE));
+    startSimulator(stateOf(P2_ARTICLE), rateHoldingConfig());
     ASSERT_EQ(send(request(nextCounter(), 80, hex("2d0000"))), ACK);
     const QByteArray answer = readTelegram();
     ASSERT_TRUE(port().write(QByteArray(1, char(NAK))));
@@ -379,7 +379,7 @@ class CDevSimPacing : public CDevSimFixture, public testing::WithParamInterface<
 TEST_P(CDevSimPacing, AnswerTakesTheWireTime)
 {
     const sPacingCase &c = GetParam();
-    sDevSimConfig config = fastConfig();
+    sDevSimConfig config = rateHoldingConfig();
     config.pacing = true;
     sDevSimState state = stateOf(P2_ARTICLE);
     state.baudRate = c.baud;
@@ -400,7 +400,7 @@ TEST_P(CDevSimPacing, AnswerTakesTheWireTime)
 TEST_P(CDevSimPacing, ReplyWaitsForTheWireTimeOfTheRequest)
 {
     const sPacingCase &c = GetParam();
-    sDevSimConfig config = fastConfig();
+    sDevSimConfig config = rateHoldingConfig();
     config.pacing = true;
     sDevSimState state = stateOf(P2_ARTICLE);
     state.baudRate = c.baud;

@@ -114,6 +114,7 @@ protected:
             return m_modal ? m_modal(window) : 0;
         };
         setup.openFile = [this](const QString &path) { m_openedFiles.append(path); };
+        setup.pages = m_pages;
         return setup;
     }
 
@@ -158,6 +159,7 @@ protected:
     QStringList m_modalWindows;             // class names of the modal windows shown
     FModal m_modal;
     QStringList m_openedFiles;
+    const CPageFactory *m_pages = nullptr;  // null: the program's pages
     CSimulatedDrive m_drive;
     std::unique_ptr<TqvnMainForm> m_form;
 };

@@ -65,6 +65,15 @@ inline sDevSimConfig fastConfig()
     return config;
 }
 
+/// The same, with a device that keeps a changed baud rate however long the test pauses
+/// between telegrams: for tests that change the rate but do not test its fall-back to 19200.
+inline sDevSimConfig rateHoldingConfig()
+{
+    sDevSimConfig config = fastConfig();
+    config.revertAfter = std::chrono::hours(24);
+    return config;
+}
+
 inline quint16 u16At(const QByteArray &bytes, int offset)
 {
     return quint16((quint8(bytes[offset]) << 8) | quint8(bytes[offset + 1]));

@@ -272,13 +272,22 @@ INSTANTIATE_TEST_SUITE_P(
                      "Acceleration:=13 1/s²"}}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// The page alone shows the designation of the set it was shown for: a name typed on it
+// belongs to that set and no other.
 TEST_F(TBaseFormMotorPar0Test, PageOfItsOwnExportsTitleAndTheStoredDesignationOnly)
 {
     TBaseFormMotorPar0 page(nullptr, m_data.get());
     ASSERT_EQ(page.setMotorNum(7), 0);
     EXPECT_EQ(exportOf(page), (QStringList{"Motor 8=Title_1", "Designation:=Pump 8"}));
+    auto *name = child<TKQStringEdit>(page, "EditName");
+    EXPECT_EQ(name->text(), "") << "construction fills nothing";
     page.show();
-    EXPECT_EQ(child<TKQStringEdit>(page, "EditName")->text(), "") << "it fills nothing";
+    EXPECT_EQ(name->text(), "Pump 8");
+    page.hide();
+    ASSERT_EQ(page.setMotorNum(2), 0);
+    page.show();
+    EXPECT_EQ(name->text(), "Pump 3");
+    EXPECT_EQ(marker(), UNMODIFIED) << "showing is no edit";
 }
 
 TEST_F(TBaseFormMotorPar0Test, NullListIsRefused)
@@ -375,6 +384,8 @@ TEST_P(TBaseFormMotorPar0Name, CommittedNameMarksTheDataSetWhateverTheWriteGave)
     page.show();
     auto *name = child<TKQStringEdit>(page, "EditName");
     name->setFocus();
+    name->selectAll();
+    QTest::keyClick(name, Qt::Key_Backspace);
     QTest::keyClicks(name, QStringLiteral("Conveyor belt drive 2"));
     EXPECT_EQ(name->text(), "Conveyor belt dr") << "16 characters at most";
     QTest::keyClick(name, Qt::Key_Return);
@@ -515,23 +526,7 @@ class TBaseFormMotorPar0Language : public TBaseFormMotorPar0Test,
                                    public testing::WithParamInterface<sLanguageCase>
 {
 protected:
-    static QStringList shownTexts(const QWidget &page)
-    {
-        QStringList texts;
-        for (const QLabel *label : page.findChildren<QLabel *>()) {
-            if (label->objectName() != "LMDNImage1")
-                texts << label->text();
-        }
-        return texts;
-    }
-    static void expectNoPlaceholder(const QStringList &texts)
-    {
-        for (const QString &text : texts) {
-            EXPECT_FALSE(text.isEmpty());
-            EXPECT_FALSE(text.contains("<#")) << text.toStdString();
-            EXPECT_FALSE(text.contains("-no text-")) << text.toStdString();
-        }
-    }
+    static QStringList shownTexts(const QWidget &page) { return labelTexts(page, "LMDNImage1"); }
 };
 
 TEST_P(TBaseFormMotorPar0Language, PageHasEveryText)
@@ -544,7 +539,7 @@ TEST_P(TBaseFormMotorPar0Language, PageHasEveryText)
     EXPECT_EQ(child<QLabel>(page, "PanelMotorParam")->text(), QString::fromUtf8(c.table));
     QStringList texts = shownTexts(page);
     ASSERT_EQ(page.getParamExportList(&texts), 0);
-    expectNoPlaceholder(texts);
+    expectEveryTextGiven(texts);
 }
 
 TEST_P(TBaseFormMotorPar0Language, LanguageChangeReplacesEveryText)
@@ -554,7 +549,7 @@ TEST_P(TBaseFormMotorPar0Language, LanguageChangeReplacesEveryText)
     ASSERT_EQ(page.changeFormTextFile(c.language), 0);
     EXPECT_EQ(child<QLabel>(page, "PanelFormTitle")->text(), QString::fromUtf8(c.title));
     EXPECT_EQ(child<QLabel>(page, "PanelMotorParam")->text(), QString::fromUtf8(c.table));
-    expectNoPlaceholder(shownTexts(page));
+    expectEveryTextGiven(shownTexts(page));
     EXPECT_EQ(child<QLabel>(page, "LabelRetedSpeed")->text(), "Rated speed")
         << "the variant's texts after the base's";
 }

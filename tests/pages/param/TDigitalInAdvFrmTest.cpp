@@ -375,19 +375,6 @@ TEST_F(TDigitalInAdvFrmTest, PageAndBackPanelCarryTheirUserLevelTags)
               TBaseFormDigitalIn::BACK_PANEL_TAG);
 }
 
-// Every text of the page as shown, list items included.
-QStringList shownTexts(const QWidget &page)
-{
-    QStringList texts;
-    for (const QLabel *label : page.findChildren<QLabel *>())
-        texts << label->text();
-    for (const QComboBox *box : page.findChildren<QComboBox *>()) {
-        for (int item = 0; item < box->count(); ++item)
-            texts << box->itemText(item);
-    }
-    return texts;
-}
-
 class TDigitalInAdvLanguage : public TDigitalInAdvFrmTest,
                               public testing::WithParamInterface<const char *>
 {
@@ -401,10 +388,7 @@ TEST_P(TDigitalInAdvLanguage, PageHasEveryText)
     ASSERT_TRUE(emergencyBarShown());
     QStringList texts = shownTexts(*m_page);
     ASSERT_EQ(m_page->getParamExportList(&texts), 0);
-    for (const QString &text : texts) {
-        EXPECT_FALSE(text.contains("<#")) << text.toStdString();
-        EXPECT_FALSE(text.contains("-no text-")) << text.toStdString();
-    }
+    expectNoPlaceholder(texts);
     EXPECT_FALSE(child<QLabel>(*m_page, "LEmg")->text().isEmpty());
 }
 

@@ -105,14 +105,9 @@ TEST_P(TDigitalInStdLanguage, PageHasEveryText)
     ASSERT_NO_FATAL_FAILURE(setOptionLanguage(GetParam()));
     TDigitalInStdFrm page(nullptr);
     page.show();
-    QStringList texts;
-    for (const QLabel *label : page.findChildren<QLabel *>())
-        texts << label->text();
+    QStringList texts = labelTexts(page);
     ASSERT_EQ(page.getParamExportList(&texts), 0);
-    for (const QString &text : texts) {
-        EXPECT_FALSE(text.contains("<#")) << text.toStdString();
-        EXPECT_FALSE(text.contains("-no text-")) << text.toStdString();
-    }
+    expectNoPlaceholder(texts);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, TDigitalInStdLanguage,

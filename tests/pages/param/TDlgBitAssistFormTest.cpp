@@ -223,15 +223,7 @@ TEST_F(TDlgBitAssistFormTest, HasItsTextsInEachLanguage)
         SCOPED_TRACE(language);
         ASSERT_NO_FATAL_FAILURE(setOptionLanguage(language));
         auto form = motorDialog();
-        QStringList texts{form->windowTitle()};
-        for (const QLabel *label : form->findChildren<QLabel *>())
-            texts << label->text();
-        for (const QAbstractButton *button : form->findChildren<QAbstractButton *>())
-            texts << button->text();
-        for (const QString &text : texts) {
-            EXPECT_FALSE(text.contains(QStringLiteral("<#"))) << text.toStdString();
-            EXPECT_FALSE(text.contains(QStringLiteral("-no text-"))) << text.toStdString();
-        }
+        expectNoPlaceholder(shownTexts(*form), language);
     }
 }
 

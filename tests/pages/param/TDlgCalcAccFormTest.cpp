@@ -5,7 +5,6 @@
 #include "TKQIntEdit.h"
 #include "TKQRealEdit.h"
 
-#include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -291,18 +290,11 @@ TEST_F(TDlgCalcAccFormTest, HasItsTextsInEachLanguage)
         ASSERT_NO_FATAL_FAILURE(setOptionLanguage(language));
         m_boxes.clear();
         auto form = dialog(100, 1000, 60000);
-        QStringList texts{form->windowTitle()};
-        for (const QLabel *label : form->findChildren<QLabel *>())
-            texts << label->text();
-        for (const QAbstractButton *button : form->findChildren<QAbstractButton *>())
-            texts << button->text() << button->toolTip();
+        QStringList texts = shownTexts(*form);
         ASSERT_NO_FATAL_FAILURE(commit(time(*form), QStringLiteral("0.5")));
         texts << m_boxes.texts();
         EXPECT_EQ(m_boxes.count(), 1);
-        for (const QString &text : texts) {
-            EXPECT_FALSE(text.contains(QStringLiteral("<#"))) << text.toStdString();
-            EXPECT_FALSE(text.contains(QStringLiteral("-no text-"))) << text.toStdString();
-        }
+        expectNoPlaceholder(texts, language);
     }
 }
 

@@ -106,23 +106,6 @@ protected:
         emit box->activated(item);
     }
 
-    /// Every text a person can read on the dialog.
-    static QStringList shownTexts(const QWidget &window)
-    {
-        QStringList texts{window.windowTitle()};
-        for (const QLabel *label : window.findChildren<QLabel *>())
-            texts << label->text();
-        for (const QAbstractButton *button : window.findChildren<QAbstractButton *>())
-            texts << button->text() << button->toolTip();
-        for (const QGroupBox *group : window.findChildren<QGroupBox *>())
-            texts << group->title();
-        for (const QComboBox *box : window.findChildren<QComboBox *>()) {
-            for (int item = 0; item < box->count(); ++item)
-                texts << box->itemText(item);
-        }
-        return texts;
-    }
-
     EUserLevel m_level = 0;
     std::unique_ptr<CCustomData> m_data;
 };
@@ -324,10 +307,7 @@ TEST_F(TDlgEncoderFormTest, TextsInEachLanguageWithoutPlaceholder)
         texts << shownTexts(*form);
         ok(*form)->click();
         texts << shownTexts(*form);
-        for (const QString &text : texts) {
-            EXPECT_FALSE(text.contains(QStringLiteral("<#"))) << text.toStdString();
-            EXPECT_FALSE(text.contains(QStringLiteral("-no text-"))) << text.toStdString();
-        }
+        expectNoPlaceholder(texts, language);
         EXPECT_TRUE(form->windowTitle().isEmpty());
         EXPECT_EQ(form->changeFormTextFile(LANGUAGE_OF_OPTIONS), 0);
     }

@@ -290,23 +290,7 @@ class TFormAnalogInputLanguage : public TFormAnalogInputTest,
                                  public testing::WithParamInterface<sLanguageCase>
 {
 protected:
-    static QStringList shownTexts(const TFormAnalogInput &page)
-    {
-        QStringList texts;
-        for (const QLabel *label : page.findChildren<QLabel *>()) {
-            if (label->objectName() != "ImageWDU")
-                texts << label->text();
-        }
-        return texts;
-    }
-    static void expectNoPlaceholder(const QStringList &texts)
-    {
-        for (const QString &text : texts) {
-            EXPECT_FALSE(text.isEmpty());
-            EXPECT_FALSE(text.contains("<#")) << text.toStdString();
-            EXPECT_FALSE(text.contains("-no text-")) << text.toStdString();
-        }
-    }
+    static QStringList shownTexts(const QWidget &page) { return labelTexts(page, "ImageWDU"); }
 };
 
 TEST_P(TFormAnalogInputLanguage, PageHasEveryText)
@@ -319,7 +303,7 @@ TEST_P(TFormAnalogInputLanguage, PageHasEveryText)
     QStringList texts = shownTexts(page);
     ASSERT_EQ(page.getParamExportList(&texts), 0);
     texts.removeAll(QStringLiteral("="));
-    expectNoPlaceholder(texts);
+    expectEveryTextGiven(texts);
 }
 
 TEST_P(TFormAnalogInputLanguage, LanguageChangeReplacesEveryText)
@@ -328,7 +312,7 @@ TEST_P(TFormAnalogInputLanguage, LanguageChangeReplacesEveryText)
     TFormAnalogInput page(nullptr, m_data.get());
     ASSERT_EQ(page.changeFormTextFile(c.language), 0);
     EXPECT_EQ(child<QLabel>(page, "PanelFormTitle")->text(), QString::fromUtf8(c.title));
-    expectNoPlaceholder(shownTexts(page));
+    expectEveryTextGiven(shownTexts(page));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -545,9 +545,7 @@ TEST_F(TFormBasicDeviceTest, EveryLanguageHasEveryText)
         setOptionLanguage(extension);
         m_data.reset();
         TFormBasicDevice &page = shownPage("047.80.7105A", E_DEVICE_80_71, DEVELOPER_LEVEL);
-        QStringList texts;
-        for (const QLabel *label : page.findChildren<QLabel *>())
-            texts << label->text();
+        QStringList texts = labelTexts(page);
         const auto section = [&page, &texts](const char *name, unsigned count) {
             for (unsigned index = 0; index < count; ++index)
                 texts << page.getFormText(QString::fromLatin1(name), index);
@@ -558,10 +556,7 @@ TEST_F(TFormBasicDeviceTest, EveryLanguageHasEveryText)
         for (const unsigned index : {0u, 5u, 6u, 7u, 12u})
             texts << page.getFormText(QString::fromLatin1(TFormBasicDevice::SECTION_MAIN), index);
         ASSERT_EQ(page.getParamExportList(&texts), 0);
-        for (const QString &text : std::as_const(texts)) {
-            EXPECT_FALSE(text.contains(QStringLiteral("<#"))) << text.toStdString();
-            EXPECT_FALSE(text.contains(QStringLiteral("-no text-"))) << text.toStdString();
-        }
+        expectNoPlaceholder(texts, extension);
         m_page.reset();
     }
 }

@@ -1,0 +1,216 @@
+#include "CMainFormFixture.h"
+
+#include "NMotorSetBlock.h"
+#include "TMotorTableProbe.h"
+
+#include "CPageFactory.h"
+#include "TqvnTreeAdvForm.h"
+
+#include "TBaseFormMotorPar0.h"
+#include "TDlgCalcAccForm.h"
+
+#include "CCustomTree.h"
+#include "TKQIntEdit.h"
+#include "TKQRealEdit.h"
+#include "TKQStringEdit.h"
+
+#include "EPageIDs.h"
+#include "NDevSimTypes.h"
+
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+using namespace NMainFormTest;
+
+namespace
+{
+const QString READ_DONE = QStringLiteral("The parameters were read from the converter.");
+const QString SEND_DONE = QStringLiteral("The parameters were sent to the converter.");
+constexpr int SERIES_81 = 21817300;         // a motor table of its own, rated speed in rpm
+
+struct sDeviceCase
+{
+    const char *name;
+    const char *article;        ///< in the shipped catalogue
+    int logicCode;
+};
+
+const sDeviceCase DEVICES[] = {
+    {.name = "s80t50", .article = "047.80.5013A", .logicCode = 21800431},
+    {.name = "s80t30", .article = "047.80.3013A", .logicCode = 21800432},
+    {.name = "s80t70", .article = "047.80.7013A", .logicCode = 21800447},
+    {.name = "s80t31", .article = "047.80.3113A", .logicCode = 21800518},
+    {.name = "s80t71", .article = "047.80.7113A", .logicCode = 21800523},
+    {.name = "s80t99", .article = "047.80.9913A", .logicCode = 21817299},
+    {.name = "s81t10", .article = "047.81.1012", .logicCode = 21817300},
+    {.name = "s82t10", .article = "047.82.1012", .logicCode = 21826400},
+};
+
+void PrintTo(const sDeviceCase &device, std::ostream *out)
+{
+    *out << device.article;
+}
+
+/// Types the text over the edit's text and commits it with Enter, as a user does.
+void enter(QLineEdit *edit, const QString &text)
+{
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClicks(edit, text);
+    QTest::keyClick(edit, Qt::Key_Return);
+}
+
+int motorNode(int set)
+{
+    return PAGE_MOTOR_PARAM + PAGE_MOTOR_STEP * set;
+}
+
+// The main window on a simulated drive: the motor nodes show the motor page of the drive's
+// motor set, and what is changed on it arrives in that motor set of the drive when it is sent.
+class TqvnMainFormMotorPagesTest : public CMainFormFixture,
+                                   public testing::WithParamInterface<sDeviceCase>
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(CMainFormFixture::SetUp());
+        ASSERT_NO_FATAL_FAILURE(startDevice(stateOf(QString::fromLatin1(GetParam().article))));
+        m_protocol = NDevSimTypes::telegramProtocol(m_drive.state().protocolType);
+    }
+
+    void readFromTheDrive()
+    {
+        makeFormOnline().show();
+        if (auto *timer = form().findChild<QTimer *>(QStringLiteral("TimerStartScreen"));
+            timer && timer->isActive())
+            form().TimerStartScreenTimer();
+        trigger("ACLoaderGetPar");
+        ASSERT_EQ(form().statusLine().text, READ_DONE);
+        ASSERT_EQ(data().getData(E_WDU_LOGIC_CODE).getInt(), GetParam().logicCode);
+        m_boxes.clear();
+    }
+
+    void send()
+    {
+        trigger("ACLoaderSetPar");
+        EXPECT_EQ(form().statusLine().text, SEND_DONE) << m_boxes.texts().join(u'|').toStdString();
+    }
+
+    /// The page shown after choosing the motor node of the set; null when none is.
+    template <typename TPage>
+    TPage *chooseMotor(int set)
+    {
+        (void)form().navigation()->parameterTree()->setActiveNode(0, motorNode(set), 0);
+        QCoreApplication::processEvents();
+        TPage *page = form().navigation()->pageArea()->findChild<TPage *>();
+        EXPECT_TRUE(page && page->isVisible()) << "page of motor " << set + 1;
+        return page && page->isVisible() ? page : nullptr;
+    }
+
+    NMotorSetBlock::sMotorSet inDrive(int set) const
+    {
+        return NMotorSetBlock::decode(m_drive.motorSet(set), m_protocol,
+                                      GetParam().logicCode == SERIES_81);
+    }
+
+    int m_protocol = 0;
+    CPageFactory m_probePages = CPageFactory::programPages();    // outlives the window
+};
+
+// The shell's own motor page: the designation of each set, and a new one sent to the drive.
+TEST_P(TqvnMainFormMotorPagesTest, MotorNodesShowTheDesignationOfTheirSetAndSendItsChange)
+{
+    ASSERT_NO_FATAL_FAILURE(readFromTheDrive());
+    auto *page = chooseMotor<TBaseFormMotorPar0>(2);
+    ASSERT_NE(page, nullptr);
+    EXPECT_STREQ(page->metaObject()->className(), "TBaseFormMotorPar0");
+    auto *name = page->findChild<TKQStringEdit *>(QStringLiteral("EditName"));
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->text(), inDrive(2).name);
+    ASSERT_FALSE(name->text().isEmpty());
+
+    enter(name, QStringLiteral("Conveyor 3"));
+    EXPECT_EQ(data().getData(E_WDU_MODIFIED).getInt(), 127);
+    ASSERT_EQ(chooseMotor<TBaseFormMotorPar0>(0), page) << "one page serves every set";
+    EXPECT_EQ(name->text(), inDrive(0).name);
+    EXPECT_EQ(chooseMotor<TBaseFormMotorPar0>(2), page);
+    EXPECT_EQ(name->text(), "Conveyor 3");
+
+    send();
+    EXPECT_EQ(inDrive(2).name, "Conveyor 3");
+    EXPECT_EQ(inDrive(0).name, data().getUniData(NSMD_UNI::NAME, 0).getText());
+}
+
+// A variant page on the common motor table, in place of the device type's own page: the table
+// shows the drive's motor set; a current typed and an acceleration from the calculator arrive
+// in the drive.
+TEST_P(TqvnMainFormMotorPagesTest, CommonMotorTableShowsTheDrivesSetAndSendsItsChanges)
+{
+    if (GetParam().logicCode == SERIES_81)
+        GTEST_SKIP() << "the series-81 motor page has a table of its own";
+    m_probePages.setVariantMaker(EPageSlot::MotorParam, GetParam().logicCode,
+                                 CPageFactory::withData<TMotorTableProbe>());
+    m_pages = &m_probePages;
+    ASSERT_NO_FATAL_FAILURE(readFromTheDrive());
+    constexpr int SET = 1;
+    const NMotorSetBlock::sMotorSet read = inDrive(SET);
+    auto *page = chooseMotor<TMotorTableProbe>(SET);
+    ASSERT_NE(page, nullptr);
+    auto *speed = page->findChild<TKQIntEdit *>(QStringLiteral("EditRatedSpeed"));
+    auto *acc = page->findChild<TKQIntEdit *>(QStringLiteral("EditAcc"));
+    auto *dec = page->findChild<TKQIntEdit *>(QStringLiteral("EditDec"));
+    auto *current = page->findChild<TKQRealEdit *>(QStringLiteral("EditRatedCurr"));
+    auto *maximum = page->findChild<TKQRealEdit *>(QStringLiteral("EditMaxCurr"));
+    ASSERT_TRUE(speed && acc && dec && current && maximum);
+    // shown as stored, also where this device's limits would refuse them
+    EXPECT_EQ(speed->text().toInt(), read.ratedSpeed);
+    EXPECT_EQ(acc->text().toInt(), read.acceleration);
+    EXPECT_EQ(dec->text().toInt(), read.deceleration);
+    EXPECT_DOUBLE_EQ(current->text().toDouble(), read.ratedCurrent);
+    EXPECT_DOUBLE_EQ(maximum->text().toDouble(), read.maximumCurrent);
+    EXPECT_EQ(page->findChild<TKQStringEdit *>(QStringLiteral("EditName"))->text(), read.name);
+
+    // a rated current within the device's range, as a user types it
+    const double lowest = current->MinRange().toDouble();
+    const double highest = current->MaxRange().toDouble();
+    ASSERT_LT(lowest, highest) << "the shipped catalogue knows " << GetParam().article;
+    const double newCurrent = std::round((lowest + highest) * 50.0) / 100.0;
+    enter(current, QString::number(newCurrent, 'f', 2));
+    EXPECT_TRUE(m_boxes.texts().isEmpty()) << m_boxes.texts().join(u'|').toStdString();
+
+    // the acceleration from the calculator: the rated speed in 2 seconds
+    const int ratedSpeed = speed->text().toInt();
+    ASSERT_GT(ratedSpeed, 240) << "a speed that gives an acceleration above 1";
+    int offered = -1;
+    page->setDialogRunner([&offered](QDialog &dialog) {
+        auto *time = dialog.findChild<TKQRealEdit *>(QStringLiteral("EditTime"));
+        auto *result = dialog.findChild<TKQIntEdit *>(QStringLiteral("EditAcc"));
+        if (!time || !result)
+            return int(QDialog::Rejected);
+        dialog.show();
+        enter(time, QStringLiteral("2.00"));
+        offered = result->text().toInt();
+        dialog.findChild<QPushButton *>(QStringLiteral("BtnOk"))->click();
+        return dialog.result();
+    });
+    page->findChild<QAbstractButton *>(QStringLiteral("BtnAccWizard"))->click();
+    EXPECT_EQ(offered, int(ratedSpeed / 60.0 / 2.0));
+    EXPECT_EQ(acc->text().toInt(), offered);
+    EXPECT_NE(offered, read.acceleration);
+    EXPECT_EQ(data().getData(E_WDU_MODIFIED).getInt(), 127);
+
+    send();
+    const NMotorSetBlock::sMotorSet sent = inDrive(SET);
+    EXPECT_NEAR(sent.ratedCurrent, newCurrent, 0.005);
+    EXPECT_EQ(sent.acceleration, offered);
+    EXPECT_EQ(sent.ratedSpeed, read.ratedSpeed);
+    EXPECT_EQ(sent.deceleration, read.deceleration);
+    EXPECT_EQ(inDrive(0).acceleration, data().getUniData(NSMD_UNI::ACCL, 0).getInt())
+        << "the other sets keep theirs";
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, TqvnMainFormMotorPagesTest, testing::ValuesIn(DEVICES),
+                         [](const auto &info) { return std::string(info.param.name); });
+} // namespace
