@@ -1,15 +1,13 @@
-#include "CMainFormFixture.h"
+#include "CDriveMainFormFixture.h"
 
 #include "NMotorSetBlock.h"
 #include "TMotorTableProbe.h"
 
 #include "CPageFactory.h"
-#include "TqvnTreeAdvForm.h"
 
 #include "TBaseFormMotorPar0.h"
 #include "TDlgCalcAccForm.h"
 
-#include "CCustomTree.h"
 #include "TKQIntEdit.h"
 #include "TKQRealEdit.h"
 #include "TKQStringEdit.h"
@@ -19,94 +17,23 @@
 
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 using namespace NMainFormTest;
 
 namespace
 {
-const QString READ_DONE = QStringLiteral("The parameters were read from the converter.");
-const QString SEND_DONE = QStringLiteral("The parameters were sent to the converter.");
 constexpr int SERIES_81 = 21817300;         // a motor table of its own, rated speed in rpm
-
-struct sDeviceCase
-{
-    const char *name;
-    const char *article;        ///< in the shipped catalogue
-    int logicCode;
-};
-
-const sDeviceCase DEVICES[] = {
-    {.name = "s80t50", .article = "047.80.5013A", .logicCode = 21800431},
-    {.name = "s80t30", .article = "047.80.3013A", .logicCode = 21800432},
-    {.name = "s80t70", .article = "047.80.7013A", .logicCode = 21800447},
-    {.name = "s80t31", .article = "047.80.3113A", .logicCode = 21800518},
-    {.name = "s80t71", .article = "047.80.7113A", .logicCode = 21800523},
-    {.name = "s80t99", .article = "047.80.9913A", .logicCode = 21817299},
-    {.name = "s81t10", .article = "047.81.1012", .logicCode = 21817300},
-    {.name = "s82t10", .article = "047.82.1012", .logicCode = 21826400},
-};
-
-void PrintTo(const sDeviceCase &device, std::ostream *out)
-{
-    *out << device.article;
-}
-
-/// Types the text over the edit's text and commits it with Enter, as a user does.
-void enter(QLineEdit *edit, const QString &text)
-{
-    edit->setFocus();
-    edit->selectAll();
-    QTest::keyClick(edit, Qt::Key_Backspace);
-    QTest::keyClicks(edit, text);
-    QTest::keyClick(edit, Qt::Key_Return);
-}
-
-int motorNode(int set)
-{
-    return PAGE_MOTOR_PARAM + PAGE_MOTOR_STEP * set;
-}
 
 // The main window on a simulated drive: the motor nodes show the motor page of the drive's
 // motor set, and what is changed on it arrives in that motor set of the drive when it is sent.
-class TqvnMainFormMotorPagesTest : public CMainFormFixture,
-                                   public testing::WithParamInterface<sDeviceCase>
+class TqvnMainFormMotorPagesTest : public CDriveMainFormFixture
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_NO_FATAL_FAILURE(CMainFormFixture::SetUp());
-        ASSERT_NO_FATAL_FAILURE(startDevice(stateOf(QString::fromLatin1(GetParam().article))));
-        m_protocol = NDevSimTypes::telegramProtocol(m_drive.state().protocolType);
-    }
-
-    void readFromTheDrive()
-    {
-        makeFormOnline().show();
-        if (auto *timer = form().findChild<QTimer *>(QStringLiteral("TimerStartScreen"));
-            timer && timer->isActive())
-            form().TimerStartScreenTimer();
-        trigger("ACLoaderGetPar");
-        ASSERT_EQ(form().statusLine().text, READ_DONE);
-        ASSERT_EQ(data().getData(E_WDU_LOGIC_CODE).getInt(), GetParam().logicCode);
-        m_boxes.clear();
-    }
-
-    void send()
-    {
-        trigger("ACLoaderSetPar");
-        EXPECT_EQ(form().statusLine().text, SEND_DONE) << m_boxes.texts().join(u'|').toStdString();
-    }
-
     /// The page shown after choosing the motor node of the set; null when none is.
     template <typename TPage>
     TPage *chooseMotor(int set)
     {
-        (void)form().navigation()->parameterTree()->setActiveNode(0, motorNode(set), 0);
-        QCoreApplication::processEvents();
-        TPage *page = form().navigation()->pageArea()->findChild<TPage *>();
-        EXPECT_TRUE(page && page->isVisible()) << "page of motor " << set + 1;
-        return page && page->isVisible() ? page : nullptr;
+        return choose<TPage>(PAGE_MOTOR_PARAM + PAGE_MOTOR_STEP * set);
     }
 
     NMotorSetBlock::sMotorSet inDrive(int set) const
@@ -115,7 +42,6 @@ protected:
                                       GetParam().logicCode == SERIES_81);
     }
 
-    int m_protocol = 0;
     CPageFactory m_probePages = CPageFactory::programPages();    // outlives the window
 };
 
@@ -211,6 +137,6 @@ TEST_P(TqvnMainFormMotorPagesTest, CommonMotorTableShowsTheDrivesSetAndSendsItsC
         << "the other sets keep theirs";
 }
 
-INSTANTIATE_TEST_SUITE_P(Devices, TqvnMainFormMotorPagesTest, testing::ValuesIn(DEVICES),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Devices, TqvnMainFormMotorPagesTest, testing::ValuesIn(DRIVES),
+                         driveCaseName);
 } // namespace

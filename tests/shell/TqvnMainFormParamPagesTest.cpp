@@ -1,8 +1,6 @@
-#include "CMainFormFixture.h"
+#include "CDriveMainFormFixture.h"
 
 #include "NParameterBlock.h"
-
-#include "TqvnTreeAdvForm.h"
 
 #include "TDigitalInAdvFrm.h"
 #include "TDigitalInStdFrm.h"
@@ -11,7 +9,6 @@
 #include "TFormAnalogInput.h"
 #include "TFormBasicDevice.h"
 
-#include "CCustomTree.h"
 #include "TKQBaseEdit.h"
 #include "TKQIntEdit.h"
 
@@ -19,16 +16,11 @@
 #include "NDevSimTypes.h"
 
 #include <QComboBox>
-#include <QTest>
-#include <QTimer>
 
 using namespace NMainFormTest;
 
 namespace
 {
-const QString READ_DONE = QStringLiteral("The parameters were read from the converter.");
-const QString SEND_DONE = QStringLiteral("The parameters were sent to the converter.");
-
 constexpr int FILTER_TIME = 86;             // analog input, advanced id
 constexpr int OUTPUT_1 = 41;                // function, or the load-message threshold
 constexpr int INPUT_1 = 49;
@@ -37,40 +29,6 @@ constexpr int INPUT_1 = 49;
 int filterTimeId(int protocol)
 {
     return protocol == 1 ? 43 : 58;
-}
-
-struct sDeviceCase
-{
-    const char *name;
-    const char *article;        ///< in the shipped catalogue
-    int logicCode;
-    bool selectableIO;          ///< the advanced input and output pages
-};
-
-const sDeviceCase DEVICES[] = {
-    {.name = "s80t50", .article = "047.80.5013A", .logicCode = 21800431, .selectableIO = false},
-    {.name = "s80t30", .article = "047.80.3013A", .logicCode = 21800432, .selectableIO = false},
-    {.name = "s80t70", .article = "047.80.7013A", .logicCode = 21800447, .selectableIO = false},
-    {.name = "s80t31", .article = "047.80.3113A", .logicCode = 21800518, .selectableIO = true},
-    {.name = "s80t71", .article = "047.80.7113A", .logicCode = 21800523, .selectableIO = true},
-    {.name = "s80t99", .article = "047.80.9913A", .logicCode = 21817299, .selectableIO = true},
-    {.name = "s81t10", .article = "047.81.1012", .logicCode = 21817300, .selectableIO = true},
-    {.name = "s82t10", .article = "047.82.1012", .logicCode = 21826400, .selectableIO = true},
-};
-
-void PrintTo(const sDeviceCase &device, std::ostream *out)
-{
-    *out << device.article;
-}
-
-/// Types the text over the edit's text and commits it with Enter, as a user does.
-void enter(TKQBaseEdit *edit, const QString &text)
-{
-    edit->setFocus();
-    edit->selectAll();
-    QTest::keyClick(edit, Qt::Key_Backspace);
-    QTest::keyClicks(edit, text);
-    QTest::keyClick(edit, Qt::Key_Return);
 }
 
 /// A function for input 1 that no other input has: the last one, or none.
@@ -94,47 +52,9 @@ void pickNext(QComboBox *list)
 
 // The main window on a simulated drive of each device type: the parameter pages show what was
 // read from the drive, and what is changed on them arrives in the drive when it is sent.
-class TqvnMainFormParamPagesTest : public CMainFormFixture,
-                                   public testing::WithParamInterface<sDeviceCase>
+class TqvnMainFormParamPagesTest : public CDriveMainFormFixture
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_NO_FATAL_FAILURE(CMainFormFixture::SetUp());
-        ASSERT_NO_FATAL_FAILURE(startDevice(stateOf(QString::fromLatin1(GetParam().article))));
-        m_protocol = NDevSimTypes::telegramProtocol(m_drive.state().protocolType);
-    }
-
-    /// The window online, its start done, the parameter set read from the drive.
-    void readFromTheDrive()
-    {
-        makeFormOnline().show();
-        if (auto *timer = form().findChild<QTimer *>(QStringLiteral("TimerStartScreen"));
-            timer && timer->isActive())
-            form().TimerStartScreenTimer();
-        trigger("ACLoaderGetPar");
-        ASSERT_EQ(form().statusLine().text, READ_DONE);
-        ASSERT_EQ(data().getData(E_WDU_LOGIC_CODE).getInt(), GetParam().logicCode);
-        m_boxes.clear();
-    }
-
-    void send()
-    {
-        trigger("ACLoaderSetPar");
-        EXPECT_EQ(form().statusLine().text, SEND_DONE) << m_boxes.texts().join(u'|').toStdString();
-    }
-
-    /// The page class shown after choosing the node of the parameter tree; null when none is.
-    template <typename TPage>
-    TPage *choose(int pageId)
-    {
-        (void)form().navigation()->parameterTree()->setActiveNode(0, pageId, 0);
-        QCoreApplication::processEvents();
-        TPage *page = form().navigation()->pageArea()->findChild<TPage *>();
-        EXPECT_TRUE(page && page->isVisible()) << "page of node " << pageId;
-        return page && page->isVisible() ? page : nullptr;
-    }
-
     double inDrive(int id) const
     {
         const std::optional<double> value =
@@ -142,8 +62,6 @@ protected:
         EXPECT_TRUE(value.has_value()) << "parameter " << id;
         return value.value_or(-1);
     }
-
-    int m_protocol = 0;
 };
 
 TEST_P(TqvnMainFormParamPagesTest, PagesShowTheDrivesValuesAndSendTheirChanges)
@@ -252,6 +170,6 @@ TEST_P(TqvnMainFormParamPagesTest, ArticleOfAnotherPowerClassIsNotSentToTheDrive
     send();
 }
 
-INSTANTIATE_TEST_SUITE_P(Devices, TqvnMainFormParamPagesTest, testing::ValuesIn(DEVICES),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Devices, TqvnMainFormParamPagesTest, testing::ValuesIn(DRIVES),
+                         driveCaseName);
 } // namespace

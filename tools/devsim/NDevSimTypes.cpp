@@ -106,7 +106,7 @@ struct sMotorDefaults
     int slip;               ///< 0.1
     int speedReached;       ///< rpm
     int zeroSpeed;          ///< rpm
-    int modulation;         ///< kHz
+    int modulation;         ///< 100 Hz
     int sensor;
 };
 
@@ -114,7 +114,7 @@ sMotorDefaults motorDefaults(int set)
 {
     const int ratedCurrent = 200 + 50 * set;
     return {6000 + 3000 * set, 500, 500, ratedCurrent, 2 * ratedCurrent, 1000, 2, 0, 30, 100,
-            30, 8, 100};
+            30, 80, 100};
 }
 
 QByteArray protocol2MotorSet(int set, EDevSimCoding coding)

@@ -1,6 +1,6 @@
 #include "TBaseFormMotorPar0.h"
 
-#include "../common/CPageFormFixture.h"
+#include "CMotorPageFixture.h"
 
 #include "TKQIntEdit.h"
 #include "TKQParamBackGrid.h"
@@ -27,9 +27,6 @@
 
 namespace
 {
-constexpr int MODIFIED = 127;
-constexpr int UNMODIFIED = 0;
-constexpr int PROTECTED = TBaseFormMotorPar0::PROTECTION_ON;
 constexpr int WHEEL_NOTCH = 120;
 
 // A device-variant page as the variants build one on the base: rows of universal motor data
@@ -127,18 +124,12 @@ private:
 };
 
 // The motor page base and the probe on a series-80 data set, in the shipped texts.
-class TBaseFormMotorPar0Test : public CPageFormFixture
+class TBaseFormMotorPar0Test : public CMotorPageFixture
 {
 protected:
     void SetUp() override
     {
-        ASSERT_NO_FATAL_FAILURE(CPageFormFixture::SetUp());
-        ASSERT_NO_FATAL_FAILURE(
-            installShippedTexts(QString::fromLatin1(TBaseFormMotorPar0::TEXT_FILE)));
-        ASSERT_NO_FATAL_FAILURE(installCatalogue());
-        m_data = std::make_unique<CCustomData>(m_level);
-        ASSERT_EQ(m_data->initDataBase(), 0);
-        ASSERT_NO_FATAL_FAILURE(setDevice(NSDataConst::E_DEVICE_80_71));
+        ASSERT_NO_FATAL_FAILURE(CMotorPageFixture::SetUp());
         for (int set = 0; set < TBaseFormMotorPar0::MOTOR_SETS; ++set) {
             ASSERT_NO_FATAL_FAILURE(storeMotor(set, QStringLiteral("Pump %1").arg(set + 1),
                                                1000 * (set + 1), 10 + set));
@@ -146,34 +137,15 @@ protected:
         unmark();
     }
 
-    void setDevice(int logicCode) const
-    {
-        ASSERT_EQ(m_data->setData(E_WDU_LOGIC_CODE, CEditValue(logicCode)), 0);
-    }
     void storeMotor(int set, const QString &name, int ratedSpeed, int acceleration) const
     {
         ASSERT_EQ(m_data->setUniData(NSMD_UNI::NAME, CEditValue(name), set), 0);
         ASSERT_EQ(m_data->setUniData(NSMD_UNI::NMAX, CEditValue(ratedSpeed), set), 0);
         ASSERT_EQ(m_data->setUniData(NSMD_UNI::ACCL, CEditValue(acceleration), set), 0);
     }
-    /// Know-how protection set (device parameter 3) and active (device parameter 4).
-    void setProtection(int set, int active) const
-    {
-        ASSERT_EQ(m_data->setData(E_WDU_KNOWHOW_PROTECTION, CEditValue(set)), 0);
-        ASSERT_EQ(m_data->setData(E_WDU_PROTECTION_ACTIVE, CEditValue(active)), 0);
-    }
-    void unmark() const { (void)m_data->setData(E_WDU_MODIFIED, CEditValue(UNMODIFIED)); }
-    int marker() const { return m_data->getData(E_WDU_MODIFIED).getInt(); }
     QString storedName(int set) const
     {
         return m_data->getUniData(NSMD_UNI::NAME, set).getText();
-    }
-
-    static QStringList exportOf(TBaseFormMotorPar0 &page)
-    {
-        QStringList lines;
-        EXPECT_EQ(page.getParamExportList(&lines), 0);
-        return lines;
     }
     static void wheel(QWidget *target, int delta, bool *accepted = nullptr)
     {
@@ -184,9 +156,6 @@ protected:
         if (accepted)
             *accepted = event.isAccepted();
     }
-
-    EUserLevel m_level = 9;
-    std::unique_ptr<CCustomData> m_data;
 };
 
 // ---- motor set ---------------------------------------------------------------------------
@@ -333,9 +302,10 @@ TEST_P(TBaseFormMotorPar0Protection, HidesTheTableWhileActiveAndExportsItOnlyWhe
 INSTANTIATE_TEST_SUITE_P(
     States, TBaseFormMotorPar0Protection,
     testing::Values(sProtectionCase{"off", 0, 0, true, true},
-                    sProtectionCase{"setNotActive", PROTECTED, 0, true, false},
-                    sProtectionCase{"active", 0, PROTECTED, false, false},
-                    sProtectionCase{"setAndActive", PROTECTED, PROTECTED, false, false},
+                    sProtectionCase{"setNotActive", CMotorPageFixture::PROTECTED, 0, true, false},
+                    sProtectionCase{"active", 0, CMotorPageFixture::PROTECTED, false, false},
+                    sProtectionCase{"setAndActive", CMotorPageFixture::PROTECTED,
+                                    CMotorPageFixture::PROTECTED, false, false},
                     sProtectionCase{"activeOtherValue", 0, 1, true, false}),
     [](const auto &info) { return std::string(info.param.name); });
 

@@ -1,6 +1,6 @@
 #include "TBaseFormMotorPar1.h"
 
-#include "../common/CPageFormFixture.h"
+#include "CMotorPageFixture.h"
 #include "TMotorTableProbe.h"
 
 #include "TDlgCalcAccForm.h"
@@ -33,9 +33,6 @@
 
 namespace
 {
-constexpr int MODIFIED = 127;
-constexpr int UNMODIFIED = 0;
-constexpr int PROTECTED = TBaseFormMotorPar0::PROTECTION_ON;
 constexpr int ZERO_SPEED_ONLY = 0x8000;
 
 const QString ABOVE = QStringLiteral("The value is above the upper limit.");
@@ -67,18 +64,12 @@ struct sMotor
 
 // The common table through the probe variant on a series-80 type-71 data set with the
 // fixture catalogue, in the shipped texts.
-class TBaseFormMotorPar1Test : public CPageFormFixture
+class TBaseFormMotorPar1Test : public CMotorPageFixture
 {
 protected:
     void SetUp() override
     {
-        ASSERT_NO_FATAL_FAILURE(CPageFormFixture::SetUp());
-        ASSERT_NO_FATAL_FAILURE(
-            installShippedTexts(QString::fromLatin1(TBaseFormMotorPar0::TEXT_FILE)));
-        ASSERT_NO_FATAL_FAILURE(installCatalogue());
-        m_data = std::make_unique<CCustomData>(m_level);
-        ASSERT_EQ(m_data->initDataBase(), 0);
-        ASSERT_NO_FATAL_FAILURE(setDevice(NSDataConst::E_DEVICE_80_71));
+        ASSERT_NO_FATAL_FAILURE(CMotorPageFixture::SetUp());
         (void)m_data->setData(E_WDUGL_CODE_ART_NUMBER, CEditValue(ARTICLE_71));
         for (int set = 0; set < TBaseFormMotorPar0::MOTOR_SETS; ++set) {
             ASSERT_EQ(m_data->setUniData(NSMD_UNI::NAME,
@@ -89,10 +80,6 @@ protected:
         unmark();
     }
 
-    void setDevice(int logicCode) const
-    {
-        ASSERT_EQ(m_data->setData(E_WDU_LOGIC_CODE, CEditValue(logicCode)), 0);
-    }
     void store(EMotorData id, const CEditValue &value, int set = 0) const
     {
         ASSERT_EQ(m_data->setUniData(id, value, set), 0) << int(id);
@@ -118,9 +105,6 @@ protected:
             ASSERT_NO_FATAL_FAILURE(store(id, value, set));
     }
     CEditValue uni(EMotorData id, int set = 0) const { return m_data->getUniData(id, set); }
-    void unmark() const { (void)m_data->setData(E_WDU_MODIFIED, CEditValue(UNMODIFIED)); }
-    void mark(int marker) const { (void)m_data->setData(E_WDU_MODIFIED, CEditValue(marker)); }
-    int marker() const { return m_data->getData(E_WDU_MODIFIED).getInt(); }
 
     std::unique_ptr<TMotorTableProbe> page(TMotorTableProbe::sOptions options = {}) const
     {
@@ -136,37 +120,16 @@ protected:
         return form;
     }
 
-    /// Types the text into the edit and commits it with Enter.
-    static void commit(QLineEdit *edit, const QString &text)
-    {
-        edit->setText(text);
-        edit->setModified(true);
-        QTest::keyClick(edit, Qt::Key_Return);
-    }
+    using CMotorPageFixture::commit;
     static void commit(const QWidget &form, const char *edit, const QString &text)
     {
         commit(child<QLineEdit>(form, edit), text);
-    }
-    /// Chooses the item as the user does.
-    static void choose(QComboBox *box, int item)
-    {
-        box->setCurrentIndex(item);
-        emit box->activated(item);
     }
     static QString text(const QWidget &form, const char *edit)
     {
         return child<QLineEdit>(form, edit)->text();
     }
 
-    static QStringList exportOf(TBaseFormMotorPar0 &form)
-    {
-        QStringList lines;
-        EXPECT_EQ(form.getParamExportList(&lines), 0);
-        return lines;
-    }
-
-    EUserLevel m_level = 9;
-    std::unique_ptr<CCustomData> m_data;
 };
 
 // ---- limits ------------------------------------------------------------------------------
@@ -555,7 +518,9 @@ TEST_P(TBaseFormMotorPar1Refill, ShowsTheCurrentSetAndLeavesTheMarkerAsItWas)
     EXPECT_EQ(m_boxes.count(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Markers, TBaseFormMotorPar1Refill, testing::Values(UNMODIFIED, MODIFIED),
+INSTANTIATE_TEST_SUITE_P(Markers, TBaseFormMotorPar1Refill,
+                         testing::Values(CMotorPageFixture::UNMODIFIED,
+                                         CMotorPageFixture::MODIFIED),
                          [](const auto &info) { return std::to_string(info.param); });
 
 TEST_F(TBaseFormMotorPar1Test, ValueNoListOffersSelectsNone)
