@@ -9,6 +9,7 @@
 #include "TDigitalOutStdFrm.h"
 #include "TFormAnalogInput.h"
 #include "TFormBasicDevice.h"
+#include "TFormMotorPar817300.h"
 
 #include "NSDataConst.h"
 
@@ -29,6 +30,8 @@ void CParamPageRegistry::registerPages(CPageFactory &pages)
     pages.setMaker(DigitalIn, CPageFactory::ownerOnly<TDigitalInStdFrm>());
     pages.setMaker(DigitalOut, CPageFactory::withData<TDigitalOutStdFrm>());
     pages.setMaker(MotorParam, CPageFactory::withData<TBaseFormMotorPar0>());
+    pages.setVariantMaker(MotorParam, E_DEVICE_81_10,
+                          CPageFactory::withData<TFormMotorPar817300>());
     for (const EDeviceType type : SELECTABLE_IO_TYPES) {
         pages.setVariantMaker(DigitalIn, type, CPageFactory::withData<TDigitalInAdvFrm>());
         pages.setVariantMaker(DigitalOut, type, CPageFactory::withData<TDigitalOutAdvFrm>());

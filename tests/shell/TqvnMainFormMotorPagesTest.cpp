@@ -3,6 +3,7 @@
 #include "NMotorSetBlock.h"
 #include "TMotorTableProbe.h"
 
+#include "CNavPage.h"
 #include "CPageFactory.h"
 
 #include "TBaseFormMotorPar0.h"
@@ -49,9 +50,8 @@ protected:
 TEST_P(TqvnMainFormMotorPagesTest, MotorNodesShowTheDesignationOfTheirSetAndSendItsChange)
 {
     ASSERT_NO_FATAL_FAILURE(readFromTheDrive());
-    auto *page = chooseMotor<TBaseFormMotorPar0>(2);
+    auto *page = chooseMotor<TBaseFormMotorPar0>(2);       // or a device type's own page
     ASSERT_NE(page, nullptr);
-    EXPECT_STREQ(page->metaObject()->className(), "TBaseFormMotorPar0");
     auto *name = page->findChild<TKQStringEdit *>(QStringLiteral("EditName"));
     ASSERT_NE(name, nullptr);
     EXPECT_EQ(name->text(), inDrive(2).name);
@@ -135,6 +135,21 @@ TEST_P(TqvnMainFormMotorPagesTest, CommonMotorTableShowsTheDrivesSetAndSendsItsC
     EXPECT_EQ(sent.deceleration, read.deceleration);
     EXPECT_EQ(inDrive(0).acceleration, data().getUniData(NSMD_UNI::ACCL, 0).getInt())
         << "the other sets keep theirs";
+}
+
+// A device type without a motor page of its own gets the motor page base.
+TEST(TqvnProgramPages, MotorPageOfATypeWithoutOneOfItsOwnIsTheBase)
+{
+    CMessageBoxRecorder boxes;          // no catalogue installed: its box is not shown
+    EUserLevel level = 0;
+    CCustomData data(level);
+    (void)data.initDataBase();
+    QWidget owner;
+    constexpr int NO_SUCH_TYPE = 21899999;
+    const std::unique_ptr<CNavPage> page = CPageFactory::programPages().make(
+        EPageSlot::MotorParam, NO_SUCH_TYPE, &owner, &data, nullptr);
+    ASSERT_TRUE(page && page->widget());
+    EXPECT_STREQ(page->widget()->metaObject()->className(), "TBaseFormMotorPar0");
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, TqvnMainFormMotorPagesTest, testing::ValuesIn(DRIVES),

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "EDevSimCoding.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -59,5 +61,34 @@ inline sMotorSet decode(const QByteArray &block, int protocol, bool speedInUnits
     set.maximumCurrent = word(4) * 0.01;
     set.name = text(block, 70, 16);
     return set;
+}
+/// Motor-data word i (0 to 33) of a protocol-2 set in the data set's units, by the coding of
+/// the device type.
+inline double p2Value(const QByteArray &block, int id, EDevSimCoding coding)
+{
+    if (id < 0 || id > 33 || block.size() < 86)
+        return 0.0;
+    const int offset = 2 + 2 * id;
+    const bool v2 = coding == EDevSimCoding::V2;
+    if (id == 0)
+        return unsigned16(block, offset) * (v2 ? 1 : 10);
+    if (id == 7)
+        return v2 ? signed16(block, offset) : unsigned16(block, offset);
+    double factor = 1.0;
+    switch (id) {
+    case 3:
+    case 4:
+    case 5: factor = 0.01; break;
+    case 8: factor = v2 ? 0.01 : 0.1; break;
+    case 10: factor = v2 ? 1 : 10; break;
+    case 12: factor = v2 ? 1 : 100; break;
+    default: break;
+    }
+    if (coding == EDevSimCoding::V1_800523
+        && (id == 9 || (id >= 13 && id <= 16) || id == 19))
+        factor = 0.1;
+    if (coding == EDevSimCoding::V1_826400 && id == 25)
+        factor = 0.01;
+    return signed16(block, offset) * factor;
 }
 } // namespace NMotorSetBlock
