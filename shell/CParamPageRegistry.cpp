@@ -9,7 +9,14 @@
 #include "TDigitalOutStdFrm.h"
 #include "TFormAnalogInput.h"
 #include "TFormBasicDevice.h"
+#include "TFormMotorPar0431.h"
+#include "TFormMotorPar0432.h"
+#include "TFormMotorPar0447.h"
+#include "TFormMotorPar0518.h"
+#include "TFormMotorPar0523.h"
 #include "TFormMotorPar817300.h"
+#include "TFormMotorPar826400.h"
+#include "TFormMotorParDev.h"
 
 #include "NSDataConst.h"
 
@@ -30,8 +37,16 @@ void CParamPageRegistry::registerPages(CPageFactory &pages)
     pages.setMaker(DigitalIn, CPageFactory::ownerOnly<TDigitalInStdFrm>());
     pages.setMaker(DigitalOut, CPageFactory::withData<TDigitalOutStdFrm>());
     pages.setMaker(MotorParam, CPageFactory::withData<TBaseFormMotorPar0>());
+    pages.setVariantMaker(MotorParam, E_DEVICE_80_50, CPageFactory::withData<TFormMotorPar0431>());
+    pages.setVariantMaker(MotorParam, E_DEVICE_80_30, CPageFactory::withData<TFormMotorPar0432>());
+    pages.setVariantMaker(MotorParam, E_DEVICE_80_70, CPageFactory::withData<TFormMotorPar0447>());
+    pages.setVariantMaker(MotorParam, E_DEVICE_80_31, CPageFactory::withData<TFormMotorPar0518>());
+    pages.setVariantMaker(MotorParam, E_DEVICE_80_71, CPageFactory::withData<TFormMotorPar0523>());
     pages.setVariantMaker(MotorParam, E_DEVICE_81_10,
                           CPageFactory::withData<TFormMotorPar817300>());
+    pages.setVariantMaker(MotorParam, E_DEVICE_80_99, CPageFactory::withData<TFormMotorParDev>());
+    pages.setVariantMaker(MotorParam, E_DEVICE_82_10,
+                          CPageFactory::withData<TFormMotorPar826400>());
     for (const EDeviceType type : SELECTABLE_IO_TYPES) {
         pages.setVariantMaker(DigitalIn, type, CPageFactory::withData<TDigitalInAdvFrm>());
         pages.setVariantMaker(DigitalOut, type, CPageFactory::withData<TDigitalOutAdvFrm>());

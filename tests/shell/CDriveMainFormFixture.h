@@ -60,10 +60,9 @@ inline void enter(QLineEdit *edit, const QString &text)
 }
 } // namespace NMainFormTest
 
-// The main window on a simulated drive of the test's device type: the parameter set read from
-// it, pages chosen in the parameter tree, the set sent back.
-class CDriveMainFormFixture : public CMainFormFixture,
-                              public testing::WithParamInterface<NMainFormTest::sDriveCase>
+// The main window on a simulated drive of one device type: the parameter set read from it,
+// pages chosen in the parameter tree, the set sent back.
+class CDriveMainFormFixture : public CMainFormFixture
 {
 protected:
     static inline const QString READ_DONE =
@@ -71,24 +70,25 @@ protected:
     static inline const QString SEND_DONE =
         QStringLiteral("The parameters were sent to the converter.");
 
-    void SetUp() override
+    void startDrive(const NMainFormTest::sDriveCase &drive)
     {
-        ASSERT_NO_FATAL_FAILURE(CMainFormFixture::SetUp());
+        m_driveCase = &drive;
         ASSERT_NO_FATAL_FAILURE(
-            startDevice(NMainFormTest::stateOf(QString::fromLatin1(GetParam().article))));
+            startDevice(NMainFormTest::stateOf(QString::fromLatin1(drive.article))));
         m_protocol = NDevSimTypes::telegramProtocol(m_drive.state().protocolType);
     }
 
     /// The window online, its start done, the parameter set read from the drive.
     void readFromTheDrive()
     {
+        ASSERT_NE(m_driveCase, nullptr) << "no drive started";
         makeFormOnline().show();
         if (auto *timer = form().findChild<QTimer *>(QStringLiteral("TimerStartScreen"));
             timer && timer->isActive())
             form().TimerStartScreenTimer();
         trigger("ACLoaderGetPar");
         ASSERT_EQ(form().statusLine().text, READ_DONE);
-        ASSERT_EQ(data().getData(E_WDU_LOGIC_CODE).getInt(), GetParam().logicCode);
+        ASSERT_EQ(data().getData(E_WDU_LOGIC_CODE).getInt(), m_driveCase->logicCode);
         m_boxes.clear();
     }
 
@@ -109,5 +109,18 @@ protected:
         return page && page->isVisible() ? page : nullptr;
     }
 
+    const NMainFormTest::sDriveCase *m_driveCase = nullptr;
     int m_protocol = 0;
+};
+
+// The same, once for each device type of the test's parameters.
+class CDriveParamFixture : public CDriveMainFormFixture,
+                           public testing::WithParamInterface<NMainFormTest::sDriveCase>
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(CDriveMainFormFixture::SetUp());
+        ASSERT_NO_FATAL_FAILURE(startDrive(GetParam()));
+    }
 };

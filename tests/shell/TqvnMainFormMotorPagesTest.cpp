@@ -27,7 +27,7 @@ constexpr int SERIES_81 = 21817300;         // a motor table of its own, rated s
 
 // The main window on a simulated drive: the motor nodes show the motor page of the drive's
 // motor set, and what is changed on it arrives in that motor set of the drive when it is sent.
-class TqvnMainFormMotorPagesTest : public CDriveMainFormFixture
+class TqvnMainFormMotorPagesTest : public CDriveParamFixture
 {
 protected:
     /// The page shown after choosing the motor node of the set; null when none is.

@@ -52,7 +52,7 @@ void pickNext(QComboBox *list)
 
 // The main window on a simulated drive of each device type: the parameter pages show what was
 // read from the drive, and what is changed on them arrives in the drive when it is sent.
-class TqvnMainFormParamPagesTest : public CDriveMainFormFixture
+class TqvnMainFormParamPagesTest : public CDriveParamFixture
 {
 protected:
     double inDrive(int id) const

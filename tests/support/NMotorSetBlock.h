@@ -62,6 +62,37 @@ inline sMotorSet decode(const QByteArray &block, int protocol, bool speedInUnits
     set.name = text(block, 70, 16);
     return set;
 }
+/// Motor datum id of a protocol-1 set (the program's protocol-1 ids: 0 rated speed to 13
+/// temperature sensor, 15 to 18 the variant parameters, 19 the bit field) in the data set's
+/// units; 0 for an id the block does not hold.
+inline double p1Value(const QByteArray &block, int id)
+{
+    if (block.size() < 51)
+        return 0.0;
+    switch (id) {
+    case 0: return signed16(block, 2) * 10;
+    case 1: return signed16(block, 4);
+    case 2: return signed16(block, 6);
+    case 3: return quint8(block[1]);                        // motor voltage code
+    case 4: return signed16(block, 8) * 0.01;
+    case 5: return signed16(block, 10) * 0.01;
+    case 6: return signed16(block, 12) * 0.01;
+    case 7: return quint8(block[14]);
+    case 8: return signed16(block, 15);
+    case 9: return signed16(block, 17) * 0.1;
+    case 10: return signed16(block, 19) * 0.1;
+    case 11: return signed16(block, 21) * 10;
+    case 12: return quint8(block[23]);
+    case 13: return qint8(block[24]) * 100;
+    case 15:
+    case 16:
+    case 17:
+    case 18: return signed16(block, 25 + 2 * (id - 15)) * 0.1;
+    case 19: return signed16(block, 33);
+    default: return 0.0;
+    }
+}
+
 /// Motor-data word i (0 to 33) of a protocol-2 set in the data set's units, by the coding of
 /// the device type.
 inline double p2Value(const QByteArray &block, int id, EDevSimCoding coding)
