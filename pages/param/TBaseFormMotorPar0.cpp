@@ -244,11 +244,14 @@ int TBaseFormMotorPar0::changeFormTextFile(EGLanguage language)
     LabelTopRight->setText(getFormText(table, TEXT_COLUMN_UNIT));
     LabelMotorBez->setText(getFormText(motor, TEXT_DESIGNATION));
     setHelpContext(EditName, HELP_NAME);
-    const EGLanguage shown = m_data
-        ? EGLanguage(m_data->getRntData(E_RNT_LANGUAGE).getInt() & LANGUAGE_BYTE)
-        : LANGUAGE_OF_OPTIONS;
-    setFontCharset(this, shown);
+    setFontCharset(this, shownLanguage());
     return 0;
+}
+
+EGLanguage TBaseFormMotorPar0::shownLanguage() const
+{
+    return m_data ? EGLanguage(m_data->getRntData(E_RNT_LANGUAGE).getInt() & LANGUAGE_BYTE)
+                  : LANGUAGE_OF_OPTIONS;
 }
 
 void TBaseFormMotorPar0::fillForm()

@@ -102,6 +102,9 @@ protected:
     /// The table group's maximum height at 96 pixels per inch, scaled as the design.
     void setTableMaxHeight(int designHeight);
 
+    /// The language the window's fonts follow (run-time value 38).
+    EGLanguage shownLanguage() const;
+
     /// Hides the table while know-how protection is active, then runs the show handler; a
     /// page without one shows the designation of its set.
     void DoShow();

@@ -24,8 +24,6 @@
 
 namespace
 {
-constexpr int LANGUAGE_BYTE = 0xFF;
-
 // Texts of "ParamMotor".
 constexpr const char *SECTION_MAIN = "Main";
 constexpr const char *SECTION_MOTOR_DATA = "MotorData";
@@ -347,10 +345,7 @@ int TBaseFormMotorPar1::changeFormTextFile(EGLanguage language)
     _setRowTexts();
     _fillLists();
     _setHelpContexts();
-    const EGLanguage shown = m_data
-        ? EGLanguage(m_data->getRntData(E_RNT_LANGUAGE).getInt() & LANGUAGE_BYTE)
-        : LANGUAGE_OF_OPTIONS;
-    setFontCharset(this, shown);
+    setFontCharset(this, shownLanguage());
     return 0;
 }
 

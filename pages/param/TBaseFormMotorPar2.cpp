@@ -20,8 +20,6 @@
 
 namespace
 {
-constexpr int LANGUAGE_BYTE = 0xFF;
-
 constexpr int UNIT_TAG = 2260;
 constexpr int BIT_FIELD_NAME_TAG = 2254;
 constexpr int BIT_FIELD_EDIT_TAG = 2256;
@@ -143,12 +141,6 @@ void TBaseFormMotorPar2::setFreeRowEnabled(int row, bool enabled)
                              static_cast<QWidget *>(m_edits.at(row)),
                              static_cast<QWidget *>(m_units.at(row))})
         control->setEnabled(enabled);
-}
-
-EGLanguage TBaseFormMotorPar2::shownLanguage() const
-{
-    return m_data ? EGLanguage(m_data->getRntData(E_RNT_LANGUAGE).getInt() & LANGUAGE_BYTE)
-                  : LANGUAGE_OF_OPTIONS;
 }
 
 int TBaseFormMotorPar2::storedBitField() const

@@ -64,8 +64,6 @@ protected:
     void setFreeRowEnabled(int row, bool enabled);
     TKQRealEdit *freeEdit(int row) const { return m_edits.at(row); }
 
-    /// The language the window's fonts follow (run-time value 38).
-    EGLanguage shownLanguage() const;
     /// The bit field as stored for the current set.
     int storedBitField() const;
 

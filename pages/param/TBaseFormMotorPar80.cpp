@@ -20,7 +20,6 @@
 
 namespace
 {
-constexpr int LANGUAGE_BYTE = 0xFF;
 constexpr int ZERO_SPEED_ONLY = 0x8000;     // bit 15 of the encoder word
 constexpr int FIELD_MASK = 0x3;             // the flag-word fields are two bits wide
 
@@ -62,7 +61,7 @@ TBaseFormMotorPar80::TBaseFormMotorPar80(QWidget *owner, CCustomData *data,
     _initTexte();
     _initLists();
     _setHelpContext();
-    setFontCharset(this, _shownLanguage());
+    setFontCharset(this, shownLanguage());
     setOnShow([this] { FormShow(); });
 }
 
@@ -153,7 +152,7 @@ int TBaseFormMotorPar80::changeFormTextFile(EGLanguage language)
     _initLists();
     _setHelpContext();
     setVoltDependency();            // the table has loaded its own frequencies again
-    setFontCharset(this, _shownLanguage());
+    setFontCharset(this, shownLanguage());
     return 0;
 }
 
@@ -211,12 +210,6 @@ void TBaseFormMotorPar80::_setHelpContext()
     setHelpContext(CbEncoder, m_design.encoderHelp);
     if (m_design.slipRow == ESlipRow::BrakeCurrent)
         setHelpContext(EditRatedSlip, BRAKE_CURRENT_HELP);
-}
-
-EGLanguage TBaseFormMotorPar80::_shownLanguage() const
-{
-    return m_data ? EGLanguage(m_data->getRntData(E_RNT_LANGUAGE).getInt() & LANGUAGE_BYTE)
-                  : LANGUAGE_OF_OPTIONS;
 }
 
 void TBaseFormMotorPar80::FormShow()

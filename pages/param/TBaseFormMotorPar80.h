@@ -160,7 +160,6 @@ private:
     void _changeSlipRow();
     void _fillRow(int row);
     void _commit(int datum, const CEditValue &value);
-    EGLanguage _shownLanguage() const;
     void FormShow();
 
     sPageDesign m_design;

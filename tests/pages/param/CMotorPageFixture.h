@@ -12,6 +12,8 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QString>
 #include <QStringList>
 #include <QTest>
@@ -19,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 
 // A data set of a series-80 type-71 drive (setDevice chooses another) with the fixture
 // catalogue and the shipped motor texts, for the motor pages; the modified marker, know-how
@@ -56,6 +59,22 @@ protected:
     void mark(int marker) const { (void)m_data->setData(E_WDU_MODIFIED, CEditValue(marker)); }
     int marker() const { return m_data->getData(E_WDU_MODIFIED).getInt(); }
 
+    /// The thirteen common rows of a set filled as a real motor's.
+    void storeCommonRows(int set = 0) const
+    {
+        const std::pair<NSMD_UNI::EMotorData, CEditValue> values[] = {
+            {NSMD_UNI::NMAX, CEditValue(3000)},  {NSMD_UNI::ACCL, CEditValue(50)},
+            {NSMD_UNI::DECL, CEditValue(40)},    {NSMD_UNI::INOM, CEditValue(2.1)},
+            {NSMD_UNI::IMAX, CEditValue(4.5)},   {NSMD_UNI::I2TT, CEditValue(5.0)},
+            {NSMD_UNI::POLP, CEditValue(4)},     {NSMD_UNI::SENSOR, CEditValue(106)},
+            {NSMD_UNI::SLIP, CEditValue(2.5)},   {NSMD_UNI::NOK, CEditValue(10)},
+            {NSMD_UNI::NNULL, CEditValue(30)},   {NSMD_UNI::MODFRQ, CEditValue(80)},
+            {NSMD_UNI::NTCPTC, CEditValue(1200)},
+        };
+        for (const auto &[id, value] : values)
+            ASSERT_EQ(m_data->setUniData(id, value, set), 0) << int(id);
+    }
+
     static QStringList exportOf(TBaseFormMotorPar0 &page)
     {
         QStringList lines;
@@ -68,6 +87,29 @@ protected:
         edit->setText(text);
         edit->setModified(true);
         QTest::keyClick(edit, Qt::Key_Return);
+    }
+    static void commit(const QWidget &form, const char *edit, const QString &text)
+    {
+        commit(child<QLineEdit>(form, edit), text);
+    }
+    static QString text(const QWidget &form, const char *edit)
+    {
+        return child<QLineEdit>(form, edit)->text();
+    }
+    /// Shoots the page at its smallest size, scrolled to the top and to the end, and larger.
+    static void shootPage(QWidget &form, const QString &name, bool large = true)
+    {
+        form.resize(TBasePageFrame::MIN_WIDTH, TBasePageFrame::MIN_HEIGHT);
+        form.show();
+        EXPECT_TRUE(shoot(form, name));
+        auto *scroll = child<QScrollArea>(form, "ScrollBox");
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        EXPECT_TRUE(shoot(form, name + QStringLiteral("_end")));
+        scroll->verticalScrollBar()->setValue(0);
+        if (large) {
+            form.resize(900, 900);
+            EXPECT_TRUE(shoot(form, name + QStringLiteral("_large")));
+        }
     }
     /// Chooses the item as the user does.
     static void choose(QComboBox *box, int item)

@@ -80,15 +80,6 @@ protected:
         return form;
     }
 
-    using CMotorPageFixture::commit;
-    static void commit(const QWidget &form, const char *edit, const QString &text)
-    {
-        commit(child<QLineEdit>(form, edit), text);
-    }
-    static QString text(const QWidget &form, const char *edit)
-    {
-        return child<QLineEdit>(form, edit)->text();
-    }
     static QString freeName(const char *pattern, int row)
     {
         return QString::fromLatin1(pattern).arg(row, 2, 10, QLatin1Char('0'));
@@ -119,34 +110,4 @@ protected:
         child<QToolButton>(form, "BtnBitWizard")->click();
     }
 
-    /// The thirteen common rows of a set filled as a real motor's.
-    void storeCommonRows(int set = 0) const
-    {
-        const std::pair<NSMD_UNI::EMotorData, CEditValue> values[] = {
-            {NSMD_UNI::NMAX, CEditValue(3000)},  {NSMD_UNI::ACCL, CEditValue(50)},
-            {NSMD_UNI::DECL, CEditValue(40)},    {NSMD_UNI::INOM, CEditValue(2.1)},
-            {NSMD_UNI::IMAX, CEditValue(4.5)},   {NSMD_UNI::I2TT, CEditValue(5.0)},
-            {NSMD_UNI::POLP, CEditValue(4)},     {NSMD_UNI::SENSOR, CEditValue(106)},
-            {NSMD_UNI::SLIP, CEditValue(2.5)},   {NSMD_UNI::NOK, CEditValue(10)},
-            {NSMD_UNI::NNULL, CEditValue(30)},   {NSMD_UNI::MODFRQ, CEditValue(80)},
-            {NSMD_UNI::NTCPTC, CEditValue(1200)},
-        };
-        for (const auto &[id, value] : values)
-            ASSERT_EQ(m_data->setUniData(id, value, set), 0) << int(id);
-    }
-    /// Shoots the page at its smallest size, scrolled to the top and to the end, and larger.
-    static void shootPage(QWidget &form, const QString &name, bool large)
-    {
-        form.resize(TBasePageFrame::MIN_WIDTH, TBasePageFrame::MIN_HEIGHT);
-        form.show();
-        EXPECT_TRUE(shoot(form, name));
-        auto *scroll = child<QScrollArea>(form, "ScrollBox");
-        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
-        EXPECT_TRUE(shoot(form, name + QStringLiteral("_end")));
-        scroll->verticalScrollBar()->setValue(0);
-        if (large) {
-            form.resize(900, 900);
-            EXPECT_TRUE(shoot(form, name + QStringLiteral("_large")));
-        }
-    }
 };

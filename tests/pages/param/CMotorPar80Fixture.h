@@ -71,20 +71,6 @@ protected:
                                   CEditValue(QString::fromLatin1(article))),
                   0);
     }
-    void storeCommonRows(int set) const
-    {
-        const std::pair<NSMD_UNI::EMotorData, CEditValue> values[] = {
-            {NSMD_UNI::NMAX, CEditValue(3000)},  {NSMD_UNI::ACCL, CEditValue(50)},
-            {NSMD_UNI::DECL, CEditValue(40)},    {NSMD_UNI::INOM, CEditValue(2.1)},
-            {NSMD_UNI::IMAX, CEditValue(4.5)},   {NSMD_UNI::I2TT, CEditValue(5.0)},
-            {NSMD_UNI::POLP, CEditValue(4)},     {NSMD_UNI::SENSOR, CEditValue(106)},
-            {NSMD_UNI::SLIP, CEditValue(2.5)},   {NSMD_UNI::NOK, CEditValue(10)},
-            {NSMD_UNI::NNULL, CEditValue(30)},   {NSMD_UNI::MODFRQ, CEditValue(80)},
-            {NSMD_UNI::NTCPTC, CEditValue(1200)},
-        };
-        for (const auto &[id, value] : values)
-            ASSERT_EQ(m_data->setUniData(id, value, set), 0) << int(id);
-    }
     void storeInt(int datum, int value, int set = 0) const
     {
         ASSERT_EQ(m_data->setData(CMotorData(datum), CEditValue(value), set), 0) << datum;
@@ -121,10 +107,6 @@ protected:
 
     using CMotorPageFixture::choose;
     using CMotorPageFixture::commit;
-    static void commit(const QWidget &form, const char *edit, const QString &text)
-    {
-        commit(child<QLineEdit>(form, edit), text);
-    }
     /// Types the text key by key, as a comma reaches the edit's key handler, and commits it.
     static void type(const QWidget &form, const char *edit, const QString &text)
     {
@@ -132,10 +114,6 @@ protected:
         line->clear();
         QTest::keyClicks(line, text);
         QTest::keyClick(line, Qt::Key_Return);
-    }
-    static QString text(const QWidget &form, const char *edit)
-    {
-        return child<QLineEdit>(form, edit)->text();
     }
     /// Chooses the item as the user does; -1 chooses nothing.
     static void choose(const QWidget &form, const char *list, int item)
@@ -173,17 +151,4 @@ protected:
         return {};
     }
 
-    /// Shoots the page at its smallest size, scrolled to the end, and larger.
-    static void shootPage(QWidget &form, const QString &name)
-    {
-        form.resize(TBasePageFrame::MIN_WIDTH, TBasePageFrame::MIN_HEIGHT);
-        form.show();
-        EXPECT_TRUE(shoot(form, name));
-        auto *scroll = child<QScrollArea>(form, "ScrollBox");
-        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
-        EXPECT_TRUE(shoot(form, name + QStringLiteral("_end")));
-        scroll->verticalScrollBar()->setValue(0);
-        form.resize(900, 900);
-        EXPECT_TRUE(shoot(form, name + QStringLiteral("_large")));
-    }
 };

@@ -120,15 +120,6 @@ protected:
         return form;
     }
 
-    using CMotorPageFixture::commit;
-    static void commit(const QWidget &form, const char *edit, const QString &text)
-    {
-        commit(child<QLineEdit>(form, edit), text);
-    }
-    static QString text(const QWidget &form, const char *edit)
-    {
-        return child<QLineEdit>(form, edit)->text();
-    }
 
 };
 
