@@ -626,7 +626,7 @@ const QStringList ROWS{
     "Speed-OK tolerance:=±15.00 %",
     "Speed-zero tolerance:=±800.00 rpm",
     "Modulation frequency:=100 x 100 Hz",
-    "Temperature sensor (NTC/PTC/KTY):=-500 Ohm",
+    "Temp. sensor (NTC/PTC/KTY):=-500 Ohm",
 };
 const QString OWN_ROW = QStringLiteral("Probe datum:=7 ----");
 
