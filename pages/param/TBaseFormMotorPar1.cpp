@@ -4,6 +4,7 @@
 #include "TDlgEncoderForm.h"
 
 #include "TKQIntEdit.h"
+#include "TKQParamBackGrid.h"
 #include "TKQRealEdit.h"
 
 #include "CCustomData.h"
@@ -13,13 +14,17 @@
 #include "CEditValue.h"
 #include "CUserLevel.h"
 
+#include "NFormServices.h"
+
 #include <QComboBox>
 #include <QDialog>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -63,6 +68,8 @@ constexpr const char *SIGN = "\u00b1";
 constexpr const char *POLE_NUMBERS[] = {"2", "4", "6", "8"};
 constexpr const char *WIDEST_VALUE = "0000000.00";  // sizes the value cells
 constexpr int CELL_SPACING = 2;
+constexpr int CELL_INSET = 2;                       // as the table's cells
+constexpr int ENCODER_HELP = 10310;
 
 // The design list of the encoder; the variants load their own.
 constexpr const char *DESIGN_ENCODERS[] = {
@@ -414,7 +421,7 @@ void TBaseFormMotorPar1::fillForm()
     EditMaxCurr->SetValue(number(NSMD_UNI::IMAX));
     EditI2t->SetValue(number(NSMD_UNI::I2TT));
     ComboPolp->setCurrentIndex(ComboPolp->findText(QString::number(_uniInt(NSMD_UNI::POLP))));
-    CbEncoder->setCurrentIndex(m_data->getMotorEncIndex(_uniInt(NSMD_UNI::SENSOR)));
+    selectEncoder(false);
     EditRatedSlip->SetValue(number(NSMD_UNI::SLIP));
     EditRpmOK->SetValue(_uniInt(NSMD_UNI::NOK));
     EditRpmNull->SetValue(_uniInt(NSMD_UNI::NNULL));
@@ -422,6 +429,79 @@ void TBaseFormMotorPar1::fillForm()
         ComboModfrq->findText(QString::number(_uniInt(NSMD_UNI::MODFRQ))));
     EditNtcPtc->SetValue(_uniInt(NSMD_UNI::NTCPTC));
     (void)m_data->setData(E_WDU_MODIFIED, marker);    // a refill is no edit
+}
+
+void TBaseFormMotorPar1::selectEncoder(bool ignoreZeroSpeed)
+{
+    if (!m_data)
+        return;
+    int word = _uniInt(NSMD_UNI::SENSOR);
+    if (ignoreZeroSpeed)
+        word &= ~TDlgEncoderForm::ZERO_SPEED_ONLY;
+    CbEncoder->setCurrentIndex(m_data->getMotorEncIndex(word));
+}
+
+void TBaseFormMotorPar1::addEncoderButton(int listDesignWidth)
+{
+    if (BtnEncoder)
+        return;
+    m_encoderListWidth = listDesignWidth;
+    CbEncoder->setEnabled(false);
+    BtnEncoder = new QToolButton(BackGrid);
+    BtnEncoder->setObjectName(QStringLiteral("BtnEncoder"));
+    CUserLevel::setTag(BtnEncoder, ENCODER_BUTTON_TAG);
+    setHelpContext(BtnEncoder, ENCODER_HELP);
+    BtnEncoder->setText(QStringLiteral("..."));
+    BtnEncoder->setFixedSize(BUTTON_SIZE, BUTTON_SIZE);
+    BtnEncoder->show();
+    connect(BtnEncoder, &QToolButton::clicked, this, &TBaseFormMotorPar1::BtnEncoderClick);
+    CbEncoder->installEventFilter(this);            // the button follows the list
+    _fitEncoderList();
+}
+
+void TBaseFormMotorPar1::BtnEncoderClick()
+{
+    if (!m_data)
+        return;
+    {
+        TDlgEncoderForm dialog(this, m_data, getMotorNum());
+        (void)runDialog(dialog);
+    }
+    selectEncoder(true);
+}
+
+void TBaseFormMotorPar1::_fitEncoderList()
+{
+    const int left = BackGrid->FirstColumnWidth() + CELL_INSET;
+    const int right = BackGrid->width() - BackGrid->LastColumnWidth() - CELL_INSET;
+    const int cell = std::max(right - left - BUTTON_SIZE - CELL_SPACING, 0);
+    const int width =
+        m_encoderListWidth > 0
+            ? std::min(NFormServices::dpiCorrected(m_encoderListWidth, PixelsPerInch()), cell)
+            : cell;
+    CbEncoder->setMaximumWidth(width);
+    CbEncoder->resize(width, CbEncoder->height());
+    _placeEncoderButton();
+}
+
+void TBaseFormMotorPar1::_placeEncoderButton()
+{
+    const QRect list = CbEncoder->geometry();
+    BtnEncoder->move(list.right() + 1 + CELL_SPACING,
+                     list.top() + (list.height() - BUTTON_SIZE) / 2);
+}
+
+bool TBaseFormMotorPar1::eventFilter(QObject *watched, QEvent *event)
+{
+    if (BtnEncoder) {
+        // the list's width first, so that the table places it at that width
+        if (watched == BackGrid && event->type() == QEvent::Resize)
+            _fitEncoderList();
+        else if (watched == CbEncoder
+                 && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
+            _placeEncoderButton();
+    }
+    return TBaseFormMotorPar0::eventFilter(watched, event);
 }
 
 void TBaseFormMotorPar1::setTableLimits()

@@ -54,6 +54,8 @@ public:
     static constexpr int RATED_SPEED_MAX = 320000;
     static constexpr int DEV_LIMIT = 500000;            ///< the development device's bounds
     static constexpr int ENCODER_LIST_MAX = 10;
+    static constexpr int ENCODER_BUTTON_TAG = 2245;
+    static constexpr int BUTTON_SIZE = 20;
     /// The conversion error of a list entry that is not a number.
     static constexpr const char *NOT_AN_INTEGER = "'%1' is not a valid integer value.";
 
@@ -92,10 +94,20 @@ public:
     void ComboModfrqClick();
     void BtnAccWizardClick();
     void BtnDecWizardClick();
+    /// The encoder dialog for the current set (it stores a confirmed word itself), then the
+    /// list shows the stored word again, bit 15 aside.
+    virtual void BtnEncoderClick();
 
 protected:
     /// Shows or hides every control of a row; the export skips hidden rows.
     void setRowShown(ERow row, bool shown);
+    /// For the variants that edit the encoder in its dialog: the list only shows the encoder,
+    /// and the dialog's button (BtnEncoder) stands at its right. listDesignWidth: the list's
+    /// width at 96 pixels per inch; 0: the cell's width, the button's aside.
+    void addEncoderButton(int listDesignWidth = 0);
+    /// Selects the entry of the stored encoder word; ignoreZeroSpeed: bit 15 set or not.
+    void selectEncoder(bool ignoreZeroSpeed);
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
     QLabel *LabelRetedSpeed = nullptr;
     TKQIntEdit *EditRatedSpeed = nullptr;
@@ -140,6 +152,7 @@ protected:
     QLabel *LabelNtcPtc = nullptr;
     TKQIntEdit *EditNtcPtc = nullptr;
     QLabel *LabelUNtcPtc = nullptr;
+    QToolButton *BtnEncoder = nullptr;      // child of the grid; only with addEncoderButton
 
 private:
     struct sRow
@@ -164,6 +177,10 @@ private:
     void _runCalculator(NSMD_UNI::EMotorData datum, TKQIntEdit *edit, const QLabel *label);
     int _uniInt(NSMD_UNI::EMotorData datum) const;
     QString _exportLine(ERow row) const;
+    /// The encoder list's width and the button beside it.
+    void _fitEncoderList();
+    void _placeEncoderButton();
 
     sRow m_rows[ROWS];
+    int m_encoderListWidth = 0;             // at 96 pixels per inch; 0: the cell's
 };

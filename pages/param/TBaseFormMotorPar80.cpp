@@ -20,7 +20,6 @@
 
 namespace
 {
-constexpr int ZERO_SPEED_ONLY = 0x8000;     // bit 15 of the encoder word
 constexpr int FIELD_MASK = 0x3;             // the flag-word fields are two bits wide
 
 // Texts of "ParamMotor".
@@ -227,21 +226,11 @@ void TBaseFormMotorPar80::fillTable()
     if (!m_data)
         return;
     const CEditValue marker = m_data->getData(E_WDU_MODIFIED);
-    selectEncoder();
+    selectEncoder(m_design.encoderWithoutZeroSpeed);
     for (int row = 0; row < int(m_rows.size()); ++row)
         _fillRow(row);
     ownRowsFilled();
     (void)m_data->setData(E_WDU_MODIFIED, marker);    // a refill is no edit
-}
-
-void TBaseFormMotorPar80::selectEncoder()
-{
-    if (!m_data)
-        return;
-    int word = m_data->getUniData(NSMD_UNI::SENSOR, getMotorNum()).getInt();
-    if (m_design.encoderWithoutZeroSpeed)
-        word &= ~ZERO_SPEED_ONLY;
-    CbEncoder->setCurrentIndex(m_data->getMotorEncIndex(word));
 }
 
 int TBaseFormMotorPar80::storedInt(int datum) const

@@ -136,8 +136,6 @@ protected:
     /// The modulation frequencies of a section, the entry of the shown datum selected again.
     void loadModFrequencies(const QString &section);
     void removeModFrequency(const QString &entry);
-    /// Selects the encoder of the stored word.
-    void selectEncoder();
 
     QLabel *ownLabel(int row) const { return m_rows.at(row).label; }
     QWidget *ownControl(int row) const { return m_rows.at(row).value; }

@@ -1,22 +1,15 @@
 #include "TFormMotorPar0523.h"
 
 #include "NSMotorRows80.h"
-#include "TDlgEncoderForm.h"
 
-#include "NFormServices.h"
-#include "TKQParamBackGrid.h"
 #include "TKQIntEdit.h"
 
 #include "CArticleNum.h"
 #include "CCustomData.h"
 #include "NSDataConst.h"
 
-#include "CUserLevel.h"
-
 #include <QCheckBox>
 #include <QComboBox>
-#include <QEvent>
-#include <QToolButton>
 
 namespace
 {
@@ -29,10 +22,7 @@ using NSMotorRows80::UNIT_PERCENT;
 constexpr const char *SECTION_MD0523 = "MD0523";
 constexpr const char *SECTION_MOTOR_DATA = "MotorData";
 constexpr const char *SECTION_MOD_FREQUENCIES = "ModulFrequenz_523";
-
 constexpr int ENCODER_HELP = 10310;
-constexpr int ENCODER_BUTTON_TAG = 2245;
-constexpr int BUTTON_SPACING = 2;
 
 // The voltage class without 100 and the variants without 60 in the modulation frequencies.
 constexpr const char *LETTER_WITHOUT_100 = "Y";
@@ -90,17 +80,7 @@ TFormMotorPar0523::TFormMotorPar0523(QWidget *owner, CCustomData *data)
     EditTipControl = ownControl(ROW_TIP_CONTROL);
     EditRatedSpeed->SetMaxRange(RATED_SPEED_MAX);
 
-    CbEncoder->setEnabled(false);
-    CbEncoder->setMaximumWidth(NFormServices::dpiCorrected(ENCODER_WIDTH, PixelsPerInch()));
-    BtnEncoder = new QToolButton(BackGrid);
-    BtnEncoder->setObjectName(QStringLiteral("BtnEncoder"));
-    CUserLevel::setTag(BtnEncoder, ENCODER_BUTTON_TAG);
-    setHelpContext(BtnEncoder, ENCODER_HELP);
-    BtnEncoder->setText(QStringLiteral("..."));
-    BtnEncoder->setFixedSize(BUTTON_SIZE, BUTTON_SIZE);
-    connect(BtnEncoder, &QToolButton::clicked, this, &TFormMotorPar0523::BtnEncoderClick);
-    CbEncoder->installEventFilter(this);        // the button follows the list
-    _placeEncoderButton();
+    addEncoderButton(ENCODER_WIDTH);
 }
 
 TFormMotorPar0523::~TFormMotorPar0523() = default;
@@ -140,13 +120,7 @@ void TFormMotorPar0523::_fillSyncAsyncData(bool synchronous)
 
 void TFormMotorPar0523::BtnEncoderClick()
 {
-    if (!m_data)
-        return;
-    {
-        TDlgEncoderForm dialog(this, m_data, getMotorNum());
-        (void)runDialog(dialog);                 // the dialog stores a confirmed word itself
-    }
-    selectEncoder();
+    TBaseFormMotorPar80::BtnEncoderClick();
     if (!CbSynchron->isChecked())
         CbSlipComp->setEnabled(CbEncoder->currentIndex() > 0);
 }
@@ -159,19 +133,4 @@ void TFormMotorPar0523::exportOwnRows(QStringList &list)
     insertEncoderTexte(&list);
     list << exportRow(ROW_SYNCHRON);
     list << exportRow(CbSynchron->isChecked() ? ROW_TIP_CONTROL : ROW_SLIP_COMP);
-}
-
-void TFormMotorPar0523::_placeEncoderButton()
-{
-    const QRect list = CbEncoder->geometry();
-    BtnEncoder->move(list.right() + 1 + BUTTON_SPACING,
-                     list.top() + (list.height() - BUTTON_SIZE) / 2);
-}
-
-bool TFormMotorPar0523::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == CbEncoder
-        && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
-        _placeEncoderButton();
-    return TBaseFormMotorPar80::eventFilter(watched, event);
 }

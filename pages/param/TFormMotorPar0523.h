@@ -36,29 +36,25 @@ public:
     static constexpr int GRID_ROWS = 22;
     static constexpr int TABLE_MAX_HEIGHT = 506;
     static constexpr int ENCODER_WIDTH = 175;           ///< at 96 pixels per inch
-    static constexpr int BUTTON_SIZE = 20;
 
     TFormMotorPar0523(QWidget *owner, CCustomData *data);
     ~TFormMotorPar0523() override;
 
     /// The encoder dialog; it stores the word itself, the list and slip compensation follow.
-    void BtnEncoderClick();
+    void BtnEncoderClick() override;
 
 protected:
     void setVoltDependency() override;
     void ownRowsFilled() override;
     void flagStored(int row, bool checked) override;
     void exportOwnRows(QStringList &list) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     /// Enables tip control for a synchronous motor, else slip compensation when an encoder
     /// is chosen.
     void _fillSyncAsyncData(bool synchronous);
-    void _placeEncoderButton();
 
     QCheckBox *CbSynchron = nullptr;
     QCheckBox *CbSlipComp = nullptr;
     QWidget *EditTipControl = nullptr;
-    QToolButton *BtnEncoder = nullptr;      // child of the grid
 };

@@ -36,14 +36,11 @@ constexpr unsigned TEXT_BIT_FIELD = 20;
 constexpr unsigned UNIT_BIT_FIELD = 19;
 
 constexpr int MOTOR_TYPE_TAG = 2212;
-constexpr int ENCODER_BUTTON_TAG = 2245;
 constexpr int HELP_FIRST_ROW = 10332;
 constexpr int HELP_BIT_FIELD = 10352;
 
 constexpr int HEADER_MARGIN = 8;                // as the designation row above
 constexpr int HEADER_SPACING = 10;
-constexpr int CELL_INSET = 2;                   // as the table's cells
-constexpr int CELL_SPACING = 2;
 
 enum class EEditable { Both, Asynchronous, Synchronous };
 
@@ -89,7 +86,6 @@ TFormMotorPar826400::TFormMotorPar826400(QWidget *owner, CCustomData *data)
     _initTexte();
     _initLists();
     _setHelpContext();
-    _placeEncoderButton();
 }
 
 TFormMotorPar826400::~TFormMotorPar826400() = default;
@@ -113,13 +109,7 @@ void TFormMotorPar826400::_buildControls()
     // activated: chosen by the user, never raised by a selection from code
     connect(CbMotorType, &QComboBox::activated, this, &TFormMotorPar826400::CbMotorTypeClick);
 
-    CbEncoder->setEnabled(false);
-    BtnEncoder = new QToolButton(BackGrid);
-    BtnEncoder->setObjectName(QStringLiteral("BtnEncoder"));
-    CUserLevel::setTag(BtnEncoder, ENCODER_BUTTON_TAG);
-    BtnEncoder->setText(QStringLiteral("..."));
-    BtnEncoder->setFixedSize(BUTTON_SIZE, BUTTON_SIZE);
-    connect(BtnEncoder, &QToolButton::clicked, this, &TFormMotorPar826400::BtnEncoderClick);
+    addEncoderButton();
 }
 
 void TFormMotorPar826400::_setRowRanges()
@@ -182,17 +172,8 @@ void TFormMotorPar826400::_setHelpContext()
 void TFormMotorPar826400::fillTable()
 {
     TBaseFormMotorPar2::fillTable();
-    _selectEncoder();
+    selectEncoder(true);
     _setSynchronEnabled((storedBitField() & SYNCHRONOUS_BIT) != 0);
-    _placeEncoderButton();
-}
-
-void TFormMotorPar826400::_selectEncoder()
-{
-    if (!m_data)
-        return;
-    const int word = m_data->getUniData(NSMD_UNI::SENSOR, getMotorNum()).getInt();
-    CbEncoder->setCurrentIndex(m_data->getMotorEncIndex(word & ~ZERO_SPEED_ONLY));
 }
 
 void TFormMotorPar826400::_setSynchronEnabled(bool synchronous)
@@ -237,42 +218,10 @@ void TFormMotorPar826400::bitFieldAccepted()
     _setSynchronEnabled((storedBitField() & SYNCHRONOUS_BIT) != 0);
 }
 
-void TFormMotorPar826400::BtnEncoderClick()
-{
-    if (!m_data)
-        return;
-    {
-        TDlgEncoderForm dialog(this, m_data, getMotorNum());
-        (void)runDialog(dialog);                 // the dialog stores a confirmed word itself
-    }
-    _selectEncoder();
-}
-
 int TFormMotorPar826400::getParamExtendedExpList(QStringList *list)
 {
     if (TBaseFormMotorPar2::getParamExtendedExpList(list) != 0)
         return 1;
     insertEncoderTexte(list);
     return 0;
-}
-
-void TFormMotorPar826400::_placeEncoderButton()
-{
-    const int rowHeight = BackGrid->GetRowHeight();
-    const int top = ROW_ENCODER * rowHeight + 1;
-    const int height = rowHeight - 1;
-    const int left = BackGrid->FirstColumnWidth() + CELL_INSET;
-    const int right = BackGrid->width() - BackGrid->LastColumnWidth() - CELL_INSET;
-    const int listWidth = std::max(right - left - BUTTON_SIZE - CELL_SPACING, 0);
-    CbEncoder->setMaximumWidth(listWidth);          // the table's placing keeps it narrowed
-    CbEncoder->setGeometry(left, top, listWidth, height);
-    BtnEncoder->move(right - BUTTON_SIZE, top + (height - BUTTON_SIZE) / 2);
-}
-
-bool TFormMotorPar826400::eventFilter(QObject *watched, QEvent *event)
-{
-    const bool handled = TBaseFormMotorPar2::eventFilter(watched, event);
-    if (watched == BackGrid && event->type() == QEvent::Resize)
-        _placeEncoderButton();
-    return handled;
 }

@@ -4,10 +4,7 @@
 #include "qvnparamforms_export.h"
 
 class QComboBox;
-class QEvent;
 class QLabel;
-class QObject;
-class QToolButton;
 
 // The motor page of the series-82 device: the common table with the twenty free rows and the
 // bit field, a motor type (bit 3 of the bit field: synchronous) that decides which rows can
@@ -20,7 +17,6 @@ public:
     static constexpr int SYNCHRONOUS_BIT = 0x0008;
     static constexpr int ITEM_ASYNCHRONOUS = 0;
     static constexpr int ITEM_SYNCHRONOUS = 1;
-    static constexpr int ZERO_SPEED_ONLY = 0x8000;      ///< of the encoder word
 
     TFormMotorPar826400(QWidget *owner, CCustomData *data);
     ~TFormMotorPar826400() override;
@@ -33,13 +29,10 @@ public:
 
     /// Stores the chosen motor type in bit 3 of the bit field and switches the rows.
     void CbMotorTypeClick();
-    /// The encoder dialog; it stores the word itself, the list follows it.
-    void BtnEncoderClick();
 
 protected:
     void fillTable() override;
     void bitFieldAccepted() override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void _buildControls();
@@ -49,12 +42,7 @@ private:
     void _setRowRanges();
     /// Shows the motor type and enables the rows of that type; stores nothing.
     void _setSynchronEnabled(bool synchronous);
-    /// Selects the encoder entry of the stored word, whatever its zero-speed bit.
-    void _selectEncoder();
-    /// The button at the right end of the encoder row, the list narrowed beside it.
-    void _placeEncoderButton();
 
     QLabel *LabelMotorTyp = nullptr;
     QComboBox *CbMotorType = nullptr;
-    QToolButton *BtnEncoder = nullptr;      // child of the grid
 };

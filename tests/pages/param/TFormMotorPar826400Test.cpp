@@ -257,7 +257,7 @@ class TFormMotorPar826400Encoder : public TFormMotorPar826400Test,
 TEST_P(TFormMotorPar826400Encoder, EntryFollowsTheWordWhateverItsZeroSpeedBit)
 {
     const sEncoderCase &c = GetParam();
-    for (const int zeroSpeed : {0, TFormMotorPar826400::ZERO_SPEED_ONLY}) {
+    for (const int zeroSpeed : {0, TDlgEncoderForm::ZERO_SPEED_ONLY}) {
         ASSERT_EQ(m_data->setUniData(NSMD_UNI::SENSOR, CEditValue(c.word | zeroSpeed), 2), 0);
         auto form = shownPage(2);
         EXPECT_EQ(child<QComboBox>(*form, "CbEncoder")->currentIndex(), c.entry) << zeroSpeed;
@@ -286,7 +286,7 @@ TEST_F(TFormMotorPar826400Test, EncoderButtonRunsTheDialogAndTheListFollowsTheWo
         (void)m_data->setUniData(NSMD_UNI::SENSOR, CEditValue(word), 1);   // as its OK does
         return int(QDialog::Rejected);                                    // the page ignores it
     });
-    word = 24 | TFormMotorPar826400::ZERO_SPEED_ONLY;
+    word = 24 | TDlgEncoderForm::ZERO_SPEED_ONLY;
     child<QToolButton>(*form, "BtnEncoder")->click();
     EXPECT_EQ(runs, 1);
     EXPECT_EQ(encoder->currentIndex(), 10);
@@ -298,7 +298,7 @@ TEST_F(TFormMotorPar826400Test, ExportPutsTheZeroSpeedLineBehindTheEncoderRow)
 {
     ASSERT_NO_FATAL_FAILURE(storeCommonRows(3));
     ASSERT_EQ(m_data->setUniData(NSMD_UNI::SENSOR,
-                                 CEditValue(106 | TFormMotorPar826400::ZERO_SPEED_ONLY), 3),
+                                 CEditValue(106 | TDlgEncoderForm::ZERO_SPEED_ONLY), 3),
               0);
     ASSERT_NO_FATAL_FAILURE(storeFree(12, 1.25, 3));
     ASSERT_NO_FATAL_FAILURE(storeBits(SYNCHRONOUS, 3));
