@@ -7,8 +7,10 @@
 #include "TDigitalInStdFrm.h"
 #include "TDigitalOutAdvFrm.h"
 #include "TDigitalOutStdFrm.h"
+#include "TDriveBehaviourForm.h"
 #include "TFormAnalogInput.h"
 #include "TFormBasicDevice.h"
+#include "TFormMotorOpenSave.h"
 #include "TFormMotorPar0431.h"
 #include "TFormMotorPar0432.h"
 #include "TFormMotorPar0447.h"
@@ -17,6 +19,8 @@
 #include "TFormMotorPar817300.h"
 #include "TFormMotorPar826400.h"
 #include "TFormMotorParDev.h"
+#include "TMotOrSpeedSelFrm.h"
+#include "TSpeedParamFrm.h"
 
 #include "NSDataConst.h"
 
@@ -27,6 +31,9 @@ using namespace NSDataConst;
 /// The device types whose inputs and outputs have selectable functions.
 constexpr EDeviceType SELECTABLE_IO_TYPES[] = {E_DEVICE_80_31, E_DEVICE_80_71, E_DEVICE_80_99,
                                                E_DEVICE_81_10, E_DEVICE_82_10};
+/// The device types that choose between eight motors and one motor with eight speeds.
+constexpr EDeviceType SPEED_TABLE_TYPES[] = {E_DEVICE_80_31, E_DEVICE_80_71, E_DEVICE_80_99,
+                                             E_DEVICE_81_10, E_DEVICE_82_10};
 } // namespace
 
 void CParamPageRegistry::registerPages(CPageFactory &pages)
@@ -36,6 +43,12 @@ void CParamPageRegistry::registerPages(CPageFactory &pages)
     pages.setMaker(AnalogInput, CPageFactory::withData<TFormAnalogInput>());
     pages.setMaker(DigitalIn, CPageFactory::ownerOnly<TDigitalInStdFrm>());
     pages.setMaker(DigitalOut, CPageFactory::withData<TDigitalOutStdFrm>());
+    pages.setMaker(MotorFile, CPageFactory::withData<TFormMotorOpenSave>());
+    pages.setMaker(DriveBehaviour, CPageFactory::withData<TDriveBehaviourForm>());
+    for (const EDeviceType type : SPEED_TABLE_TYPES) {
+        pages.setVariantMaker(MotorOrSpeed, type, CPageFactory::withData<TMotOrSpeedSelFrm>());
+        pages.setVariantMaker(SpeedTable, type, CPageFactory::withData<TSpeedParamFrm>());
+    }
     pages.setMaker(MotorParam, CPageFactory::withData<TBaseFormMotorPar0>());
     pages.setVariantMaker(MotorParam, E_DEVICE_80_50, CPageFactory::withData<TFormMotorPar0431>());
     pages.setVariantMaker(MotorParam, E_DEVICE_80_30, CPageFactory::withData<TFormMotorPar0432>());
