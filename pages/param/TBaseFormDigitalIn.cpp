@@ -29,11 +29,7 @@ TBaseFormDigitalIn::~TBaseFormDigitalIn() = default;
 
 void TBaseFormDigitalIn::_buildControls()
 {
-    auto *background = new QVBoxLayout(PanelBackGround);
-    BackPanel = new QFrame(PanelBackGround);
-    BackPanel->setObjectName(QStringLiteral("BackPanel"));
-    CUserLevel::setTag(BackPanel, BACK_PANEL_TAG);
-    background->addWidget(BackPanel);
+    BackPanel = addBackPanel(BACK_PANEL_TAG);
 
     m_backLayout = new QVBoxLayout(BackPanel);
     m_backLayout->setContentsMargins(PANEL_MARGIN, PANEL_MARGIN, PANEL_MARGIN, PANEL_MARGIN);

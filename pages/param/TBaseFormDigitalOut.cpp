@@ -34,13 +34,7 @@ void TBaseFormDigitalOut::_buildControls()
 {
     CUserLevel::setTag(this, FORM_TAG);
     PanelFormTitle->setText(QStringLiteral("Digital outputs"));
-    auto *background = new QVBoxLayout(PanelBackGround);
-    background->setContentsMargins(MARGIN, MARGIN, MARGIN, MARGIN);
-
-    BackPanel = new QFrame(PanelBackGround);
-    BackPanel->setObjectName(QStringLiteral("BackPanel"));
-    CUserLevel::setTag(BackPanel, BACK_PANEL_TAG);
-    background->addWidget(BackPanel);
+    BackPanel = addBackPanel(BACK_PANEL_TAG, MARGIN);
 
     auto *panel = new QHBoxLayout(BackPanel);
     panel->setContentsMargins(MARGIN, MARGIN, MARGIN, MARGIN);

@@ -2,7 +2,11 @@
 
 #include "CCustomData.h"
 
+#include "CUserLevel.h"
+
 #include <QDialog>
+#include <QFrame>
+#include <QVBoxLayout>
 
 #include <utility>
 
@@ -52,4 +56,16 @@ void TBaseFormParam::setDialogRunner(FDialogRunner runner)
 int TBaseFormParam::runDialog(QDialog &dialog)
 {
     return m_runDialog ? m_runDialog(dialog) : dialog.exec();
+}
+
+QFrame *TBaseFormParam::addBackPanel(int tag, int margin)
+{
+    auto *background = new QVBoxLayout(PanelBackGround);
+    if (margin >= 0)
+        background->setContentsMargins(margin, margin, margin, margin);
+    auto *panel = new QFrame(PanelBackGround);
+    panel->setObjectName(QStringLiteral("BackPanel"));
+    CUserLevel::setTag(panel, tag);
+    background->addWidget(panel);
+    return panel;
 }

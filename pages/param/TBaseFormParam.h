@@ -9,6 +9,7 @@
 #include <functional>
 
 class QDialog;
+class QFrame;
 
 class CCustomData;
 
@@ -47,6 +48,9 @@ public:
 
 protected:
     int runDialog(QDialog &dialog);
+    /// The page's one framed panel ("BackPanel") with its user-level tag, filling the page's
+    /// background; margin: of the background's layout.
+    QFrame *addBackPanel(int tag, int margin = -1);
 
 private:
     FDialogRunner m_runDialog;                  // empty: exec()

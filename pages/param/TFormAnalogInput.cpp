@@ -92,11 +92,7 @@ TFormAnalogInput::~TFormAnalogInput() = default;
 
 void TFormAnalogInput::_buildControls()
 {
-    auto *background = new QVBoxLayout(PanelBackGround);
-    BackPanel = new QFrame(PanelBackGround);
-    BackPanel->setObjectName(QStringLiteral("BackPanel"));
-    CUserLevel::setTag(BackPanel, BACK_PANEL_TAG);
-    background->addWidget(BackPanel);
+    BackPanel = addBackPanel(BACK_PANEL_TAG);
 
     auto *back = new QHBoxLayout(BackPanel);
     back->setContentsMargins(PANEL_MARGIN, PANEL_MARGIN, PANEL_MARGIN, PANEL_MARGIN);

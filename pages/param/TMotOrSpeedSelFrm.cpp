@@ -56,11 +56,7 @@ TMotOrSpeedSelFrm::~TMotOrSpeedSelFrm() = default;
 
 void TMotOrSpeedSelFrm::_buildControls()
 {
-    auto *background = new QVBoxLayout(PanelBackGround);
-    BackPanel = new QFrame(PanelBackGround);
-    BackPanel->setObjectName(QStringLiteral("BackPanel"));
-    CUserLevel::setTag(BackPanel, BACK_PANEL_TAG);
-    background->addWidget(BackPanel);
+    BackPanel = addBackPanel(BACK_PANEL_TAG);
 
     auto *back = new QVBoxLayout(BackPanel);
     back->setContentsMargins(PANEL_MARGIN, PANEL_MARGIN, PANEL_MARGIN, PANEL_MARGIN);

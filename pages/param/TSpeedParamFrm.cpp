@@ -52,11 +52,7 @@ TSpeedParamFrm::~TSpeedParamFrm() = default;
 
 void TSpeedParamFrm::_buildControls()
 {
-    auto *background = new QVBoxLayout(PanelBackGround);
-    BackPanel = new QFrame(PanelBackGround);
-    BackPanel->setObjectName(QStringLiteral("BackPanel"));
-    CUserLevel::setTag(BackPanel, BACK_PANEL_TAG);
-    background->addWidget(BackPanel);
+    BackPanel = addBackPanel(BACK_PANEL_TAG);
 
     auto *outer = new QVBoxLayout(BackPanel);
     outer->setContentsMargins(PANEL_MARGIN, PANEL_MARGIN, PANEL_MARGIN, PANEL_MARGIN);
