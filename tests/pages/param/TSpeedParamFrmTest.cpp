@@ -1,6 +1,6 @@
 #include "TSpeedParamFrm.h"
 
-#include "../common/CPageFormFixture.h"
+#include "CMotorPageFixture.h"
 
 #include "TKQIntEdit.h"
 
@@ -19,32 +19,17 @@
 
 namespace
 {
-constexpr int MODIFIED = 127;
-constexpr int UNMODIFIED = 0;
+constexpr int MODIFIED = CMotorPageFixture::MODIFIED;
+constexpr int UNMODIFIED = CMotorPageFixture::UNMODIFIED;
 constexpr int RATED_SPEED = 24000;
 
 // Texts of section "Edit" of the shipped English standard messages.
 const QString ABOVE_MAXIMUM = QStringLiteral("The value is above the upper limit.");
 
 // The speed page on a protocol-2 data set of the fixture catalogue, in the shipped texts.
-class TSpeedParamFrmTest : public CPageFormFixture
+class TSpeedParamFrmTest : public CMotorPageFixture
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_NO_FATAL_FAILURE(CPageFormFixture::SetUp());
-        ASSERT_NO_FATAL_FAILURE(
-            installShippedTexts(QString::fromLatin1(TSpeedParamFrm::TEXT_FILE)));
-        ASSERT_NO_FATAL_FAILURE(installCatalogue());
-        m_data = std::make_unique<CCustomData>(m_level);
-        ASSERT_EQ(m_data->initDataBase(), 0);
-        ASSERT_NO_FATAL_FAILURE(setDevice(NSDataConst::E_DEVICE_80_71));
-    }
-
-    void setDevice(int logicCode) const
-    {
-        ASSERT_EQ(m_data->setData(E_WDU_LOGIC_CODE, CEditValue(logicCode)), 0);
-    }
     /// The rated speed of motor set 0 and speeds 1 to 8 as 100 * n, with the data set unmodified.
     void store(int ratedSpeed) const
     {
@@ -58,8 +43,6 @@ protected:
         ASSERT_EQ(m_data->setData(speedId(n), CEditValue(speed)), 0);
         ASSERT_EQ(speedOf(n), speed);
     }
-    void unmark() const { (void)m_data->setData(E_WDU_MODIFIED, CEditValue(UNMODIFIED)); }
-    int marker() const { return m_data->getData(E_WDU_MODIFIED).getInt(); }
     int speedOf(int n) const { return m_data->getData(speedId(n)).getInt(); }
     static CWduData speedId(int n) { return CWduData(E_WDU_CONFIG_WORD + n); }
 
@@ -77,9 +60,6 @@ protected:
         QTest::keyClicks(edit, text);
         QTest::keyClick(edit, Qt::Key_Return);
     }
-
-    EUserLevel m_level = 9;
-    std::unique_ptr<CCustomData> m_data;
 };
 
 } // namespace
