@@ -88,9 +88,8 @@ public:
         return 0;
     }
 
-    /// The table's controls, for tests that look at them directly.
+    /// The encoder list, for tests that look at it directly.
     QComboBox *encoderList() const { return CbEncoder; }
-    void hideRow(ERow row) { setRowShown(row, false); }
 
     int m_shows = 0;
 
