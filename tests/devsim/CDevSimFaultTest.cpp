@@ -122,6 +122,26 @@ TEST_F(CDevSimFixture, SilentFaultWithCountLetsTheRetryThrough)
     EXPECT_EQ(readTelegram().size(), INFO_TELEGRAM);
 }
 
+TEST_F(CDevSimFixture, FaultsOfOneIndexLeaveOtherRequestsAlone)
+{
+    startSimulator(stateOf(ARTICLE));
+    sDevSimFault onlyDeviceNumber;
+    onlyDeviceNumber.index = 62;
+    sim().injectFault(EDevSimFault::Silent, onlyDeviceNumber);
+    EXPECT_EQ(query(55, 21).size(), 21);
+    ASSERT_TRUE(port().write(request(nextCounter(), 62)));
+    ASSERT_TRUE(waitUntil([this] { return sim().counters().telegramsUnanswered == 1; }));
+    EXPECT_TRUE(port().readUntilQuiet(QUIET).isEmpty());
+    EXPECT_EQ(query(55, 21).size(), 21);
+    sim().clearFault(EDevSimFault::Silent);
+
+    sDevSimFault nakStatus;
+    nakStatus.index = 63;
+    sim().injectFault(EDevSimFault::Nak, nakStatus);
+    EXPECT_EQ(send(request(nextCounter(), 1)), ACK);
+    EXPECT_EQ(send(request(nextCounter(), 63)), NAK);
+}
+
 TEST_F(CDevSimFixture, SilentFaultAlsoWithholdsTheResendAfterNak)
 {
     startSimulator(stateOf(ARTICLE));

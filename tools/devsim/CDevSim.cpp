@@ -388,7 +388,7 @@ CDevSim::sOutputPlan CDevSim::_onTelegram(const QByteArray &telegram, Clock::tim
         ++m_counters.telegramsPerIndex[index];
         m_lastValidAt = now;
     }
-    if (_takeFault(EDevSimFault::Silent)) {
+    if (_takeFault(EDevSimFault::Silent, index)) {
         ++m_counters.telegramsUnanswered;
         return {};
     }
@@ -398,7 +398,7 @@ CDevSim::sOutputPlan CDevSim::_onTelegram(const QByteArray &telegram, Clock::tim
     const std::chrono::milliseconds replyDelay = delay ? delay->duration
                                                        : std::chrono::milliseconds(0);
     sDevSimReply reply;
-    if (!_takeFault(EDevSimFault::Nak) && check == NDevSimTelegram::ECheck::Ok) {
+    if (!_takeFault(EDevSimFault::Nak, index) && check == NDevSimTelegram::ECheck::Ok) {
         const QByteArray data = telegram.mid(NDevSimTelegram::HEADER_LENGTH,
                                              telegram.size() - NDevSimTelegram::HEADER_LENGTH - 1);
         reply = m_device.handle(index, data);
@@ -441,7 +441,8 @@ CDevSim::sOutputPlan CDevSim::_onTelegram(const QByteArray &telegram, Clock::tim
 
 CDevSim::sOutputPlan CDevSim::_onAnswerReply(quint8 byte, Clock::time_point now)
 {
-    if (_faultActive(EDevSimFault::Silent)) {
+    const auto silent = m_faults.find(EDevSimFault::Silent);
+    if (silent != m_faults.end() && silent->second.index == sDevSimFault::ANY_INDEX) {
         m_awaitingReply = false;
         return {};
     }
@@ -528,10 +529,12 @@ void CDevSim::_applyByteFaults(sOutputPlan &plan)
     }
 }
 
-std::optional<sDevSimFault> CDevSim::_takeFault(EDevSimFault fault)
+std::optional<sDevSimFault> CDevSim::_takeFault(EDevSimFault fault, int index)
 {
     const auto it = m_faults.find(fault);
     if (it == m_faults.end())
+        return std::nullopt;
+    if (it->second.index != sDevSimFault::ANY_INDEX && it->second.index != index)
         return std::nullopt;
     const sDevSimFault setting = it->second;
     if (it->second.count > 0 && --it->second.count == 0)

@@ -94,7 +94,9 @@ private:
     sOutputPlan _onAnswerReply(quint8 byte, Clock::time_point now);
     std::vector<sOutput> _answerParts();
     void _applyByteFaults(sOutputPlan &plan);
-    std::optional<sDevSimFault> _takeFault(EDevSimFault fault);
+    /// The fault's setting when it acts on a request of the index (or on anything).
+    std::optional<sDevSimFault> _takeFault(EDevSimFault fault,
+                                           int index = sDevSimFault::ANY_INDEX);
     [[nodiscard]] bool _faultActive(EDevSimFault fault) const;
     void _setBaudRate(int baud, Clock::time_point now);
 
