@@ -197,7 +197,7 @@ int CqvnOption::setOptProductionDataCode(const QString &code)
 QString CqvnOption::getOptProductionDataCode() const
 {
     return m_ini->readString(NOptionIni::SEC_OPTIONS, NOptionIni::KEY_PRODUCTION_DATA_CODE,
-                             NOptionIni::DEFAULT_PRODUCTION_DATA_CODE);
+                             QString());
 }
 
 int CqvnOption::getHistoryList(NOptionIni::EFileType type, QStringList *list) const

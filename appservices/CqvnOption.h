@@ -56,7 +56,8 @@ public:
     /// The protocol-1 unlock code, four ASCII characters.
     int setOptUnlockCode(const QString &code);
     QString getOptUnlockCode() const;
-    /// The security code of the production-data editor.
+    /// The security code of the production-data writes; empty without the key, and an empty
+    /// code accepts nothing.
     int setOptProductionDataCode(const QString &code);
     QString getOptProductionDataCode() const;
 

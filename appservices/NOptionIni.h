@@ -47,7 +47,6 @@ inline const QString KEY_PRODUCTION_DATA_CODE = QStringLiteral("ProductionDataCo
 inline const QString DEFAULT_LANG_EXT = QStringLiteral(".eng");
 inline const QString DEFAULT_COM_PORT = QStringLiteral("COM1");
 inline const QString DEFAULT_UNLOCK_CODE = QStringLiteral("0000");
-inline const QString DEFAULT_PRODUCTION_DATA_CODE = QStringLiteral("5826");
 
 /// Which recent-file history.
 enum EFileType { E_MOTOR_FILE = 1, E_WDU_FILE = 2 };

@@ -110,6 +110,8 @@ bool NSRecordFile::dataRecords(QByteArrayView text, QList<QByteArray> *records,
             line.chop(1);
         if (line.isEmpty())
             continue;
+        if (line.startsWith('['))
+            break;                      // the INI section an ".s3" file carries after its records
         const QString where = QStringLiteral("line %1: ").arg(lineNumber);
         sRecord record;
         QString reason;

@@ -1,5 +1,7 @@
 #include "TBaseDataDialog.h"
 
+#include "CStringUtil.h"
+
 #include "CFormText.h"
 
 #include "CTextFile.h"
@@ -185,14 +187,5 @@ QLineEdit *TBaseDataDialog::_createPasswordEdit(const char *name)
 
 bool TBaseDataDialog::_samePassword(const QString &typed, const QString &stored)
 {
-    const QString first = typed.toLower();
-    const QString second = stored.toLower();
-    const qsizetype longer = std::max(first.size(), second.size());
-    unsigned difference = first.size() == second.size() ? 0u : 1u;
-    for (qsizetype i = 0; i < longer; ++i) {
-        const unsigned a = i < first.size() ? first.at(i).unicode() : 0u;
-        const unsigned b = i < second.size() ? second.at(i).unicode() : 0u;
-        difference |= a ^ b;
-    }
-    return difference == 0;
+    return CStringUtil::sameSecret(typed, stored);
 }

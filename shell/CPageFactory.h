@@ -3,12 +3,13 @@
 #include "CNavPage.h"
 #include "NPageTable.h"
 
+#include "CqvnCommBaseThread.h"
+
 #include <functional>
 #include <map>
 #include <memory>
 
 class CCustomData;
-class CqvnCommBaseThread;
 class QWidget;
 
 // Which page class the navigation makes for a page, by device type (logic code): a class for
@@ -28,11 +29,14 @@ public:
     /// The page classes of the program.
     static const CPageFactory &programPages();
 
-    /// Makers of the page constructors: TPage(owner), TPage(owner, data).
+    /// Makers of the page constructors: TPage(owner), TPage(owner, data), and of a page that
+    /// talks to the device through the polling thread's operations, TPage(owner, device, data).
     template <typename TPage>
     static FMaker ownerOnly();
     template <typename TPage>
     static FMaker withData();
+    template <typename TPage>
+    static FMaker withDevice();
 
     /// The class for every device type without a class of its own.
     void setMaker(EPage page, FMaker maker);
@@ -68,5 +72,14 @@ CPageFactory::FMaker CPageFactory::withData()
 {
     return [](QWidget *owner, CCustomData *data, CqvnCommBaseThread *) {
         return CNavPage::of(new TPage(owner, data));
+    };
+}
+
+template <typename TPage>
+CPageFactory::FMaker CPageFactory::withDevice()
+{
+    return [](QWidget *owner, CCustomData *data, CqvnCommBaseThread *thread) {
+        CqvnDeviceOperations *device = thread;
+        return CNavPage::of(new TPage(owner, device, data));
     };
 }

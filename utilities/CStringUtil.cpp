@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <optional>
 
 namespace
@@ -61,6 +62,20 @@ QStringList numberListPieces(const QString &text)
     return pieces;
 }
 } // namespace
+
+bool CStringUtil::sameSecret(const QString &typed, const QString &stored)
+{
+    const QString first = typed.toLower();
+    const QString second = stored.toLower();
+    const qsizetype longer = std::max(first.size(), second.size());
+    unsigned difference = first.size() == second.size() ? 0u : 1u;
+    for (qsizetype i = 0; i < longer; ++i) {
+        const unsigned a = i < first.size() ? first.at(i).unicode() : 0u;
+        const unsigned b = i < second.size() ? second.at(i).unicode() : 0u;
+        difference |= a ^ b;
+    }
+    return difference == 0;
+}
 
 QString CStringUtil::trim(const QString &text)
 {

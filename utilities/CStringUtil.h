@@ -32,6 +32,9 @@ public:
 
     /// Blanks and control characters (everything up to ' ') off both ends.
     static QString trim(const QString &text);
+    /// Equal without regard to case and of the same length, in a time that does not depend
+    /// on where the texts differ: for passwords and security codes.
+    [[nodiscard]] static bool sameSecret(const QString &typed, const QString &stored);
 
     static QString convertIntToStrWithLeadingZero(int value, int digits);
     static QString convertUIntToStrWithLeadingZero(unsigned value, int digits);

@@ -19,4 +19,9 @@ public:
 
     /// Asks the application's help system for the help file at context 0.
     void BtnHelpClick();
+
+protected:
+    /// Captions and hints of OK, Cancel and Help from the sections "Button" and "Hint" of the
+    /// loaded text file.
+    void _showButtonTexts();
 };

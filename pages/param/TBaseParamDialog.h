@@ -26,7 +26,4 @@ public:
 protected:
     /// A label with its object name and caption.
     static QLabel *_createLabel(QWidget *parent, const char *name, const QString &caption);
-    /// Captions and hints of OK, Cancel and Help from the sections "Button" and "Hint" of the
-    /// loaded text file.
-    void _showButtonTexts();
 };

@@ -57,7 +57,9 @@ TEST_P(CqvnOptionDefaults, EverySettingReadsItsSpecifiedDefault)
     EXPECT_TRUE(option.getOptHint());
     EXPECT_EQ(option.getIniI32("Comm", "Cbr", 0), 0);
     EXPECT_EQ(option.getOptUnlockCode(), "0000");
-    EXPECT_EQ(option.getOptProductionDataCode(), "5826");
+    // the code lives in the shipped file only: without it no code is accepted
+    EXPECT_EQ(option.getOptProductionDataCode(),
+              GetParam().file == EOptionFile::Shipped ? "5826" : "");
     EXPECT_EQ(option.getHelpFile(true),
               m_base + "KQ_Hlp/quorivanthHelp_eng.chm::/CSHelp_eng.txt");
     EXPECT_EQ(option.getHistoryFileByIndex(NOptionIni::E_WDU_FILE, 0).isEmpty(),

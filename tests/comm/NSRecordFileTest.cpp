@@ -134,6 +134,15 @@ TEST(NSRecordFileData, S3RecordsCarryFourAddressBytes)
     EXPECT_EQ(records, QList<QByteArray>{QByteArray::fromHex("0001020311223344")});
 }
 
+TEST(NSRecordFileData, InfoSectionAfterTheRecordsEndsThem)
+{
+    const QByteArray line = NSRecordFile::formatLine(3, QByteArray::fromHex("0001020311223344"));
+    QList<QByteArray> records;
+    ASSERT_TRUE(NSRecordFile::dataRecords(
+        lines({line, "S70500000000FA", "[Info]", "PCBCODE=16;17", "FIRMWARENAME=KR"}), &records));
+    EXPECT_EQ(records, QList<QByteArray>{QByteArray::fromHex("0001020311223344")});
+}
+
 TEST(NSRecordFileData, S2RecordsAreCheckedButNotKept)
 {
     const QByteArray s2 = NSRecordFile::formatLine(2, QByteArray::fromHex("01000055"));

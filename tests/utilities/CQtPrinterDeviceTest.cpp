@@ -5,32 +5,17 @@
 
 #include "../QvnTestFiles.h"
 
+#include "NPdfText.h"
+
 #include <gtest/gtest.h>
 
 #include <QPageSize>
 #include <QPrinter>
-#include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
 
 namespace
 {
-/// The text of a PDF, page by page, as pdftotext lays it out.
-QStringList pdfPages(const QString &pdf)
-{
-    const QString text = pdf + QStringLiteral(".txt");
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, text});
-    if (!process.waitForFinished(30000) || process.exitCode() != 0) {
-        ADD_FAILURE() << "pdftotext (poppler-utils) could not read " << pdf.toStdString();
-        return {};
-    }
-    QStringList pages = QString::fromUtf8(readFile(text)).split(u'\f');
-    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
-        pages.removeLast();
-    return pages;
-}
-
 qsizetype pageOf(const QStringList &pages, const QString &text)
 {
     for (qsizetype index = 0; index < pages.size(); ++index) {
@@ -97,7 +82,7 @@ TEST(CQtPrinterDevice, MultiPageReportPrintsToPdfWithTitlesRowsAndPageNumbers)
 
     CPrint print;
     ASSERT_EQ(print.printReport(&report, QStringLiteral("Report"), pdf), 0);
-    const QStringList pages = pdfPages(pdf);
+    const QStringList pages = NPdfText::pages(pdf);
     ASSERT_GE(pages.size(), 3);
     EXPECT_EQ(pageOf(pages, QStringLiteral("morvela-36 parameter list:")), 0);
     EXPECT_EQ(pageOf(pages, QStringLiteral("Basic device")), 0);

@@ -1,0 +1,772 @@
+#include "TFormErrorList.h"
+
+#include "TDlgCommentForm.h"
+
+#include "CFakePrinterDevice.h"
+#include "CSimulatedDriveFixture.h"
+#include "../common/CPageFormFixture.h"
+
+#include "NProductionData.h"
+#include "TSecurityCodeDialog.h"
+
+#include "CAdvData.h"
+#include "CCustomData.h"
+
+#include "CQtPrinterDevice.h"
+#include "CTextFile.h"
+
+#include "EDevSimFault.h"
+#include "sDevSimFault.h"
+
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPrinter>
+#include <QTest>
+#include <QToolButton>
+
+#include "NPdfText.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace
+{
+constexpr const char *PROTOCOL_1_ARTICLE = "047.80.5023";      // series 80 type 50
+constexpr const char *PROTOCOL_2_ARTICLE = "047.80.7105A";     // series 80 type 71
+constexpr const char *SECURITY_CODE = "5826";                  // of the shipped option file
+constexpr int HEADING_LINES = 6;        // two headings, blank, date, time, blank
+
+// Native codes of X11 key events.
+constexpr quint32 KEYCODE_CONTROL_LEFT = 37;
+constexpr quint32 KEYCODE_CONTROL_RIGHT = 105;
+constexpr quint32 KEYCODE_Q = 24;
+constexpr quint32 KEYSYM_CONTROL_LEFT = 0xffe3;
+constexpr quint32 KEYSYM_CONTROL_RIGHT = 0xffe4;
+constexpr quint32 KEYSYM_Q = 0x71;
+
+/// The English texts the page shows.
+QString englishText(const char *section, int index)
+{
+    CTextFile texts;
+    EXPECT_EQ(texts.loadFile(QStringLiteral(QVN_RESOURCE_DIR "/Txt/ErrorList.ENG")),
+              CTextFile::LOAD_OK);
+    return texts.getText(QString::fromLatin1(section), index);
+}
+QString line(int index)
+{
+    return englishText("Lines", index);
+}
+/// A label of "Lines" padded to 20 characters, then the value.
+QString row(int index, const QString &value)
+{
+    return QStringLiteral("%1%2").arg(line(index), -20).arg(value);
+}
+
+/// Errors for the simulator: numbers, empty slots (-1) and a 0 entry among them.
+std::array<sDevSimError, sDevSimState::ERROR_ENTRIES> someErrors()
+{
+    std::array<sDevSimError, sDevSimState::ERROR_ENTRIES> errors{};
+    errors.fill({-1, -1, -1});
+    errors[0] = {12, 3, -4};
+    errors[1] = {0, 0, 0};
+    errors[2] = {7, 100, 200};
+    return errors;
+}
+
+// The error list page on the real polling thread of a simulated drive, with the shipped
+// texts and option file; the test answers its dialogs.
+class TFormErrorListTest : public CSimulatedDriveFixture
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(CSimulatedDriveFixture::SetUp());
+        ASSERT_NO_FATAL_FAILURE(installShippedTexts(QString::fromLatin1(TFormErrorList::TEXT_FILE)));
+        ASSERT_NO_FATAL_FAILURE(installShippedOptionFile());
+    }
+    void TearDown() override
+    {
+        m_page.reset();
+        CSimulatedDriveFixture::TearDown();
+    }
+
+    static sDevSimState stateWithErrors(const char *article)
+    {
+        sDevSimState state = NDevSimTest::stateOf(QString::fromLatin1(article));
+        state.errors = someErrors();
+        state.softwareVersion = 0x0203;
+        return state;
+    }
+
+    /// The page on the polling thread; the security prompt is answered with m_typedCode.
+    TFormErrorList &makePage()
+    {
+        m_page = std::make_unique<TFormErrorList>(nullptr, &device(), m_data.get());
+        m_page->setDialogRunner([this](QDialog &dialog) {
+            if (auto *prompt = dynamic_cast<TSecurityCodeDialog *>(&dialog)) {
+                ++m_prompts;
+                QTest::keyClicks(prompt->EditCode, m_typedCode);
+                return m_promptAnswer;
+            }
+            ADD_FAILURE() << "unexpected dialog";
+            return int(QDialog::Rejected);
+        });
+        return *m_page;
+    }
+
+    /// Left Ctrl, right Ctrl, Q and the releases, as X11 delivers them to the page.
+    void pressCombination(bool alreadyHandled = false, quint32 leftScan = KEYCODE_CONTROL_LEFT,
+                          quint32 leftSym = KEYSYM_CONTROL_LEFT,
+                          quint32 rightScan = KEYCODE_CONTROL_RIGHT,
+                          quint32 rightSym = KEYSYM_CONTROL_RIGHT)
+    {
+        QWidget &target = *m_page;
+        QKeyEvent left(QEvent::KeyPress, Qt::Key_Control, Qt::NoModifier, leftScan, leftSym, 0);
+        QCoreApplication::sendEvent(&target, &left);
+        QKeyEvent right(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier, rightScan,
+                        rightSym, 0x4);
+        QCoreApplication::sendEvent(&target, &right);
+        QKeyEvent q(QEvent::ShortcutOverride, Qt::Key_Q, Qt::ControlModifier, KEYCODE_Q,
+                    KEYSYM_Q, 0x4, QStringLiteral("q"));
+        if (alreadyHandled)
+            q.accept();
+        QCoreApplication::sendEvent(&target, &q);
+        QKeyEvent leftUp(QEvent::KeyRelease, Qt::Key_Control, Qt::ControlModifier, leftScan,
+                         leftSym, 0x4);
+        QCoreApplication::sendEvent(&target, &leftUp);
+        QKeyEvent rightUp(QEvent::KeyRelease, Qt::Key_Control, Qt::ControlModifier, rightScan,
+                          rightSym, 0x4);
+        QCoreApplication::sendEvent(&target, &rightUp);
+    }
+
+    /// The production-data requests the drive accepted.
+    QList<QByteArray> productionDataSent() const
+    {
+        QList<QByteArray> sent;
+        for (const sDevSimRequest &request : m_drive.requestLog()) {
+            if (request.index == NProductionData::COMMAND_INDEX)
+                sent.append(request.data);
+        }
+        return sent;
+    }
+
+    /// The report lines after the memo's heading.
+    QStringList reportOfMemo() const { return m_page->memoLines().mid(HEADING_LINES); }
+
+    std::unique_ptr<TFormErrorList> m_page;
+    QString m_typedCode = QString::fromLatin1(SECURITY_CODE);
+    int m_promptAnswer = QDialog::Accepted;
+    int m_prompts = 0;
+};
+
+// ---- the report from the simulator ---------------------------------------------------------
+
+struct sProtocolCase
+{
+    const char *name;
+    const char *article;
+    bool valueLines;
+};
+
+class TFormErrorListReport : public TFormErrorListTest,
+                             public testing::WithParamInterface<sProtocolCase>
+{
+};
+
+TEST_P(TFormErrorListReport, ShowsIdentityAndEntriesOfTheDevice)
+{
+    const sProtocolCase &c = GetParam();
+    const sDevSimState state = stateWithErrors(c.article);
+    ASSERT_NO_FATAL_FAILURE(startDetected(state));
+    TFormErrorList &page = makePage();
+    page.show();
+
+    const QStringList memo = page.memoLines();
+    ASSERT_GT(memo.size(), HEADING_LINES);
+    EXPECT_EQ(memo[0], line(0));
+    EXPECT_EQ(memo[1], line(1));
+    EXPECT_EQ(memo[2], "");
+    EXPECT_TRUE(memo[3].startsWith(line(2)) && memo[3].size() > line(2).size());
+    EXPECT_TRUE(memo[4].startsWith(line(3)) && memo[4].size() > line(3).size());
+    EXPECT_EQ(memo[5], "");
+
+    QStringList expected{"", line(6), QString(line(6).size(), u'-'),
+                         row(7, state.article), row(8, state.serialNumber),
+                         row(9, state.productionDate), row(10, state.hardwareVersion),
+                         row(11, state.epromId), row(21, state.hardwareConfig), "", line(12),
+                         QString(line(12).size(), u'-'),
+                         row(13, QString::number(state.cpuVersion)),
+                         row(14, QString::number(state.printCode))};
+    const QStringList report = reportOfMemo();
+    ASSERT_GE(report.size(), expected.size() + 9);
+    EXPECT_EQ(report.mid(0, expected.size()), expected);
+    EXPECT_TRUE(report[14].startsWith(row(15, QString())));
+    EXPECT_EQ(report[15], row(16, "2.3"));
+    EXPECT_TRUE(report[16].startsWith(row(17, QString())));
+    EXPECT_EQ(report[17], row(18, state.softwareName));
+    EXPECT_EQ(report[18], row(19, state.softwareType));
+    EXPECT_EQ(report[19], row(20, state.softwareIdent));
+    EXPECT_EQ(report[20], "");
+    EXPECT_EQ(report[21], line(5));
+    EXPECT_EQ(report[22], QString(line(5).size(), u'-'));
+
+    QStringList entries{"[12] " + device().getErrorText(12)};
+    if (c.valueLines)
+        entries << "  " + line(22) + "3" << "  " + line(23) + "-4";
+    entries << "[7] " + device().getErrorText(7);
+    if (c.valueLines)
+        entries << "  " + line(22) + "100" << "  " + line(23) + "200";
+    EXPECT_EQ(report.mid(23), entries);
+    EXPECT_EQ(page.reportList(), report);
+    EXPECT_EQ(m_boxes.count(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Protocols, TFormErrorListReport,
+                         testing::Values(sProtocolCase{"protocol1", PROTOCOL_1_ARTICLE, false},
+                                         sProtocolCase{"protocol2", PROTOCOL_2_ARTICLE, true}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(TFormErrorListTest, EmptyEntriesGiveOnlyTheHeadingOfTheEntries)
+{
+    sDevSimState state = NDevSimTest::stateOf(QString::fromLatin1(PROTOCOL_2_ARTICLE));
+    state.errors.fill({-1, -1, -1});
+    state.errors[4] = {0, 0, 0};
+    ASSERT_NO_FATAL_FAILURE(startDetected(state));
+    makePage().show();
+    const QStringList report = reportOfMemo();
+    ASSERT_FALSE(report.isEmpty());
+    EXPECT_EQ(report.size(), 23);
+    EXPECT_EQ(report.mid(21), QStringList({line(5), QString(line(5).size(), u'-')}));
+}
+
+TEST_F(TFormErrorListTest, ReloadFollowsTheDevicesErrorList)
+{
+    ASSERT_NO_FATAL_FAILURE(startDetected(stateWithErrors(PROTOCOL_2_ARTICLE)));
+    TFormErrorList &page = makePage();
+    page.show();
+    ASSERT_TRUE(sim().modifyState([](sDevSimState &state) {
+        state.errors.fill({-1, -1, -1});
+        state.errors[0] = {33, 1, 2};
+    }));
+    page.BtnReloadClick();
+    const QStringList report = reportOfMemo();
+    ASSERT_EQ(report.size(), 26);
+    EXPECT_EQ(report[23], "[33] " + device().getErrorText(33));
+}
+
+TEST_F(TFormErrorListTest, OfflineShowsTheOfflineLineAndReloadShowsTheHeadingAlone)
+{
+    ASSERT_NO_FATAL_FAILURE(startThread(stateWithErrors(PROTOCOL_2_ARTICLE)));   // not detected
+    TFormErrorList &page = makePage();
+    page.show();
+    EXPECT_EQ(reportOfMemo(), QStringList{" -- OFFLINE -- "});
+    page.BtnReloadClick();
+    EXPECT_EQ(page.memoLines().size(), HEADING_LINES);
+    EXPECT_TRUE(page.reportList().isEmpty());
+    EXPECT_EQ(m_boxes.count(), 0);
+}
+
+// ---- lines of the report, from the data model ----------------------------------------------
+
+struct sLabelCase
+{
+    const char *name;
+    QString label;
+    QString line;
+};
+
+class TFormErrorListLabel : public testing::TestWithParam<sLabelCase>
+{
+};
+
+TEST_P(TFormErrorListLabel, PadsToTwentyCharactersAndKeepsLongerLabelsWhole)
+{
+    EXPECT_EQ(TFormErrorList::labelled(GetParam().label, "V"), GetParam().line);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Labels, TFormErrorListLabel,
+    testing::Values(sLabelCase{"fiveCharacters", "Type:", "Type:" + QString(15, u' ') + "V"},
+                    sLabelCase{"twentyCharacters", QString(20, u'x'), QString(20, u'x') + "V"},
+                    sLabelCase{"twentyFiveCharacters", QString(25, u'y'),
+                               QString(25, u'y') + "V"},
+                    sLabelCase{"empty", "", QString(20, u' ') + "V"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+struct sNumberCase
+{
+    const char *name;
+    int value;
+    const char *byte;
+    const char *version;
+};
+
+class TFormErrorListNumber : public testing::TestWithParam<sNumberCase>
+{
+};
+
+TEST_P(TFormErrorListNumber, ShowsTheLowByteAndTheVersionAsHighDotLow)
+{
+    EXPECT_EQ(TFormErrorList::byteText(GetParam().value), GetParam().byte);
+    EXPECT_EQ(TFormErrorList::versionText(GetParam().value), GetParam().version);
+}
+
+INSTANTIATE_TEST_SUITE_P(Numbers, TFormErrorListNumber,
+                         testing::Values(sNumberCase{"version2_3", 0x0203, "3", "2.3"},
+                                         sNumberCase{"version10_0", 0x0A00, "0", "10.0"},
+                                         sNumberCase{"minusOne", -1, "255", "255.255"},
+                                         sNumberCase{"aboveAByte", 0x1FF, "255", "1.255"},
+                                         sNumberCase{"zero", 0, "0", "0.0"}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(TFormErrorListTest, PrintCodeOfMinusOneInTheDataModelShowsAs255)
+{
+    ASSERT_EQ(m_data->setData(E_WDU_PRINTCODE, CEditValue(-1)), 0);
+    ASSERT_EQ(m_data->setData(E_WDU_SW_VERSION, CEditValue(0x0A00)), 0);
+    TFormErrorList page(nullptr, nullptr, m_data.get());
+    const QStringList lines = page.identityLines();
+    ASSERT_EQ(lines.size(), 23);
+    EXPECT_EQ(lines[13], row(14, "255"));
+    EXPECT_EQ(lines[15], row(16, "10.0"));
+}
+
+// ---- device data that cannot be read -------------------------------------------------------
+
+class TFormErrorListSlow : public TFormErrorListTest
+{
+protected:
+    void startWithoutDeviceNumber()
+    {
+        ASSERT_NO_FATAL_FAILURE(startDetected(stateWithErrors(PROTOCOL_2_ARTICLE)));
+        sDevSimFault onlyDeviceNumber;
+        onlyDeviceNumber.index = 62;
+        sim().injectFault(EDevSimFault::Silent, onlyDeviceNumber);
+    }
+};
+
+TEST_F(TFormErrorListSlow, UnreadableDeviceNumberShowsMessageOneAndTheHeadingAlone)
+{
+    ASSERT_NO_FATAL_FAILURE(startWithoutDeviceNumber());
+    TFormErrorList &page = makePage();
+    page.show();
+    ASSERT_EQ(m_boxes.count(), 1);
+    EXPECT_EQ(m_boxes.last().text, englishText("Message", 1));
+    EXPECT_EQ(m_boxes.last().icon, EMsgIcon::Error);
+    EXPECT_TRUE(page.reportList().isEmpty());
+    EXPECT_EQ(page.memoLines().size(), HEADING_LINES);
+    EXPECT_EQ(page.getErrorList(), 1);
+}
+
+TEST_F(TFormErrorListSlow, HiddenCombinationSendsNothingWhenTheDeviceNumberFails)
+{
+    ASSERT_NO_FATAL_FAILURE(startDetected(stateWithErrors(PROTOCOL_2_ARTICLE)));
+    TFormErrorList &page = makePage();
+    page.show();
+    sDevSimFault onlyDeviceNumber;
+    onlyDeviceNumber.index = 62;
+    sim().injectFault(EDevSimFault::Silent, onlyDeviceNumber);
+    pressCombination();
+    EXPECT_EQ(m_prompts, 1) << "the code is asked before the device is read";
+    EXPECT_TRUE(productionDataSent().isEmpty());
+    EXPECT_EQ(m_boxes.count(), 0);
+}
+
+// ---- the hidden combination ----------------------------------------------------------------
+
+TEST_F(TFormErrorListTest, HiddenCombinationWithTheCodeSendsTheProductionData)
+{
+    sDevSimState state = stateWithErrors(PROTOCOL_2_ARTICLE);
+    state.serialNumber = QStringLiteral("SN1234567890");
+    ASSERT_NO_FATAL_FAILURE(startDetected(state));
+    makePage().show();
+    m_typedCode = QStringLiteral("5826");
+    pressCombination();
+    EXPECT_EQ(m_prompts, 1);
+    const QList<QByteArray> sent = productionDataSent();
+    ASSERT_EQ(sent.size(), 1);
+    const QByteArray &block = sent.first();
+    ASSERT_EQ(block.size(), NProductionData::BLOCK_LENGTH);
+    EXPECT_EQ(block.mid(0, 6), QByteArray(6, '\0'));
+    EXPECT_EQ(block.mid(6, 12), "SN1234567890");
+    EXPECT_EQ(block.mid(18, 2), QByteArray(2, '\0'));
+    EXPECT_EQ(block.mid(20, 8), "05082010");
+    EXPECT_EQ(m_drive.state().serialNumber, "SN1234567890");
+    EXPECT_EQ(m_drive.state().productionDate, "05.08.2010");
+    EXPECT_EQ(m_boxes.count(), 0);
+}
+
+TEST_F(TFormErrorListTest, LeftAndRightCtrlAreToldApartByEitherNativeCode)
+{
+    ASSERT_NO_FATAL_FAILURE(startDetected(stateWithErrors(PROTOCOL_2_ARTICLE)));
+    makePage().show();
+    pressCombination(false, KEYCODE_CONTROL_LEFT, 0, KEYCODE_CONTROL_RIGHT, 0);   // key codes
+    pressCombination(false, 0, KEYSYM_CONTROL_LEFT, 0, KEYSYM_CONTROL_RIGHT);     // key symbols
+    EXPECT_EQ(productionDataSent().size(), 2);
+    // the left Ctrl twice is no combination
+    pressCombination(false, KEYCODE_CONTROL_LEFT, KEYSYM_CONTROL_LEFT, KEYCODE_CONTROL_LEFT,
+                     KEYSYM_CONTROL_LEFT);
+    EXPECT_EQ(m_prompts, 2);
+    EXPECT_EQ(productionDataSent().size(), 2);
+}
+
+TEST_F(TFormErrorListTest, HiddenCombinationWithoutTheRightCodeSendsNothing)
+{
+    ASSERT_NO_FATAL_FAILURE(startDetected(stateWithErrors(PROTOCOL_2_ARTICLE)));
+    makePage().show();
+    const int deviceNumberReads = m_drive.requestsOf(62);
+    struct
+    {
+        const char *typed;
+        int answer;
+        int warnings;
+    } cases[] = {{"5825", QDialog::Accepted, 1},
+                 {"", QDialog::Accepted, 2},
+                 {"5826", QDialog::Rejected, 2}};          // Cancel: no box
+    for (const auto &c : cases) {
+        m_typedCode = QString::fromLatin1(c.typed);
+        m_promptAnswer = c.answer;
+        pressCombination();
+        EXPECT_EQ(m_boxes.count(), c.warnings) << c.typed;
+        EXPECT_EQ(m_boxes.last().text, "Access denied!");
+        EXPECT_EQ(m_boxes.last().icon, EMsgIcon::Warning);
+        EXPECT_FALSE(m_boxes.last().text.contains(QString::fromLatin1(SECURITY_CODE)));
+    }
+    EXPECT_EQ(m_prompts, 3);
+    EXPECT_TRUE(productionDataSent().isEmpty());
+    EXPECT_EQ(m_drive.requestsOf(62), deviceNumberReads) << "nothing read without the code";
+}
+
+TEST_F(TFormErrorListTest, WithoutACodeInTheOptionFileNoCodeOpensIt)
+{
+    ASSERT_NO_FATAL_FAILURE(writeOptionFile("[Options]\nLangExt=.eng\n"));
+    ASSERT_NO_FATAL_FAILURE(startDetected(stateWithErrors(PROTOCOL_2_ARTICLE)));
+    makePage().show();
+    for (const char *typed : {"5826", ""}) {
+        m_typedCode = QString::fromLatin1(typed);
+        pressCombination();
+    }
+    EXPECT_EQ(m_prompts, 2);
+    EXPECT_EQ(m_boxes.texts(), QStringList({"Access denied!", "Access denied!"}));
+    EXPECT_TRUE(productionDataSent().isEmpty());
+}
+
+TEST_F(TFormErrorListTest, HiddenCombinationDoesNothingHiddenHandledOrOffline)
+{
+    ASSERT_NO_FATAL_FAILURE(startDetected(stateWithErrors(PROTOCOL_2_ARTICLE)));
+    TFormErrorList &page = makePage();
+    pressCombination();                                 // never shown
+    page.show();
+    page.hide();
+    pressCombination();                                 // hidden
+    page.show();
+    pressCombination(true);                             // already handled
+    (void)m_data->setRntData(E_RNT_ONLINE, CEditValue(0));
+    pressCombination();                                 // offline
+    EXPECT_EQ(m_prompts, 0);
+    EXPECT_TRUE(productionDataSent().isEmpty());
+    EXPECT_EQ(m_boxes.count(), 0);
+}
+
+// ---- comments ------------------------------------------------------------------------------
+
+TEST_F(TFormErrorListTest, CommentsStandBetweenHeadingAndReportUntilRemoved)
+{
+    ASSERT_NO_FATAL_FAILURE(startDetected(stateWithErrors(PROTOCOL_2_ARTICLE)));
+    TFormErrorList &page = makePage();
+    page.show();
+    const QStringList report = page.reportList();
+    const int reads = m_drive.requestsOf(62);
+    QString typed = QStringLiteral("first\nsecond");
+    int answer = QDialog::Accepted;
+    page.setDialogRunner([&](QDialog &dialog) {
+        auto &comment = dynamic_cast<TDlgCommentForm &>(dialog);
+        comment.Memo->setPlainText(typed);
+        if (answer == QDialog::Accepted)
+            comment.BtnOKClick();
+        else
+            comment.BtnCancelClick();
+        return dialog.result();
+    });
+    page.BtnCommentClick();
+    QStringList memo = page.memoLines();
+    EXPECT_EQ(memo.mid(HEADING_LINES, 4),
+              QStringList({line(4), QString(line(4).size(), u'-'), "first", "second"}));
+    EXPECT_EQ(memo.mid(HEADING_LINES + 4), report);
+
+    typed = QStringLiteral("changed");
+    answer = QDialog::Rejected;
+    page.BtnCommentClick();
+    EXPECT_EQ(page.comments(), QStringList({"first", "second"}));
+    EXPECT_EQ(page.memoLines().mid(HEADING_LINES + 2, 2), QStringList({"first", "second"}));
+
+    typed.clear();
+    answer = QDialog::Accepted;
+    page.BtnCommentClick();
+    EXPECT_TRUE(page.comments().isEmpty());
+    EXPECT_EQ(page.memoLines().mid(HEADING_LINES), report);
+    EXPECT_EQ(m_drive.requestsOf(62), reads) << "the comments do not read the device";
+}
+
+// ---- saving --------------------------------------------------------------------------------
+
+TEST_F(TFormErrorListTest, SaveOffersTheTextFiltersInTheDataDirectoryAndWritesUtf8)
+{
+    ASSERT_NO_FATAL_FAILURE(makeDirectory("KQ_Data"));
+    TFormErrorList page(nullptr, nullptr, m_data.get());
+    page.show();
+    TFormErrorList::sSaveDialog asked;
+    const QString file = base() + QStringLiteral("KQ_Data/Fehler ä.txt");
+    page.setFileChooser([&](const TFormErrorList::sSaveDialog &dialog) {
+        asked = dialog;
+        return file;
+    });
+    page.BtnSaveClick();
+    EXPECT_EQ(QDir(asked.directory).canonicalPath(), QDir(base() + "KQ_Data").canonicalPath());
+    EXPECT_EQ(asked.defaultSuffix, "txt");
+    EXPECT_EQ(asked.nameFilters,
+              QStringList({englishText("Main", 5) + " (*.TXT)", englishText("Main", 6) + " (*.PAS)"}));
+    QFile saved(file);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(saved.readAll()), page.memoLines().join(u'\n') + u'\n');
+    EXPECT_EQ(m_boxes.count(), 0);
+
+    page.setFileChooser([](const TFormErrorList::sSaveDialog &) { return QString(); });
+    page.BtnSaveClick();                                // cancelled
+    EXPECT_EQ(m_boxes.count(), 0);
+}
+
+TEST_F(TFormErrorListTest, FailedSaveSaysSoAndLeavesNoFile)
+{
+    TFormErrorList page(nullptr, nullptr, m_data.get());
+    const QString file = base() + QStringLiteral("missing/list.txt");
+    page.setFileChooser([&](const TFormErrorList::sSaveDialog &) { return file; });
+    page.BtnSaveClick();
+    ASSERT_EQ(m_boxes.count(), 1);
+    EXPECT_EQ(m_boxes.last().icon, EMsgIcon::Error);
+    EXPECT_TRUE(m_boxes.last().text.startsWith(englishText("Message", 2)));
+    EXPECT_FALSE(QFile::exists(file));
+}
+
+// ---- printing ------------------------------------------------------------------------------
+
+class TFormErrorListPrint : public TFormErrorListTest
+{
+protected:
+    static constexpr int LINE_HEIGHT = 100;                 // 10 points on the fake
+    static constexpr int PAGE_HEIGHT = 1200;                // lines at 300 to 900: 7 a page
+    static constexpr int LINES_PER_PAGE = 7;
+
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(TFormErrorListTest::SetUp());
+        m_printer.values.pageHeight = PAGE_HEIGHT;
+        m_page = std::make_unique<TFormErrorList>(nullptr, nullptr, m_data.get());
+        // 6 heading lines, 2 of the comments heading, 14 comments, the offline line: 23
+        QStringList comments;
+        for (int index = 0; index < 14; ++index)
+            comments << QStringLiteral("c%1").arg(index);
+        m_page->setDialogRunner([comments](QDialog &dialog) {
+            auto &comment = dynamic_cast<TDlgCommentForm &>(dialog);
+            comment.Memo->setPlainText(comments.join(u'\n'));
+            comment.BtnOKClick();
+            return dialog.result();
+        });
+        m_page->show();
+        m_page->BtnCommentClick();
+        ASSERT_EQ(m_page->memoLines().size(), 23);
+    }
+
+    void print(bool wholeMemo)
+    {
+        m_page->setPrinterChooser([this, wholeMemo](const TFormErrorList::FPrintJob &job) {
+            job(m_printer, wholeMemo);
+        });
+        m_page->BtnPrintClick();
+    }
+
+    /// The memo lines each sheet begins with.
+    QStringList firstLinesOfSheets() const
+    {
+        QStringList first;
+        for (const CFakePrinterDevice::sPage &sheet : m_printer.pages())
+            first << (sheet.texts.isEmpty() ? QStringLiteral("<empty>") : sheet.texts[0].text);
+        return first;
+    }
+    QString lineOfPage(int page) const { return m_page->memoLines()[page * LINES_PER_PAGE]; }
+
+    CFakePrinterDevice m_printer;
+};
+
+TEST_F(TFormErrorListPrint, WholeMemoPrintsPageAfterPageInTheLayout)
+{
+    print(true);
+    EXPECT_EQ(TFormErrorList::linesPerPage(PAGE_HEIGHT, LINE_HEIGHT), LINES_PER_PAGE);
+    EXPECT_EQ(m_printer.jobTitle(), englishText("Lines", 0));
+    ASSERT_EQ(m_printer.pages().size(), 4);                 // 7 + 7 + 7 + 2
+    QStringList printed;
+    for (const CFakePrinterDevice::sPage &sheet : m_printer.pages()) {
+        for (int index = 0; index < sheet.texts.size(); ++index) {
+            const CFakePrinterDevice::sText &text = sheet.texts[index];
+            EXPECT_EQ(text.x, 200);
+            EXPECT_EQ(text.y, 300 + index * LINE_HEIGHT);
+            EXPECT_LE(text.y, PAGE_HEIGHT - 3 * LINE_HEIGHT);
+            printed << text.text;
+        }
+    }
+    EXPECT_EQ(printed, m_page->memoLines()) << "every line once, in order";
+    EXPECT_EQ(m_printer.pages()[3].texts.size(), 2);
+    EXPECT_EQ(m_printer.strayDrawings(), 0);
+    EXPECT_FALSE(m_printer.isOpen());
+}
+
+TEST_F(TFormErrorListPrint, RangePrintsExactlyThosePages)
+{
+    m_printer.firstPage = 1;                                // pages 2 and 3 of the dialog
+    m_printer.lastPage = 2;
+    print(false);
+    EXPECT_EQ(firstLinesOfSheets(), QStringList({lineOfPage(1), lineOfPage(2)}));
+    m_printer.firstPage = 0;
+    m_printer.lastPage = 0;
+    print(false);
+    EXPECT_EQ(firstLinesOfSheets(), QStringList({lineOfPage(0)}));
+    ASSERT_EQ(m_printer.pages().size(), 1);
+    EXPECT_EQ(m_printer.pages()[0].texts.size(), LINES_PER_PAGE);
+    m_printer.firstPage = 3;                                // past the end: up to the last
+    m_printer.lastPage = 9;
+    print(false);
+    EXPECT_EQ(firstLinesOfSheets(), QStringList({lineOfPage(3)}));
+}
+
+TEST_F(TFormErrorListPrint, CopiesAreCollatedOrRepeatedPageByPage)
+{
+    m_printer.copies = 2;
+    m_printer.firstPage = 0;
+    m_printer.lastPage = 1;
+    m_printer.collate = true;
+    print(false);
+    EXPECT_EQ(firstLinesOfSheets(),
+              QStringList({lineOfPage(0), lineOfPage(1), lineOfPage(0), lineOfPage(1)}));
+    m_printer.collate = false;
+    print(false);
+    EXPECT_EQ(firstLinesOfSheets(),
+              QStringList({lineOfPage(0), lineOfPage(0), lineOfPage(1), lineOfPage(1)}));
+    EXPECT_EQ(m_printer.beginCount(), 2);
+}
+
+TEST_F(TFormErrorListPrint, PrinterThatCannotBeMeasuredPrintsNothing)
+{
+    m_printer.zeroLineHeight = true;
+    EXPECT_EQ(m_page->printMemo(m_printer, true), 1);
+    m_printer.zeroLineHeight = false;
+    m_printer.unreadableMetrics = true;
+    EXPECT_EQ(m_page->printMemo(m_printer, true), 1);
+    EXPECT_EQ(m_printer.beginCount(), 0);
+}
+
+
+TEST_F(TFormErrorListTest, MultiPageListPrintsWholeToPdf)
+{
+    sDevSimState state = stateWithErrors(PROTOCOL_2_ARTICLE);
+    for (int index = 0; index < sDevSimState::ERROR_ENTRIES; ++index)
+        state.errors[index] = {qint16(index + 1), qint16(10 * index), qint16(-index)};
+    ASSERT_NO_FATAL_FAILURE(startDetected(state));
+    TFormErrorList &page = makePage();
+    page.show();
+    QStringList comments;
+    for (int index = 0; index < 40; ++index)
+        comments << QStringLiteral("Note %1: checked").arg(index, 2, 10, QChar(u'0'));
+    page.setDialogRunner([&](QDialog &dialog) {
+        auto &comment = dynamic_cast<TDlgCommentForm &>(dialog);
+        comment.Memo->setPlainText(comments.join(u'\n').left(TDlgCommentForm::MAX_LENGTH));
+        comment.BtnOKClick();
+        return dialog.result();
+    });
+    page.BtnCommentClick();
+    const QStringList memo = page.memoLines();
+
+    const QString directory = shotDirectory().isEmpty() ? m_directory.path() : shotDirectory();
+    const QString pdf = directory + QStringLiteral("/errorlist.pdf");
+    QFile::remove(pdf);
+    page.setPrinterChooser([&](const TFormErrorList::FPrintJob &job) {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        CQtPrinterDevice device(printer, pdf);
+        job(device, true);
+    });
+    page.BtnPrintClick();
+    const QStringList pages = NPdfText::pages(pdf);
+    ASSERT_GE(pages.size(), 2) << memo.size() << " lines";
+    qsizetype sheet = 0;
+    for (const QString &text : memo) {
+        if (text.trimmed().isEmpty())
+            continue;
+        const QString words = text.simplified();
+        while (sheet < pages.size() && !pages[sheet].simplified().contains(words))
+            ++sheet;
+        ASSERT_LT(sheet, pages.size()) << "line missing or out of order: " << text.toStdString();
+    }
+    EXPECT_TRUE(pages.last().contains("[10]")) << "the last entry is printed";
+}
+
+// ---- every language ------------------------------------------------------------------------
+
+// The page without a device, in the shipped texts of each language.
+class TFormErrorListTexts : public CPageFormFixture
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(CPageFormFixture::SetUp());
+        ASSERT_NO_FATAL_FAILURE(installShippedTexts(QString::fromLatin1(TFormErrorList::TEXT_FILE)));
+    }
+    EUserLevel m_level = 9;
+    CCustomData m_data{m_level};
+};
+
+TEST_F(TFormErrorListTexts, EveryLanguageGivesEveryText)
+{
+    for (const char *extension : {".eng", ".ger", ".jpn", ".chs"}) {
+        ASSERT_NO_FATAL_FAILURE(setOptionLanguage(extension));
+        TFormErrorList page(nullptr, nullptr, &m_data);
+        page.show();
+        expectNoPlaceholder(shownTexts(page), extension);
+        expectNoPlaceholder(page.memoLines(), extension);
+        expectNoPlaceholder(page.identityLines(), extension);
+        QStringList captions;
+        for (const char *name : {"BtnReload", "BtnComment", "BtnSave", "BtnPrint"}) {
+            const QToolButton *button = child<QToolButton>(page, name);
+            captions << button->text() << button->toolTip();
+        }
+        expectEveryTextGiven(captions);
+        EXPECT_EQ(child<QPlainTextEdit>(page, "Memo")->property("HelpContext").toInt(), 11205);
+        EXPECT_EQ(child<QToolButton>(page, "BtnPrint")->property("HelpContext").toInt(), 11204);
+    }
+}
+
+// ---- screenshots, when QVN_SHOT_DIR names a folder -----------------------------------------
+
+TEST_F(TFormErrorListTest, RenderedForALook)
+{
+    if (shotDirectory().isEmpty())
+        GTEST_SKIP() << "QVN_SHOT_DIR not set";
+    ASSERT_NO_FATAL_FAILURE(startDetected(stateWithErrors(PROTOCOL_2_ARTICLE)));
+    for (const char *extension : {".ger", ".jpn"}) {
+        ASSERT_NO_FATAL_FAILURE(setOptionLanguage(extension));
+        m_page = std::make_unique<TFormErrorList>(nullptr, &device(), m_data.get());
+        m_page->resize(760, 620);
+        m_page->show();
+        EXPECT_TRUE(shoot(*m_page, QStringLiteral("errorlist_online") + extension));
+        m_page.reset();
+        TFormErrorList offline(nullptr, nullptr, m_data.get());
+        offline.resize(760, 620);
+        offline.show();
+        EXPECT_TRUE(shoot(offline, QStringLiteral("errorlist_offline") + extension));
+    }
+}
+} // namespace
