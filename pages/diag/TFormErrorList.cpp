@@ -1,5 +1,7 @@
 #include "TFormErrorList.h"
 
+#include "CBusyCursor.h"
+
 #include "TDlgCommentForm.h"
 
 #include "NProductionData.h"
@@ -30,7 +32,6 @@
 #include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QScopeGuard>
 #include <QShowEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -265,8 +266,7 @@ void TFormErrorList::FormShow()
 
 int TFormErrorList::getErrorList()
 {
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const auto restoreCursor = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
+    const CBusyCursor busy;
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);    // the cursor shows
     m_reportList.clear();
     bool ran = false;

@@ -1,5 +1,7 @@
 #include "TFormVersionInfo.h"
 
+#include "CBusyCursor.h"
+
 #include "TDlgFirmwareForm.h"
 #include "sFWInfo.h"
 
@@ -82,16 +84,6 @@ constexpr int TITLE_HEIGHT = 20;
 constexpr int TITLE_INDENT = 4;
 constexpr int VALUE_MIN_WIDTH = 120;
 constexpr int BUTTON_MIN_WIDTH = 140;
-
-// Shows the busy cursor while it lives.
-class CBusyCursor
-{
-public:
-    CBusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~CBusyCursor() { QApplication::restoreOverrideCursor(); }
-    CBusyCursor(const CBusyCursor &) = delete;
-    CBusyCursor &operator=(const CBusyCursor &) = delete;
-};
 
 QLabel *makeLabel(QWidget *parent, const char *name)
 {

@@ -1,5 +1,7 @@
 #include "TFormMotorOpenSave.h"
 
+#include "CBusyCursor.h"
+
 #include "CAdvData.h"
 #include "CBaseDataFile.h"
 #include "CCustomData.h"
@@ -24,7 +26,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
-#include <QScopeGuard>
 #include <QShowEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -412,8 +413,7 @@ int TFormMotorOpenSave::saveFileAs()
 
 int TFormMotorOpenSave::loadAllDataFromFile(const QString &fileName)
 {
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const auto restoreCursor = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
+    const CBusyCursor busy;
     // the service marks the data set when it loaded the set, 138 included
     const int result = CManageDataFile(m_data).openqvnMotorFile(fileName, m_motorNum);
     if (result != 0)
@@ -425,8 +425,7 @@ int TFormMotorOpenSave::loadAllDataFromFile(const QString &fileName)
 
 int TFormMotorOpenSave::saveAllDataToFile(const QString &fileName)
 {
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const auto restoreCursor = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
+    const CBusyCursor busy;
     CManageDataFile manager(m_data);
     if (isReadOnlyFile(fileName)) {
         // a silent refusal would pass for a save
