@@ -2,6 +2,22 @@
 
 #include "CPageFactory.h"
 
-void CToolPageRegistry::registerPages(CPageFactory &)
+#include "TFormMeasure0431.h"
+#include "TFormMeasure0432.h"
+#include "TFormMeasure800518.h"
+#include "TFormMeasure800523.h"
+
+#include "NSDataConst.h"
+
+void CToolPageRegistry::registerPages(CPageFactory &pages)
 {
+    using namespace NSDataConst;
+    using enum EPageSlot;
+    pages.setVariantMaker(Measure, E_DEVICE_80_50, CPageFactory::withDevice<TFormMeasure0431>());
+    pages.setVariantMaker(Measure, E_DEVICE_80_70, CPageFactory::withDevice<TFormMeasure0431>());
+    pages.setVariantMaker(Measure, E_DEVICE_80_30, CPageFactory::withDevice<TFormMeasure0432>());
+    pages.setVariantMaker(Measure, E_DEVICE_80_31,
+                          CPageFactory::withDevice<TFormMeasure800518>());
+    pages.setVariantMaker(Measure, E_DEVICE_80_71,
+                          CPageFactory::withDevice<TFormMeasure800523>());
 }

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "qvntoolforms_export.h"
+
+#include <QString>
+#include <memory>
+#include <vector>
+
+class QMenu;
+class QPicture;
+class QRect;
+class QWidget;
+class TBaseChartFrm;
+struct sGraph;
+
+// The chart frames of one measurement page, stacked in its graph pane; every operation by
+// graph index gives 1 for an index outside the list.
+class QVNTOOLFORMS_EXPORT CGraph
+{
+public:
+    CGraph();
+    explicit CGraph(QWidget *pane);
+    ~CGraph();
+    CGraph(const CGraph &) = delete;
+    CGraph &operator=(const CGraph &) = delete;
+
+    int setGraphCnt(int count);
+    int setGraphCnt(int count, QWidget *parent);
+    int getGraphCnt() const;
+
+    int showGraph(int graph);
+    int hideGraph(int graph);
+    int setGraphTitle(int graph, const QString &title);
+    int clearGraph(int graph);
+    int addf64XY(int graph, double x, double y);
+    int setLimitsLeftAxis(int graph, double minimum, double maximum);
+    int setLimitsBottomAxis(int graph, double minimum, double maximum);
+    /// The graph in print look drawn into area, as a vector picture.
+    int getMetaFile(int graph, const QRect &area, QPicture &picture);
+    int setMenuToGraph(int graph, QMenu *menu);
+    int showValuesOnCursor(bool on);
+    void setMeasureActive(bool on);
+    void resizeGraphs();
+
+    /// The frame of a graph, nullptr for a bad index.
+    TBaseChartFrm *frame(int graph) const;
+    /// The name of a graph, empty for a bad index.
+    QString graphName(int graph) const;
+
+private:
+    sGraph *_entry(int graph) const;
+    QWidget *_pane() const;
+    void _stack();
+
+    std::vector<std::unique_ptr<sGraph>> m_list;
+    QWidget *m_pane = nullptr;         // borrowed: the page owns its graph pane
+};

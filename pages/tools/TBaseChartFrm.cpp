@@ -1,0 +1,364 @@
+#include "TBaseChartFrm.h"
+
+#include "TBasePageFrame.h"
+
+#include <QCategoryAxis>
+#include <QContextMenuEvent>
+#include <QFontMetrics>
+#include <QGraphicsLayout>
+#include <QLineSeries>
+#include <QLinearGradient>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPicture>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int MARGIN_LEFT = 2;
+constexpr int MARGIN_TOP = 8;
+constexpr int MARGIN_RIGHT = 6;
+constexpr int MARGIN_BOTTOM = 2;
+constexpr int TITLE_FONT_PX = 13;
+constexpr int AXIS_TITLE_FONT_PX = 11;
+constexpr int SERIES_PEN_WIDTH = 2;
+constexpr int AXIS_TICKS = 5;              // at most about this many labelled steps per axis
+// A category axis elides labels that do not fit their step, so the steps keep this much room.
+constexpr int LEFT_LABEL_ROOM = 28;
+constexpr int BOTTOM_LABEL_ROOM = 60;
+constexpr int ESTIMATED_AXES_ROOM = 40;    // the share of the axes, margins and title
+constexpr int MAX_AXIS_LABELS = 100;
+constexpr double MIN_AXIS_STEP = 0.001;    // finer steps would not differ in "0.###"
+const QColor GRADIENT_END(255, 255, 128);
+const char AXIS_PATTERN[] = "0.###";
+const char CURSOR_PATTERN[] = "0.0";
+
+// Overlay placement beside the mouse, in pixels.
+constexpr int CURSOR_RIGHT_OFFSET = 7;
+constexpr int CURSOR_LEFT_OFFSET = 55;
+constexpr int CURSOR_RIGHT_ROOM = 50;
+constexpr int CURSOR_TOP_ROOM = 35;
+constexpr int CURSOR_DOWN_SHIFT = 30;
+constexpr int CURSOR_TEXT_GAP = 5;
+constexpr int CURSOR_X_LINE = 7;
+constexpr int CURSOR_Y_LINE = 10;
+
+QFont boldArial(int pixels)
+{
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(pixels);
+    font.setBold(true);
+    return font;
+}
+
+// A step of 1, 2 or 5 times a power of ten that splits the range into about parts parts.
+double niceStep(double range, int parts)
+{
+    const double raw = range / parts;
+    const double magnitude = std::pow(10.0, std::floor(std::log10(raw)));
+    const double residual = raw / magnitude;
+    const double factor = residual <= 1.0 ? 1.0 : residual <= 2.0 ? 2.0 : residual <= 5.0 ? 5.0
+                                                                                        : 10.0;
+    return std::max(factor * magnitude, MIN_AXIS_STEP);
+}
+
+} // namespace
+
+TBaseChartFrm::TBaseChartFrm(QWidget *owner)
+    : QChartView(owner)
+{
+    setObjectName(QStringLiteral("BaseChartFrm"));
+    setWindowTitle(QStringLiteral("BaseChartFrm"));
+    if (!owner)
+        setWindowFlags(Qt::FramelessWindowHint);
+    resize(DESIGN_WIDTH, DESIGN_HEIGHT);
+
+    Chart = new QChart;
+    Chart->setObjectName(QStringLiteral("Chart"));
+    Chart->legend()->hide();
+    Chart->setAnimationOptions(QChart::NoAnimation);
+    Chart->setBackgroundRoundness(0);
+    Chart->setMargins(QMargins(MARGIN_LEFT, MARGIN_TOP, MARGIN_RIGHT, MARGIN_BOTTOM));
+    Chart->setPlotAreaBackgroundVisible(false);          // a clear back wall
+    Chart->setTitleFont(boldArial(TITLE_FONT_PX));
+    Chart->setTitleBrush(Qt::black);
+    setChart(Chart);
+
+    Series1 = new QLineSeries;
+    Series1->setObjectName(QStringLiteral("Series1"));
+    Series1->setPen(QPen(Qt::red, SERIES_PEN_WIDTH));
+    Series1->setPointsVisible(false);
+    Chart->addSeries(Series1);
+
+    m_leftAxis = new QCategoryAxis;
+    m_bottomAxis = new QCategoryAxis;
+    for (QCategoryAxis *axis : {m_leftAxis, m_bottomAxis})
+        axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    m_leftAxis->setTitleFont(boldArial(AXIS_TITLE_FONT_PX));
+    Chart->addAxis(m_leftAxis, Qt::AlignLeft);
+    Chart->addAxis(m_bottomAxis, Qt::AlignBottom);
+    Series1->attachAxis(m_leftAxis);
+    Series1->attachAxis(m_bottomAxis);
+    _relabel();
+
+    m_title = QStringLiteral("TChart");
+    m_leftAxisTitle = QStringLiteral("Title");
+    setRenderHint(QPainter::Antialiasing);
+    setViewportUpdateMode(QGraphicsView::FullViewportUpdate);   // the overlay is redrawn whole
+    setMouseTracking(true);
+    viewport()->setMouseTracking(true);
+    viewport()->setCursor(Qt::CrossCursor);
+    _setScreenLook();
+}
+
+TBaseChartFrm::~TBaseChartFrm() = default;
+
+void TBaseChartFrm::setTitle(const QString &title)
+{
+    m_title = title;
+    m_leftAxisTitle = title;
+    m_leftAxis->setTitleText(title);
+}
+
+void TBaseChartFrm::addPoint(double x, double y)
+{
+    Series1->append(x, y);
+    _autoScale(x, y);
+}
+
+void TBaseChartFrm::setLimitsLeftAxis(double minimum, double maximum)
+{
+    m_leftAutomatic = false;
+    m_leftRange = {minimum, maximum};
+    _applyAxisLabels(m_leftAxis, m_leftRange, _parts(Qt::Vertical));
+}
+
+void TBaseChartFrm::setLimitsBottomAxis(double minimum, double maximum)
+{
+    m_bottomAutomatic = false;
+    m_bottomRange = {minimum, maximum};
+    _applyAxisLabels(m_bottomAxis, m_bottomRange, _parts(Qt::Horizontal));
+}
+
+void TBaseChartFrm::clear()
+{
+    Series1->clear();
+    m_hasPoints = false;
+}
+
+int TBaseChartFrm::pointCount() const
+{
+    return int(Series1->count());
+}
+
+void TBaseChartFrm::setShowCursorValues(bool on)
+{
+    m_showCursorValues = on;
+    viewport()->update();
+}
+
+void TBaseChartFrm::renderPrintLook(const QRect &area, QPicture &picture)
+{
+    const QPointF position = Chart->pos();
+    const QSizeF size = Chart->size();
+    _setPrintLook();
+    Chart->setGeometry(QRectF(QPointF(0, 0), QSizeF(area.size())));
+    Chart->layout()->activate();
+    _relabel();
+
+    picture = QPicture();
+    QPainter painter(&picture);
+    // The scene has no view decorations and no overlay: those belong to the view.
+    scene()->render(&painter, QRectF(area), Chart->geometry());
+    painter.end();
+
+    _setScreenLook();
+    Chart->setGeometry(QRectF(position, size));
+    Chart->layout()->activate();
+    _relabel();
+}
+
+QStringList TBaseChartFrm::leftAxisLabels() const
+{
+    return m_leftAxis->categoriesLabels();
+}
+
+QStringList TBaseChartFrm::bottomAxisLabels() const
+{
+    return m_bottomAxis->categoriesLabels();
+}
+
+QString TBaseChartFrm::leftAxisTitle() const
+{
+    return m_leftAxis->titleText();
+}
+
+QStringList TBaseChartFrm::cursorValueTexts() const
+{
+    if (!m_showCursorValues || !_cursorInPlotArea())
+        return {};
+    const QPointF value = Chart->mapToValue(Chart->mapFromScene(mapToScene(m_lastMouse)),
+                                            Series1);
+    return {TBasePageFrame::formatFloat(QString::fromLatin1(CURSOR_PATTERN), value.x()),
+            TBasePageFrame::formatFloat(QString::fromLatin1(CURSOR_PATTERN), value.y())};
+}
+
+QString TBaseChartFrm::axisLabel(double value)
+{
+    return TBasePageFrame::formatFloat(QString::fromLatin1(AXIS_PATTERN), value);
+}
+
+void TBaseChartFrm::drawForeground(QPainter *painter, const QRectF &rect)
+{
+    QChartView::drawForeground(painter, rect);
+    const QStringList texts = cursorValueTexts();
+    if (texts.size() != 2)
+        return;
+    const QPointF mouse = mapToScene(m_lastMouse);
+    QFont font = painter->font();
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    const double x0 = mouse.x() < Chart->size().width() - CURSOR_RIGHT_ROOM
+                          ? mouse.x() + CURSOR_RIGHT_OFFSET
+                          : mouse.x() - CURSOR_LEFT_OFFSET;
+    const double y0 = mouse.y() < CURSOR_TOP_ROOM ? mouse.y() + CURSOR_DOWN_SHIFT : mouse.y();
+    const int textWidth = std::max(metrics.horizontalAdvance(texts.at(0)),
+                                   metrics.horizontalAdvance(texts.at(1)));
+    const double right = x0 + CURSOR_TEXT_GAP + textWidth;
+    const double xTop = metrics.height() + y0 - CURSOR_X_LINE;
+    const double yTop = 2 * metrics.height() + y0 - CURSOR_Y_LINE;
+
+    painter->save();
+    painter->setFont(font);
+    painter->setPen(Qt::black);
+    painter->drawText(QPointF(right - metrics.horizontalAdvance(texts.at(0)),
+                              xTop + metrics.ascent()), texts.at(0));
+    painter->setPen(Series1->color());
+    painter->drawText(QPointF(right - metrics.horizontalAdvance(texts.at(1)),
+                              yTop + metrics.ascent()), texts.at(1));
+    painter->restore();
+}
+
+void TBaseChartFrm::mouseMoveEvent(QMouseEvent *event)
+{
+    // No panning or zoom, so the view's own mouse handling is not needed.
+    const QPoint position = event->position().toPoint();
+    if (position == m_lastMouse)
+        return;
+    m_lastMouse = position;
+    if (!m_measureActive)
+        viewport()->update();           // while recording the overlay waits for the next drawing
+}
+
+void TBaseChartFrm::contextMenuEvent(QContextMenuEvent *event)
+{
+    if (!m_popupMenu) {
+        QChartView::contextMenuEvent(event);
+        return;
+    }
+    m_popupMenu->popup(event->globalPos());
+    event->accept();
+}
+
+void TBaseChartFrm::resizeEvent(QResizeEvent *event)
+{
+    QChartView::resizeEvent(event);
+    Chart->layout()->activate();
+    _relabel();
+}
+
+bool TBaseChartFrm::viewportEvent(QEvent *event)
+{
+    if (event->type() == QEvent::Paint)
+        ++m_paintCount;
+    return QChartView::viewportEvent(event);
+}
+
+void TBaseChartFrm::_setScreenLook()
+{
+    QLinearGradient gradient(0.0, 0.0, 0.0, 1.0);
+    gradient.setCoordinateMode(QGradient::ObjectBoundingMode);
+    gradient.setColorAt(0.0, Qt::white);
+    gradient.setColorAt(1.0, GRADIENT_END);
+    Chart->setBackgroundBrush(gradient);
+    Chart->setTitle(QString());                  // the title shows beside the left axis
+    m_leftAxis->setTitleText(m_leftAxisTitle);
+    setFrameShape(QFrame::Panel);
+    setFrameShadow(QFrame::Sunken);
+}
+
+void TBaseChartFrm::_setPrintLook()
+{
+    Chart->setBackgroundBrush(Qt::white);
+    Chart->setTitle(m_title);
+    m_leftAxis->setTitleText(QString());
+    setFrameShape(QFrame::NoFrame);
+}
+
+bool TBaseChartFrm::_cursorInPlotArea() const
+{
+    return Chart->plotArea().contains(Chart->mapFromScene(mapToScene(m_lastMouse)));
+}
+
+int TBaseChartFrm::_parts(Qt::Orientation orientation) const
+{
+    // From the chart's size, which is set at once, unlike the plotting rectangle.
+    const QSizeF size = Chart->size().isEmpty() ? QSizeF(this->size()) : Chart->size();
+    if (orientation == Qt::Vertical)
+        return std::clamp(int((size.height() - ESTIMATED_AXES_ROOM) / LEFT_LABEL_ROOM), 1,
+                          AXIS_TICKS);
+    return std::clamp(int((size.width() - ESTIMATED_AXES_ROOM) / BOTTOM_LABEL_ROOM), 1,
+                      AXIS_TICKS);
+}
+
+void TBaseChartFrm::_relabel()
+{
+    _applyAxisLabels(m_leftAxis, m_leftRange, _parts(Qt::Vertical));
+    _applyAxisLabels(m_bottomAxis, m_bottomRange, _parts(Qt::Horizontal));
+}
+
+void TBaseChartFrm::_applyAxisLabels(QCategoryAxis *axis, sRange range, int parts)
+{
+    const double minimum = range.minimum;
+    const double maximum = range.maximum > range.minimum ? range.maximum : range.minimum + 1.0;
+    const QStringList old = axis->categoriesLabels();
+    for (const QString &label : old)
+        axis->remove(label);
+    const double step = niceStep(maximum - minimum, parts);
+    axis->setStartValue(minimum - step);             // so that a label may sit on the minimum
+    const double first = std::ceil(minimum / step - 1e-9);
+    for (int i = 0; i < MAX_AXIS_LABELS; ++i) {
+        const double value = (first + i) * step;
+        if (value > maximum + step * 1e-9)
+            break;
+        axis->append(axisLabel(value), value);
+    }
+    axis->setRange(minimum, maximum);
+}
+
+void TBaseChartFrm::_autoScale(double x, double y)
+{
+    const bool first = !m_hasPoints;
+    if (first) {
+        m_xMinimum = m_xMaximum = x;
+        m_yMinimum = m_yMaximum = y;
+        m_hasPoints = true;
+    }
+    const bool xGrows = first || x < m_xMinimum || x > m_xMaximum;
+    const bool yGrows = first || y < m_yMinimum || y > m_yMaximum;
+    m_xMinimum = std::min(m_xMinimum, x);
+    m_xMaximum = std::max(m_xMaximum, x);
+    m_yMinimum = std::min(m_yMinimum, y);
+    m_yMaximum = std::max(m_yMaximum, y);
+    if (m_bottomAutomatic && xGrows) {
+        m_bottomRange = {m_xMinimum, m_xMaximum};
+        _applyAxisLabels(m_bottomAxis, m_bottomRange, _parts(Qt::Horizontal));
+    }
+    if (m_leftAutomatic && yGrows) {
+        m_leftRange = {m_yMinimum, m_yMaximum};
+        _applyAxisLabels(m_leftAxis, m_leftRange, _parts(Qt::Vertical));
+    }
+}

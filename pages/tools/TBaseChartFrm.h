@@ -1,0 +1,101 @@
+#pragma once
+
+#include "qvntoolforms_export.h"
+
+#include <QChartView>
+#include <QPoint>
+#include <QString>
+#include <QStringList>
+
+class QCategoryAxis;
+class QLineSeries;
+class QPicture;
+
+// One line chart of a measurement page: a red curve on value axes labelled "0.###", with an
+// optional overlay of the curve's values under the mouse ("0.0").
+class QVNTOOLFORMS_EXPORT TBaseChartFrm : public QChartView
+{
+    Q_OBJECT
+
+public:
+    static constexpr int DESIGN_WIDTH = 428;
+    static constexpr int DESIGN_HEIGHT = 126;
+
+    explicit TBaseChartFrm(QWidget *owner);
+    ~TBaseChartFrm() override;
+
+    void setTitle(const QString &title);
+    QString title() const { return m_title; }
+    void addPoint(double x, double y);
+    void setLimitsLeftAxis(double minimum, double maximum);
+    void setLimitsBottomAxis(double minimum, double maximum);
+    void clear();
+    int pointCount() const;
+
+    void setMeasureActive(bool on) { m_measureActive = on; }
+    bool measureActive() const { return m_measureActive; }
+    void setShowCursorValues(bool on);
+    bool showCursorValues() const { return m_showCursorValues; }
+    void setPopupMenu(QMenu *menu) { m_popupMenu = menu; }
+    QMenu *popupMenu() const { return m_popupMenu; }
+
+    /// The chart in print look (white, title on top, no bevels) drawn into area; the screen
+    /// look is restored afterwards.
+    void renderPrintLook(const QRect &area, QPicture &picture);
+
+    /// The tick labels of the axes, lowest first.
+    QStringList leftAxisLabels() const;
+    QStringList bottomAxisLabels() const;
+    QString leftAxisTitle() const;
+    /// The overlay's x and y texts at the last mouse position; empty when no overlay shows.
+    QStringList cursorValueTexts() const;
+    QPoint lastMousePos() const { return m_lastMouse; }
+    /// Paint events of the chart's viewport so far.
+    int paintCount() const { return m_paintCount; }
+
+    /// The value as the axes label it.
+    static QString axisLabel(double value);
+
+protected:
+    void drawForeground(QPainter *painter, const QRectF &rect) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
+
+private:
+    void _setScreenLook();
+    void _setPrintLook();
+    bool _cursorInPlotArea() const;
+    struct sRange
+    {
+        double minimum = 0.0;
+        double maximum = 1.0;
+    };
+    int _parts(Qt::Orientation orientation) const;
+    void _relabel();
+    void _applyAxisLabels(QCategoryAxis *axis, sRange range, int parts);
+    void _autoScale(double x, double y);
+
+    QChart *Chart = nullptr;           // owned by the view
+    QLineSeries *Series1 = nullptr;    // owned by the chart
+    QCategoryAxis *m_leftAxis = nullptr;
+    QCategoryAxis *m_bottomAxis = nullptr;
+    QMenu *m_popupMenu = nullptr;      // borrowed: the page owns its menu
+
+    QString m_title;
+    QString m_leftAxisTitle;
+    bool m_measureActive = false;
+    bool m_showCursorValues = false;
+    bool m_leftAutomatic = true;
+    bool m_bottomAutomatic = true;
+    sRange m_leftRange;
+    sRange m_bottomRange;
+    bool m_hasPoints = false;
+    double m_xMinimum = 0.0;       // extents of the points, for the automatic axes
+    double m_xMaximum = 0.0;
+    double m_yMinimum = 0.0;
+    double m_yMaximum = 0.0;
+    QPoint m_lastMouse{-1, -1};
+    int m_paintCount = 0;
+};

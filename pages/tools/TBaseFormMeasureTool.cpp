@@ -1,0 +1,1320 @@
+#include "TBaseFormMeasureTool.h"
+
+#include "CGraph.h"
+#include "TCSpinButton.h"
+
+#include "CPageRefresh.h"
+
+#include "CCustomData.h"
+#include "CqvnDeviceOperations.h"
+#include "NSDataConst.h"
+#include "NSMD_UNI.h"
+
+#include "CMainFormMessages.h"
+#include "CPageRect.h"
+#include "CPrint.h"
+#include "CPrinterDevice.h"
+#include "CQtPrinterDevice.h"
+#include "CUserLevel.h"
+#include "NReportList.h"
+
+#include "TKQIntEdit.h"
+#include "TKQRealEdit.h"
+
+#include "NClock.h"
+#include "NMessageBox.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDate>
+#include <QEvent>
+#include <QFont>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLocale>
+#include <QMenu>
+#include <QPainter>
+#include <QPalette>
+#include <QPicture>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+
+namespace
+{
+constexpr int TAG_PAGE_CONTROL = 4210;
+constexpr int TAG_MOTOR_LIST = 23011;
+constexpr int TAG_STATE_MESSAGE_2 = 4113;
+constexpr int TAG_STATUS_LAMP_2 = 4114;
+constexpr int TAG_PARAMETERS = 4230;
+constexpr int TAG_TIMER_UPDATE = 4201;
+
+constexpr int HELP_INFO_PANEL = 12101;
+constexpr int HELP_CONVERTER = 12102;
+constexpr int HELP_MOTOR = 12103;
+constexpr int HELP_MESSAGE = 12104;
+constexpr int HELP_STATUS_LAMP = 12105;
+constexpr int HELP_START = 12132;
+constexpr int HELP_STOP = 12133;
+constexpr int HELP_CONVERTER_ON = 12134;
+constexpr int HELP_RESET = 12135;
+constexpr int HELP_DIRECTION = 12136;
+constexpr int HELP_CALIBRATE = 12137;
+
+constexpr int LAMP_WIDTH = 80;
+constexpr int LAMP_HEIGHT = 20;
+constexpr int SPLITTER_POSITION = 130;
+constexpr int EDIT_TIME_MINIMUM_S = 1;
+constexpr int EDIT_TIME_DEFAULT_S = 10;
+constexpr int EDIT_TIME_MAXIMUM_S = 3600;
+constexpr int MS_PER_S = 1000;
+constexpr int MOTOR_SET_COUNT = NSDataConst::MOTOR_SETS;
+constexpr int SAMPLES_PER_CLOCK_READ = 10;
+constexpr int SPEED_COMMAND_DIVISOR = 10;
+constexpr int LOW_BYTE = 0xFF;
+constexpr int ONE_MOTOR_WITH_SPEED_TABLE = 0x01;
+constexpr int MOTOR_FROM_PC = 1;
+constexpr int PERCENT = 100;
+constexpr double SECONDS_PER_MINUTE = 60.0;
+
+constexpr unsigned MAIN_TITLE = 0;
+constexpr unsigned MAIN_PROFILE = 3;
+constexpr unsigned MAIN_CURVES = 4;
+constexpr unsigned MAIN_LAMP_OK = 6;
+constexpr unsigned MAIN_LAMP_ERROR = 7;
+constexpr unsigned MAIN_STATUS = 8;
+constexpr unsigned MAIN_CONVERTER = 9;
+constexpr unsigned MAIN_MOTOR = 10;
+constexpr unsigned MAIN_MESSAGE = 11;
+constexpr unsigned INSTRUCTION_LEAVE = 0;
+constexpr unsigned MEASURE_TITLE = 0;
+constexpr unsigned MEASURE_DATE = 2;
+
+// The direct printout; millimetres go through the page rectangle.
+constexpr int PRINT_HEADING_POINTS = 16;
+constexpr int PRINT_BODY_POINTS = 10;
+constexpr int PRINT_HEADING_LINES = 3;
+constexpr int PRINT_PARAMETER_GAP_MM = 10;
+constexpr int PRINT_GRAPH_GAP_MM = 5;
+constexpr int PRINT_GRAPH_HEIGHT_MM = 60;
+constexpr int PRINT_GRAPHS_ON_FIRST_SHEET = 3;
+// The print look's frame: 0.4 of the printable width and 24 mm, enlarged 2.5 times when
+// printed. The chart is laid out in 1/240 inch of that frame, so on paper its fonts and
+// lines come out at their screen size (96 dpi x 2.5).
+constexpr double PRINT_PICTURE_WIDTH_SHARE = 0.4;
+constexpr int PRINT_PICTURE_HEIGHT_MM = 24;
+constexpr double PRINT_CHART_UNITS_PER_INCH = 240.0;
+// Charts go to the printer as images of at most this resolution.
+constexpr double PRINT_IMAGE_DOTS_PER_INCH = 300.0;
+constexpr int PRINT_MM_SAMPLE = 100;
+constexpr double MM_PER_INCH = 25.4;
+const QString PRINT_FONT = QStringLiteral("Arial");
+const QString LINE_HEIGHT_SAMPLE = QStringLiteral("H!");
+
+const QColor SILVER(192, 192, 192);
+const QColor LIME(0, 255, 0);
+const QColor OLIVE(128, 128, 0);
+const QColor SAMPLING_ON(0, 168, 0);
+const QColor SAMPLING_OFF(196, 0, 0);
+
+const QString MAIN = QStringLiteral("Main");
+const QString CONTROL = QStringLiteral("Control");
+const QString INSTRUCTION = QStringLiteral("Instruction");
+const QString MEASURE = QStringLiteral("Measure");
+
+void fill(QWidget *widget, const QColor &background, const QColor &text)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, background);
+    palette.setColor(QPalette::Button, background);
+    palette.setColor(QPalette::WindowText, text);
+    palette.setColor(QPalette::ButtonText, text);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
+void fillButtonFace(QWidget *widget)
+{
+    const QPalette standard = QApplication::palette();
+    fill(widget, standard.color(QPalette::Button), standard.color(QPalette::ButtonText));
+}
+
+template <typename T>
+T *named(T *widget, const char *name)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+QPushButton *makeButton(QWidget *parent, const char *name)
+{
+    return named(new QPushButton(parent), name);
+}
+
+QLabel *makeLabel(QWidget *parent, const char *name)
+{
+    return named(new QLabel(parent), name);
+}
+
+QFrame *makePanel(QWidget *parent, const char *name)
+{
+    auto *panel = named(new QFrame(parent), name);
+    panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    return panel;
+}
+
+QLabel *makeLamp(QWidget *parent, const char *name)
+{
+    QLabel *lamp = makeLabel(parent, name);
+    lamp->setFixedSize(LAMP_WIDTH, LAMP_HEIGHT);
+    lamp->setAlignment(Qt::AlignCenter);
+    lamp->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    fill(lamp, SILVER, Qt::white);
+    return lamp;
+}
+
+void copyLamp(const QLabel *from, QLabel *to)
+{
+    to->setPalette(from->palette());
+    to->setAutoFillBackground(true);
+    to->setText(from->text());
+}
+
+/// The printer's vertical pixels per millimetre; 0 without a printer.
+double pixelsPerMm(const CPageRect &page)
+{
+    return std::max(0, page.getVDistance(PRINT_MM_SAMPLE)) / double(PRINT_MM_SAMPLE);
+}
+} // namespace
+
+TBaseFormMeasureTool::TBaseFormMeasureTool(QWidget *owner, CqvnDeviceOperations *device,
+                                           CCustomData *data)
+    : TBaseFormTool(owner)
+    , m_data(data)
+    , m_device(device)
+{
+    _buildControls();
+    setSectionTitle(PanelCtrlTitle);
+    setBackGroundPanel(BGProfile);
+    setBackGroundPanel(BGControl);
+    setBackPanel(PanelBackCtrl);
+    setBackPanel(BackPanelInfo1);
+    setBackPanel(BackPanelInfo2);
+    PageCtrlCurve->setCurrentIndex(0);
+    _setDirectionImage(DIRECTION_NEUTRAL);
+    BtnCtrlDirection->hide();
+    m_graphs = std::make_unique<CGraph>(PaneGraph);
+    SplitterPanel->setSizes({0, SplitterPanel->width()});
+    // The variants are not made yet: their constructors load the file again with their texts.
+    (void)_loadTexts(LANGUAGE_OF_OPTIONS, false);
+    if (qApp)
+        qApp->installEventFilter(this);
+}
+
+TBaseFormMeasureTool::~TBaseFormMeasureTool()
+{
+    TimerUpdate->stop();
+    TimerData->stop();
+    m_graphs.reset();
+    _deleteValueBuffer();
+}
+
+int TBaseFormMeasureTool::changeFormTextFile(EGLanguage language)
+{
+    return _loadTexts(language, true);
+}
+
+int TBaseFormMeasureTool::_loadTexts(EGLanguage language, bool withVariant)
+{
+    if (getFormTextFile(QString::fromLatin1(TEXT_FILE), language) != 0)
+        return 1;
+    _initBaseTexte();
+    if (withVariant)
+        _initTexte();
+    _setBaseHelpContext();
+    if (withVariant)
+        _setHelpContext();
+    setFontCharset(this, EGLanguage(rntValue(E_RNT_LANGUAGE)));
+    return 0;
+}
+
+void TBaseFormMeasureTool::changedMotor(int)
+{
+}
+
+void TBaseFormMeasureTool::setMaxVoltage(int voltage)
+{
+    m_maxVoltage = voltage;
+}
+
+int TBaseFormMeasureTool::getPercentVoltage(int voltage) const
+{
+    if (m_maxVoltage <= 0)
+        return 1;
+    return voltage * PERCENT / m_maxVoltage;
+}
+
+bool TBaseFormMeasureTool::hideQuery()
+{
+    if (!BtnSave->isEnabled() || BtnSend->isEnabled())
+        return true;
+    const EMsgResult answer
+        = NMessageBox::show(QCoreApplication::applicationName(),
+                            getFormText(INSTRUCTION, INSTRUCTION_LEAVE),
+                            EMsgButtons::YesNoCancel, EMsgIcon::Question);
+    if (answer == EMsgResult::Yes) {
+        BtnSave->click();
+        return true;
+    }
+    if (answer != EMsgResult::No)
+        return false;
+    const int motor = trialMotorSet();
+    const int restored = runDeviceOperation(m_device, [motor](CqvnDeviceOperations &device) {
+        return device.writeMotorDataToDevice(motor);
+    });
+    if (restored != 0) {
+        // the drive goes on with values that are stored nowhere: say so
+        sendMessage(CMainFormMessages::WM_STATUS_TEXT, STATUS_RESTORE_FAILED,
+                    CMainFormMessages::statusLParam(E_STATE_ERROR, true));
+        return true;
+    }
+    (void)runDeviceOperation(m_device, [](CqvnDeviceOperations &device) {
+        return device.saveMotorDataInDevice();
+    });
+    BtnSend->setEnabled(false);
+    BtnSave->setEnabled(false);
+    setTrialMotorSet(-1);
+    return true;
+}
+
+void TBaseFormMeasureTool::setPrinterChooser(FPrinterChooser chooser)
+{
+    m_choosePrinter = std::move(chooser);
+}
+
+void TBaseFormMeasureTool::printMeasure(CPrinterDevice &printer)
+{
+    const std::unique_ptr<CPageRect> page = CPageRect::fromPrinter(printer);
+    if (!page)
+        return;
+    int y = page->getTop();
+    printer.setJobTitle(_printTitle());
+    if (!printer.beginDoc())
+        return;
+    QFont font(PRINT_FONT, PRINT_HEADING_POINTS);
+    font.setBold(true);
+    printer.setFont(font);
+    printer.drawText(page->getLeft(), y, CbActMotor->currentText());
+    font.setPointSize(PRINT_BODY_POINTS);
+    font.setBold(false);
+    printer.setFont(font);
+    y += PRINT_HEADING_LINES * printer.textHeight(LINE_HEIGHT_SAMPLE);
+    (void)setParamToPrinter(&printer, page.get(), y);
+    y += page->getVPixel(PRINT_PARAMETER_GAP_MM);
+
+    const int graphs = m_graphs ? m_graphs->getGraphCnt() : 0;
+    int bottom = y;
+    for (int graph = 0; graph < graphs; ++graph) {
+        int top = bottom + page->getVPixel(PRINT_GRAPH_GAP_MM);
+        if (graph == 0) {
+            top = y;
+        } else if (graph == PRINT_GRAPHS_ON_FIRST_SHEET) {
+            (void)printer.newPage();
+            top = page->getTop() + page->getVPixel(PRINT_GRAPH_GAP_MM);
+        }
+        bottom = top + page->getVPixel(PRINT_GRAPH_HEIGHT_MM);
+        (void)setGraphToPrinter(&printer, page.get(),
+                                QRect(page->getLeft(), top, page->getRight() - page->getLeft(),
+                                      bottom - top),
+                                graph);
+    }
+    (void)printer.endDoc();
+}
+
+int TBaseFormMeasureTool::setParamToPrinter(CPrinterDevice *, CPageRect *, int &)
+{
+    return 0;
+}
+
+int TBaseFormMeasureTool::drawParamOnPrinter(CPrinterDevice *canvas, CPageRect *page, int y,
+                                             const QString &label, const QString &value)
+{
+    if (!canvas || !page)
+        return 0;
+    canvas->drawText(page->getLeft(), y, label);
+    canvas->drawText(page->getHPixel(PRINT_PAGE_LEFTV), y, value);
+    return 0;
+}
+
+int TBaseFormMeasureTool::getGraph(CPageRect *page, QPicture &picture, int graph)
+{
+    if (!page || !m_graphs)
+        return 1;
+    const double perMm = pixelsPerMm(*page);
+    if (perMm <= 0.0)
+        return 1;
+    const QSize frame(int(std::trunc(PRINT_PICTURE_WIDTH_SHARE * page->getWidth())),
+                      page->getVPixel(PRINT_PICTURE_HEIGHT_MM));
+    if (frame.width() <= 0 || frame.height() <= 0)
+        return 1;
+    const double chartUnits = PRINT_CHART_UNITS_PER_INCH / MM_PER_INCH / perMm;
+    const QRect area(0, 0, int(std::lround(frame.width() * chartUnits)),
+                     int(std::lround(frame.height() * chartUnits)));
+    const int result = m_graphs->getMetaFile(graph, area, picture);
+    if (result == 0)
+        picture.setBoundingRect(area);
+    return result;
+}
+
+int TBaseFormMeasureTool::setGraphToPrinter(CPrinterDevice *printer, CPageRect *page,
+                                            const QRect &area, int graph)
+{
+    if (!printer)
+        return 1;
+    QPicture picture;
+    if (getGraph(page, picture, graph) != 0)
+        return 0;
+    const double dotsPerMm = PRINT_IMAGE_DOTS_PER_INCH / MM_PER_INCH;
+    const double scale = std::min(1.0, dotsPerMm / pixelsPerMm(*page));
+    const QSize size(std::max(1, int(std::lround(area.width() * scale))),
+                     std::max(1, int(std::lround(area.height() * scale))));
+    printer->drawImage(area, pictureImage(picture, size));
+    return 0;
+}
+
+int TBaseFormMeasureTool::getHeaderPrintList(QStringList *list)
+{
+    if (!list)
+        return 1;
+    const QString today = QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat);
+    *list << getFormText(MEASURE, MEASURE_TITLE) + u'=' + NReportList::TITLE_0;
+    *list << getFormText(MEASURE, MEASURE_DATE) + u' ' + today + u'=' + NReportList::TITLE_2;
+    return 0;
+}
+
+int TBaseFormMeasureTool::getParmPrintList(QStringList *list)
+{
+    return list ? _getParmPrintList(list) : 1;
+}
+
+int TBaseFormMeasureTool::getGraphPrintList(QList<QPicture> *list)
+{
+    return list ? _getGraphPrintList(list) : 1;
+}
+
+QImage TBaseFormMeasureTool::pictureImage(const QPicture &picture, const QSize &size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    const QRect frame = picture.boundingRect();
+    if (image.isNull() || frame.isEmpty())
+        return image;
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.scale(size.width() / double(frame.width()), size.height() / double(frame.height()));
+    painter.translate(-frame.topLeft());
+    painter.drawPicture(0, 0, picture);
+    return image;
+}
+
+bool TBaseFormMeasureTool::_canPrint()
+{
+    const bool modified = (wduValue(E_WDU_MODIFIED) & LOW_BYTE) == DATA_SET_MODIFIED;
+    if (!BtnSend->isEnabled() && !modified)
+        return true;
+    return NMessageBox::show(QCoreApplication::applicationName(),
+                             getFormText(INSTRUCTION, INSTRUCTION_PRINT), EMsgButtons::OkCancel,
+                             EMsgIcon::Information)
+           == EMsgResult::Ok;
+}
+
+int TBaseFormMeasureTool::_getParmPrintList(QStringList *list)
+{
+    return list ? 0 : 1;
+}
+
+int TBaseFormMeasureTool::_getGraphPrintList(QList<QPicture> *list)
+{
+    if (!list)
+        return 1;
+    const std::unique_ptr<CPageRect> page
+        = m_currentPrinter ? CPageRect::fromPrinter(*m_currentPrinter) : nullptr;
+    if (!page || !m_graphs)
+        return 0;
+    for (int graph = 0; graph < m_graphs->getGraphCnt(); ++graph) {
+        QPicture picture;
+        if (getGraph(page.get(), picture, graph) == 0)
+            list->append(picture);
+    }
+    return 0;
+}
+
+int TBaseFormMeasureTool::createGraphs(int count)
+{
+    if (!m_graphs)
+        return 1;
+    const int result = m_graphs->setGraphCnt(count);
+    for (int graph = 0; graph < m_graphs->getGraphCnt(); ++graph)
+        (void)m_graphs->setMenuToGraph(graph, PopupMenu);
+    m_graphCount = count;
+    m_graphs->resizeGraphs();
+    return result;
+}
+
+int TBaseFormMeasureTool::setGraphTitle(int graph, const QString &title)
+{
+    return m_graphs ? m_graphs->setGraphTitle(graph, title) : 1;
+}
+
+int TBaseFormMeasureTool::clearGraph(int graph)
+{
+    return m_graphs ? m_graphs->clearGraph(graph) : 1;
+}
+
+int TBaseFormMeasureTool::showGraph(int graph)
+{
+    return m_graphs ? m_graphs->showGraph(graph) : 1;
+}
+
+int TBaseFormMeasureTool::hideGraph(int graph)
+{
+    return m_graphs ? m_graphs->hideGraph(graph) : 1;
+}
+
+int TBaseFormMeasureTool::addf64XY(int graph, double x, double y)
+{
+    return m_graphs ? m_graphs->addf64XY(graph, x, y) : 0;
+}
+
+int TBaseFormMeasureTool::setLimitsLeftAxis(int graph, double minimum, double maximum)
+{
+    return m_graphs ? m_graphs->setLimitsLeftAxis(graph, minimum, maximum) : 1;
+}
+
+int TBaseFormMeasureTool::setLimitsBottomAxis(int graph, double minimum, double maximum)
+{
+    return m_graphs ? m_graphs->setLimitsBottomAxis(graph, minimum, maximum) : 1;
+}
+
+void TBaseFormMeasureTool::initMeasure()
+{
+    for (int graph = 0; graph < m_graphCount; ++graph)
+        (void)clearGraph(graph);
+    m_sampleTime = 0;
+    m_nextRowToDraw = 0;
+    m_sampleCount = 0;
+    m_startTick = quint32(NClock::tickCount().count());
+    _deleteValueBuffer();
+    m_valueBuffer = std::make_unique<QList<ValueRow>>();
+}
+
+void TBaseFormMeasureTool::startDataTimer()
+{
+    TimerData->start();
+    if (m_graphs)
+        m_graphs->setMeasureActive(true);
+}
+
+void TBaseFormMeasureTool::stopDataTimer()
+{
+    TimerData->stop();
+    if (m_graphs)
+        m_graphs->setMeasureActive(false);
+}
+
+bool TBaseFormMeasureTool::isSampling() const
+{
+    return TimerData->isActive();
+}
+
+void TBaseFormMeasureTool::setGraphScale(int motor)
+{
+    stopDataTimer();
+    m_measureTime = getMeasureTime(motor);
+    _setAllBottomAxes(m_measureTime / double(MS_PER_S));
+}
+
+int TBaseFormMeasureTool::getMeasureTime(int motor) const
+{
+    if (!CBAutomatic->isChecked())
+        return EditTime->value() * MS_PER_S;
+    const double acceleration
+        = m_data ? m_data->getUniData(NSMD_UNI::ACCL, motor).getNumber() : 0.0;
+    const double seconds = acceleration != 0.0
+                               ? EditSetSpeed->GetValue() / acceleration / SECONDS_PER_MINUTE
+                               : 1.0;
+    return int(std::trunc(seconds * MS_PER_S)) + MS_PER_S;
+}
+
+void TBaseFormMeasureTool::getDrawTimeValue(int &time)
+{
+    ++m_sampleCount;
+    if (m_sampleCount % SAMPLES_PER_CLOCK_READ != 0)
+        time = m_sampleTime + TimerData->interval();
+    else
+        time = int(quint32(NClock::tickCount().count()) - m_startTick);
+}
+
+int TBaseFormMeasureTool::getMeasureResults(QList<ValueRow> *rows)
+{
+    if (!rows || !m_valueBuffer)
+        return 1;
+    if (m_nextRowToDraw > m_valueBuffer->size())
+        m_nextRowToDraw = 0;
+    for (qsizetype row = m_nextRowToDraw; row < m_valueBuffer->size(); ++row)
+        rows->append(m_valueBuffer->at(row));
+    m_nextRowToDraw = int(m_valueBuffer->size());
+    return 0;
+}
+
+int TBaseFormMeasureTool::drawMeasureValues(int count)
+{
+    if (!m_valueBuffer || PageCtrlCurve->currentWidget() != TabSheetCurve || !isSampling())
+        return 1;
+    QList<ValueRow> rows;
+    (void)getMeasureResults(&rows);
+    for (const ValueRow &row : rows) {
+        for (int graph = 0; graph < count && graph + 1 < row.size(); ++graph)
+            (void)addf64XY(graph, row[0], row[graph + 1]);
+    }
+    return 0;
+}
+
+void TBaseFormMeasureTool::setMotorList()
+{
+    CbActMotor->clear();
+    const int sets = (wduValue(E_WDU_CONFIG_WORD) & ONE_MOTOR_WITH_SPEED_TABLE) != 0
+                         ? 1
+                         : MOTOR_SET_COUNT;
+    for (int set = 0; set < sets; ++set)
+        CbActMotor->addItem(m_data ? m_data->getUniData(NSMD_UNI::NAME, set).getText()
+                                   : QString());
+}
+
+void TBaseFormMeasureTool::TimerUpdateTimer()
+{
+    const QPalette standard = QApplication::palette();
+    if (rntValue(E_RNT_ONLINE) != 1) {
+        LabelStateMsg1->setText(QStringLiteral("Offline"));
+        LabelStateMsg2->setText(QStringLiteral("Offline"));
+        fill(LabelInfoStatus, SILVER, Qt::white);
+        LabelInfoStatus->setText(getFormText(MAIN, MAIN_LAMP_ERROR));
+        copyLamp(LabelInfoStatus, LabelInfoStatus2);
+        for (QPushButton *button : {BtnCtrlStartOn, BtnCtrlStopOn, BtnCtrlConvOn,
+                                    BtnCtrlDirection})
+            fillButtonFace(button);
+        PageCtrlCurve->setEnabled(false);
+        PanelBackCtrl->setEnabled(false);
+        return;
+    }
+    PageCtrlCurve->setEnabled(true);
+    PanelBackCtrl->setEnabled(true);
+    LabelInfoConv->setText(m_data->getData(E_WDU_DEVICE_TYPE).getText());
+    const unsigned code = unsigned(rntValue(E_RNT_ERROR_NUMBER));
+    LabelStateMsg1->setText(_errorText(code));
+    LabelStateMsg2->setText(_errorText(code));
+
+    if (rntValue(E_RNT_ERROR_PENDING) == 1) {
+        fill(LabelInfoStatus, Qt::red, Qt::white);
+        LabelInfoStatus->setText(getFormText(MAIN, MAIN_LAMP_ERROR));
+    } else {
+        fill(LabelInfoStatus, LIME, Qt::black);
+        LabelInfoStatus->setText(getFormText(MAIN, MAIN_LAMP_OK));
+    }
+    copyLamp(LabelInfoStatus, LabelInfoStatus2);
+
+    const int activeMotor = rntValue(E_RNT_MOTOR_SET);
+    if (wduValue(E_WDU_ADV_SOURCE_MOTOR_SELECT) == 0 && activeMotor != CbActMotor->currentIndex()) {
+        CbActMotor->setCurrentIndex(activeMotor);
+        changedMotor(activeMotor);
+    }
+
+    if (rntValue(E_RNT_CONVERTER_ENABLED) != 0) {
+        fill(BtnCtrlConvOn, Qt::blue, Qt::white);
+    } else {
+        fillButtonFace(BtnCtrlConvOn);
+        m_startMemory = false;
+    }
+
+    if (rntValue(E_RNT_DRIVE_RUNNING) == 1) {
+        fill(BtnCtrlStartOn, LIME, Qt::white);
+        fillButtonFace(BtnCtrlStopOn);
+    } else {
+        if (!m_startMemory && CBAutomatic->isChecked())
+            stopDataTimer();
+        fillButtonFace(BtnCtrlStartOn);
+        fill(BtnCtrlStopOn, Qt::red, Qt::white);
+    }
+
+    if (isSampling()) {
+        fill(BtnStart, SAMPLING_ON, Qt::white);
+        fillButtonFace(BtnStop);
+    } else {
+        fillButtonFace(BtnStart);
+        fill(BtnStop, SAMPLING_OFF, Qt::white);
+    }
+    AcPrintDlg->setEnabled(!isSampling());
+
+    const auto fromSource = [this](CWduData id) { return (wduValue(id) & LOW_BYTE) != 0; };
+    BtnCtrlStartOn->setEnabled(fromSource(E_WDU_ADV_SOURCE_START));
+    BtnCtrlStopOn->setEnabled(fromSource(E_WDU_ADV_SOURCE_START));
+    BtnCtrlConvOn->setEnabled(fromSource(E_WDU_ADV_SOURCE_ENABLE));
+    BtnCtrlDirection->setEnabled(fromSource(E_WDU_ADV_SOURCE_DIRECTION));
+    CbActMotor->setEnabled(fromSource(E_WDU_ADV_SOURCE_MOTOR_SELECT));
+}
+
+void TBaseFormMeasureTool::TimerDataTimer()
+{
+    recordSample({});
+}
+
+void TBaseFormMeasureTool::recordSample(const ValueRow &channels)
+{
+    if (!m_valueBuffer) {
+        stopDataTimer();
+        return;
+    }
+    if (m_sampleTime >= m_measureTime) {
+        if (CBAutomatic->isChecked())
+            stopDataTimer();
+        else
+            initMeasure();
+        return;
+    }
+    ValueRow row;
+    row.reserve(m_graphCount + 1);
+    row << m_sampleTime * 0.001 << std::abs(double(rntValue(E_RNT_SPEED)));
+    for (int channel = 0; row.size() < m_graphCount + 1; ++channel)
+        row << (channel < channels.size() ? channels[channel] : 0.0);
+    m_valueBuffer->append(row);
+    getDrawTimeValue(m_sampleTime);
+}
+
+void TBaseFormMeasureTool::CbActMotorClick()
+{
+    const int activeMotor = rntValue(E_RNT_MOTOR_SET);
+    if (rntValue(E_RNT_CONVERTER_ENABLED) != 0
+        || wduValue(E_WDU_ADV_SOURCE_MOTOR_SELECT) != MOTOR_FROM_PC) {
+        sendMessage(CMainFormMessages::WM_STATUS_TEXT, STATUS_MOTOR_REFUSED,
+                    CMainFormMessages::statusLParam(E_STATE_ERROR, true));
+        CbActMotor->setCurrentIndex(activeMotor);
+        return;
+    }
+    const int motor = CbActMotor->currentIndex();
+    if (motor < 0 || motor == activeMotor)
+        return;
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    (void)sendCommand(CMD_SELECT_MOTOR, QByteArray(1, char(motor)));
+    EditSetSpeed->SetMaxRange(m_data->getUniData(NSMD_UNI::NMAX, motor).getInt());
+    setGraphScale(motor);
+    changedMotor(motor);
+    QGuiApplication::restoreOverrideCursor();
+}
+
+void TBaseFormMeasureTool::BtnCtrlStartOffClick()
+{
+    if (rntValue(E_RNT_CONVERTER_ENABLED) == 0 || rntValue(E_RNT_DRIVE_RUNNING) != 0)
+        return;
+    if (CBAutomatic->isChecked()) {
+        stopDataTimer();
+        initMeasure();
+        startDataTimer();
+    }
+    m_startMemory = true;
+    if (rntValue(E_RNT_DRIVE_RUNNING) == 0)
+        (void)sendCommand(CMD_START);
+    const int reference = EditSetSpeed->GetValue() / SPEED_COMMAND_DIVISOR;
+    QByteArray speed;
+    speed.append(char((reference >> 8) & LOW_BYTE)).append(char(reference & LOW_BYTE));
+    (void)sendCommand(CMD_SPEED_REFERENCE, speed);
+}
+
+void TBaseFormMeasureTool::BtnCtrlStopOnClick()
+{
+    if (CBAutomatic->isChecked())
+        stopDataTimer();
+    m_startMemory = false;
+    (void)sendCommand(CMD_STOP);
+}
+
+void TBaseFormMeasureTool::BtnCtrlConvOnClick()
+{
+    (void)sendCommand(rntValue(E_RNT_CONVERTER_ENABLED) == 0 ? CMD_CONVERTER_ON
+                                                             : CMD_CONVERTER_OFF);
+}
+
+void TBaseFormMeasureTool::BtnCtrlResetClick()
+{
+    (void)sendCommand(CMD_RESET);
+}
+
+void TBaseFormMeasureTool::BtnCtrlDirectionClick()
+{
+    if (rntValue(E_RNT_DRIVE_RUNNING) != 0 || !m_data)
+        return;
+    const bool toRight = rntValue(E_RNT_DIRECTION) == 0;
+    _setDirectionImage(toRight ? DIRECTION_RIGHT : DIRECTION_LEFT);
+    (void)m_data->setRntData(E_RNT_DIRECTION, CEditValue(toRight ? 1 : 0));
+}
+
+void TBaseFormMeasureTool::CBAutomaticClick()
+{
+    if (CBAutomatic->isChecked()) {
+        GBCtrl->hide();
+        setGraphScale(rntValue(E_RNT_MOTOR_SET));
+    } else {
+        GBCtrl->show();
+        EditTimeChange();
+    }
+}
+
+void TBaseFormMeasureTool::EditTimeChange()
+{
+    _setAllBottomAxes(EditTime->value());
+    m_measureTime = getMeasureTime(0);
+}
+
+void TBaseFormMeasureTool::BtnStartClick()
+{
+    if (isSampling())
+        return;
+    initMeasure();
+    startDataTimer();
+}
+
+void TBaseFormMeasureTool::BtnStopClick()
+{
+    if (isSampling())
+        stopDataTimer();
+}
+
+void TBaseFormMeasureTool::PageCtrlCurveResize()
+{
+    if (m_graphs)
+        m_graphs->resizeGraphs();
+}
+
+bool TBaseFormMeasureTool::EditSetSpeedKeyDown(int key)
+{
+    switch (key) {
+    case Qt::Key_PageUp:
+        for (int step = 0; step < SPEED_PAGE_STEPS; ++step)
+            UpDownSpeedUpClick();
+        return true;
+    case Qt::Key_PageDown:
+        for (int step = 0; step < SPEED_PAGE_STEPS; ++step)
+            UpDownSpeedDownClick();
+        return true;
+    case Qt::Key_Up:
+        UpDownSpeedUpClick();
+        return true;
+    case Qt::Key_Down:
+        UpDownSpeedDownClick();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TBaseFormMeasureTool::EditSetSpeedValueChanged()
+{
+    setGraphScale(rntValue(E_RNT_MOTOR_SET));
+}
+
+void TBaseFormMeasureTool::UpDownSpeedUpClick()
+{
+    const int value = EditSetSpeed->GetValue();
+    if (value + SPEED_STEP > EditSetSpeed->MaxRange())
+        return;
+    EditSetSpeed->SetValue(value + SPEED_STEP);
+    setGraphScale(rntValue(E_RNT_MOTOR_SET));
+}
+
+void TBaseFormMeasureTool::UpDownSpeedDownClick()
+{
+    const int value = EditSetSpeed->GetValue();
+    if (value < SPEED_STEP)
+        return;
+    EditSetSpeed->SetValue(value - SPEED_STEP);
+    setGraphScale(rntValue(E_RNT_MOTOR_SET));
+}
+
+void TBaseFormMeasureTool::ACCursorValuesExecute()
+{
+    if (m_graphs)
+        (void)m_graphs->showValuesOnCursor(ACCursorValues->isChecked());
+}
+
+void TBaseFormMeasureTool::AppEventsShortCutShortCut(int key, bool &handled)
+{
+    if (handled || !isVisible())
+        return;
+    QPushButton *button = nullptr;
+    switch (key) {
+    case Qt::Key_F6: button = BtnCtrlStartOn; break;
+    case Qt::Key_F7: button = BtnCtrlStopOn; break;
+    case Qt::Key_F8: button = BtnCtrlConvOn; break;
+    case Qt::Key_F9: button = BtnCtrlReset; break;
+    case Qt::Key_F10: button = BtnCtrlCalibrate; break;
+    case Qt::Key_F11: button = BtnCtrlDirection; break;
+    default: return;
+    }
+    _clickIfAllowed(button);
+    handled = true;
+}
+
+void TBaseFormMeasureTool::FormHide()
+{
+    TimerUpdate->stop();
+}
+
+void TBaseFormMeasureTool::OnUpClick(QObject *sender)
+{
+    changeEditValue(_realEditOf(sender), 1.0);
+}
+
+void TBaseFormMeasureTool::OnDownClick(QObject *sender)
+{
+    changeEditValue(_realEditOf(sender), -1.0);
+}
+
+bool TBaseFormMeasureTool::OnKeyDown(QObject *sender, int key)
+{
+    constexpr double PAGE_STEP = 10.0;
+    constexpr double LINE_STEP = 1.0;
+    TKQRealEdit *edit = _realEditOf(sender);
+    switch (key) {
+    case Qt::Key_PageUp: changeEditValue(edit, PAGE_STEP); return true;
+    case Qt::Key_PageDown: changeEditValue(edit, -PAGE_STEP); return true;
+    case Qt::Key_Up: changeEditValue(edit, LINE_STEP); return true;
+    case Qt::Key_Down: changeEditValue(edit, -LINE_STEP); return true;
+    default: return false;
+    }
+}
+
+void TBaseFormMeasureTool::changeEditValue(TKQRealEdit *edit, double delta)
+{
+    if (!edit)
+        return;
+    double value = edit->GetValue() + delta;
+    if (value >= edit->upperLimit())
+        value = edit->upperLimit();
+    else if (value < edit->lowerLimit())
+        value = edit->lowerLimit();
+    edit->SetValue(value);
+    emit edit->OnValueChanged(edit, value, RE_Error::NoError);
+}
+
+void TBaseFormMeasureTool::AcPrintDlgExecute()
+{
+    _print([this](CPrinterDevice &printer) { printMeasure(printer); });
+}
+
+void TBaseFormMeasureTool::AcPrintAdvDlgExecute()
+{
+    _print([this](CPrinterDevice &) {
+        (void)sendMessage(CMainFormMessages::WM_PRINT_MEASURE, 0, 0);
+    });
+}
+
+void TBaseFormMeasureTool::_print(const FPrintJob &job)
+{
+    if (!_canPrint())
+        return;
+    _choosePrinter([this, &job](CPrinterDevice &printer) {
+        m_currentPrinter = &printer;
+        if (m_graphs)
+            (void)m_graphs->showValuesOnCursor(false);
+        job(printer);
+        if (m_graphs)
+            (void)m_graphs->showValuesOnCursor(ACCursorValues->isChecked());
+        m_currentPrinter = nullptr;
+    });
+}
+
+void TBaseFormMeasureTool::_choosePrinter(const FPrintJob &job)
+{
+    if (m_choosePrinter) {
+        m_choosePrinter(job);
+        return;
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintDialog dialog(&printer, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    CQtPrinterDevice device(printer, CPrint().pdfFileName(_printTitle()));
+    job(device);
+}
+
+QString TBaseFormMeasureTool::_printTitle() const
+{
+    return PanelFormTitle->text() + QStringLiteral(" - ") + CbActMotor->currentText();
+}
+
+void TBaseFormMeasureTool::_deleteValueBuffer()
+{
+    m_valueBuffer.reset();
+}
+
+int TBaseFormMeasureTool::trialMotorSet() const
+{
+    return m_trialMotorSet >= 0 ? m_trialMotorSet : rntValue(E_RNT_MOTOR_SET);
+}
+
+int TBaseFormMeasureTool::rntValue(int id) const
+{
+    return m_data ? m_data->getRntData(ERunTimeData(id)).getInt() : 0;
+}
+
+int TBaseFormMeasureTool::wduValue(int id) const
+{
+    return m_data ? m_data->getData(CWduData(id)).getInt() : 0;
+}
+
+int TBaseFormMeasureTool::sendCommand(quint8 index, const QByteArray &data)
+{
+    return runDeviceOperation(m_device, [index, &data](CqvnDeviceOperations &device) {
+        return device.setDeviceData(index, data);
+    });
+}
+
+bool TBaseFormMeasureTool::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (type == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key >= Qt::Key_F6 && key <= Qt::Key_F11) {
+            bool handled = false;
+            AppEventsShortCutShortCut(key, handled);
+            if (handled)
+                return true;
+        }
+        if (watched == EditSetSpeed && EditSetSpeedKeyDown(key))
+            return true;
+    }
+    if (watched == PaneGraph && type == QEvent::Resize)
+        PageCtrlCurveResize();
+    return TBaseFormTool::eventFilter(watched, event);
+}
+
+void TBaseFormMeasureTool::_buildControls()
+{
+    auto *page = new QVBoxLayout(PanelBackGround);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->setSpacing(0);
+    PageCtrlCurve = named(new QTabWidget(PanelBackGround), "PageCtrlCurve");
+    CUserLevel::setTag(PageCtrlCurve, TAG_PAGE_CONTROL);
+    page->addWidget(PageCtrlCurve, 1);
+    _buildProfileTab();
+    _buildCurveTab();
+    _buildBottomPanel();
+    page->addWidget(PanelBackCtrl);
+    _buildActions();
+
+    TimerUpdate = new CPageRefresh(this, m_data, std::chrono::milliseconds(UPDATE_INTERVAL_MS),
+                                   [this](const CCustomData &) { TimerUpdateTimer(); });
+    TimerUpdate->setObjectName(QStringLiteral("TimerUpdate"));
+    TimerUpdate->stop();
+    CUserLevel::setTag(TimerUpdate, TAG_TIMER_UPDATE);
+    TimerData = named(new QTimer(this), "TimerData");
+    TimerData->setInterval(DATA_INTERVAL_MS);
+    connect(TimerData, &QTimer::timeout, this, &TBaseFormMeasureTool::TimerDataTimer);
+}
+
+void TBaseFormMeasureTool::_buildProfileTab()
+{
+    TabSheetProfile = named(new QWidget(PageCtrlCurve), "TabSheetProfile");
+    PageCtrlCurve->addTab(TabSheetProfile, QStringLiteral("Profile"));
+    auto *tab = new QVBoxLayout(TabSheetProfile);
+    tab->setContentsMargins(0, 0, 0, 0);
+    BGProfile = named(new QFrame(TabSheetProfile), "BGProfile");
+    tab->addWidget(BGProfile);
+    auto *column = new QVBoxLayout(BGProfile);
+
+    BackPanelInfo1 = makePanel(BGProfile, "BackPanelInfo1");
+    auto *info = new QGridLayout(BackPanelInfo1);
+    PanelStatusTitle = makeLabel(BackPanelInfo1, "PanelStatusTitle");
+    setSectionTitle(PanelStatusTitle);
+    info->addWidget(PanelStatusTitle, 0, 0, 1, 3);
+    LInfoConverter = makeLabel(BackPanelInfo1, "LInfoConverter");
+    LabelInfoConv = makeLabel(BackPanelInfo1, "LabelInfoConv");
+    info->addWidget(LInfoConverter, 1, 0);
+    info->addWidget(LabelInfoConv, 1, 1, 1, 2);
+    LInfoMotor = makeLabel(BackPanelInfo1, "LInfoMotor");
+    CbActMotor = named(new QComboBox(BackPanelInfo1), "CbActMotor");
+    CUserLevel::setTag(CbActMotor, TAG_MOTOR_LIST);
+    connect(CbActMotor, &QComboBox::activated, this, &TBaseFormMeasureTool::CbActMotorClick);
+    info->addWidget(LInfoMotor, 2, 0);
+    info->addWidget(CbActMotor, 2, 1, 1, 2);
+    LInfoMsg = makeLabel(BackPanelInfo1, "LInfoMsg");
+    LabelStateMsg1 = makeLabel(BackPanelInfo1, "LabelStateMsg1");
+    LabelInfoStatus = makeLamp(BackPanelInfo1, "LabelInfoStatus");
+    info->addWidget(LInfoMsg, 3, 0);
+    info->addWidget(LabelStateMsg1, 3, 1);
+    info->addWidget(LabelInfoStatus, 3, 2);
+    info->setColumnStretch(1, 1);
+    column->addWidget(BackPanelInfo1);
+
+    PanelParam = makePanel(BGProfile, "PanelParam");
+    CUserLevel::setTag(PanelParam, TAG_PARAMETERS);
+    auto *parameters = new QGridLayout(PanelParam);
+    PanelParamTitle = makeLabel(PanelParam, "PanelParamTitle");
+    setSectionTitle(PanelParamTitle);
+    parameters->addWidget(PanelParamTitle, 0, 0, 1, 4);
+    EditSetSpeedL = makeLabel(PanelParam, "EditSetSpeedL");
+    EditSetSpeed = named(new TKQIntEdit(PanelParam), "EditSetSpeed");
+    EditSetSpeed->SetValue(0);
+    EditSetSpeed->installEventFilter(this);
+    connect(EditSetSpeed, &TKQIntEdit::OnValueChanged, this,
+            &TBaseFormMeasureTool::EditSetSpeedValueChanged);
+    UpDownSpeed = named(new TCSpinButton(PanelParam), "UpDownSpeed");
+    UpDownSpeed->SetFocusControl(EditSetSpeed);
+    connect(UpDownSpeed, &TCSpinButton::UpClick, this, &TBaseFormMeasureTool::UpDownSpeedUpClick);
+    connect(UpDownSpeed, &TCSpinButton::DownClick, this,
+            &TBaseFormMeasureTool::UpDownSpeedDownClick);
+    LabelUnitSpeed = makeLabel(PanelParam, "LabelUnitSpeed");
+    parameters->addWidget(EditSetSpeedL, 1, 0);
+    parameters->addWidget(EditSetSpeed, 1, 1);
+    parameters->addWidget(UpDownSpeed, 1, 2);
+    parameters->addWidget(LabelUnitSpeed, 1, 3);
+    parameters->setColumnStretch(4, 1);
+    column->addWidget(PanelParam);
+    auto *buttons = new QHBoxLayout;
+    BtnSend = makeButton(BGProfile, "BtnSend");
+    BtnSave = makeButton(BGProfile, "BtnSave");
+    BtnSend->setEnabled(false);
+    BtnSave->setEnabled(false);
+    buttons->addStretch(1);
+    buttons->addWidget(BtnSend);
+    buttons->addWidget(BtnSave);
+    column->addLayout(buttons);
+    column->addStretch(1);
+}
+
+void TBaseFormMeasureTool::_buildCurveTab()
+{
+    TabSheetCurve = named(new QWidget(PageCtrlCurve), "TabSheetCurve");
+    PageCtrlCurve->addTab(TabSheetCurve, QStringLiteral("Curves"));
+    auto *tab = new QVBoxLayout(TabSheetCurve);
+    tab->setContentsMargins(0, 0, 0, 0);
+    BGControl = named(new QFrame(TabSheetCurve), "BGControl");
+    tab->addWidget(BGControl);
+    auto *area = new QVBoxLayout(BGControl);
+    area->setContentsMargins(0, 0, 0, 0);
+    SplitterPanel = named(new QSplitter(Qt::Horizontal, BGControl), "SplitterPanel");
+    area->addWidget(SplitterPanel);
+
+    PaneCtrl = named(new QFrame(SplitterPanel), "PaneCtrl");
+    PaneCtrl->setMinimumWidth(0);
+    auto *control = new QVBoxLayout(PaneCtrl);
+    PanelCtrlTitle = makeLabel(PaneCtrl, "PanelCtrlTitle");
+    control->addWidget(PanelCtrlTitle);
+    CBAutomatic = named(new QCheckBox(PaneCtrl), "CBAutomatic");
+    CBAutomatic->setChecked(true);
+    connect(CBAutomatic, &QCheckBox::clicked, this, &TBaseFormMeasureTool::CBAutomaticClick);
+    control->addWidget(CBAutomatic);
+    GBCtrl = named(new QGroupBox(PaneCtrl), "GBCtrl");
+    auto *manual = new QVBoxLayout(GBCtrl);
+    EditTime = named(new QSpinBox(GBCtrl), "EditTime");
+    EditTime->setRange(EDIT_TIME_MINIMUM_S, EDIT_TIME_MAXIMUM_S);
+    EditTime->setValue(EDIT_TIME_DEFAULT_S);
+    connect(EditTime, &QSpinBox::valueChanged, this, &TBaseFormMeasureTool::EditTimeChange);
+    BtnStart = makeButton(GBCtrl, "BtnStart");
+    BtnStop = makeButton(GBCtrl, "BtnStop");
+    connect(BtnStart, &QPushButton::clicked, this, &TBaseFormMeasureTool::BtnStartClick);
+    connect(BtnStop, &QPushButton::clicked, this, &TBaseFormMeasureTool::BtnStopClick);
+    manual->addWidget(EditTime);
+    manual->addWidget(BtnStart);
+    manual->addWidget(BtnStop);
+    GBCtrl->hide();
+    control->addWidget(GBCtrl);
+    GBCurves = named(new QGroupBox(PaneCtrl), "GBCurves");
+    auto *curves = new QVBoxLayout(GBCurves);
+    QCheckBox **boxes[] = {&CheckCurve1, &CheckCurve2, &CheckCurve3, &CheckCurve4,
+                           &CheckCurve5};
+    const char *names[] = {"CheckCurve1", "CheckCurve2", "CheckCurve3", "CheckCurve4",
+                           "CheckCurve5"};
+    for (int box = 0; box < 5; ++box) {
+        *boxes[box] = named(new QCheckBox(GBCurves), names[box]);
+        curves->addWidget(*boxes[box]);
+    }
+    GBCurves->hide();
+    control->addWidget(GBCurves);
+    control->addStretch(1);
+    BackPanelInfo2 = makePanel(PaneCtrl, "BackPanelInfo2");
+    auto *info = new QVBoxLayout(BackPanelInfo2);
+    LInfoMsg2 = makeLabel(BackPanelInfo2, "LInfoMsg2");
+    LabelStateMsg2 = makeLabel(BackPanelInfo2, "LabelStateMsg2");
+    CUserLevel::setTag(LabelStateMsg2, TAG_STATE_MESSAGE_2);
+    LabelStateMsg2->setWordWrap(true);
+    LabelInfoStatus2 = makeLamp(BackPanelInfo2, "LabelInfoStatus2");
+    CUserLevel::setTag(LabelInfoStatus2, TAG_STATUS_LAMP_2);
+    info->addWidget(LInfoMsg2);
+    info->addWidget(LabelStateMsg2);
+    info->addWidget(LabelInfoStatus2);
+    control->addWidget(BackPanelInfo2);
+
+    PaneGraph = named(new QFrame(SplitterPanel), "PaneGraph");
+    PaneGraph->installEventFilter(this);
+    SplitterPanel->addWidget(PaneCtrl);
+    SplitterPanel->addWidget(PaneGraph);
+    SplitterPanel->setCollapsible(0, true);
+    SplitterPanel->setStretchFactor(1, 1);
+    SplitterPanel->setSizes({SPLITTER_POSITION, SplitterPanel->width()});
+}
+
+void TBaseFormMeasureTool::_buildBottomPanel()
+{
+    PanelBackCtrl = named(new QFrame(PanelBackGround), "PanelBackCtrl");
+    auto *row = new QHBoxLayout(PanelBackCtrl);
+    BtnCtrlStartOn = makeButton(PanelBackCtrl, "BtnCtrlStartOn");
+    BtnCtrlStopOn = makeButton(PanelBackCtrl, "BtnCtrlStopOn");
+    BtnCtrlConvOn = makeButton(PanelBackCtrl, "BtnCtrlConvOn");
+    BtnCtrlReset = makeButton(PanelBackCtrl, "BtnCtrlReset");
+    BtnCtrlDirection = makeButton(PanelBackCtrl, "BtnCtrlDirection");
+    BtnCtrlCalibrate = makeButton(PanelBackCtrl, "BtnCtrlCalibrate");
+    BtnCtrlCalibrate->hide();
+    LMDLImage = makeLabel(PanelBackCtrl, "LMDLImage");
+    LMDLImage->setAlignment(Qt::AlignCenter);
+    for (QWidget *widget : {static_cast<QWidget *>(LMDLImage), static_cast<QWidget *>(BtnCtrlConvOn),
+                            static_cast<QWidget *>(BtnCtrlStartOn),
+                            static_cast<QWidget *>(BtnCtrlStopOn),
+                            static_cast<QWidget *>(BtnCtrlReset),
+                            static_cast<QWidget *>(BtnCtrlDirection),
+                            static_cast<QWidget *>(BtnCtrlCalibrate)})
+        row->addWidget(widget);
+    connect(BtnCtrlStartOn, &QPushButton::clicked, this,
+            &TBaseFormMeasureTool::BtnCtrlStartOffClick);
+    connect(BtnCtrlStopOn, &QPushButton::clicked, this,
+            &TBaseFormMeasureTool::BtnCtrlStopOnClick);
+    connect(BtnCtrlConvOn, &QPushButton::clicked, this,
+            &TBaseFormMeasureTool::BtnCtrlConvOnClick);
+    connect(BtnCtrlReset, &QPushButton::clicked, this, &TBaseFormMeasureTool::BtnCtrlResetClick);
+    connect(BtnCtrlDirection, &QPushButton::clicked, this,
+            &TBaseFormMeasureTool::BtnCtrlDirectionClick);
+    // while pressed yellow with black text, released olive with white text
+    for (QPushButton *button : {BtnCtrlReset, BtnCtrlCalibrate, BtnCtrlDirection}) {
+        connect(button, &QPushButton::pressed, button,
+                [button]() { fill(button, Qt::yellow, Qt::black); });
+        connect(button, &QPushButton::released, button,
+                [button]() { fill(button, OLIVE, Qt::white); });
+    }
+}
+
+void TBaseFormMeasureTool::_buildActions()
+{
+    ACCursorValues = named(new QAction(this), "ACCursorValues");
+    ACCursorValues->setCheckable(true);
+    connect(ACCursorValues, &QAction::triggered, this,
+            &TBaseFormMeasureTool::ACCursorValuesExecute);
+    AcPrintDlg = named(new QAction(this), "AcPrintDlg");
+    connect(AcPrintDlg, &QAction::triggered, this, &TBaseFormMeasureTool::AcPrintDlgExecute);
+    AcPrintAdvDlg = named(new QAction(this), "AcPrintAdvDlg");
+    connect(AcPrintAdvDlg, &QAction::triggered, this,
+            &TBaseFormMeasureTool::AcPrintAdvDlgExecute);
+    PopupMenu = named(new QMenu(this), "PopupMenu");
+    PopupMenu->addAction(ACCursorValues);
+    PopupMenu->addAction(AcPrintDlg);
+    PopupMenu->addAction(AcPrintAdvDlg);
+}
+
+void TBaseFormMeasureTool::_initBaseTexte()
+{
+    const auto main = [this](unsigned index) { return getFormText(MAIN, index); };
+    const auto control = [this](unsigned index) { return getFormText(CONTROL, index); };
+    PanelFormTitle->setText(main(MAIN_TITLE));
+    PageCtrlCurve->setTabText(PageCtrlCurve->indexOf(TabSheetProfile), main(MAIN_PROFILE));
+    PageCtrlCurve->setTabText(PageCtrlCurve->indexOf(TabSheetCurve), main(MAIN_CURVES));
+    PanelStatusTitle->setText(main(MAIN_STATUS));
+    LInfoConverter->setText(main(MAIN_CONVERTER));
+    LInfoMotor->setText(main(MAIN_MOTOR));
+    LInfoMsg->setText(main(MAIN_MESSAGE));
+    LInfoMsg2->setText(main(MAIN_MESSAGE));
+    PanelCtrlTitle->setText(control(0));
+    BtnCtrlStartOn->setText(control(1));
+    BtnStart->setText(control(1));
+    BtnCtrlStopOn->setText(control(2));
+    BtnStop->setText(control(2));
+    BtnCtrlConvOn->setText(control(3));
+    BtnCtrlReset->setText(control(4));
+    BtnCtrlDirection->setText(control(5));
+    BtnCtrlCalibrate->setText(control(6));
+    CBAutomatic->setText(control(7));
+    AcPrintDlg->setText(control(8));
+    AcPrintAdvDlg->setText(control(9));
+    ACCursorValues->setText(control(10));
+    LabelInfoStatus->setText(main(MAIN_LAMP_ERROR));
+    LabelInfoStatus2->setText(main(MAIN_LAMP_ERROR));
+}
+
+void TBaseFormMeasureTool::_setBaseHelpContext()
+{
+    setHelpContext(BackPanelInfo1, HELP_INFO_PANEL);
+    setHelpContext(BackPanelInfo2, HELP_INFO_PANEL);
+    setHelpContext(LInfoConverter, HELP_CONVERTER);
+    setHelpContext(CbActMotor, HELP_MOTOR);
+    setHelpContext(LInfoMsg, HELP_MESSAGE);
+    setHelpContext(LInfoMsg2, HELP_MESSAGE);
+    setHelpContext(LabelInfoStatus, HELP_STATUS_LAMP);
+    setHelpContext(BtnCtrlStartOn, HELP_START);
+    setHelpContext(BtnCtrlStopOn, HELP_STOP);
+    setHelpContext(BtnCtrlConvOn, HELP_CONVERTER_ON);
+    setHelpContext(BtnCtrlReset, HELP_RESET);
+    setHelpContext(BtnCtrlDirection, HELP_DIRECTION);
+    setHelpContext(BtnCtrlCalibrate, HELP_CALIBRATE);
+}
+
+void TBaseFormMeasureTool::_setAllBottomAxes(double seconds)
+{
+    for (int graph = 0; graph < m_graphCount; ++graph)
+        (void)setLimitsBottomAxis(graph, 0.0, seconds);
+}
+
+void TBaseFormMeasureTool::_setDirectionImage(int index)
+{
+    static const char *const ARROWS[] = {"\u25C0", "\u25B6", "\u25C6"};
+    m_directionImage = index;
+    LMDLImage->setText(QString::fromUtf8(ARROWS[index]));
+}
+
+QString TBaseFormMeasureTool::_errorText(unsigned code)
+{
+    QString text;
+    (void)runDeviceOperation(m_device, [&text, code](CqvnDeviceOperations &device) {
+        text = device.getErrorText(code);
+        return 0;
+    });
+    return text;
+}
+
+void TBaseFormMeasureTool::_clickIfAllowed(QPushButton *button)
+{
+    if (button->isVisible() && button->isEnabled())
+        button->click();
+}
+
+TKQRealEdit *TBaseFormMeasureTool::_realEditOf(QObject *sender)
+{
+    if (auto *spin = qobject_cast<TCSpinButton *>(sender))
+        return qobject_cast<TKQRealEdit *>(spin->FocusControl());
+    return qobject_cast<TKQRealEdit *>(sender);
+}

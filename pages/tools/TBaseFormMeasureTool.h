@@ -1,0 +1,313 @@
+#pragma once
+
+#include "TBaseFormTool.h"
+#include "qvntoolforms_export.h"
+
+#include <QList>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class CCustomData;
+class CGraph;
+class CPageRect;
+class CPageRefresh;
+class CPrinterDevice;
+class CqvnDeviceOperations;
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QEvent;
+class QFrame;
+class QGridLayout;
+class QGroupBox;
+class QLabel;
+class QImage;
+class QMenu;
+class QPicture;
+class QPushButton;
+class QSpinBox;
+class QSize;
+class QSplitter;
+class QTabWidget;
+class QTimer;
+class TCSpinButton;
+class TKQIntEdit;
+class TKQRealEdit;
+
+// The common part of the measurement pages: drive commands from the PC, the 100 ms status
+// poll, the 40 ms recording of actual values drawn into the graph list, and the question on
+// leaving while tried motor values wait to be stored. The variants add curves and parameters.
+class QVNTOOLFORMS_EXPORT TBaseFormMeasureTool : public TBaseFormTool
+{
+    Q_OBJECT
+
+public:
+    static constexpr const char *TEXT_FILE = "MeasureTool";
+    static constexpr int UPDATE_INTERVAL_MS = 100;
+    static constexpr int DATA_INTERVAL_MS = 40;
+    static constexpr int SPEED_STEP = 100;
+    static constexpr int SPEED_PAGE_STEPS = 10;
+    /// Status text of a refused motor change, and of a failed restore on leaving.
+    static constexpr int STATUS_MOTOR_REFUSED = 40;
+    static constexpr int STATUS_RESTORE_FAILED = 9;
+    /// Device commands.
+    static constexpr quint8 CMD_RESET = 0;
+    static constexpr quint8 CMD_CONVERTER_ON = 1;
+    static constexpr quint8 CMD_START = 3;
+    static constexpr quint8 CMD_STOP = 5;
+    static constexpr quint8 CMD_CONVERTER_OFF = 8;
+    static constexpr quint8 CMD_SPEED_REFERENCE = 16;
+    static constexpr quint8 CMD_SELECT_MOTOR = 27;
+    /// Indexes of the direction picture.
+    static constexpr int DIRECTION_LEFT = 0;
+    static constexpr int DIRECTION_RIGHT = 1;
+    static constexpr int DIRECTION_NEUTRAL = 2;
+    /// Printout: where parameter values are printed, in mm from the paper's left edge.
+    static constexpr int PRINT_PAGE_LEFTV = 80;
+    /// The question before printing ("Instruction" 2).
+    static constexpr int INSTRUCTION_PRINT = 2;
+    /// The modified marker of the data set (device parameter 20, low byte).
+    static constexpr int DATA_SET_MODIFIED = 127;
+
+    using ValueRow = QList<double>;
+    /// The print job on the printer chosen in the print dialog.
+    using FPrintJob = std::function<void(CPrinterDevice &printer)>;
+    /// Runs the print dialog and, unless it was cancelled, the job.
+    using FPrinterChooser = std::function<void(const FPrintJob &job)>;
+
+    /// Loads the base texts; a variant's constructor ends with changeFormTextFile, which adds
+    /// its own texts and help numbers.
+    TBaseFormMeasureTool(QWidget *owner, CqvnDeviceOperations *device, CCustomData *data);
+    ~TBaseFormMeasureTool() override;
+
+    int changeFormTextFile(EGLanguage language) override;
+
+    bool getStartMem() const { return m_startMemory; }
+    void setStartMem(bool on) { m_startMemory = on; }
+    int graphCount() const { return m_graphCount; }
+    int measureTime() const { return m_measureTime; }
+    int sampleTime() const { return m_sampleTime; }
+    /// The recording, null before the first one.
+    const QList<ValueRow> *valueBuffer() const { return m_valueBuffer.get(); }
+    CGraph *graphs() const { return m_graphs.get(); }
+    /// The picture index the direction image shows.
+    int directionImage() const { return m_directionImage; }
+
+    virtual void changedMotor(int motor);
+    virtual void setMaxVoltage(int voltage);
+    virtual int getPercentVoltage(int voltage) const;
+    /// Whether the page may be left; asks when tried values wait to be stored.
+    virtual bool hideQuery();
+
+    // Printing.
+    /// Replaces the print dialog (tests); an empty chooser brings the dialog back.
+    void setPrinterChooser(FPrinterChooser chooser);
+    /// The printer of the print job that runs; null outside a job.
+    CPrinterDevice *currentPrinter() const { return m_currentPrinter; }
+    /// The direct printout: heading, parameter rows and every graph, graphs 3 and 4 on a
+    /// second sheet.
+    void printMeasure(CPrinterDevice &printer);
+    /// The parameter rows from y on; y is left at the last row. The base prints nothing.
+    virtual int setParamToPrinter(CPrinterDevice *printer, CPageRect *page, int &y);
+    /// One row: the label at the left border, the value at PRINT_PAGE_LEFTV.
+    virtual int drawParamOnPrinter(CPrinterDevice *canvas, CPageRect *page, int y,
+                                   const QString &label, const QString &value);
+    /// A graph in print look for the page; 0 when made. The picture's bounding rectangle
+    /// is the frame to stretch.
+    virtual int getGraph(CPageRect *page, QPicture &picture, int graph);
+    /// A graph stretched into an area of the page; a graph that cannot be made leaves it blank.
+    virtual int setGraphToPrinter(CPrinterDevice *printer, CPageRect *page, const QRect &area,
+                                  int graph);
+    /// The lists of the extended printout; 1 for a null list.
+    int getHeaderPrintList(QStringList *list);
+    int getParmPrintList(QStringList *list);
+    /// The graphs' pictures in print look for the current printer; the caller keeps them.
+    int getGraphPrintList(QList<QPicture> *list);
+    /// A picture stretched from its bounding rectangle into an image of that size, on white.
+    static QImage pictureImage(const QPicture &picture, const QSize &size);
+
+    // Graph operations; 1 without graph list.
+    int createGraphs(int count);
+    int setGraphTitle(int graph, const QString &title);
+    int clearGraph(int graph);
+    int showGraph(int graph);
+    int hideGraph(int graph);
+    int addf64XY(int graph, double x, double y);
+    int setLimitsLeftAxis(int graph, double minimum, double maximum);
+    int setLimitsBottomAxis(int graph, double minimum, double maximum);
+
+    // Recording.
+    void initMeasure();
+    void startDataTimer();
+    void stopDataTimer();
+    bool isSampling() const;
+    void setGraphScale(int motor);
+    int getMeasureTime(int motor) const;
+    void getDrawTimeValue(int &time);
+    /// Appends the rows not handed out yet; 1 for a null list.
+    int getMeasureResults(QList<ValueRow> *rows);
+    int drawMeasureValues(int count);
+    void setMotorList();
+
+    // Handlers.
+    virtual void TimerUpdateTimer();
+    /// The sampling tick; the variants record their channels with recordSample.
+    virtual void TimerDataTimer();
+    void CbActMotorClick();
+    void BtnCtrlStartOffClick();
+    void BtnCtrlStopOnClick();
+    void BtnCtrlConvOnClick();
+    void BtnCtrlResetClick();
+    void BtnCtrlDirectionClick();
+    void CBAutomaticClick();
+    void EditTimeChange();
+    void BtnStartClick();
+    void BtnStopClick();
+    void PageCtrlCurveResize();
+    /// Page up and down run ten steps, cursor up and down one; true when the key was taken.
+    bool EditSetSpeedKeyDown(int key);
+    void EditSetSpeedValueChanged();
+    void UpDownSpeedUpClick();
+    void UpDownSpeedDownClick();
+    void ACCursorValuesExecute();
+    /// "Print...": the direct printout, after the question and the print dialog.
+    void AcPrintDlgExecute();
+    /// "Print (Extendet) ...": asks the main window for the extended printout.
+    void AcPrintAdvDlgExecute();
+    /// F6 to F11 while this page is shown: each clicks its drive button when that is visible
+    /// and enabled, and is handled in any case. On any other page every key passes.
+    void AppEventsShortCutShortCut(int key, bool &handled);
+    void FormHide();
+    /// The spin buttons and keys of the variants' real-number edits.
+    void OnUpClick(QObject *sender);
+    void OnDownClick(QObject *sender);
+    bool OnKeyDown(QObject *sender, int key);
+    /// Value + delta within the edit's limits; its value-changed event fires with error 0.
+    void changeEditValue(TKQRealEdit *edit, double delta);
+
+    // Controls that carry behaviour.
+    QTabWidget *PageCtrlCurve = nullptr;
+    QWidget *TabSheetProfile = nullptr;
+    QWidget *TabSheetCurve = nullptr;
+    QFrame *BGProfile = nullptr;
+    QFrame *BGControl = nullptr;
+    QFrame *BackPanelInfo1 = nullptr;
+    QFrame *BackPanelInfo2 = nullptr;
+    QLabel *PanelStatusTitle = nullptr;
+    QLabel *LInfoConverter = nullptr;
+    QLabel *LabelInfoConv = nullptr;
+    QLabel *LInfoMotor = nullptr;
+    QComboBox *CbActMotor = nullptr;
+    QLabel *LInfoMsg = nullptr;
+    QLabel *LInfoMsg2 = nullptr;
+    QLabel *LabelStateMsg1 = nullptr;
+    QLabel *LabelStateMsg2 = nullptr;
+    QLabel *LabelInfoStatus = nullptr;
+    QLabel *LabelInfoStatus2 = nullptr;
+    QFrame *PanelParam = nullptr;
+    QLabel *PanelParamTitle = nullptr;
+    QLabel *EditSetSpeedL = nullptr;
+    TKQIntEdit *EditSetSpeed = nullptr;
+    TCSpinButton *UpDownSpeed = nullptr;
+    QLabel *LabelUnitSpeed = nullptr;
+    QPushButton *BtnSend = nullptr;
+    QPushButton *BtnSave = nullptr;
+    QSplitter *SplitterPanel = nullptr;
+    QFrame *PaneCtrl = nullptr;
+    QFrame *PaneGraph = nullptr;
+    QLabel *PanelCtrlTitle = nullptr;
+    QCheckBox *CBAutomatic = nullptr;
+    QGroupBox *GBCtrl = nullptr;
+    QSpinBox *EditTime = nullptr;
+    QPushButton *BtnStart = nullptr;
+    QPushButton *BtnStop = nullptr;
+    QGroupBox *GBCurves = nullptr;
+    QCheckBox *CheckCurve1 = nullptr;
+    QCheckBox *CheckCurve2 = nullptr;
+    QCheckBox *CheckCurve3 = nullptr;
+    QCheckBox *CheckCurve4 = nullptr;
+    QCheckBox *CheckCurve5 = nullptr;
+    QFrame *PanelBackCtrl = nullptr;
+    QPushButton *BtnCtrlStartOn = nullptr;
+    QPushButton *BtnCtrlStopOn = nullptr;
+    QPushButton *BtnCtrlConvOn = nullptr;
+    QPushButton *BtnCtrlReset = nullptr;
+    QPushButton *BtnCtrlDirection = nullptr;
+    QPushButton *BtnCtrlCalibrate = nullptr;
+    QLabel *LMDLImage = nullptr;
+    CPageRefresh *TimerUpdate = nullptr;
+    QTimer *TimerData = nullptr;
+    QAction *ACCursorValues = nullptr;
+    QAction *AcPrintDlg = nullptr;
+    QAction *AcPrintAdvDlg = nullptr;
+    QMenu *PopupMenu = nullptr;
+
+protected:
+    virtual void _deleteValueBuffer();
+    virtual void _initTexte() = 0;
+    virtual void _setHelpContext() = 0;
+    /// Asks before printing while edited values wait to be sent or the data set is modified.
+    virtual bool _canPrint();
+    /// The parameter lines of the extended printout; the base adds nothing.
+    virtual int _getParmPrintList(QStringList *list);
+    /// One picture per graph, hidden ones included.
+    virtual int _getGraphPrintList(QList<QPicture> *list);
+
+    /// One sampling step: ends or restarts the recording at its length, else appends the
+    /// row time, |speed|, then the channels (missing ones 0), and advances the sample time.
+    void recordSample(const ValueRow &channels);
+    /// The motor set the tried values went to; the variants set it at a successful send and
+    /// clear it (-1) once they are stored or restored.
+    void setTrialMotorSet(int motor) { m_trialMotorSet = motor; }
+    /// The motor set to store or restore the tried values in: the one they were sent to, or
+    /// the active one when none was recorded.
+    int trialMotorSet() const;
+    /// Run-time and device values of the data model as integers.
+    int rntValue(int id) const;
+    int wduValue(int id) const;
+    /// A device command through the page's device operations; its result.
+    int sendCommand(quint8 index, const QByteArray &data = QByteArray());
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+    CCustomData *const m_data;                  // borrowed: the main window owns it
+    CqvnDeviceOperations *const m_device;       // borrowed: the polling thread
+
+private:
+    int _loadTexts(EGLanguage language, bool withVariant);
+    void _buildControls();
+    void _buildProfileTab();
+    void _buildCurveTab();
+    void _buildBottomPanel();
+    void _buildActions();
+    void _initBaseTexte();
+    void _setBaseHelpContext();
+    void _setAllBottomAxes(double seconds);
+    void _setDirectionImage(int index);
+    QString _errorText(unsigned code);
+    void _clickIfAllowed(QPushButton *button);
+    static TKQRealEdit *_realEditOf(QObject *sender);
+    /// Question, print dialog, and the job with the cursor values off.
+    void _print(const FPrintJob &job);
+    void _choosePrinter(const FPrintJob &job);
+    QString _printTitle() const;
+
+    std::unique_ptr<CGraph> m_graphs;           // owned; its frames live in PaneGraph
+    bool m_startMemory = false;
+    int m_graphCount = 0;
+    int m_maxVoltage = 1;
+    quint32 m_startTick = 0;
+    quint32 m_sampleCount = 0;
+    int m_measureTime = 0;
+    int m_sampleTime = 0;
+    int m_nextRowToDraw = 0;
+    std::unique_ptr<QList<ValueRow>> m_valueBuffer;     // null before the first recording
+    int m_trialMotorSet = -1;
+    int m_directionImage = DIRECTION_NEUTRAL;
+    FPrinterChooser m_choosePrinter;            // empty: the print dialog
+    CPrinterDevice *m_currentPrinter = nullptr; // borrowed while a print job runs
+};
