@@ -93,6 +93,21 @@ constexpr int ONE_MOTOR_WITH_SPEED_TABLE = 0x01;
 constexpr int MOTOR_FROM_PC = 1;
 constexpr int PERCENT = 100;
 constexpr double SECONDS_PER_MINUTE = 60.0;
+constexpr int CURVE_BOXES = 5;
+
+// The variants' parameter panel: trial edits below the speed row.
+constexpr int TRIAL_FIRST_ROW = 2;
+constexpr int TRIAL_MAX_LENGTH = 4;
+constexpr int TRIAL_DIGITS = 1;
+const QString TRIAL_MINIMUM = QStringLiteral("0.0");
+const QString TRIAL_MAXIMUM = QStringLiteral("100.0");
+const QString TRIAL_MOTOR_MAXIMUM = QStringLiteral("100");
+constexpr int HELP_SEND = 12201;
+constexpr int HELP_SAVE = 12202;
+constexpr int HELP_SPEED = 12203;
+constexpr double SPEED_AXIS_MARGIN = 1.1;
+constexpr CMotorData MAXIMUM_SPEED = CMotorData(0);
+constexpr double PRINT_ROW_SPACING = 1.5;
 
 constexpr unsigned MAIN_TITLE = 0;
 constexpr unsigned MAIN_PROFILE = 3;
@@ -103,6 +118,12 @@ constexpr unsigned MAIN_STATUS = 8;
 constexpr unsigned MAIN_CONVERTER = 9;
 constexpr unsigned MAIN_MOTOR = 10;
 constexpr unsigned MAIN_MESSAGE = 11;
+constexpr unsigned MAIN_PARAMETERS = 12;
+constexpr unsigned MAIN_SPEED = 15;
+constexpr unsigned MAIN_SEND = 20;
+constexpr unsigned MAIN_SAVE = 21;
+constexpr unsigned UNIT_SPEED = 0;
+constexpr unsigned MEASURE_PARAMETERS = 1;
 constexpr unsigned INSTRUCTION_LEAVE = 0;
 constexpr unsigned MEASURE_TITLE = 0;
 constexpr unsigned MEASURE_DATE = 2;
@@ -138,6 +159,7 @@ const QString MAIN = QStringLiteral("Main");
 const QString CONTROL = QStringLiteral("Control");
 const QString INSTRUCTION = QStringLiteral("Instruction");
 const QString MEASURE = QStringLiteral("Measure");
+const QString UNIT = QStringLiteral("Unit");
 
 void fill(QWidget *widget, const QColor &background, const QColor &text)
 {
@@ -887,6 +909,312 @@ void TBaseFormMeasureTool::FormHide()
     TimerUpdate->stop();
 }
 
+void TBaseFormMeasureTool::FormShow()
+{
+}
+
+void TBaseFormMeasureTool::showEvent(QShowEvent *event)
+{
+    TBaseFormTool::showEvent(event);
+    FormShow();
+}
+
+void TBaseFormMeasureTool::hideEvent(QHideEvent *event)
+{
+    FormHide();
+    TBaseFormTool::hideEvent(event);
+}
+
+void TBaseFormMeasureTool::buildVariantGraphs(std::span<const unsigned> titles, int boxes,
+                                              int checked)
+{
+    m_graphTitles = QList<unsigned>(titles.begin(), titles.end());
+    (void)createGraphs(int(titles.size()));
+    for (int graph = 0; graph < int(titles.size()); ++graph)
+        (void)setGraphTitle(graph, getFormText(MEASURE, titles[graph]));
+    if (boxes <= 0)
+        return;
+    GBCurves->show();
+    QCheckBox *all[] = {CheckCurve1, CheckCurve2, CheckCurve3, CheckCurve4, CheckCurve5};
+    for (int box = 0; box < CURVE_BOXES; ++box) {
+        all[box]->setVisible(box < boxes);
+        all[box]->setChecked(box < checked);
+        if (box < boxes)
+            connect(all[box], &QCheckBox::clicked, this,
+                    [this, box]() { CheckCurveClick(box + 1); });
+    }
+}
+
+void TBaseFormMeasureTool::CheckCurveClick(int box)
+{
+    QCheckBox *all[] = {CheckCurve1, CheckCurve2, CheckCurve3, CheckCurve4, CheckCurve5};
+    if (box < 1 || box > CURVE_BOXES)
+        return;
+    if (all[box - 1]->isChecked())
+        (void)showGraph(box - 1);
+    else
+        (void)hideGraph(box - 1);
+    PageCtrlCurveResize();
+}
+
+void TBaseFormMeasureTool::buildTrialValues(std::span<const sTrialValue> values)
+{
+    auto *grid = qobject_cast<QGridLayout *>(PanelParam->layout());
+    for (const sTrialValue &value : values) {
+        const int row = int(m_trialRows.size());
+        const QString number = QString::number(row + 1);
+        auto *label = new QLabel(PanelParam);
+        label->setObjectName(QStringLiteral("EditSetValue%1L").arg(number));
+        auto *edit = new TKQRealEdit(PanelParam);
+        edit->setObjectName(QStringLiteral("EditSetValue%1").arg(number));
+        edit->SetDigits(TRIAL_DIGITS);
+        edit->SetMinRange(TRIAL_MINIMUM);
+        edit->SetMaxRange(TRIAL_MAXIMUM);
+        edit->setMaxLength(TRIAL_MAX_LENGTH);
+        edit->SetValue(0.0);
+        edit->installEventFilter(this);
+        auto *spin = new TCSpinButton(PanelParam);
+        spin->setObjectName(QStringLiteral("UpDownSetValue%1").arg(number));
+        spin->SetFocusControl(edit);
+        auto *unit = new QLabel(PanelParam);
+        unit->setObjectName(QStringLiteral("LabelUnit%1").arg(number));
+        connect(spin, &TCSpinButton::UpClick, this,
+                [this](TCSpinButton *sender) { OnUpClick(sender); });
+        connect(spin, &TCSpinButton::DownClick, this,
+                [this](TCSpinButton *sender) { OnDownClick(sender); });
+        connect(edit, &TKQRealEdit::OnKeyPress, this, &TBaseFormMeasureTool::OnKeyPress);
+        // edit 3 shares the handler of edit 1
+        connect(edit, &TKQRealEdit::OnValueChanged, this,
+                row == 1 ? &TBaseFormMeasureTool::EditSetValue2ValueChanged
+                         : &TBaseFormMeasureTool::EditSetValue1ValueChanged);
+        if (grid) {
+            grid->addWidget(label, TRIAL_FIRST_ROW + row, 0);
+            grid->addWidget(edit, TRIAL_FIRST_ROW + row, 1);
+            grid->addWidget(spin, TRIAL_FIRST_ROW + row, 2);
+            grid->addWidget(unit, TRIAL_FIRST_ROW + row, 3);
+        }
+        m_trialRows.append({value, label, edit, spin, unit});
+    }
+}
+
+TKQRealEdit *TBaseFormMeasureTool::trialEdit(int value) const
+{
+    return value >= 0 && value < m_trialRows.size() ? m_trialRows[value].edit : nullptr;
+}
+
+void TBaseFormMeasureTool::initVariantTexte()
+{
+    const auto main = [this](unsigned index) { return getFormText(MAIN, index); };
+    const auto unit = [this](unsigned index) { return getFormText(UNIT, index); };
+    PanelParamTitle->setText(main(MAIN_PARAMETERS));
+    EditSetSpeedL->setText(main(MAIN_SPEED));
+    LabelUnitSpeed->setText(unit(UNIT_SPEED));
+    for (const sTrialRow &row : m_trialRows) {
+        row.label->setText(main(row.value.label));
+        row.unit->setText(unit(row.value.unit));
+    }
+    BtnSend->setText(main(MAIN_SEND));
+    BtnSave->setText(main(MAIN_SAVE));
+    QCheckBox *boxes[] = {CheckCurve1, CheckCurve2, CheckCurve3, CheckCurve4, CheckCurve5};
+    for (int graph = 0; graph < m_graphTitles.size(); ++graph) {
+        const QString title = getFormText(MEASURE, m_graphTitles[graph]);
+        (void)setGraphTitle(graph, title);
+        if (graph < CURVE_BOXES)
+            boxes[graph]->setText(title);
+    }
+}
+
+void TBaseFormMeasureTool::setVariantHelpContext()
+{
+    setHelpContext(BtnSend, HELP_SEND);
+    setHelpContext(BtnSave, HELP_SAVE);
+    setHelpContext(EditSetSpeed, HELP_SPEED);
+    for (const sTrialRow &row : m_trialRows)
+        setHelpContext(row.edit, row.value.help);
+}
+
+void TBaseFormMeasureTool::reloadMotorValues(int motor, const std::function<void()> &prepare,
+                                             const std::function<void()> &load)
+{
+    if (!m_data)
+        return;
+    EditSetSpeed->SetMaxRange(int(m_data->getData(MAXIMUM_SPEED, motor).getNumber()));
+    if (prepare)
+        prepare();
+    const bool sendEnabled = BtnSend->isEnabled();
+    const bool saveEnabled = BtnSave->isEnabled();
+    if (!saveEnabled) {
+        if (load)
+            load();
+        if (EditSetSpeed->GetValue() == 0)
+            EditSetSpeed->SetValue(EditSetSpeed->MaxRange() / 2);
+        setGraphScale(rntValue(E_RNT_MOTOR_SET));
+    }
+    // filling the edits fired their value-changed events
+    BtnSend->setEnabled(sendEnabled);
+    BtnSave->setEnabled(saveEnabled);
+}
+
+void TBaseFormMeasureTool::showActiveMotor()
+{
+    const int motor = rntValue(E_RNT_MOTOR_SET);
+    setMotorList();
+    CbActMotor->setCurrentIndex(motor);
+    changedMotor(motor);
+    TimerUpdate->start();
+}
+
+void TBaseFormMeasureTool::loadTrialValues(int motor)
+{
+    reloadMotorValues(
+        motor,
+        [this]() {
+            for (const sTrialRow &row : m_trialRows)
+                row.edit->SetMaxRange(TRIAL_MOTOR_MAXIMUM);
+        },
+        [this, motor]() {
+            for (const sTrialRow &row : m_trialRows)
+                row.edit->SetValue(m_data->getData(row.value.id, motor).getNumber());
+        });
+}
+
+int TBaseFormMeasureTool::pollAndDraw(int graphs)
+{
+    const bool speedFromPc = wduValue(E_WDU_ADV_SOURCE_SPEED_REFERENCE) != 0;
+    TBaseFormMeasureTool::TimerUpdateTimer();
+    if (rntValue(E_RNT_ONLINE) == 1) {
+        EditSetSpeed->setEnabled(rntValue(E_RNT_DRIVE_RUNNING) != 1 && speedFromPc);
+        if (!speedFromPc)
+            EditSetSpeed->SetValue(rntValue(E_RNT_SPEED_REFERENCE));
+    }
+    if (drawMeasureValues(graphs) != 0)
+        return 1;
+    const double speed = speedFromPc ? EditSetSpeed->GetValue() : EditSetSpeed->MaxRange();
+    (void)setLimitsLeftAxis(0, 0.0, SPEED_AXIS_MARGIN * speed);
+    return 0;
+}
+
+TBaseFormMeasureTool::PrintRow
+TBaseFormMeasureTool::motorDatumRow(unsigned label, CMotorData id, unsigned unit) const
+{
+    return {getFormText(MAIN, label),
+            QString::number(activeMotorDatum(id), 'f', 1) + u' ' + getFormText(UNIT, unit)};
+}
+
+TBaseFormMeasureTool::PrintRow TBaseFormMeasureTool::motorBitRow(unsigned label, CMotorData id,
+                                                                 int bit) const
+{
+    const bool set = (int(activeMotorDatum(id)) >> bit & 1) != 0;
+    return {getFormText(MAIN, label), set ? QStringLiteral("Yes") : QStringLiteral("No")};
+}
+
+double TBaseFormMeasureTool::activeMotorDatum(CMotorData id) const
+{
+    return m_data ? m_data->getData(id, rntValue(E_RNT_MOTOR_SET)).getNumber() : 0.0;
+}
+
+double TBaseFormMeasureTool::selectedMotorDatum(CMotorData id) const
+{
+    return m_data ? m_data->getData(id, std::max(0, CbActMotor->currentIndex())).getNumber()
+                  : 0.0;
+}
+
+void TBaseFormMeasureTool::_writeTrialValuesToModel(int motor)
+{
+    for (const sTrialRow &row : m_trialRows) {
+        double number = 0.0;
+        // a text outside the edit's range leaves the stored datum as it is
+        if (row.edit->GetValue(number) == RE_Error::NoError)
+            (void)m_data->setData(row.value.id, CEditValue(number), motor);
+    }
+}
+
+void TBaseFormMeasureTool::BtnSendClick()
+{
+    if (!m_data || m_trialRows.isEmpty())
+        return;
+    const int motor = rntValue(E_RNT_MOTOR_SET);
+    QList<CEditValue> kept;
+    for (const sTrialRow &row : m_trialRows)
+        kept.append(m_data->getData(row.value.id, motor));
+    _writeTrialValuesToModel(motor);
+    const int sent = runDeviceOperation(m_device, [motor](CqvnDeviceOperations &device) {
+        return device.writeMotorDataToDevice(motor);
+    });
+    if (sent == 0) {
+        BtnSend->setEnabled(false);
+        BtnSave->setEnabled(true);
+        setTrialMotorSet(motor);
+    }
+    for (int value = 0; value < m_trialRows.size(); ++value)
+        (void)m_data->setData(m_trialRows[value].value.id, kept[value], motor);
+}
+
+void TBaseFormMeasureTool::BtnSaveClick()
+{
+    if (!m_data || m_trialRows.isEmpty())
+        return;
+    const int converter = runDeviceOperation(m_device, [](CqvnDeviceOperations &device) {
+        return device.askForConverterState();
+    });
+    if (converter != CqvnDeviceOperations::CONVERTER_GO_ON)
+        return;
+    _writeTrialValuesToModel(trialMotorSet());
+    (void)m_data->setData(E_WDU_MODIFIED, CEditValue(DATA_SET_MODIFIED));
+    const int saved = runDeviceOperation(m_device, [](CqvnDeviceOperations &device) {
+        return device.saveMotorDataInDevice();
+    });
+    if (saved == 0) {
+        BtnSave->setEnabled(false);
+        setTrialMotorSet(-1);
+    }
+}
+
+void TBaseFormMeasureTool::EditSetValue1ValueChanged()
+{
+    BtnSend->setEnabled(true);
+    BtnSave->setEnabled(false);
+}
+
+void TBaseFormMeasureTool::EditSetValue2ValueChanged()
+{
+    BtnSend->setEnabled(true);
+    BtnSave->setEnabled(false);
+}
+
+QList<TBaseFormMeasureTool::PrintRow> TBaseFormMeasureTool::trialPrintRows() const
+{
+    QList<PrintRow> rows{
+        {EditSetSpeedL->text(), EditSetSpeed->text() + u' ' + LabelUnitSpeed->text()}};
+    for (const sTrialRow &row : m_trialRows)
+        rows.append({row.label->text(), row.edit->text() + u' ' + row.unit->text()});
+    return rows;
+}
+
+int TBaseFormMeasureTool::printParamRows(CPrinterDevice *printer, CPageRect *page, int &y,
+                                         const QList<PrintRow> &rows)
+{
+    if (!printer || !page)
+        return 1;
+    const int step = int(PRINT_ROW_SPACING * printer->textHeight(LINE_HEIGHT_SAMPLE));
+    for (int row = 0; row < rows.size(); ++row) {
+        if (row > 0)
+            y += step;
+        (void)drawParamOnPrinter(printer, page, y, rows[row].first, rows[row].second);
+    }
+    return 0;
+}
+
+int TBaseFormMeasureTool::appendParmLines(QStringList *list, const QList<PrintRow> &rows)
+{
+    if (!list)
+        return 1;
+    *list << getFormText(MEASURE, MEASURE_PARAMETERS) + u'=' + NReportList::TITLE_1;
+    for (const auto &[label, value] : rows)
+        *list << label + u'=' + value;
+    return 0;
+}
+
 void TBaseFormMeasureTool::OnUpClick(QObject *sender)
 {
     changeEditValue(_realEditOf(sender), 1.0);
@@ -985,6 +1313,11 @@ int TBaseFormMeasureTool::rntValue(int id) const
     return m_data ? m_data->getRntData(ERunTimeData(id)).getInt() : 0;
 }
 
+double TBaseFormMeasureTool::rntNumber(int id) const
+{
+    return m_data ? m_data->getRntData(ERunTimeData(id)).getNumber() : 0.0;
+}
+
 int TBaseFormMeasureTool::wduValue(int id) const
 {
     return m_data ? m_data->getData(CWduData(id)).getInt() : 0;
@@ -1010,6 +1343,9 @@ bool TBaseFormMeasureTool::eventFilter(QObject *watched, QEvent *event)
         }
         if (watched == EditSetSpeed && EditSetSpeedKeyDown(key))
             return true;
+        for (const sTrialRow &row : m_trialRows)
+            if (watched == row.edit && OnKeyDown(watched, key))
+                return true;
     }
     if (watched == PaneGraph && type == QEvent::Resize)
         PageCtrlCurveResize();
@@ -1103,6 +1439,8 @@ void TBaseFormMeasureTool::_buildProfileTab()
     BtnSave = makeButton(BGProfile, "BtnSave");
     BtnSend->setEnabled(false);
     BtnSave->setEnabled(false);
+    connect(BtnSend, &QPushButton::clicked, this, [this]() { BtnSendClick(); });
+    connect(BtnSave, &QPushButton::clicked, this, [this]() { BtnSaveClick(); });
     buttons->addStretch(1);
     buttons->addWidget(BtnSend);
     buttons->addWidget(BtnSave);

@@ -3,6 +3,8 @@
 #include "TBaseFormTool.h"
 #include "qvntoolforms_export.h"
 
+#include "NSDataConst.h"
+
 #include <QList>
 #include <QRect>
 #include <QString>
@@ -10,6 +12,8 @@
 
 #include <functional>
 #include <memory>
+#include <span>
+#include <utility>
 
 class CCustomData;
 class CGraph;
@@ -24,11 +28,13 @@ class QEvent;
 class QFrame;
 class QGridLayout;
 class QGroupBox;
+class QHideEvent;
 class QLabel;
 class QImage;
 class QMenu;
 class QPicture;
 class QPushButton;
+class QShowEvent;
 class QSpinBox;
 class QSize;
 class QSplitter;
@@ -74,6 +80,17 @@ public:
     static constexpr int DATA_SET_MODIFIED = 127;
 
     using ValueRow = QList<double>;
+    /// A motor datum the user may try in the running drive: its edit's label and unit
+    /// ("Main" and "Unit" texts) and its help number.
+    struct sTrialValue
+    {
+        CMotorData id;
+        unsigned label;
+        unsigned unit;
+        int help;
+    };
+    /// A printout row: label and value.
+    using PrintRow = std::pair<QString, QString>;
     /// The print job on the printer chosen in the print dialog.
     using FPrintJob = std::function<void(CPrinterDevice &printer)>;
     /// Runs the print dialog and, unless it was cancelled, the job.
@@ -102,6 +119,17 @@ public:
     virtual int getPercentVoltage(int voltage) const;
     /// Whether the page may be left; asks when tried values wait to be stored.
     virtual bool hideQuery();
+    /// The show handler; the base has none.
+    virtual void FormShow();
+    /// Tries the edits' values in the drive; the data model keeps the stored ones.
+    virtual void BtnSendClick();
+    /// Stores the tried values in the data model and makes the drive persist them.
+    virtual void BtnSaveClick();
+    /// The trial edits' value-changed events (edit 3 shares the first): Send on, Save off.
+    void EditSetValue1ValueChanged();
+    void EditSetValue2ValueChanged();
+    /// Check box 1 to 5 shows or hides its graph; the shown graphs share the pane.
+    void CheckCurveClick(int box);
 
     // Printing.
     /// Replaces the print dialog (tests); an empty chooser brings the dialog back.
@@ -247,6 +275,50 @@ public:
     QMenu *PopupMenu = nullptr;
 
 protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
+    // What the variants share.
+    /// The graphs with their "Measure" titles; with boxes > 0 the curve choice is shown with
+    /// that many check boxes, the first `checked` of them checked.
+    void buildVariantGraphs(std::span<const unsigned> titles, int boxes = 0, int checked = 0);
+    /// The edit rows EditSetValue1.. in the parameter panel; Send and Save try and store them.
+    void buildTrialValues(std::span<const sTrialValue> values);
+    TKQRealEdit *trialEdit(int value) const;
+    int trialValueCount() const { return int(m_trialRows.size()); }
+    /// The texts of the variants' parameter panel, graphs and check boxes.
+    void initVariantTexte();
+    /// Help numbers of Send, Save, the speed and the trial edits.
+    void setVariantHelpContext();
+    /// The motor change of the variants: the speed maximum; with Send and Save kept as they
+    /// are, load runs only while no tried values wait, after which a speed of 0 becomes half
+    /// the maximum and the recording follows the active set. load runs after prepare.
+    void reloadMotorValues(int motor, const std::function<void()> &prepare,
+                           const std::function<void()> &load);
+    /// The variants' show handler: the motor list, the active set chosen and loaded, the
+    /// status poll on.
+    void showActiveMotor();
+    /// reloadMotorValues with the trial edits' motor data.
+    void loadTrialValues(int motor);
+    /// The variants' poll: the base poll, the speed edit by its source, then the drawing with
+    /// the speed axis set. 0 when it drew.
+    int pollAndDraw(int graphs);
+    /// The speed row, then one row per trial edit.
+    QList<PrintRow> trialPrintRows() const;
+    /// Rows of the direct printout from y on, y left at the last.
+    int printParamRows(CPrinterDevice *printer, CPageRect *page, int &y,
+                       const QList<PrintRow> &rows);
+    /// Heading and one line per row for the extended printout.
+    int appendParmLines(QStringList *list, const QList<PrintRow> &rows);
+    /// A printout row of a motor datum of the active set: FormatFloat "0.0" and a unit.
+    PrintRow motorDatumRow(unsigned label, CMotorData id, unsigned unit) const;
+    /// A printout row "Yes" or "No" by a bit of a motor datum of the active set.
+    PrintRow motorBitRow(unsigned label, CMotorData id, int bit) const;
+    /// A motor datum of the active set.
+    double activeMotorDatum(CMotorData id) const;
+    /// A motor datum of the set chosen in the motor list.
+    double selectedMotorDatum(CMotorData id) const;
+
     virtual void _deleteValueBuffer();
     virtual void _initTexte() = 0;
     virtual void _setHelpContext() = 0;
@@ -269,6 +341,7 @@ protected:
     /// Run-time and device values of the data model as integers.
     int rntValue(int id) const;
     int wduValue(int id) const;
+    double rntNumber(int id) const;
     /// A device command through the page's device operations; its result.
     int sendCommand(quint8 index, const QByteArray &data = QByteArray());
 
@@ -287,6 +360,8 @@ private:
     void _initBaseTexte();
     void _setBaseHelpContext();
     void _setAllBottomAxes(double seconds);
+    /// The edits' values that pass their range into the motor set; the others keep theirs.
+    void _writeTrialValuesToModel(int motor);
     void _setDirectionImage(int index);
     QString _errorText(unsigned code);
     void _clickIfAllowed(QPushButton *button);
@@ -307,6 +382,16 @@ private:
     int m_nextRowToDraw = 0;
     std::unique_ptr<QList<ValueRow>> m_valueBuffer;     // null before the first recording
     int m_trialMotorSet = -1;
+    struct sTrialRow
+    {
+        sTrialValue value;
+        QLabel *label;
+        TKQRealEdit *edit;
+        TCSpinButton *spin;
+        QLabel *unit;
+    };
+    QList<sTrialRow> m_trialRows;
+    QList<unsigned> m_graphTitles;
     int m_directionImage = DIRECTION_NEUTRAL;
     FPrinterChooser m_choosePrinter;            // empty: the print dialog
     CPrinterDevice *m_currentPrinter = nullptr; // borrowed while a print job runs

@@ -3,20 +3,9 @@
 #include "TBaseFormMeasureTool.h"
 #include "qvntoolforms_export.h"
 
-#include "NSDataConst.h"
-
-#include <QList>
-#include <QString>
-
 #include <array>
-#include <utility>
 
-class QLabel;
 class QPicture;
-class QShowEvent;
-class QHideEvent;
-class TCSpinButton;
-class TKQRealEdit;
 
 // The measurement page of the series-80 types 50 and 70: three curves (speed, curve value,
 // current; type 70 hides the curve value) and three motor parameters to try in the running
@@ -27,10 +16,10 @@ class QVNTOOLFORMS_EXPORT TFormMeasure0431 : public TBaseFormMeasureTool
 
 public:
     static constexpr int GRAPHS = 3;
-    static constexpr int TRIAL_VALUES = 3;
-    /// Motor data ids of EditSetValue1 to EditSetValue3.
-    static constexpr std::array<CMotorData, TRIAL_VALUES> TRIAL_IDS{
-        CMotorData(15), CMotorData(16), CMotorData(17)};
+    /// EditSetValue1 to EditSetValue3.
+    static constexpr std::array<sTrialValue, 3> TRIAL_VALUES{{{CMotorData(15), 16, 1, 10317},
+                                                              {CMotorData(16), 17, 2, 10318},
+                                                              {CMotorData(17), 18, 1, 10319}}};
 
     TFormMeasure0431(QWidget *owner, CqvnDeviceOperations *device, CCustomData *data);
     ~TFormMeasure0431() override;
@@ -40,43 +29,12 @@ public:
     void TimerDataTimer() override;
     /// The speed row and one row per edit.
     int setParamToPrinter(CPrinterDevice *printer, CPageRect *page, int &y) override;
-
-    void FormShow();
-    /// Tries the edits' values in the drive; the data model keeps the stored ones.
-    void BtnSendClick();
-    /// Stores the tried values in the data model and makes the drive persist them.
-    void BtnSaveClick();
-    void EditSetValue1ValueChanged();
-    void EditSetValue2ValueChanged();
-
-    TKQRealEdit *EditSetValue1 = nullptr;
-    TKQRealEdit *EditSetValue2 = nullptr;
-    TKQRealEdit *EditSetValue3 = nullptr;
-    TCSpinButton *UpDownSetValue1 = nullptr;
-    TCSpinButton *UpDownSetValue2 = nullptr;
-    TCSpinButton *UpDownSetValue3 = nullptr;
-    QLabel *EditSetValue1L = nullptr;
-    QLabel *EditSetValue2L = nullptr;
-    QLabel *EditSetValue3L = nullptr;
-    QLabel *LabelUnit1 = nullptr;
-    QLabel *LabelUnit2 = nullptr;
-    QLabel *LabelUnit3 = nullptr;
+    void FormShow() override;
 
 protected:
     void _initTexte() override;
     void _setHelpContext() override;
-    void showEvent(QShowEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
     int _getParmPrintList(QStringList *list) override;
     /// Without the curve value for type 70, which does not give it.
     int _getGraphPrintList(QList<QPicture> *list) override;
-
-private:
-    void _buildParameters();
-    std::array<TKQRealEdit *, TRIAL_VALUES> _edits() const;
-    /// The edits' values that pass their range into the motor set; the others keep theirs.
-    void _writeEditsToModel(int motor);
-    /// Label and value of the speed row and of each edit's row.
-    QList<std::pair<QString, QString>> _editRows() const;
 };

@@ -3,19 +3,7 @@
 #include "TBaseFormMeasureTool.h"
 #include "qvntoolforms_export.h"
 
-#include "NSDataConst.h"
-
-#include <QList>
-#include <QString>
-
 #include <array>
-#include <utility>
-
-class QLabel;
-class QShowEvent;
-class QHideEvent;
-class TCSpinButton;
-class TKQRealEdit;
 
 // The measurement page of the series-80 type 30: two curves (speed, current) and two motor
 // parameters to try in the running drive before they are stored.
@@ -25,10 +13,9 @@ class QVNTOOLFORMS_EXPORT TFormMeasure0432 : public TBaseFormMeasureTool
 
 public:
     static constexpr int GRAPHS = 2;
-    static constexpr int TRIAL_VALUES = 2;
-    /// Motor data ids of EditSetValue1 and EditSetValue2.
-    static constexpr std::array<CMotorData, TRIAL_VALUES> TRIAL_IDS{CMotorData(16),
-                                                                    CMotorData(18)};
+    /// EditSetValue1 and EditSetValue2.
+    static constexpr std::array<sTrialValue, 2> TRIAL_VALUES{{{CMotorData(16), 22, 1, 10317},
+                                                              {CMotorData(18), 23, 1, 10318}}};
 
     TFormMeasure0432(QWidget *owner, CqvnDeviceOperations *device, CCustomData *data);
     ~TFormMeasure0432() override;
@@ -38,37 +25,10 @@ public:
     void TimerDataTimer() override;
     /// The speed row, one row per edit, then the current and the control-bit rows.
     int setParamToPrinter(CPrinterDevice *printer, CPageRect *page, int &y) override;
-
-    void FormShow();
-    /// Tries the edits' values in the drive; the data model keeps the stored ones.
-    void BtnSendClick();
-    /// Stores the tried values in the data model and makes the drive persist them.
-    void BtnSaveClick();
-    void EditSetValue1ValueChanged();
-    void EditSetValue2ValueChanged();
-
-    TKQRealEdit *EditSetValue1 = nullptr;
-    TKQRealEdit *EditSetValue2 = nullptr;
-    TCSpinButton *UpDownSetValue1 = nullptr;
-    TCSpinButton *UpDownSetValue2 = nullptr;
-    QLabel *EditSetValue1L = nullptr;
-    QLabel *EditSetValue2L = nullptr;
-    QLabel *LabelUnit1 = nullptr;
-    QLabel *LabelUnit2 = nullptr;
+    void FormShow() override;
 
 protected:
     void _initTexte() override;
     void _setHelpContext() override;
-    void showEvent(QShowEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
     int _getParmPrintList(QStringList *list) override;
-
-private:
-    void _buildParameters();
-    std::array<TKQRealEdit *, TRIAL_VALUES> _edits() const;
-    /// The edits' values that pass their range into the motor set; the others keep theirs.
-    void _writeEditsToModel(int motor);
-    /// Label and value of the speed row and of each edit's row.
-    QList<std::pair<QString, QString>> _editRows() const;
 };

@@ -3,19 +3,7 @@
 #include "TBaseFormMeasureTool.h"
 #include "qvntoolforms_export.h"
 
-#include "NSDataConst.h"
-
-#include <QList>
-#include <QString>
-
 #include <array>
-#include <utility>
-
-class QLabel;
-class QShowEvent;
-class QHideEvent;
-class TCSpinButton;
-class TKQRealEdit;
 
 // The measurement page of the series-80 types 71 and 72: five curves (speed, curve value,
 // current, voltage percentage, run-time value 7) with a choice of the shown ones, and three
@@ -26,10 +14,10 @@ class QVNTOOLFORMS_EXPORT TFormMeasure800523 : public TBaseFormMeasureTool
 
 public:
     static constexpr int GRAPHS = 5;
-    static constexpr int TRIAL_VALUES = 3;
-    /// Motor data ids of EditSetValue1 to EditSetValue3.
-    static constexpr std::array<CMotorData, TRIAL_VALUES> TRIAL_IDS{
-        CMotorData(13), CMotorData(14), CMotorData(15)};
+    /// EditSetValue1 to EditSetValue3.
+    static constexpr std::array<sTrialValue, 3> TRIAL_VALUES{{{CMotorData(13), 16, 1, 10317},
+                                                              {CMotorData(14), 17, 1, 10318},
+                                                              {CMotorData(15), 18, 1, 10319}}};
 
     TFormMeasure800523(QWidget *owner, CqvnDeviceOperations *device, CCustomData *data);
     ~TFormMeasure800523() override;
@@ -39,45 +27,18 @@ public:
     void TimerDataTimer() override;
     /// The speed row, one row per edit, then the current, magnetising and gain rows.
     int setParamToPrinter(CPrinterDevice *printer, CPageRect *page, int &y) override;
+    void FormShow() override;
     /// The "GainCurrCtrl" text index of a motor datum 17.
     static int gainTextIndex(int datum);
 
-    void FormShow();
-    /// Tries the edits' values in the drive; the data model keeps the stored ones.
-    void BtnSendClick();
-    /// Stores the tried values in the data model and makes the drive persist them.
-    void BtnSaveClick();
-    void EditSetValue1ValueChanged();
-    void EditSetValue2ValueChanged();
-    /// Check box 1 to 5 shows or hides its graph.
-    void CheckCurveClick(int box);
-
-    TKQRealEdit *EditSetValue1 = nullptr;
-    TKQRealEdit *EditSetValue2 = nullptr;
-    TKQRealEdit *EditSetValue3 = nullptr;
-    TCSpinButton *UpDownSetValue1 = nullptr;
-    TCSpinButton *UpDownSetValue2 = nullptr;
-    TCSpinButton *UpDownSetValue3 = nullptr;
-    QLabel *EditSetValue1L = nullptr;
-    QLabel *EditSetValue2L = nullptr;
-    QLabel *EditSetValue3L = nullptr;
-    QLabel *LabelUnit1 = nullptr;
-    QLabel *LabelUnit2 = nullptr;
-    QLabel *LabelUnit3 = nullptr;
+    /// The five-curve recording, which the series-82 page shares: the channels of a sample,
+    /// and the left axes of graphs 1 to 4 once drawn.
+    static ValueRow fiveCurveSample(const TBaseFormMeasureTool &page, const CCustomData &data);
+    static void setFiveCurveAxes(TBaseFormMeasureTool &page, double maximumCurrent);
+    static constexpr CMotorData MAXIMUM_CURRENT = CMotorData(4);
 
 protected:
     void _initTexte() override;
     void _setHelpContext() override;
-    void showEvent(QShowEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
     int _getParmPrintList(QStringList *list) override;
-
-private:
-    void _buildParameters();
-    std::array<TKQRealEdit *, TRIAL_VALUES> _edits() const;
-    /// The edits' values that pass their range into the motor set; the others keep theirs.
-    void _writeEditsToModel(int motor);
-    /// Label and value of the speed row and of each edit's row.
-    QList<std::pair<QString, QString>> _editRows() const;
 };

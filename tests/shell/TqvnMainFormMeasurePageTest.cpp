@@ -31,13 +31,13 @@ int firstTrialId(int logicCode)
     switch (logicCode) {
     case 21800431:
     case 21800447:
-        return int(TFormMeasure0431::TRIAL_IDS[0]);
+        return int(TFormMeasure0431::TRIAL_VALUES[0].id);
     case 21800432:
-        return int(TFormMeasure0432::TRIAL_IDS[0]);
+        return int(TFormMeasure0432::TRIAL_VALUES[0].id);
     case 21800518:
-        return int(TFormMeasure800518::TRIAL_IDS[0]);
+        return int(TFormMeasure800518::TRIAL_VALUES[0].id);
     default:
-        return int(TFormMeasure800523::TRIAL_IDS[0]);
+        return int(TFormMeasure800523::TRIAL_VALUES[0].id);
     }
 }
 
