@@ -6,6 +6,7 @@
 #include "TFormMeasure0432.h"
 #include "TFormMeasure800518.h"
 #include "TFormMeasure800523.h"
+#include "TFormMeasure826400.h"
 
 #include "NSDataConst.h"
 
@@ -20,4 +21,6 @@ void CToolPageRegistry::registerPages(CPageFactory &pages)
                           CPageFactory::withDevice<TFormMeasure800518>());
     pages.setVariantMaker(Measure, E_DEVICE_80_71,
                           CPageFactory::withDevice<TFormMeasure800523>());
+    pages.setVariantMaker(Measure, E_DEVICE_82_10,
+                          CPageFactory::withDevice<TFormMeasure826400>());
 }

@@ -1630,6 +1630,8 @@ void TBaseFormMeasureTool::_setAllBottomAxes(double seconds)
 void TBaseFormMeasureTool::_setDirectionImage(int index)
 {
     static const char *const ARROWS[] = {"\u25C0", "\u25B6", "\u25C6"};
+    if (index < 0 || index >= int(std::size(ARROWS)))
+        return;
     m_directionImage = index;
     LMDLImage->setText(QString::fromUtf8(ARROWS[index]));
 }

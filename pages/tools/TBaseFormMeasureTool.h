@@ -316,6 +316,8 @@ protected:
     PrintRow motorBitRow(unsigned label, CMotorData id, int bit) const;
     /// A motor datum of the active set.
     double activeMotorDatum(CMotorData id) const;
+    /// The direction picture's index; others are ignored.
+    void _setDirectionImage(int index);
     /// A motor datum of the set chosen in the motor list.
     double selectedMotorDatum(CMotorData id) const;
 
@@ -362,7 +364,6 @@ private:
     void _setAllBottomAxes(double seconds);
     /// The edits' values that pass their range into the motor set; the others keep theirs.
     void _writeTrialValuesToModel(int motor);
-    void _setDirectionImage(int index);
     QString _errorText(unsigned code);
     void _clickIfAllowed(QPushButton *button);
     static TKQRealEdit *_realEditOf(QObject *sender);

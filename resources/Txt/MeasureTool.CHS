@@ -18,19 +18,19 @@
 "Main 13"    ; sample text
 "Main 14"    ; sample text
 "转速"
-"Main 16"    ; sample text
-"Main 17"    ; sample text
-"Main 18"    ; sample text
+"负载励磁"
+"启动电流限制"
+"空载励磁"
 "Main 19"    ; sample text
 "发送"
 "保存"
-"Main 22"    ; sample text
-"Main 23"    ; sample text
-"Main 24"    ; sample text
-"Main 25"    ; sample text
-"Main 26"    ; sample text
-"Main 27"    ; sample text
-"Main 28"    ; sample text
+"电感"
+"速度控制器增益"
+"保持电流"
+"励磁时间常数"
+"电流控制器增益"
+"制动电流限制"
+"P 控制器"
 "相位"
 
 [Control]
@@ -60,25 +60,25 @@
 "Measure 5"    ; sample text
 "Measure 6"    ; sample text
 "转速 [rpm]"
-"Measure 8"    ; sample text
+"实际值"    ; sample text: neutral name of the curve
 "电流 [A]"
 "电压 [%]"
-"Measure 11"    ; sample text
+"状态值"    ; sample text: neutral name of the curve
 
 [Unit]
 "rpm"
-"Unit 1"    ; sample text
-"Unit 2"    ; sample text
+"%"    ; sample text: the unit is not defined here
+"%"    ; sample text: the unit is not defined here
 "度"
 
 [MagnConstant]
-"MagnConstant 0"    ; sample text
-"MagnConstant 1"    ; sample text
-"MagnConstant 2"    ; sample text
-"MagnConstant 3"    ; sample text
+"时间常数 1"    ; sample text: the values are not defined here
+"时间常数 2"    ; sample text: the values are not defined here
+"时间常数 3"    ; sample text: the values are not defined here
+"时间常数 4"    ; sample text: the values are not defined here
 
 [GainCurrCtrl]
-"GainCurrCtrl 0"    ; sample text
-"GainCurrCtrl 1"    ; sample text
-"GainCurrCtrl 2"    ; sample text
-"GainCurrCtrl 3"    ; sample text
+"增益 1"    ; sample text: the values are not defined here
+"增益 2"    ; sample text: the values are not defined here
+"增益 3"    ; sample text: the values are not defined here
+"增益 4"    ; sample text: the values are not defined here

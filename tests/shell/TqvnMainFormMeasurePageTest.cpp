@@ -8,9 +8,11 @@
 #include "TFormMeasure0432.h"
 #include "TFormMeasure800518.h"
 #include "TFormMeasure800523.h"
+#include "TFormMeasure826400.h"
 
 #include "EPageIDs.h"
 
+#include "TKQIntEdit.h"
 #include "TKQRealEdit.h"
 
 #include "CDevSimDevice.h"
@@ -110,8 +112,30 @@ TEST_P(TqvnMainFormMeasurePageTest, DriveRecordTryAndStoreAMotorDatum)
         return data().getRntData(E_RNT_CONVERTER_ENABLED).getInt() == 0;
     }));
 
-    // a trial of the first edit's datum, then Save
     const int set = data().getRntData(E_RNT_MOTOR_SET).getInt();
+    if (auto *phasePage = qobject_cast<TFormMeasure826400 *>(page)) {
+        // the series-82 page tries the phase, two degrees up
+        const int id = int(TFormMeasure826400::PHASE);
+        const double stored = data().getData(CMotorData(id), set).getNumber();
+        phasePage->UpDownPhaseUpClick();
+        phasePage->UpDownPhaseUpClick();
+        const int tried = phasePage->EditSetPhase->GetValue();
+        EXPECT_NE(tried, int(stored));
+        button(page, "BtnSend")->click();
+        const QByteArray sent = m_drive.state().measurementData;
+        ASSERT_EQ(sent.size(), 11);
+        EXPECT_EQ((quint8(sent[1]) << 8) | quint8(sent[2]), tried);
+        EXPECT_DOUBLE_EQ(data().getData(CMotorData(id), set).getNumber(), stored);
+        m_boxes.answer(EMsgResult::Ok);
+        button(page, "BtnSave")->click();
+        EXPECT_GE(m_drive.requestsOf(31), 1) << "the drive stores its motor data";
+        EXPECT_NEAR(driveDatum(id, set), tried, 1e-9);
+        EXPECT_NEAR(data().getData(CMotorData(id), set).getNumber(), tried, 1e-9);
+        EXPECT_EQ(data().getData(E_WDU_MODIFIED).getInt(), 127);
+        return;
+    }
+
+    // a trial of the first edit's datum, then Save
     const int id = firstTrialId(GetParam().logicCode);
     const double stored = data().getData(CMotorData(id), set).getNumber();
     const double tried = stored + 2.0 <= 100.0 ? stored + 2.0 : stored - 2.0;
@@ -135,5 +159,6 @@ TEST_P(TqvnMainFormMeasurePageTest, DriveRecordTryAndStoreAMotorDatum)
 
 // the device types with a measurement page
 INSTANTIATE_TEST_SUITE_P(Devices, TqvnMainFormMeasurePageTest,
-                         testing::Values(DRIVES[0], DRIVES[1], DRIVES[2], DRIVES[3], DRIVES[4]),
+                         testing::Values(DRIVES[0], DRIVES[1], DRIVES[2], DRIVES[3], DRIVES[4],
+                                         DRIVES[7]),
                          driveCaseName);

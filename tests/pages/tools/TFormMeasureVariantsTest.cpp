@@ -2,6 +2,7 @@
 #include "TFormMeasure0432.h"
 #include "TFormMeasure800518.h"
 #include "TFormMeasure800523.h"
+#include "TFormMeasure826400.h"
 
 #include "CGraph.h"
 #include "TBaseChartFrm.h"
@@ -74,9 +75,9 @@ struct sVariant
 const sVariant VARIANTS[] = {
     {"m800523", "047.80.7105A", 21800523, factory<TFormMeasure800523>(),
      EDevSimCoding::V1_800523, {13, 14, 15}, false, 5, {true, true, true, false, false},
-     {true, true, true, false, false}, {"Main 24", "Main 25", "Main 26"},
+     {true, true, true, false, false}, {"Holding current", "Magnetizing time constant", "Current controller gain"},
      {3300, 110, 7.5, 110, 110}, {0, 900, 3.5, 4.25, 50, 6.5},
-     {{16, 2.4}, {33, 0x08}, {17, 0}}, {"2.4 Unit 2", "MagnConstant 1", "GainCurrCtrl 2"}},
+     {{16, 2.4}, {33, 0x08}, {17, 0}}, {"2.4 %", "Time constant 2", "Gain 3"}},
     {"m0431", "047.80.5015A", 21800431, factory<TFormMeasure0431>(), EDevSimCoding::Protocol1,
      {15, 16, 17}, false, 3, {}, {true, true, true}, {}, {3300, 110, 8.5}, {0, 900, 3.5, 4.25},
      {}, {}},
@@ -84,11 +85,20 @@ const sVariant VARIANTS[] = {
      EDevSimCoding::Protocol1, {15, 16, 17}, false, 3, {}, {true, false, true}, {},
      {3300, 110, 8.5}, {0, 900, 3.5, 4.25}, {}, {}},
     {"m800518", "047.80.3112A", 21800518, factory<TFormMeasure800518>(), EDevSimCoding::V1,
-     {14, 16}, true, 3, {true, true, true}, {true, true, true}, {"Main 27", "Main 28"},
-     {3300, 7.5, 110}, {0, 900, 4.25, 50}, {{13, 3.4}, {33, 0x20}}, {"3.4 Unit 1", "Yes"}},
+     {14, 16}, true, 3, {true, true, true}, {true, true, true}, {"Brake current limitation", "P controller"},
+     {3300, 7.5, 110}, {0, 900, 4.25, 50}, {{13, 3.4}, {33, 0x20}}, {"3.4 %", "Yes"}},
     {"m0432", "047.80.3012A", 21800432, factory<TFormMeasure0432>(), EDevSimCoding::Protocol1,
-     {16, 18}, false, 2, {}, {true, true}, {"Main 27", "Main 28"}, {3300, 8.5},
-     {0, 900, 4.25}, {{15, 3.4}, {19, 0x1F}}, {"3.4 Unit 1", "No"}},
+     {16, 18}, false, 2, {}, {true, true}, {"Brake current limitation", "P controller"}, {3300, 8.5},
+     {0, 900, 4.25}, {{15, 3.4}, {19, 0x1F}}, {"3.4 %", "No"}},
+};
+
+// The pages on a data model alone also include the series-82 page, which tries the phase.
+const sVariant FORM_VARIANTS[] = {
+    VARIANTS[0], VARIANTS[1], VARIANTS[2], VARIANTS[3], VARIANTS[4],
+    {"m826400", "047.82.1012", 21826400, factory<TFormMeasure826400>(),
+     EDevSimCoding::V1_826400, {}, false, 5, {true, true, true, false, false},
+     {true, true, true, false, false}, {}, {3300, 110, 7.5, 110, 110},
+     {0, 900, 3.5, 4.25, 50, 6.5}, {}, {}},
 };
 
 void PrintTo(const sVariant &variant, std::ostream *out)
@@ -454,7 +464,12 @@ public:
     QList<QPicture> pictures;
 };
 
-TEST_P(TFormMeasureVariantForm, PrintoutsListTheSpeedTheEditsAndTheVariantsRows)
+// The printouts of the pages with trial edits.
+class TFormMeasureVariantPrint : public TFormMeasureVariantForm
+{
+};
+
+TEST_P(TFormMeasureVariantPrint, PrintoutsListTheSpeedTheEditsAndTheVariantsRows)
 {
     const sVariant &v = GetParam();
     for (int value = 0; value < v.trialIds.size(); ++value)
@@ -586,7 +601,11 @@ TEST_P(TFormMeasureVariantForm, EveryLanguageGivesEveryText)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Variants, TFormMeasureVariantForm, testing::ValuesIn(VARIANTS),
+INSTANTIATE_TEST_SUITE_P(Variants, TFormMeasureVariantForm, testing::ValuesIn(FORM_VARIANTS),
+                         [](const testing::TestParamInfo<sVariant> &info) {
+                             return std::string(info.param.name);
+                         });
+INSTANTIATE_TEST_SUITE_P(Variants, TFormMeasureVariantPrint, testing::ValuesIn(VARIANTS),
                          [](const testing::TestParamInfo<sVariant> &info) {
                              return std::string(info.param.name);
                          });
