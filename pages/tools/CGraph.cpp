@@ -102,6 +102,15 @@ int CGraph::addf64XY(int graph, double x, double y)
     return 0;
 }
 
+int CGraph::addf64XYList(int graph, const QList<QPointF> &points)
+{
+    TBaseChartFrm *chart = frame(graph);
+    if (!chart)
+        return 1;
+    chart->addPoints(points);
+    return 0;
+}
+
 int CGraph::setLimitsLeftAxis(int graph, double minimum, double maximum)
 {
     TBaseChartFrm *chart = frame(graph);

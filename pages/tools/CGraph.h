@@ -2,7 +2,10 @@
 
 #include "qvntoolforms_export.h"
 
+#include <QList>
+#include <QPointF>
 #include <QString>
+
 #include <memory>
 #include <vector>
 
@@ -33,6 +36,8 @@ public:
     int setGraphTitle(int graph, const QString &title);
     int clearGraph(int graph);
     int addf64XY(int graph, double x, double y);
+    /// addf64XY for each point in order, drawn once.
+    int addf64XYList(int graph, const QList<QPointF> &points);
     int setLimitsLeftAxis(int graph, double minimum, double maximum);
     int setLimitsBottomAxis(int graph, double minimum, double maximum);
     /// The graph in print look drawn into area, as a vector picture.

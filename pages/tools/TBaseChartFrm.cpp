@@ -129,8 +129,18 @@ void TBaseChartFrm::addPoint(double x, double y)
     _autoScale(x, y);
 }
 
+void TBaseChartFrm::addPoints(const QList<QPointF> &points)
+{
+    Series1->append(points);
+    for (const QPointF &point : points)
+        _autoScale(point.x(), point.y());
+}
+
 void TBaseChartFrm::setLimitsLeftAxis(double minimum, double maximum)
 {
+    // the pages set their ranges at every poll: relabel only on a change
+    if (!m_leftAutomatic && m_leftRange.minimum == minimum && m_leftRange.maximum == maximum)
+        return;
     m_leftAutomatic = false;
     m_leftRange = {minimum, maximum};
     _applyAxisLabels(m_leftAxis, m_leftRange, _parts(Qt::Vertical));
@@ -138,6 +148,9 @@ void TBaseChartFrm::setLimitsLeftAxis(double minimum, double maximum)
 
 void TBaseChartFrm::setLimitsBottomAxis(double minimum, double maximum)
 {
+    if (!m_bottomAutomatic && m_bottomRange.minimum == minimum
+        && m_bottomRange.maximum == maximum)
+        return;
     m_bottomAutomatic = false;
     m_bottomRange = {minimum, maximum};
     _applyAxisLabels(m_bottomAxis, m_bottomRange, _parts(Qt::Horizontal));

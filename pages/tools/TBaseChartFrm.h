@@ -3,6 +3,8 @@
 #include "qvntoolforms_export.h"
 
 #include <QChartView>
+#include <QList>
+#include <QPointF>
 #include <QPoint>
 #include <QString>
 #include <QStringList>
@@ -27,6 +29,8 @@ public:
     void setTitle(const QString &title);
     QString title() const { return m_title; }
     void addPoint(double x, double y);
+    /// The points in order, as addPoint each, with one redraw.
+    void addPoints(const QList<QPointF> &points);
     void setLimitsLeftAxis(double minimum, double maximum);
     void setLimitsBottomAxis(double minimum, double maximum);
     void clear();

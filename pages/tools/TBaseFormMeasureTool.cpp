@@ -613,9 +613,16 @@ int TBaseFormMeasureTool::drawMeasureValues(int count)
         return 1;
     QList<ValueRow> rows;
     (void)getMeasureResults(&rows);
-    for (const ValueRow &row : rows) {
-        for (int graph = 0; graph < count && graph + 1 < row.size(); ++graph)
-            (void)addf64XY(graph, row[0], row[graph + 1]);
+    if (rows.isEmpty() || !m_graphs)
+        return 0;
+    // each graph takes the new rows at once, so it is redrawn once per poll
+    for (int graph = 0; graph < count; ++graph) {
+        QList<QPointF> points;
+        points.reserve(rows.size());
+        for (const ValueRow &row : rows)
+            if (graph + 1 < row.size())
+                points.append({row[0], row[graph + 1]});
+        (void)m_graphs->addf64XYList(graph, points);
     }
     return 0;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "NDevSimTypes.h"
+#include "NEventWait.h"
 #include "sDevSimConfig.h"
 #include "sDevSimState.h"
 #include "sDevSimType.h"
@@ -39,14 +40,7 @@ inline bool waitUntil(const std::function<bool()> &condition,
 inline bool waitUntilProcessingEvents(const std::function<bool()> &condition,
                                       std::chrono::milliseconds timeout)
 {
-    const auto end = std::chrono::steady_clock::now() + timeout;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() >= end)
-            return false;
-        QCoreApplication::processEvents();
-        std::this_thread::sleep_for(2ms);
-    }
-    return true;
+    return NEventWait::untilProcessingEvents(condition, timeout);
 }
 
 inline sDevSimState stateOf(const QString &article, int protocolType = -1)

@@ -1,0 +1,410 @@
+// Measures what the measurement page of logic code 21800523 costs while it records: the page
+// runs as a user drives it (shown, the "Curves" tab active, all five curves checked, converter
+// on and drive started through its buttons, a manual recording longer than the window) against
+// the simulated drive at 115200 Bd, paced like a wire, on the real polling thread, real timers
+// and the real clock. Two windows of the same length: first the drive running without the page,
+// then with the page recording. Each prints the GUI thread's processor share (its thread clock
+// over the wall time), also per quarter of the window since drawing grows with the curves'
+// points, and the status polls per second the drive received.
+//
+// Targets: the GUI thread at most 10 % of a core while the page records; the poll rate with the
+// page at least 95 % of the rate without it. A missed target prints a FAIL line, and the exit
+// code is then 1. Argument: the window length in seconds (default 60).
+#include "TBaseChartFrm.h"
+#include "TFormMeasure800523.h"
+
+#include "CPageRefresh.h"
+
+#include "CqvnCommBaseThread.h"
+#include "CqvnCustomComm.h"
+
+#include "CCustomData.h"
+#include "CEditValue.h"
+#include "E2180Command.h"
+#include "NSDataConst.h"
+
+#include "CDevSim.h"
+#include "NDevSimTypes.h"
+
+#include "NEventWait.h"
+#include "NExecutable.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QEvent>
+#include <QList>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTimer>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <functional>
+#include <memory>
+#include <thread>
+
+using namespace std::chrono_literals;
+
+namespace
+{
+constexpr int BAUD = 115200;
+constexpr int DEFAULT_SECONDS = 60;
+constexpr int RECORDING_MARGIN_S = 5;               // the manual recording outlasts the window
+constexpr double GUI_SHARE_TARGET = 0.10;           // of one core, at most
+constexpr double POLL_RATE_TARGET = 0.95;           // of the rate without the page, at least
+constexpr const char *ARTICLE = "047.80.7105A";     // logic code 21800523
+constexpr int LOGIC_CODE = 21800523;
+constexpr int START_STOP_SOURCE = 89;               // 1: start and stop from this program
+constexpr int SPEED_COMMAND_DIVISOR = 10;           // rpm per unit of the speed reference
+constexpr std::chrono::milliseconds STATE_TIMEOUT = 5s;
+constexpr int WINDOW_PARTS = 4;         // the page's share grows with the points it draws
+
+std::chrono::nanoseconds threadCpuTime()
+{
+    timespec used{};
+    (void)clock_gettime(CLOCK_THREAD_CPUTIME_ID, &used);
+    return std::chrono::seconds(used.tv_sec) + std::chrono::nanoseconds(used.tv_nsec);
+}
+
+/// Runs the event loop until the condition holds; false at the timeout.
+bool waitUntil(const std::function<bool()> &condition,
+               std::chrono::milliseconds timeout = STATE_TIMEOUT)
+{
+    return NEventWait::untilProcessingEvents(condition, timeout);
+}
+
+// The application that books the GUI thread's processor time by what it handled, outermost
+// events only: the page's sampling tick, its status refresh (which draws the new samples), the
+// chart scenes' deferred updates, the window's repaint, and the rest.
+class CBookingApplication : public QApplication
+{
+public:
+    enum EShare { SAMPLING, REFRESH, SCENES, REPAINT, OTHER, SHARES };
+    static constexpr const char *SHARE_NAMES[SHARES] = {
+        "sampling tick", "status refresh and drawing", "chart scene updates", "repaint",
+        "other"};
+
+    using QApplication::QApplication;
+
+    /// Books from now on, with these timers told apart.
+    void watch(const QObject *sampling, const QObject *refresh)
+    {
+        m_sampling = sampling;
+        m_refresh = refresh;
+        m_booked = {};
+    }
+    std::chrono::nanoseconds booked(EShare share) const { return m_booked[share]; }
+
+    bool notify(QObject *receiver, QEvent *event) override
+    {
+        if (!m_sampling || m_depth > 0)
+            return QApplication::notify(receiver, event);
+        const EShare share = _shareOf(receiver, event);
+        ++m_depth;
+        const std::chrono::nanoseconds before = threadCpuTime();
+        const bool handled = QApplication::notify(receiver, event);
+        m_booked[share] += threadCpuTime() - before;
+        --m_depth;
+        return handled;
+    }
+
+private:
+    EShare _shareOf(const QObject *receiver, const QEvent *event) const
+    {
+        if (receiver == m_sampling)
+            return SAMPLING;
+        if (receiver == m_refresh)
+            return REFRESH;
+        if (receiver->inherits("QGraphicsScene"))
+            return SCENES;
+        // a window's update request arrives as a timer event of the window itself
+        if (receiver->isWindowType() || event->type() == QEvent::UpdateRequest
+            || event->type() == QEvent::Paint)
+            return REPAINT;
+        return OTHER;
+    }
+
+    const QObject *m_sampling = nullptr;        // borrowed: the page's timers
+    const QObject *m_refresh = nullptr;
+    int m_depth = 0;
+    std::array<std::chrono::nanoseconds, SHARES> m_booked{};
+};
+
+// One measuring window.
+struct sWindow
+{
+    double seconds = 0.0;
+    double pollRate = 0.0;              ///< status polls per second
+    double guiShare = 0.0;              ///< of one core
+    QList<double> partShares;           ///< the same in each quarter of the window
+};
+
+double secondsBetween(std::chrono::steady_clock::time_point from,
+                      std::chrono::steady_clock::time_point to)
+{
+    return std::chrono::duration<double>(to - from).count();
+}
+
+/// The event loop for that long, with the drive's status polls and the GUI thread's clock.
+sWindow measureWindow(CDevSim &sim, int seconds)
+{
+    sWindow window;
+    const int pollsBefore = sim.counters().telegramsPerIndex[CMD_STATUS];
+    const std::chrono::nanoseconds cpuBefore = threadCpuTime();
+    const auto start = std::chrono::steady_clock::now();
+    std::chrono::nanoseconds partCpu = cpuBefore;
+    auto partStart = start;
+    QTimer parts;
+    parts.setTimerType(Qt::PreciseTimer);
+    parts.setInterval(std::chrono::milliseconds(seconds * 1000 / WINDOW_PARTS));
+    QObject::connect(&parts, &QTimer::timeout, &parts, [&window, &partCpu, &partStart]() {
+        const std::chrono::nanoseconds cpu = threadCpuTime();
+        const auto now = std::chrono::steady_clock::now();
+        window.partShares << std::chrono::duration<double>(cpu - partCpu).count()
+                                 / secondsBetween(partStart, now);
+        partCpu = cpu;
+        partStart = now;
+        if (window.partShares.size() == WINDOW_PARTS)
+            QCoreApplication::quit();
+    });
+    parts.start();
+    (void)QCoreApplication::exec();
+    window.seconds = secondsBetween(start, std::chrono::steady_clock::now());
+    window.guiShare = std::chrono::duration<double>(threadCpuTime() - cpuBefore).count()
+                      / window.seconds;
+    window.pollRate = (sim.counters().telegramsPerIndex[CMD_STATUS] - pollsBefore)
+                      / window.seconds;
+    return window;
+}
+
+void printWindow(const char *name, const sWindow &window)
+{
+    std::printf("%-22s %8.1f s %9.1f polls/s   GUI thread %5.1f %% of a core (quarters:", name,
+                window.seconds, window.pollRate, 100.0 * window.guiShare);
+    for (const double share : window.partShares)
+        std::printf(" %.1f", 100.0 * share);
+    std::printf(" %%)\n");
+}
+
+// The simulated drive, the link at the bench's rate, the polling thread and the data set read
+// from the drive, with start and stop allowed from this program.
+class CRig
+{
+public:
+    CRig() : m_data(m_level) {}
+    ~CRig()
+    {
+        if (m_thread) {
+            m_thread->terminate();
+            m_thread->waitFor();
+        }
+        m_thread.reset();
+        (void)m_link.closeCOMPort();
+    }
+
+    /// false after the reason was printed.
+    bool open()
+    {
+        sDevSimType type;
+        if (!NDevSimTypes::identify(QString::fromLatin1(ARTICLE), -1, &type))
+            return fail("unknown article");
+        sDevSimConfig config;
+        config.pacing = true;
+        config.revertAfter = 60s;
+        m_sim = std::make_unique<CDevSim>(config, NDevSimTypes::defaultState(type));
+        QString error;
+        if (!m_sim->start(&error))
+            return fail(qPrintable(error));
+        (void)m_data.initDataBase();
+        if (m_link.openCOMPort(m_sim->slavePath()) != 0)
+            return fail("the link could not open the simulator's port");
+        m_thread = std::make_unique<CqvnCommBaseThread>(&m_link, &m_data);
+        if (m_thread->getWduInfos() != 0 || m_thread->getDeviceNumber() != 0)
+            return fail("the drive was not detected");
+        (void)m_thread->switchProtocol(m_data.getData(E_WDU_PROTOCOLL).getInt());
+        m_thread->setCommMode(NSComm::E_UPDATE_CYCLIC);
+        int baud = BAUD;
+        if (m_thread->setBoudRate(baud) != 0 || m_sim->baudRate() != BAUD || !waitOnline())
+            return fail("could not switch to 115200 Bd");
+        if (m_thread->getAllDataFromDev() != 0)
+            return fail("read-all failed");
+        if (m_data.getData(E_WDU_LOGIC_CODE).getInt() != LOGIC_CODE)
+            return fail("the drive has another logic code");
+        if (m_data.setData(CWduData(START_STOP_SOURCE), CEditValue(1)) != 0 || !waitOnline()
+            || m_thread->setAllDataToDev() != 0)
+            return fail("could not allow start and stop from this program");
+        return waitOnline() || fail("the drive went offline");
+    }
+
+    /// Converter on and the drive running at half the active set's maximum speed, through the
+    /// device operations; true once the data set shows it.
+    bool startDrive()
+    {
+        const int set = rnt(E_RNT_MOTOR_SET);
+        const int reference = m_data.getUniData(NSMD_UNI::NMAX, set).getInt() / 2
+                              / SPEED_COMMAND_DIVISOR;
+        QByteArray speed;
+        speed.append(char((reference >> 8) & 0xFF)).append(char(reference & 0xFF));
+        return m_thread->setDeviceData(TFormMeasure800523::CMD_CONVERTER_ON, {}) == 0
+               && waitUntil([this]() { return rnt(E_RNT_CONVERTER_ENABLED) == 1; })
+               && m_thread->setDeviceData(TFormMeasure800523::CMD_START, {}) == 0
+               && m_thread->setDeviceData(TFormMeasure800523::CMD_SPEED_REFERENCE, speed) == 0
+               && waitUntil([this]() { return rnt(E_RNT_DRIVE_RUNNING) == 1; });
+    }
+
+    /// Drive stopped and converter off; true once the data set shows it.
+    bool stopDrive()
+    {
+        return m_thread->setDeviceData(TFormMeasure800523::CMD_STOP, {}) == 0
+               && m_thread->setDeviceData(TFormMeasure800523::CMD_CONVERTER_OFF, {}) == 0
+               && waitUntil([this]() {
+                      return rnt(E_RNT_CONVERTER_ENABLED) == 0 && rnt(E_RNT_DRIVE_RUNNING) == 0;
+                  });
+    }
+
+    int rnt(ERunTimeData id) const { return m_data.getRntData(id).getInt(); }
+    CDevSim &sim() { return *m_sim; }
+    CCustomData &data() { return m_data; }
+    CqvnCommBaseThread &thread() { return *m_thread; }
+
+private:
+    static bool fail(const char *reason)
+    {
+        std::fprintf(stderr, "set-up: %s\n", reason);
+        return false;
+    }
+    bool waitOnline()
+    {
+        return waitUntil([this]() { return rnt(E_RNT_ONLINE) == 1; });
+    }
+
+    EUserLevel m_level = 0;
+    CCustomData m_data;
+    std::unique_ptr<CDevSim> m_sim;
+    CqvnCustomComm m_link;
+    std::unique_ptr<CqvnCommBaseThread> m_thread;
+};
+
+/// Clicks the button and waits until the drive's run-time value reaches the state.
+bool clickUntil(QPushButton *button, const CRig &rig, ERunTimeData id, int state)
+{
+    button->click();
+    return waitUntil([&rig, id, state]() { return rig.rnt(id) == state; });
+}
+
+/// The page as a user sets it up: shown, the curve tab with all five curves, a manual recording
+/// of the window plus a margin, converter on, drive started, recording started.
+bool startRecording(TFormMeasure800523 &page, const CRig &rig, int seconds)
+{
+    page.resize(900, 700);
+    page.show();
+    QCoreApplication::processEvents();
+    page.PageCtrlCurve->setCurrentWidget(page.TabSheetCurve);
+    QCheckBox *boxes[] = {page.CheckCurve1, page.CheckCurve2, page.CheckCurve3,
+                          page.CheckCurve4, page.CheckCurve5};
+    for (QCheckBox *box : boxes) {
+        if (!box->isChecked())
+            box->click();
+    }
+    if (page.CBAutomatic->isChecked())
+        page.CBAutomatic->click();
+    page.EditTime->setValue(std::max(DEFAULT_SECONDS, seconds + RECORDING_MARGIN_S));
+    if (!waitUntil([&page]() { return page.BtnCtrlConvOn->isEnabled(); })
+        || !clickUntil(page.BtnCtrlConvOn, rig, E_RNT_CONVERTER_ENABLED, 1)
+        || !waitUntil([&page]() { return page.BtnCtrlStartOn->isEnabled(); })
+        || !clickUntil(page.BtnCtrlStartOn, rig, E_RNT_DRIVE_RUNNING, 1)) {
+        std::fprintf(stderr, "set-up: the page could not start the drive\n");
+        return false;
+    }
+    page.BtnStart->click();
+    return page.isSampling();
+}
+
+const char *verdict(bool met, int &missed)
+{
+    if (!met)
+        ++missed;
+    return met ? "PASS" : "FAIL";
+}
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    CBookingApplication app(argc, argv);
+    const int seconds = argc > 1 ? std::atoi(argv[1]) : DEFAULT_SECONDS;
+    if (seconds <= 0) {
+        std::fprintf(stderr, "usage: measurebench [seconds]\n");
+        return 2;
+    }
+    // the catalogue and the texts of the installation tree in the build
+    NExecutable::setFilePathOverride(QStringLiteral(QVN_BUILD_BASE "/KQ_Exe/measurebench"));
+
+    CRig rig;
+    if (!rig.open() || !rig.startDrive()) {
+        std::printf("FAIL: the set-up could not complete\n");
+        return 1;
+    }
+    std::printf("%s (logic code %d) at %d Bd, windows of %d s\n", ARTICLE, LOGIC_CODE, BAUD,
+                seconds);
+    const sWindow without = measureWindow(rig.sim(), seconds);
+    printWindow("drive without the page", without);
+    if (!rig.stopDrive()) {
+        std::printf("FAIL: the drive could not be stopped\n");
+        return 1;
+    }
+
+    auto page = std::make_unique<TFormMeasure800523>(nullptr, &rig.thread(), &rig.data());
+    if (!startRecording(*page, rig, seconds)) {
+        std::printf("FAIL: the page could not start its recording\n");
+        return 1;
+    }
+    app.watch(page->TimerData, page->TimerUpdate);
+    const sWindow with = measureWindow(rig.sim(), seconds);
+    printWindow("page recording", with);
+    std::printf("%-22s GUI thread by what it handled, %% of a core:", "");
+    for (int share = 0; share < CBookingApplication::SHARES; ++share) {
+        const auto booked = app.booked(CBookingApplication::EShare(share));
+        std::printf("%s %s %.1f", share == 0 ? "" : ",", CBookingApplication::SHARE_NAMES[share],
+                    100.0 * std::chrono::duration<double>(booked).count() / with.seconds);
+    }
+    std::printf("\n");
+    const bool recorded = page->isSampling() && page->valueBuffer()
+                          && !page->valueBuffer()->isEmpty();
+    const QList<TBaseChartFrm *> charts = page->findChildren<TBaseChartFrm *>();
+    std::printf("%-22s %lld samples recorded, %lld charts, points per chart:",
+                "", static_cast<long long>(page->valueBuffer() ? page->valueBuffer()->size() : 0),
+                static_cast<long long>(charts.size()));
+    for (const TBaseChartFrm *chart : charts)
+        std::printf(" %d", chart->pointCount());
+    std::printf("\n");
+    page->BtnStop->click();
+    page->BtnCtrlStopOn->click();
+    page->BtnCtrlConvOn->click();
+    page.reset();
+
+    int missed = 0;
+    const double ratio = without.pollRate > 0.0 ? with.pollRate / without.pollRate : 0.0;
+    std::printf("%s GUI thread %.1f %% of a core (target <= %.0f %%)\n",
+                verdict(with.guiShare <= GUI_SHARE_TARGET, missed), 100.0 * with.guiShare,
+                100.0 * GUI_SHARE_TARGET);
+    std::printf("%s poll rate %.1f/s with the page, %.1f/s without: %.3f (target >= %.2f)\n",
+                verdict(ratio >= POLL_RATE_TARGET, missed), with.pollRate, without.pollRate,
+                ratio, POLL_RATE_TARGET);
+    if (!recorded) {
+        ++missed;
+        std::printf("FAIL: the page did not record through the whole window\n");
+    }
+    if (missed > 0) {
+        std::printf("FAIL: %d target(s) missed\n", missed);
+        return 1;
+    }
+    std::printf("every target met\n");
+    return 0;
+}
