@@ -61,19 +61,6 @@ bool isNameChar(char32_t c)
                            {0x203F, 0x2040}});
 }
 
-// An XML name without a colon: the document is read without namespaces.
-bool isXmlName(const QString &name)
-{
-    const QList<uint> codePoints = name.toUcs4();
-    if (codePoints.isEmpty() || !isNameStartChar(codePoints.front()))
-        return false;
-    for (const uint c : codePoints) {
-        if (!isNameChar(c))
-            return false;
-    }
-    return true;
-}
-
 // Characters an XML 1.0 document can hold; anything else would make the file unreadable.
 // Calls holdable(position, length) for each character or surrogate pair it can hold and
 // unholdable(position) for each code unit it cannot.
@@ -313,13 +300,26 @@ bool isCreatablePath(QString path, const QString &name)
     while (!path.isEmpty()) {
         const qsizetype separator = path.indexOf(CRegistryKiller::PATH_SEPARATOR);
         const QString part = separator < 0 ? path : path.left(separator);
-        if (!isXmlName(part))
+        if (!CRegistryKiller::isXmlName(part))
             return false;
         path = separator < 0 ? QString() : path.mid(separator + 1);
     }
-    return isXmlName(name);
+    return CRegistryKiller::isXmlName(name);
 }
 } // namespace
+
+// Without a colon: the document is read without namespaces.
+bool CRegistryKiller::isXmlName(const QString &name)
+{
+    const QList<uint> codePoints = name.toUcs4();
+    if (codePoints.isEmpty() || !isNameStartChar(codePoints.front()))
+        return false;
+    for (const uint c : codePoints) {
+        if (!isNameChar(c))
+            return false;
+    }
+    return true;
+}
 
 CRegistryKiller::CRegistryKiller(const QString &fileName)
     : m_fileName(fileName), m_document(preparedDocument())

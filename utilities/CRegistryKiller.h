@@ -121,6 +121,8 @@ public:
 
     /// The REAL64 text: up to 15 significant digits, exponents as in "1E20" and "1E-5".
     static QString doubleToString(double value);
+    /// Whether text can name an element of a store: an XML name without a colon.
+    static bool isXmlName(const QString &name);
     /// Whether an XML document can hold every character of text.
     static bool isXmlText(const QString &text);
     /// The text with each character that an XML document cannot hold replaced by '?'.

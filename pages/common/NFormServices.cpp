@@ -4,7 +4,10 @@
 
 #include "NMessageBox.h"
 
+#include <QColor>
 #include <QCoreApplication>
+#include <QPalette>
+#include <QPushButton>
 #include <QWidget>
 
 #include <climits>
@@ -55,4 +58,18 @@ void NFormServices::setDpiCorrection(QWidget *control, int width, int height, in
         control->setFixedHeight(dpiCorrected(height, pixelsPerInch));
     if (width > 0)
         control->setFixedWidth(dpiCorrected(width, pixelsPerInch));
+}
+
+void NFormServices::paintButton(QPushButton *button, const QColor &face, const QColor &text)
+{
+    QPalette palette = button->palette();
+    palette.setColor(QPalette::Button, face);
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        palette.setColor(group, QPalette::ButtonText, text);
+    button->setPalette(palette);
+}
+
+void NFormServices::paintButtonFace(QPushButton *button)
+{
+    button->setPalette(QPalette());
 }

@@ -8,6 +8,9 @@ class CTextFile;
 class QWidget;
 
 // What the base page, the base dialog and the shell's own windows do alike.
+class QColor;
+class QPushButton;
+
 namespace NFormServices
 {
 /// A text asked of a window that holds no text file.
@@ -28,6 +31,12 @@ QVNPAGEPARTS_EXPORT QString formText(const CTextFile *file, const QString &secti
 /// resolution to pixelsPerInch (truncated) becomes the control's.
 QVNPAGEPARTS_EXPORT void setDpiCorrection(QWidget *control, int width, int height,
                                           int pixelsPerInch);
+/// A button in its own colours; disabled it keeps the greyed text of a disabled one.
+QVNPAGEPARTS_EXPORT void paintButton(QPushButton *button, const QColor &face,
+                                     const QColor &text);
+/// A button back in the colours of the style.
+QVNPAGEPARTS_EXPORT void paintButtonFace(QPushButton *button);
+
 /// The size a design size takes at pixelsPerInch, truncated.
 [[nodiscard]] QVNPAGEPARTS_EXPORT int dpiCorrected(int designSize, int pixelsPerInch);
 } // namespace NFormServices

@@ -1,5 +1,7 @@
 #include "TBasePageFrame.h"
 
+#include "CqvnDeviceOperations.h"
+
 #include "CDeviceOperationScope.h"
 #include "NFormServices.h"
 
@@ -338,6 +340,26 @@ int TBasePageFrame::runDeviceOperation(CqvnDeviceOperations *device,
     }
     const CDeviceOperationScope running;
     return call(*device);
+}
+
+QString TBasePageFrame::deviceErrorText(CqvnDeviceOperations *device, unsigned code)
+{
+    QString text;
+    (void)runDeviceOperation(device, [&text, code](CqvnDeviceOperations &operations) {
+        text = operations.getErrorText(code);
+        return 0;
+    });
+    return text;
+}
+
+int TBasePageFrame::askConverterState(CqvnDeviceOperations *device)
+{
+    int state = CqvnDeviceOperations::CONVERTER_CANCELLED;
+    (void)runDeviceOperation(device, [&state](CqvnDeviceOperations &operations) {
+        state = operations.askForConverterState();
+        return 0;
+    });
+    return state;
 }
 
 void TBasePageFrame::PanelFormTitleResize()

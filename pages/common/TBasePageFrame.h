@@ -121,6 +121,11 @@ public:
     /// OPERATION_REFUSED and no status text without a device.
     int runDeviceOperation(CqvnDeviceOperations *device,
                            const std::function<int(CqvnDeviceOperations &)> &call);
+    /// The device's text of an error number; empty when the operation is refused.
+    QString deviceErrorText(CqvnDeviceOperations *device, unsigned code);
+    /// The converter question of the device operations; CONVERTER_CANCELLED when the
+    /// operation is refused, so that a refusal never reads as "go on".
+    int askConverterState(CqvnDeviceOperations *device);
 
     /// Places the help button at the right end of the title bar.
     void PanelFormTitleResize();

@@ -51,10 +51,5 @@ void TBaseActValuesFrm::TimerPlotTimer()
 
 QString TBaseActValuesFrm::_errorText(unsigned code)
 {
-    QString text;
-    (void)runDeviceOperation(m_device, [&text, code](CqvnDeviceOperations &device) {
-        text = device.getErrorText(code);
-        return 0;
-    });
-    return text;
+    return deviceErrorText(m_device, code);
 }

@@ -1161,9 +1161,7 @@ void TBaseFormMeasureTool::BtnSaveClick()
 {
     if (!m_data || m_trialRows.isEmpty())
         return;
-    const int converter = runDeviceOperation(m_device, [](CqvnDeviceOperations &device) {
-        return device.askForConverterState();
-    });
+    const int converter = askConverterState(m_device);
     if (converter != CqvnDeviceOperations::CONVERTER_GO_ON)
         return;
     _writeTrialValuesToModel(trialMotorSet());
@@ -1645,12 +1643,7 @@ void TBaseFormMeasureTool::_setDirectionImage(int index)
 
 QString TBaseFormMeasureTool::_errorText(unsigned code)
 {
-    QString text;
-    (void)runDeviceOperation(m_device, [&text, code](CqvnDeviceOperations &device) {
-        text = device.getErrorText(code);
-        return 0;
-    });
-    return text;
+    return deviceErrorText(m_device, code);
 }
 
 void TBaseFormMeasureTool::_clickIfAllowed(QPushButton *button)

@@ -198,9 +198,7 @@ void TFormMeasure826400::BtnSaveClick()
 {
     if (!m_data)
         return;
-    const int converter = runDeviceOperation(m_device, [](CqvnDeviceOperations &device) {
-        return device.askForConverterState();
-    });
+    const int converter = askConverterState(m_device);
     if (converter != CqvnDeviceOperations::CONVERTER_GO_ON)
         return;
     const int motor = trialMotorSet();

@@ -1,0 +1,157 @@
+#include "NServicePageParts.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFileDialog>
+#include <QFont>
+#include <QFontMetrics>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QToolBar>
+
+namespace
+{
+enum class EEditStep
+{
+    Cut,
+    Copy,
+    Paste,
+};
+
+void editFocused(QWidget *page, EEditStep step)
+{
+    QWidget *focused = QApplication::focusWidget();
+    if (!focused || !page->isAncestorOf(focused))
+        return;
+    if (auto *line = qobject_cast<QLineEdit *>(focused)) {
+        step == EEditStep::Cut ? line->cut() : step == EEditStep::Copy ? line->copy()
+                                                                      : line->paste();
+    } else if (auto *text = qobject_cast<QPlainTextEdit *>(focused)) {
+        step == EEditStep::Cut ? text->cut() : step == EEditStep::Copy ? text->copy()
+                                                                      : text->paste();
+    }
+}
+
+QAction *editAction(QWidget *page, QToolBar *toolBar, const char *name, const QString &text,
+                    QKeySequence::StandardKey key, EEditStep step)
+{
+    QAction *action = NServicePageParts::makeAction(page, name, text);
+    action->setShortcut(key);
+    QObject::connect(action, &QAction::triggered, page, [page, step] { editFocused(page, step); });
+    toolBar->addAction(action);
+    return action;
+}
+} // namespace
+
+namespace NServicePageParts
+{
+QToolBar *makeToolBar(QWidget *parent)
+{
+    auto *toolBar = new QToolBar(parent);
+    toolBar->setObjectName(QStringLiteral("ToolBar"));
+    toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    return toolBar;
+}
+
+QAction *makeAction(QWidget *page, const char *name, const QString &text)
+{
+    auto *action = new QAction(text, page);
+    action->setObjectName(QString::fromLatin1(name));
+    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    page->addAction(action);
+    return action;
+}
+
+QAction *makeOpenAction(QWidget *page)
+{
+    QAction *action = makeAction(page, "ACFileOpen", QStringLiteral(u"\u00d6&ffnen..."));
+    action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    return action;
+}
+
+sFilePanel makeFilePanel(QWidget *parent, QObject *resizeWatcher)
+{
+    auto *panel = new QFrame(parent);
+    panel->setObjectName(QStringLiteral("PanelFile"));
+    panel->setFrameShape(QFrame::StyledPanel);
+    auto *layout = new QHBoxLayout(panel);
+    auto *label = new QLabel(panel);
+    label->setObjectName(QStringLiteral("LabelFile"));
+    QFont bold = label->font();
+    bold.setBold(true);
+    label->setFont(bold);
+    label->setMinimumWidth(1);              // the name is shortened to whatever width it gets
+    label->installEventFilter(resizeWatcher);
+    layout->addWidget(label);
+    return {panel, label};
+}
+
+QFont listingFont()
+{
+    QFont courier(QStringLiteral("Courier New"));
+    courier.setStyleHint(QFont::Monospace);
+    return courier;
+}
+
+QStringList qtNameFilters(const QString &filter)
+{
+    static const QRegularExpression PATTERN_SEPARATORS(QStringLiteral("[;,\\s]+"));
+    static const QRegularExpression SHOWN_PATTERNS(QStringLiteral("\\s*\\([^()]*\\)$"));
+    const QStringList parts = filter.split(u'|');
+    QStringList filters;
+    for (qsizetype pair = 0; pair + 1 < parts.size(); pair += 2) {
+        // Qt takes the patterns, separated by blanks, from the last parentheses of an entry
+        QString description = parts[pair].trimmed();
+        description.remove(SHOWN_PATTERNS);
+        const QStringList patterns =
+            parts[pair + 1].split(PATTERN_SEPARATORS, Qt::SkipEmptyParts);
+        filters << QStringLiteral("%1 (%2)").arg(description, patterns.join(u' '));
+    }
+    return filters;
+}
+
+void prepareFileDialog(QFileDialog &dialog, const sFileDialog &request)
+{
+    dialog.setDirectory(request.directory);
+    dialog.setNameFilters(qtNameFilters(request.filter));
+    const QStringList filters = dialog.nameFilters();
+    if (request.filterIndex >= 0 && request.filterIndex < filters.size())
+        dialog.selectNameFilter(filters[request.filterIndex]);
+    dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setDefaultSuffix(request.defaultExtension.mid(1));
+    dialog.selectFile(request.fileName);
+}
+
+QString chooseFile(QWidget *parent, const sFileDialog &request, const FFileChooser &chooser)
+{
+    if (chooser)
+        return chooser(request);
+    QFileDialog dialog(parent);
+    prepareFileDialog(dialog, request);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+sEditActions addEditActions(QWidget *page, QToolBar *toolBar)
+{
+    return {editAction(page, toolBar, "EditCut", QStringLiteral("&Ausschneiden"),
+                       QKeySequence::Cut, EEditStep::Cut),
+            editAction(page, toolBar, "EditCopy", QStringLiteral("&Kopieren"),
+                       QKeySequence::Copy, EEditStep::Copy),
+            editAction(page, toolBar, "EditPaste", QStringLiteral(u"&Einf\u00fcgen"),
+                       QKeySequence::Paste, EEditStep::Paste)};
+}
+
+void showFileName(QLabel *label, const QString &fileName)
+{
+    label->setToolTip(fileName);
+    label->setText(label->fontMetrics().elidedText(fileName, Qt::ElideMiddle,
+                                                   label->contentsRect().width()));
+}
+} // namespace NServicePageParts

@@ -1,0 +1,482 @@
+#include "TConfigFileEditForm.h"
+
+#include "CArticleNum.h"
+#include "CDeviceFile.h"
+
+#include "TKQIntEdit.h"
+#include "TKQRealEdit.h"
+#include "TKQStringEdit.h"
+
+#include "CPath.h"
+#include "CRegistryKiller.h"
+
+#include "NNumberParse.h"
+#include "NSafeFile.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace
+{
+const QString ENTRY_PREFIX = QStringLiteral("dev_");
+const QString COMMENT_START = QStringLiteral("<!--");
+constexpr QChar NODE_NAME_MARK = u'#';            ///< comments and texts, never an element
+constexpr int UNIT_BYTES = 2;
+const QByteArray UTF8_START = QByteArrayLiteral("<?");
+const QByteArray UTF8_BOM = QByteArrayLiteral("\xEF\xBB\xBF");
+constexpr int LIST_WIDTH = 200;
+constexpr int EDIT_WIDTH = 130;
+
+QString keyPath(const QStringList &parts)
+{
+    return parts.join(CRegistryKiller::PATH_SEPARATOR);
+}
+
+// The series group of an identifier's series; null for one outside 80 to 82.
+const char *seriesGroup(const QString &identifier)
+{
+    CArticleNum article;
+    if (article.setArtStr(identifier) != 0)
+        return nullptr;
+    const QString series = article.getSeries();
+    if (series == u"80")
+        return CDeviceFile::FILE_DEVICE_80;
+    if (series == u"81")
+        return CDeviceFile::FILE_DEVICE_81;
+    if (series == u"82")
+        return CDeviceFile::FILE_DEVICE_82;
+    return nullptr;
+}
+
+QLabel *captionFor(QWidget *edit, const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setBuddy(edit);
+    return label;
+}
+} // namespace
+
+TConfigFileEditForm::TConfigFileEditForm(QWidget *owner)
+    : TBaseFormDev(owner)
+    , m_xmlBuffer(std::make_unique<QString>())
+    , m_store(std::make_unique<CRegistryKiller>())
+{
+    setObjectName(QStringLiteral("ConfigFileEditForm"));
+    _buildControls();
+    setWindowTitle(QString::fromLatin1(TITLE));
+    PanelFormTitle->setText(QString::fromLatin1(TITLE));
+}
+
+TConfigFileEditForm::~TConfigFileEditForm() = default;
+
+int TConfigFileEditForm::changeFormTextFile(EGLanguage)
+{
+    return 0;
+}
+
+bool TConfigFileEditForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == LabelFile && event->type() == QEvent::Resize)
+        NServicePageParts::showFileName(LabelFile, LabelFile->toolTip());
+    return TBaseFormDev::eventFilter(watched, event);
+}
+
+void TConfigFileEditForm::setFileChooser(NServicePageParts::FFileChooser chooser)
+{
+    m_chooseFile = std::move(chooser);
+}
+
+void TConfigFileEditForm::_buildControls()
+{
+    auto *page = new QVBoxLayout(PanelBackGround);
+    _buildToolBar();
+    page->addWidget(ToolBar);
+
+    const NServicePageParts::sFilePanel file =
+        NServicePageParts::makeFilePanel(PanelBackGround, this);
+    PanelFile = file.panel;
+    LabelFile = file.label;
+    page->addWidget(PanelFile);
+
+    auto *body = new QHBoxLayout;
+    auto *listColumn = new QVBoxLayout;
+    ListBoxDev = new QListWidget(PanelBackGround);
+    ListBoxDev->setObjectName(QStringLiteral("ListBoxDev"));
+    ListBoxDev->setFont(NServicePageParts::listingFont());
+    ListBoxDev->setMinimumWidth(LIST_WIDTH);
+    connect(ListBoxDev, &QListWidget::itemClicked, this, &TConfigFileEditForm::ListBoxDevClick);
+    connect(ListBoxDev, &QListWidget::currentRowChanged, this,
+            &TConfigFileEditForm::ListBoxDevClick);
+    listColumn->addWidget(ListBoxDev, 1);
+    BtnSortAZ = new QToolButton(PanelBackGround);
+    BtnSortAZ->setObjectName(QStringLiteral("BtnSortAZ"));
+    BtnSortAZ->setDefaultAction(ACSortAZ);
+    listColumn->addWidget(BtnSortAZ);
+    body->addLayout(listColumn);
+
+    _buildDetails();
+    body->addWidget(GroupDetails, 1, Qt::AlignTop);
+    page->addLayout(body, 1);
+}
+
+void TConfigFileEditForm::_buildToolBar()
+{
+    ToolBar = NServicePageParts::makeToolBar(PanelBackGround);
+    ACFileNew = NServicePageParts::makeAction(this, "ACFileNew", QStringLiteral("New..."));
+    connect(ACFileNew, &QAction::triggered, this, &TConfigFileEditForm::ACFileNewExecute);
+    ACFileOpen = NServicePageParts::makeOpenAction(this);
+    connect(ACFileOpen, &QAction::triggered, this, [this] {
+        ACFileOpenBeforeExecute();
+        _openDialog(&TConfigFileEditForm::ACFileOpenAccept);
+    });
+    ACFileSaveAs = NServicePageParts::makeAction(this, "ACFileSaveAs",
+                                                 QStringLiteral("Speichern &unter..."));
+    connect(ACFileSaveAs, &QAction::triggered, this, [this] {
+        ACFileSaveAsBeforeExecute();
+        _openDialog(&TConfigFileEditForm::ACFileSaveAsAccept);
+    });
+    ACFileClose = NServicePageParts::makeAction(this, "ACFileClose",
+                                                QStringLiteral(u"Schlie\u00dfen"));
+    ACFileClose->setEnabled(false);             // it has no handler
+    for (QAction *action : {ACFileNew, ACFileOpen, ACFileSaveAs, ACFileClose})
+        ToolBar->addAction(action);
+    ToolBar->addSeparator();
+    const NServicePageParts::sEditActions edit =
+        NServicePageParts::addEditActions(this, ToolBar);
+    EditCut = edit.cut;
+    EditCopy = edit.copy;
+    EditPaste = edit.paste;
+
+    ACSortAZ = NServicePageParts::makeAction(this, "ACSortAZ", QStringLiteral("A-Z"));
+    ACSortAZ->setCheckable(true);           // a press toggles it
+    connect(ACSortAZ, &QAction::toggled, this, &TConfigFileEditForm::_fillList);
+}
+
+void TConfigFileEditForm::_buildDetails()
+{
+    GroupDetails = new QGroupBox(QStringLiteral("Details..."), PanelBackGround);
+    GroupDetails->setObjectName(QStringLiteral("GroupDetails"));
+    auto *grid = new QGridLayout(GroupDetails);
+
+    EditSAPNum = new TKQStringEdit(GroupDetails);
+    EditSAPNum->setObjectName(QStringLiteral("EditSAPNum"));
+    EditDCLink = new TKQIntEdit(GroupDetails);
+    EditDCLink->setObjectName(QStringLiteral("EditDCLink"));
+    EditDCLink->SetMinRange(0);
+    EditDCLink->SetMaxRange(DCLINK_MAX);
+    EditDCLink->SetValue(0);
+    EditPower = new TKQRealEdit(GroupDetails);
+    EditPower->setObjectName(QStringLiteral("EditPower"));
+    EditCurrS1 = new TKQRealEdit(GroupDetails);
+    EditCurrS1->setObjectName(QStringLiteral("EditCurrS1"));
+    EditCurrPK = new TKQRealEdit(GroupDetails);
+    EditCurrPK->setObjectName(QStringLiteral("EditCurrPK"));
+    for (TKQRealEdit *edit : {EditPower, EditCurrS1, EditCurrPK}) {
+        edit->SetDigits(VALUE_DIGITS);
+        edit->SetMinRange(QStringLiteral("0.0"));
+        edit->SetMaxRange(QString::fromLatin1(VALUE_MAX));
+        edit->SetValue(0.0);
+        connect(edit, &TKQBaseEdit::OnKeyPress, this, &TBaseFormDev::OnEditKeyPress);
+    }
+
+    const std::pair<QWidget *, const char *> rows[] = {
+        {EditSAPNum, "Ident string"},   {EditDCLink, "DC link voltage"},
+        {EditPower, "Power"},           {EditCurrS1, "Rated current"},
+        {EditCurrPK, "Peak current"},
+    };
+    int row = 0;
+    for (const auto &[edit, caption] : rows) {
+        edit->setMinimumWidth(EDIT_WIDTH);
+        grid->addWidget(captionFor(edit, QString::fromLatin1(caption), GroupDetails), row, 0);
+        grid->addWidget(edit, row, 1);
+        ++row;
+    }
+
+    auto *buttons = new QHBoxLayout;
+    BtnAdd = new QPushButton(QStringLiteral("Add"), GroupDetails);
+    BtnAdd->setObjectName(QStringLiteral("BtnAdd"));
+    connect(BtnAdd, &QPushButton::clicked, this, &TConfigFileEditForm::BtnAddClick);
+    BtnReplace = new QPushButton(QStringLiteral("Replace"), GroupDetails);
+    BtnReplace->setObjectName(QStringLiteral("BtnReplace"));
+    BtnDel = new QPushButton(QStringLiteral("Delete"), GroupDetails);
+    BtnDel->setObjectName(QStringLiteral("BtnDel"));
+    for (QPushButton *button : {BtnAdd, BtnReplace, BtnDel})
+        buttons->addWidget(button);
+    grid->addLayout(buttons, row, 0, 1, 2);
+}
+
+int TConfigFileEditForm::_emptyXMLBuffer()
+{
+    if (!m_xmlBuffer)
+        return 1;
+    m_xmlBuffer->clear();
+    return 0;
+}
+
+unsigned TConfigFileEditForm::_getFileSize(QFile *file)
+{
+    if (!file)
+        return 0;
+    const qint64 position = file->pos();
+    const qint64 size = file->size();
+    (void)file->seek(position);
+    return size > 0 ? unsigned(size) : 0;
+}
+
+bool TConfigFileEditForm::_getDevList(QStringList *list) const
+{
+    if (!list)
+        return true;
+    list->clear();
+    for (const char *series : {CDeviceFile::FILE_DEVICE_80, CDeviceFile::FILE_DEVICE_81,
+                               CDeviceFile::FILE_DEVICE_82}) {
+        QStringList names;
+        (void)m_store->getEntryList(
+            keyPath({QLatin1String(CDeviceFile::FILE_DEVICE), QLatin1String(series)}), &names);
+        for (const QString &name : std::as_const(names)) {
+            if (!name.contains(COMMENT_START) && !name.startsWith(NODE_NAME_MARK))
+                list->append(name.mid(ENTRY_PREFIX.size()));
+        }
+    }
+    return false;
+}
+
+QString TConfigFileEditForm::xmlBuffer() const
+{
+    return m_xmlBuffer ? *m_xmlBuffer : QString();
+}
+
+void TConfigFileEditForm::ACFileNewExecute()
+{
+    (void)_emptyXMLBuffer();
+    if (m_store->createNewDocument(m_xmlBuffer.get(),
+                                   QLatin1String(CDeviceFile::FILE_ROOT_NODE))
+        != 0)
+        return;
+    m_catalogueLoaded = true;
+    (void)m_store->setString(QLatin1String(CDeviceFile::FILE_HEADER), QStringLiteral("version"),
+                             QStringLiteral("1.0"), false);
+    _showFileName(QString::fromLatin1(NEW_FILE_LABEL));
+    _fillList();
+}
+
+void TConfigFileEditForm::ACFileOpenBeforeExecute()
+{
+    m_fileDialog = {false, CPath().getKQIniPath(), QString(), QString::fromLatin1(FILE_FILTER),
+                    0, QString::fromLatin1(DEFAULT_EXTENSION)};
+}
+
+void TConfigFileEditForm::ACFileOpenAccept(const QString &fileName)
+{
+    if (QFileInfo(fileName).isFile()) {
+        (void)_emptyXMLBuffer();
+        QFile file(fileName);
+        if (file.open(QIODevice::ReadOnly)) {
+            const qint64 size = _getFileSize(&file);
+            const QByteArray start = file.peek(UTF8_START.size());
+            if (start == UTF8_START || start.startsWith(UTF8_BOM)) {
+                // the shipped catalogue is UTF-8; a save writes it as UTF-16LE
+                const QByteArray bytes = file.readAll();
+                if (bytes.size() < size) {
+                    showStdMessageError(QString::fromLatin1(READ_ERROR));
+                } else {
+                    *m_xmlBuffer = QString::fromUtf8(bytes);
+                    _loadCatalogue();
+                }
+            } else if (const qint64 units = size / UNIT_BYTES; units > 0) {
+                const QByteArray bytes = file.read(units * UNIT_BYTES);
+                if (bytes.size() < UNIT_BYTES) {
+                    showStdMessageError(QString::fromLatin1(READ_ERROR));
+                } else {
+                    *m_xmlBuffer = _decodeUtf16Le(bytes);
+                    _loadCatalogue();
+                }
+            }
+        }
+    }
+    _showFileName(fileName);
+    _fillList();
+}
+
+void TConfigFileEditForm::_loadCatalogue()
+{
+    const QString root = QLatin1String(CDeviceFile::FILE_ROOT_NODE);
+    m_catalogueLoaded = m_store->loadDocumentFromXML(m_xmlBuffer.get(), root) == 0;
+    if (m_catalogueLoaded)
+        return;
+    // A document of another root is no catalogue: the store is left empty.
+    QString none;
+    (void)m_store->loadDocumentFromXML(&none, root);
+}
+
+void TConfigFileEditForm::ACFileSaveAsBeforeExecute()
+{
+    ACFileOpenBeforeExecute();
+    m_fileDialog.save = true;
+}
+
+void TConfigFileEditForm::ACFileSaveAsAccept(const QString &fileName)
+{
+    // A store without a root element holds no catalogue to write.
+    QStringList topLevel;
+    if (!m_store->getEntryList(QString(), &topLevel)
+        || m_store->saveDocumentToXML(m_xmlBuffer.get()) != 0)
+        return;
+    if (!NSafeFile::writeWhole(fileName, _encodeUtf16Le(*m_xmlBuffer))) {
+        showStdMessageError(QString::fromLatin1(WRITE_ERROR));
+        return;
+    }
+    _showFileName(fileName);
+}
+
+void TConfigFileEditForm::ListBoxDevClick()
+{
+    const QListWidgetItem *item = ListBoxDev->currentItem();
+    if (!item)
+        return;
+    const QString identifier = item->text();
+    const QString entry = _entryPath(identifier);
+    EditSAPNum->SetString(identifier);
+
+    // The reader also takes a DC-link voltage written as a decimal STRING.
+    const QString dcLinkName = QLatin1String(CDeviceFile::FILE_DEV_DCLINK);
+    int dcLink = 0;
+    QString dcLinkText;
+    if (!entry.isEmpty() && !m_store->getInt(entry, dcLinkName, dcLink)
+        && m_store->getString(entry, dcLinkName, dcLinkText)) {
+        const NNumberParse::sParsed32 parsed = NNumberParse::strtol32(dcLinkText.trimmed(), 10);
+        dcLink = parsed.consumed > 0 && !parsed.overflow ? int(parsed.value) : 0;
+    }
+    EditDCLink->SetValue(dcLink);
+
+    const std::pair<TKQRealEdit *, const char *> values[] = {
+        {EditPower, CDeviceFile::FILE_DEV_POWER},
+        {EditCurrS1, CDeviceFile::FILE_DEV_CURR_S1},
+        {EditCurrPK, CDeviceFile::FILE_DEV_CURR_PK},
+    };
+    for (const auto &[edit, name] : values) {
+        double value = 0.0;
+        if (entry.isEmpty() || !m_store->getDouble(entry, QLatin1String(name), value))
+            value = 0.0;
+        edit->SetValue(value);
+    }
+}
+
+void TConfigFileEditForm::BtnAddClick()
+{
+    const QString refusal = _refusalOfEntry();
+    if (!refusal.isEmpty()) {
+        showStdMessageError(refusal);
+        return;
+    }
+    int dcLink = 0;
+    double power = 0.0;
+    double currentS1 = 0.0;
+    double currentPeak = 0.0;
+    (void)EditDCLink->GetValue(dcLink);
+    (void)EditPower->GetValue(power);
+    (void)EditCurrS1->GetValue(currentS1);
+    (void)EditCurrPK->GetValue(currentPeak);
+
+    const QString entry = _entryPath(EditSAPNum->text());
+    (void)m_store->setInt(entry, QLatin1String(CDeviceFile::FILE_DEV_DCLINK), dcLink, false);
+    (void)m_store->setDouble(entry, QLatin1String(CDeviceFile::FILE_DEV_POWER), power, false);
+    (void)m_store->setDouble(entry, QLatin1String(CDeviceFile::FILE_DEV_CURR_S1), currentS1,
+                             false);
+    (void)m_store->setDouble(entry, QLatin1String(CDeviceFile::FILE_DEV_CURR_PK), currentPeak,
+                             false);
+    _fillList();
+}
+
+void TConfigFileEditForm::ACSortAZExecute()
+{
+    ACSortAZ->toggle();                     // refills the list
+}
+
+void TConfigFileEditForm::_openDialog(void (TConfigFileEditForm::*accept)(const QString &))
+{
+    const QString fileName = NServicePageParts::chooseFile(this, m_fileDialog, m_chooseFile);
+    if (!fileName.isEmpty())
+        (this->*accept)(fileName);
+}
+
+void TConfigFileEditForm::_fillList()
+{
+    QStringList identifiers;
+    (void)_getDevList(&identifiers);
+    if (ACSortAZ->isChecked())
+        identifiers.sort(Qt::CaseInsensitive);
+    ListBoxDev->clear();
+    ListBoxDev->addItems(identifiers);
+}
+
+void TConfigFileEditForm::_showFileName(const QString &fileName)
+{
+    NServicePageParts::showFileName(LabelFile, fileName);
+}
+
+QString TConfigFileEditForm::_refusalOfEntry() const
+{
+    const QString identifier = EditSAPNum->text();
+    if (!m_catalogueLoaded)
+        return QString::fromLatin1(NO_CATALOGUE);
+    if (!seriesGroup(identifier))
+        return QString::fromLatin1(NO_ARTICLE);
+    if (!CRegistryKiller::isXmlName(ENTRY_PREFIX + identifier))
+        return QString::fromLatin1(BAD_CHARACTER);
+    int dcLink = 0;
+    if (EditDCLink->GetValue(dcLink) != IE_Error::NoError)
+        return QString::fromLatin1(BAD_DCLINK);
+    const std::pair<const TKQRealEdit *, const char *> values[] = {
+        {EditPower, BAD_POWER}, {EditCurrS1, BAD_CURR_S1}, {EditCurrPK, BAD_CURR_PK}};
+    for (const auto &[edit, text] : values) {
+        double value = 0.0;
+        if (edit->GetValue(value) != RE_Error::NoError)
+            return QString::fromLatin1(text);
+    }
+    return {};
+}
+
+QString TConfigFileEditForm::_entryPath(const QString &identifier)
+{
+    const char *series = seriesGroup(identifier);
+    if (!series)
+        return {};
+    return keyPath({QLatin1String(CDeviceFile::FILE_DEVICE), QLatin1String(series),
+                    ENTRY_PREFIX + identifier});
+}
+
+QString TConfigFileEditForm::_decodeUtf16Le(const QByteArray &bytes)
+{
+    QString text;
+    text.reserve(bytes.size() / UNIT_BYTES);
+    for (qsizetype i = 0; i + 1 < bytes.size(); i += UNIT_BYTES) {
+        const char16_t unit = char16_t(quint8(bytes[i]) | quint8(bytes[i + 1]) << 8);
+        if (unit == 0)
+            break;                      // the text ends at the first zero unit
+        text.append(QChar(unit));
+    }
+    return text;
+}
+
+QByteArray TConfigFileEditForm::_encodeUtf16Le(const QString &text)
+{
+    QByteArray bytes;
+    bytes.reserve(text.size() * UNIT_BYTES);
+    for (const QChar c : text) {
+        bytes.append(char(c.unicode() & 0xFF));
+        bytes.append(char(c.unicode() >> 8));
+    }
+    return bytes;
+}

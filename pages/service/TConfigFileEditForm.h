@@ -1,0 +1,141 @@
+#pragma once
+
+#include "NServicePageParts.h"
+#include "TBaseFormDev.h"
+#include "qvndevforms_export.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class CRegistryKiller;
+class QAction;
+class QEvent;
+class QFile;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QToolBar;
+class QToolButton;
+class TKQIntEdit;
+class TKQRealEdit;
+class TKQStringEdit;
+
+// The device-catalogue editor: opens a catalogue file, lists its devices, shows an entry's
+// four values, adds or overwrites entries and saves the catalogue as UTF-16LE text. Fixed
+// English texts, no text file.
+class QVNDEVFORMS_EXPORT TConfigFileEditForm : public TBaseFormDev
+{
+    Q_OBJECT
+
+public:
+    static constexpr const char *TITLE = "qvn - device file editor";
+    static constexpr const char *FILE_FILTER = "quorivanth device file (*.xml) |*.xml";
+    static constexpr const char *DEFAULT_EXTENSION = ".xml";
+    static constexpr const char *NEW_FILE_LABEL = "New device file";
+    static constexpr const char *READ_ERROR = "Error during file read process.";
+    static constexpr const char *WRITE_ERROR = "Error during file write process.";
+    /// Why Add wrote nothing.
+    static constexpr const char *NO_CATALOGUE =
+        "No device file is loaded. Create one with New or open one first.";
+    static constexpr const char *NO_ARTICLE =
+        "The ident string is no article number of series 80, 81 or 82.";
+    static constexpr const char *BAD_CHARACTER =
+        "The ident string holds a character that a device entry name cannot hold.";
+    static constexpr const char *BAD_DCLINK =
+        "The DC link voltage must be a whole number from 0 to 1000.";
+    static constexpr const char *BAD_POWER = "The power must be a number from 0.0 to 100.0.";
+    static constexpr const char *BAD_CURR_S1 =
+        "The rated current must be a number from 0.0 to 100.0.";
+    static constexpr const char *BAD_CURR_PK =
+        "The peak current must be a number from 0.0 to 100.0.";
+
+    static constexpr int DCLINK_MAX = 1000;
+    static constexpr const char *VALUE_MAX = "100.0";
+    static constexpr int VALUE_DIGITS = 1;
+
+    explicit TConfigFileEditForm(QWidget *owner);
+    ~TConfigFileEditForm() override;
+
+    /// Fixed English texts: nothing to load in any language.
+    int changeFormTextFile(EGLanguage language) override;
+    /// Runs the page's file dialogs in place of the real one; an empty chooser restores it.
+    void setFileChooser(NServicePageParts::FFileChooser chooser);
+
+    /// Empties the text buffer: 1 when there is none, else 0.
+    int _emptyXMLBuffer();
+    /// The file's length in bytes, its position kept; 0 for no file.
+    static unsigned _getFileSize(QFile *file);
+    /// Fills the list with the entry identifiers of the three series groups; true only when
+    /// no list is given.
+    bool _getDevList(QStringList *list) const;
+    /// The text buffer: the catalogue's XML text as last read or written.
+    QString xmlBuffer() const;
+
+    void ACFileNewExecute();
+    /// Prepares the file dialog of Open: the catalogue filter in the INI folder.
+    void ACFileOpenBeforeExecute();
+    void ACFileOpenAccept(const QString &fileName);
+    void ACFileSaveAsBeforeExecute();
+    /// Writes the catalogue whole, as UTF-16LE without byte-order mark.
+    void ACFileSaveAsAccept(const QString &fileName);
+    void ListBoxDevClick();
+    /// Writes the entry of the edits into the catalogue in memory, or says why it does not.
+    void BtnAddClick();
+    /// Toggles sorting: alphabetical while checked, file order otherwise.
+    void ACSortAZExecute();
+
+protected:
+    /// Shortens the file name anew to the label's width.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void _buildControls();
+    void _buildToolBar();
+    void _buildDetails();
+    void _openDialog(void (TConfigFileEditForm::*accept)(const QString &));
+    /// The text buffer into the store when it is a catalogue; otherwise an empty store.
+    void _loadCatalogue();
+    void _fillList();
+    void _showFileName(const QString &fileName);
+    /// The text of why the edits cannot be added; empty when they can.
+    QString _refusalOfEntry() const;
+    /// The entry path of the reader's layout, device\<series group>\dev_<identifier>; empty
+    /// for an identifier outside series 80 to 82.
+    static QString _entryPath(const QString &identifier);
+    static QString _decodeUtf16Le(const QByteArray &bytes);
+    static QByteArray _encodeUtf16Le(const QString &text);
+
+    std::unique_ptr<QString> m_xmlBuffer;           // owned
+    std::unique_ptr<CRegistryKiller> m_store;       // owned, without file
+    bool m_catalogueLoaded = false;                 // New, or Open of a catalogue
+    NServicePageParts::sFileDialog m_fileDialog;
+    NServicePageParts::FFileChooser m_chooseFile;  // empty: the real dialog
+
+    QToolBar *ToolBar = nullptr;
+    QAction *ACFileNew = nullptr;
+    QAction *ACFileOpen = nullptr;
+    QAction *ACFileSaveAs = nullptr;
+    QAction *ACFileClose = nullptr;
+    QAction *EditCut = nullptr;
+    QAction *EditCopy = nullptr;
+    QAction *EditPaste = nullptr;
+    QAction *ACSortAZ = nullptr;
+    QFrame *PanelFile = nullptr;
+    QLabel *LabelFile = nullptr;
+    QListWidget *ListBoxDev = nullptr;
+    QToolButton *BtnSortAZ = nullptr;
+    QGroupBox *GroupDetails = nullptr;
+    TKQStringEdit *EditSAPNum = nullptr;
+    TKQIntEdit *EditDCLink = nullptr;
+    TKQRealEdit *EditPower = nullptr;
+    TKQRealEdit *EditCurrS1 = nullptr;
+    TKQRealEdit *EditCurrPK = nullptr;
+    QPushButton *BtnAdd = nullptr;
+    QPushButton *BtnReplace = nullptr;
+    QPushButton *BtnDel = nullptr;
+};

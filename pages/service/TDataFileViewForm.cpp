@@ -1,0 +1,161 @@
+#include "TDataFileViewForm.h"
+
+#include "CDeviceFile.h"
+#include "CManageDataFile.h"
+
+#include "CPath.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QFileInfo>
+#include <QFontDialog>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace
+{
+bool isDataFile(const QString &fileName)
+{
+    const QString extension = CManageDataFile::extensionOf(fileName);
+    return extension.compare(QLatin1String(CManageDataFile::FILE_EXT_QVN), Qt::CaseInsensitive)
+               == 0
+           || extension.compare(QLatin1String(CManageDataFile::FILE_EXT_QVNM),
+                                Qt::CaseInsensitive)
+                  == 0;
+}
+} // namespace
+
+TDataFileViewForm::TDataFileViewForm(QWidget *owner, CCustomData *data)
+    : TBaseFormDev(owner)
+    , m_data(data)
+{
+    setObjectName(QStringLiteral("DataFileViewForm"));
+    _buildControls();
+    setWindowTitle(QString::fromLatin1(TITLE));
+    PanelFormTitle->setText(QString::fromLatin1(TITLE));
+}
+
+TDataFileViewForm::~TDataFileViewForm() = default;
+
+int TDataFileViewForm::changeFormTextFile(EGLanguage)
+{
+    return 0;
+}
+
+bool TDataFileViewForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == LabelFile && event->type() == QEvent::Resize)
+        NServicePageParts::showFileName(LabelFile, LabelFile->toolTip());
+    return TBaseFormDev::eventFilter(watched, event);
+}
+
+void TDataFileViewForm::setFileChooser(NServicePageParts::FFileChooser chooser)
+{
+    m_chooseFile = std::move(chooser);
+}
+
+void TDataFileViewForm::setFontChooser(FFontChooser chooser)
+{
+    m_chooseFont = std::move(chooser);
+}
+
+void TDataFileViewForm::_buildControls()
+{
+    auto *page = new QVBoxLayout(PanelBackGround);
+    _buildToolBar();
+    page->addWidget(ToolBar);
+
+    const NServicePageParts::sFilePanel file =
+        NServicePageParts::makeFilePanel(PanelBackGround, this);
+    PanelFile = file.panel;
+    LabelFile = file.label;
+    page->addWidget(PanelFile);
+
+    Edit = new QPlainTextEdit(PanelBackGround);
+    Edit->setObjectName(QStringLiteral("Edit"));
+    Edit->setFont(NServicePageParts::listingFont());
+    Edit->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Edit->setTabChangesFocus(false);
+    Edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    page->addWidget(Edit, 1);
+}
+
+void TDataFileViewForm::_buildToolBar()
+{
+    ToolBar = NServicePageParts::makeToolBar(PanelBackGround);
+    ACFileOpen = NServicePageParts::makeOpenAction(this);
+    connect(ACFileOpen, &QAction::triggered, this, [this] {
+        ACFileOpenBeforeExecute();
+        const QString fileName = NServicePageParts::chooseFile(this, m_fileDialog, m_chooseFile);
+        if (!fileName.isEmpty())
+            ACFileOpenAccept(fileName);
+    });
+    ACFileClose = NServicePageParts::makeAction(this, "ACFileClose",
+                                                QStringLiteral(u"Schlie\u00dfen"));
+    connect(ACFileClose, &QAction::triggered, this, &TDataFileViewForm::ACFileCloseExecute);
+    ToolBar->addAction(ACFileOpen);
+    ToolBar->addAction(ACFileClose);
+    // the viewer never saves: the action has no handler and no button
+    ACFileSaveAs = NServicePageParts::makeAction(this, "ACFileSaveAs",
+                                                 QStringLiteral("Speichern &unter..."));
+    ACFileSaveAs->setEnabled(false);
+
+    ToolBar->addSeparator();
+    const NServicePageParts::sEditActions edit =
+        NServicePageParts::addEditActions(this, ToolBar);
+    EditCut = edit.cut;
+    EditCopy = edit.copy;
+    EditPaste = edit.paste;
+
+    ToolBar->addSeparator();
+    ACFont = NServicePageParts::makeAction(this, "ACFont", QStringLiteral("Schriftart..."));
+    connect(ACFont, &QAction::triggered, this, &TDataFileViewForm::ACFontExecute);
+    ToolBar->addAction(ACFont);
+}
+
+void TDataFileViewForm::ACFileOpenBeforeExecute()
+{
+    m_fileDialog = {false, CPath().getKQDataPath(), QString(), QString::fromLatin1(FILE_FILTER),
+                    0, QString()};
+}
+
+void TDataFileViewForm::ACFileOpenAccept(const QString &fileName)
+{
+    if (!QFileInfo(fileName).isFile())
+        return;
+    QStringList lines;
+    if (isDataFile(fileName)) {
+        Edit->clear();
+        LabelFile->clear();
+        CManageDataFile manager(m_data);
+        (void)manager.getqvnDataFileStr(fileName, &lines);   // the password comes masked
+    } else {
+        CDeviceFile catalogue;
+        (void)catalogue.openFile(fileName);                  // refuses with its own box
+        (void)catalogue.getXML(&lines);
+    }
+    Edit->setPlainText(lines.join(u'\n'));
+    NServicePageParts::showFileName(LabelFile, fileName);
+}
+
+void TDataFileViewForm::ACFontExecute()
+{
+    QFont chosen = Edit->font();
+    bool accepted = false;
+    if (m_chooseFont)
+        accepted = m_chooseFont(Edit->font(), chosen);
+    else
+        chosen = QFontDialog::getFont(&accepted, Edit->font(), this);
+    if (accepted)
+        Edit->setFont(chosen);
+}
+
+void TDataFileViewForm::ACFileCloseExecute()
+{
+    Edit->clear();
+    LabelFile->clear();
+    LabelFile->setToolTip(QString());
+}

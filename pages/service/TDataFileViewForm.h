@@ -1,0 +1,81 @@
+#pragma once
+
+#include "NServicePageParts.h"
+#include "TBaseFormDev.h"
+#include "qvndevforms_export.h"
+
+#include <QFont>
+#include <QString>
+
+#include <functional>
+
+class CCustomData;
+class QAction;
+class QEvent;
+class QFrame;
+class QLabel;
+class QPlainTextEdit;
+class QToolBar;
+
+// The data-file viewer: shows a data or motor file as the plain XML text the data-file
+// manager makes of it (know-how password masked), or a device catalogue as the catalogue
+// reader reads it. It never saves. Fixed English texts, no text file.
+class QVNDEVFORMS_EXPORT TDataFileViewForm : public TBaseFormDev
+{
+    Q_OBJECT
+
+public:
+    static constexpr const char *TITLE = "qvn - data file viewer";
+    static constexpr const char *FILE_FILTER =
+        "quorivanth files (*.qvn, *.mqv) |*.qvn;*.mqv"
+        "|quorivanth configuration file (*.qvn) |*.qvn"
+        "|quorivanth motor file (*.mqv) | *.mqv"
+        "|xml file (*.xml) | *.xml";
+
+    /// The font chosen, starting from initial; false when the dialog was cancelled.
+    using FFontChooser = std::function<bool(const QFont &initial, QFont &chosen)>;
+
+    /// The data set is borrowed: the file manager reads data files against it.
+    TDataFileViewForm(QWidget *owner, CCustomData *data);
+    ~TDataFileViewForm() override;
+
+    /// Fixed English texts: nothing to load in any language.
+    int changeFormTextFile(EGLanguage language) override;
+    /// Run in place of the real dialogs; an empty chooser restores them.
+    void setFileChooser(NServicePageParts::FFileChooser chooser);
+    void setFontChooser(FFontChooser chooser);
+
+    /// Prepares the open dialog: four filter entries, the first preselected, in the data
+    /// folder.
+    void ACFileOpenBeforeExecute();
+    /// Shows the file; a missing file changes nothing.
+    void ACFileOpenAccept(const QString &fileName);
+    void ACFontExecute();
+    /// Empties the text and the file label; the font stays.
+    void ACFileCloseExecute();
+
+protected:
+    /// Shortens the file name anew to the label's width.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void _buildControls();
+    void _buildToolBar();
+
+    CCustomData *m_data = nullptr;                  // borrowed: the main window owns it
+    NServicePageParts::sFileDialog m_fileDialog;
+    NServicePageParts::FFileChooser m_chooseFile;   // empty: the real dialog
+    FFontChooser m_chooseFont;                      // empty: the real dialog
+
+    QToolBar *ToolBar = nullptr;
+    QAction *ACFileOpen = nullptr;
+    QAction *ACFileClose = nullptr;
+    QAction *ACFileSaveAs = nullptr;                // no handler and no button
+    QAction *EditCut = nullptr;
+    QAction *EditCopy = nullptr;
+    QAction *EditPaste = nullptr;
+    QAction *ACFont = nullptr;
+    QFrame *PanelFile = nullptr;
+    QLabel *LabelFile = nullptr;
+    QPlainTextEdit *Edit = nullptr;
+};

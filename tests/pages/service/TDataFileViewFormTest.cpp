@@ -1,0 +1,193 @@
+#include "TDataFileViewForm.h"
+
+#include "../common/CPageFormFixture.h"
+
+#include "CCustomData.h"
+#include "CManageDataFile.h"
+#include "NSDataConst.h"
+
+#include "CEditValue.h"
+
+#include <QAction>
+#include <QFile>
+#include <QFileDialog>
+#include <QFont>
+#include <QLabel>
+#include <QPlainTextEdit>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace NSDataConst;
+
+namespace
+{
+const QString PASSWORD = QStringLiteral("Kq7Secret");
+constexpr int PROTECTED = 127;
+
+class TDataFileViewFormTest : public CPageFormFixture
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(CPageFormFixture::SetUp());
+        ASSERT_NO_FATAL_FAILURE(installCatalogue());
+        ASSERT_NO_FATAL_FAILURE(installProgram("program"));
+        m_data = std::make_unique<CCustomData>(m_level);
+        ASSERT_EQ(m_data->setData(E_WDU_LOGIC_CODE, CEditValue(int(E_DEVICE_80_50))), 0);
+        (void)m_data->setData(E_WDUGL_CODE_ART_NUMBER, CEditValue(QStringLiteral("047.80.5015A")));
+        m_page = std::make_unique<TDataFileViewForm>(nullptr, m_data.get());
+        m_page->resize(800, 500);
+        m_page->setFileChooser([this](const NServicePageParts::sFileDialog &request) {
+            m_requests.append(request);
+            return m_answer;
+        });
+    }
+
+    QString filePath(const QString &name) const { return base() + name; }
+    /// A know-how protected data file, saved by the data-file manager.
+    QString protectedDataFile(const QString &name)
+    {
+        (void)m_data->setData(E_WDU_PASSWORD, CEditValue(PASSWORD));
+        (void)m_data->setData(E_WDU_KNOWHOW_PROTECTION, CEditValue(PROTECTED));
+        const QString path = filePath(QStringLiteral("saved.qvn"));
+        CManageDataFile manager(m_data.get());
+        EXPECT_EQ(manager.saveqvnDataFile(path), 0);
+        const QString renamed = filePath(name);
+        if (renamed != path) {
+            EXPECT_TRUE(QFile::rename(path, renamed));
+        }
+        return renamed;
+    }
+    void open(const QString &path)
+    {
+        m_answer = path;
+        child<QAction>(*m_page, "ACFileOpen")->trigger();
+    }
+    QString text() const { return child<QPlainTextEdit>(*m_page, "Edit")->toPlainText(); }
+    QString label() const { return child<QLabel>(*m_page, "LabelFile")->toolTip(); }
+
+    EUserLevel m_level = 0;
+    std::unique_ptr<CCustomData> m_data;
+    std::unique_ptr<TDataFileViewForm> m_page;
+    QList<NServicePageParts::sFileDialog> m_requests;
+    QString m_answer;
+};
+
+TEST_F(TDataFileViewFormTest, DataFileInCapitalsShowsPlainXmlWithThePasswordMasked)
+{
+    const QString path = protectedDataFile(QStringLiteral("x.QVN"));
+    ASSERT_FALSE(readFile(path).isEmpty());
+    open(path);
+    EXPECT_TRUE(text().startsWith(QStringLiteral("<?xml"))) << text().toStdString();
+    EXPECT_TRUE(text().contains(QStringLiteral("quorivanthdata")));
+    EXPECT_TRUE(text().contains(QStringLiteral(">********<")));
+    EXPECT_FALSE(text().contains(PASSWORD));
+    EXPECT_FALSE(shownTexts(*m_page).join(u'\n').contains(PASSWORD));
+    EXPECT_EQ(label(), path);
+    EXPECT_EQ(m_boxes.count(), 0);
+}
+
+TEST_F(TDataFileViewFormTest, MotorFileShowsItsPlainXml)
+{
+    const QString path = filePath(QStringLiteral("motor.mqv"));
+    CManageDataFile manager(m_data.get());
+    ASSERT_EQ(manager.saveqvnMotorFile(path, 0), 0);
+    open(path);
+    EXPECT_TRUE(text().contains(QStringLiteral("quorivanthmotor"))) << text().toStdString();
+    EXPECT_EQ(label(), path);
+}
+
+TEST_F(TDataFileViewFormTest, OtherFilesGoToTheCatalogueReader)
+{
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QVN_RESOURCE_DIR "/Ini/Device.xml"),
+                            filePath(QStringLiteral("shipped.xml"))));
+    open(filePath(QStringLiteral("shipped.xml")));
+    EXPECT_TRUE(text().contains(QStringLiteral("<dev_047.80.5015A>")));
+    EXPECT_FALSE(text().contains(u'\t'));
+    EXPECT_EQ(m_boxes.count(), 0);
+
+    const QString notes = filePath(QStringLiteral("notes.txt"));
+    writeFile(notes, "just some notes\n");
+    open(notes);
+    EXPECT_EQ(m_boxes.texts(), QStringList{"Unable to open Device list."});
+    EXPECT_FALSE(text().contains(QStringLiteral("just some notes")));
+    EXPECT_EQ(label(), notes);
+}
+
+TEST_F(TDataFileViewFormTest, MissingFileChangesNothing)
+{
+    const QString path = protectedDataFile(QStringLiteral("shown.qvn"));
+    open(path);
+    const QString shown = text();
+    open(filePath(QStringLiteral("gone.qvn")));
+    EXPECT_EQ(text(), shown);
+    EXPECT_EQ(label(), path);
+    EXPECT_EQ(m_boxes.count(), 0);
+}
+
+TEST_F(TDataFileViewFormTest, CloseEmptiesTextAndLabelAndKeepsTheChosenFont)
+{
+    QFont offered;
+    m_page->setFontChooser([&offered](const QFont &initial, QFont &chosen) {
+        offered = initial;
+        chosen = QFont(QStringLiteral("Liberation Mono"), 15);
+        return true;
+    });
+    QPlainTextEdit *edit = child<QPlainTextEdit>(*m_page, "Edit");
+    const QFont designed = edit->font();
+    child<QAction>(*m_page, "ACFont")->trigger();
+    EXPECT_EQ(offered, designed);
+    const QFont chosen = edit->font();
+    EXPECT_EQ(chosen.pointSize(), 15);
+
+    m_page->setFontChooser([](const QFont &, QFont &chosen) {
+        chosen = QFont(QStringLiteral("Liberation Sans"), 9);
+        return false;                               // cancelled
+    });
+    child<QAction>(*m_page, "ACFont")->trigger();
+    EXPECT_EQ(edit->font(), chosen);
+
+    open(protectedDataFile(QStringLiteral("close.qvn")));
+    ASSERT_FALSE(text().isEmpty());
+    child<QAction>(*m_page, "ACFileClose")->trigger();
+    EXPECT_TRUE(text().isEmpty());
+    EXPECT_TRUE(child<QLabel>(*m_page, "LabelFile")->text().isEmpty());
+    EXPECT_TRUE(label().isEmpty());
+    EXPECT_EQ(edit->font(), chosen);
+}
+
+TEST_F(TDataFileViewFormTest, OpenDialogOffersFourFiltersTheFirstPreselected)
+{
+    open(QString());                                // cancelled
+    ASSERT_EQ(m_requests.size(), 1);
+    const NServicePageParts::sFileDialog &request = m_requests[0];
+    EXPECT_FALSE(request.save);
+    EXPECT_EQ(request.directory, base() + QStringLiteral("KQ_Data/"));
+    EXPECT_TRUE(request.fileName.isEmpty());
+    EXPECT_TRUE(request.defaultExtension.isEmpty());
+    EXPECT_EQ(request.filterIndex, 0);
+
+    QFileDialog dialog;
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    NServicePageParts::prepareFileDialog(dialog, request);
+    const QStringList expected{"quorivanth files (*.qvn *.mqv)",
+                               "quorivanth configuration file (*.qvn)",
+                               "quorivanth motor file (*.mqv)", "xml file (*.xml)"};
+    EXPECT_EQ(dialog.nameFilters(), expected);
+    EXPECT_EQ(dialog.selectedNameFilter(), expected.first());
+    EXPECT_TRUE(dialog.defaultSuffix().isEmpty());
+    EXPECT_TRUE(text().isEmpty());
+}
+
+TEST_F(TDataFileViewFormTest, ShowsFixedEnglishTexts)
+{
+    EXPECT_EQ(m_page->windowTitle(), QStringLiteral("qvn - data file viewer"));
+    EXPECT_EQ(m_page->changeFormTextFile(LANGUAGE_OF_OPTIONS), 0);
+    expectNoPlaceholder(shownTexts(*m_page));
+    open(protectedDataFile(QStringLiteral("look.qvn")));
+    m_page->show();
+    EXPECT_TRUE(shoot(*m_page, QStringLiteral("catalog-viewer")));
+}
+} // namespace
