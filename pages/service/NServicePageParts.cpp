@@ -1,6 +1,7 @@
 #include "NServicePageParts.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QApplication>
 #include <QFileDialog>
 #include <QFont>
@@ -45,6 +46,22 @@ QAction *editAction(QWidget *page, QToolBar *toolBar, const char *name, const QS
     toolBar->addAction(action);
     return action;
 }
+// Shortens the file name of its label anew whenever the label is resized.
+class CFileNameFitter : public QObject
+{
+public:
+    explicit CFileNameFitter(QLabel *label) : QObject(label), m_label(label) {}
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_label && event->type() == QEvent::Resize)
+            NServicePageParts::showFileName(m_label, m_label->toolTip());
+        return false;
+    }
+
+private:
+    QLabel *const m_label;
+};
 } // namespace
 
 namespace NServicePageParts
@@ -73,7 +90,7 @@ QAction *makeOpenAction(QWidget *page)
     return action;
 }
 
-sFilePanel makeFilePanel(QWidget *parent, QObject *resizeWatcher)
+sFilePanel makeFilePanel(QWidget *parent)
 {
     auto *panel = new QFrame(parent);
     panel->setObjectName(QStringLiteral("PanelFile"));
@@ -85,7 +102,7 @@ sFilePanel makeFilePanel(QWidget *parent, QObject *resizeWatcher)
     bold.setBold(true);
     label->setFont(bold);
     label->setMinimumWidth(1);              // the name is shortened to whatever width it gets
-    label->installEventFilter(resizeWatcher);
+    label->installEventFilter(new CFileNameFitter(label));
     layout->addWidget(label);
     return {panel, label};
 }

@@ -60,14 +60,14 @@ struct sEditActions
 };
 QVNDEVFORMS_EXPORT sEditActions addEditActions(QWidget *page, QToolBar *toolBar);
 
-/// "PanelFile" with the bold label "LabelFile"; resizeWatcher sees the label's events, to
-/// shorten the name anew (showFileName with the label's hint).
+/// "PanelFile" with the bold label "LabelFile", which shortens its name anew when resized
+/// (showFileName with the label's hint).
 struct sFilePanel
 {
     QFrame *panel = nullptr;
     QLabel *label = nullptr;
 };
-QVNDEVFORMS_EXPORT sFilePanel makeFilePanel(QWidget *parent, QObject *resizeWatcher);
+QVNDEVFORMS_EXPORT sFilePanel makeFilePanel(QWidget *parent);
 /// Courier New, or another fixed-pitch font where it is missing.
 QVNDEVFORMS_EXPORT QFont listingFont();
 

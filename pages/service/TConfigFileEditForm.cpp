@@ -85,13 +85,6 @@ int TConfigFileEditForm::changeFormTextFile(EGLanguage)
     return 0;
 }
 
-bool TConfigFileEditForm::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == LabelFile && event->type() == QEvent::Resize)
-        NServicePageParts::showFileName(LabelFile, LabelFile->toolTip());
-    return TBaseFormDev::eventFilter(watched, event);
-}
-
 void TConfigFileEditForm::setFileChooser(NServicePageParts::FFileChooser chooser)
 {
     m_chooseFile = std::move(chooser);
@@ -104,7 +97,7 @@ void TConfigFileEditForm::_buildControls()
     page->addWidget(ToolBar);
 
     const NServicePageParts::sFilePanel file =
-        NServicePageParts::makeFilePanel(PanelBackGround, this);
+        NServicePageParts::makeFilePanel(PanelBackGround);
     PanelFile = file.panel;
     LabelFile = file.label;
     page->addWidget(PanelFile);

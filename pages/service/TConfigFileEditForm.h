@@ -89,10 +89,6 @@ public:
     /// Toggles sorting: alphabetical while checked, file order otherwise.
     void ACSortAZExecute();
 
-protected:
-    /// Shortens the file name anew to the label's width.
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void _buildControls();
     void _buildToolBar();

@@ -44,13 +44,6 @@ int TDataFileViewForm::changeFormTextFile(EGLanguage)
     return 0;
 }
 
-bool TDataFileViewForm::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == LabelFile && event->type() == QEvent::Resize)
-        NServicePageParts::showFileName(LabelFile, LabelFile->toolTip());
-    return TBaseFormDev::eventFilter(watched, event);
-}
-
 void TDataFileViewForm::setFileChooser(NServicePageParts::FFileChooser chooser)
 {
     m_chooseFile = std::move(chooser);
@@ -68,7 +61,7 @@ void TDataFileViewForm::_buildControls()
     page->addWidget(ToolBar);
 
     const NServicePageParts::sFilePanel file =
-        NServicePageParts::makeFilePanel(PanelBackGround, this);
+        NServicePageParts::makeFilePanel(PanelBackGround);
     PanelFile = file.panel;
     LabelFile = file.label;
     page->addWidget(PanelFile);

@@ -54,10 +54,6 @@ public:
     /// Empties the text and the file label; the font stays.
     void ACFileCloseExecute();
 
-protected:
-    /// Shortens the file name anew to the label's width.
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void _buildControls();
     void _buildToolBar();
