@@ -123,6 +123,24 @@ TEST_F(TBasePageFrameTest, CallOfAnotherPageInsideARunningCallIsRefusedWithOneSt
     EXPECT_EQ(device.calls(), (QStringList{"setDeviceData 5", "getWduInfos"}));
 }
 
+// A converter question that cannot run because another operation runs never reads as "go on".
+TEST_F(TBasePageFrameTest, ARefusedConverterQuestionCancels)
+{
+    TBasePageFrame page(nullptr);
+    CFakeDeviceOperations device;
+    EXPECT_EQ(page.askConverterState(&device), CqvnDeviceOperations::CONVERTER_GO_ON);
+    device.result(QStringLiteral("askForConverterState"), CqvnDeviceOperations::CONVERTER_STILL_ON);
+    EXPECT_EQ(page.askConverterState(&device), CqvnDeviceOperations::CONVERTER_STILL_ON);
+    EXPECT_EQ(device.calls().size(), 2);
+    {
+        const CDeviceOperationScope other;
+        EXPECT_EQ(page.askConverterState(&device), CqvnDeviceOperations::CONVERTER_CANCELLED);
+    }
+    EXPECT_EQ(page.askConverterState(nullptr), CqvnDeviceOperations::CONVERTER_CANCELLED);
+    EXPECT_EQ(device.calls().size(), 2) << "not asked while another operation runs";
+    EXPECT_EQ(m_mainForm.messages(), QList{OPERATION_RUNNING_TEXT});
+}
+
 TEST_F(TBasePageFrameTest, TheMainWindowHasTheRefusalTextInEveryLanguage)
 {
     ASSERT_NO_FATAL_FAILURE(copyShippedTexts(QStringLiteral("Main"), txtPath()));
