@@ -303,8 +303,9 @@ TEST_F(TFormToolControlDrive, AnOutsideSpeedReferenceSendsZeroBeforeTheWrite)
     m_page->BtnApply->click();
     EXPECT_EQ(pageRequests(), (QList<int>{16, CMD_READ_PARAMETERS, CMD_WRITE_PARAMETERS}));
     for (const sDevSimRequest &request : m_drive.requestLog()) {
-        if (request.index == 16)
+        if (request.index == 16) {
             EXPECT_EQ(request.data, QByteArray(2, '\0'));
+        }
     }
     EXPECT_EQ(m_drive.state().speedReference, 0);
     EXPECT_EQ(int(simulatorValue(37)), 0);
