@@ -4,6 +4,8 @@
 #include "EPageIDs.h"
 #include "NShellPictures.h"
 #include "TAboutBox.h"
+#include "TDlgPrintForm.h"
+#include "sDataSelect.h"
 #include "TFormSplash.h"
 #include "TFormStart.h"
 #include "TStatusPanelBar.h"
@@ -29,7 +31,9 @@
 #include "CqvnOption.h"
 #include "NOptionIni.h"
 
+#include "CHtmlFile.h"
 #include "CPath.h"
+#include "CPrint.h"
 #include "CTextFile.h"
 
 #include "NMessageBox.h"
@@ -55,6 +59,7 @@
 #include <QMenuBar>
 #include <QPageSetupDialog>
 #include <QPainter>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QProgressBar>
 #include <QScreen>
@@ -78,7 +83,6 @@ constexpr int PROTECTED = 127;
 constexpr int CONVERTER_ON = 1;
 constexpr int ONLINE = 1;
 constexpr int PROGRAM_SOURCE = 1;           ///< control source: this program commands it
-constexpr int CONFIG_ONE_MOTOR_SPEEDS = 0x01;
 constexpr std::chrono::milliseconds PAUSE_SLICE = 20ms;
 constexpr int LINK_TEXT_LEFT = 30;          ///< the link panel's text, right of its picture
 constexpr int LINK_TEXT_MARGIN = 8;
@@ -104,6 +108,10 @@ const QString EXTENSION_LOG = QStringLiteral(".log");
 const QString DEBUG_SWITCH = QStringLiteral("-debug");
 const QString LOG_MODE = QStringLiteral("wt");
 const QString FILTER_QVN = QStringLiteral("quorivanth configuration file (*.qvn)");
+const QString FILTER_HTML = QStringLiteral("HTML file (*.html)");
+const QString EXTENSION_HTML = QStringLiteral("html");
+constexpr const char *STYLE_SHEET_FILE = "StyleSheet.css";
+constexpr int REPORT_VALUE_COLUMN_MM = 100;
 const QString FILTER_WDU = QStringLiteral("brevantix 88 configuration file (*.wdu)");
 const QString HELP_FILE_DE = QStringLiteral("qvnHelp_de.chm");
 const QString HELP_FILE_EN = QStringLiteral("qvnHelp_en.chm");
@@ -370,10 +378,8 @@ void TqvnMainForm::_buildActions()
     acFileSave->setIcon(NShellPictures::actionIcon("document-save", QStyle::SP_DialogSaveButton));
     acFileSaveAs = _action("acFileSaveAs", QStringLiteral("Save &as..."));
     ACFilePrint = _action("ACFilePrint", QStringLiteral("&Print..."));
-    ACFilePrint->setEnabled(false);         // the parameter report has no printout yet
     acPrintSetup = _action("acPrintSetup", QStringLiteral("Printer set&up..."));
     acFileExpHtml = _action("acFileExpHtml", QStringLiteral("&HTML..."));
-    acFileExpHtml->setEnabled(false);       // nor an HTML export
     acDateiLastFile1 = _action("acDateiLastFile1", QStringLiteral("1"));
     acDateiLastFile1->setVisible(false);
     acDateiLastFile2 = _action("acDateiLastFile2", QStringLiteral("2"));
@@ -524,7 +530,9 @@ void TqvnMainForm::_connectActions()
     on(acFileOpen, &TqvnMainForm::acFileOpenExecute);
     on(acFileSave, &TqvnMainForm::acFileSaveExecute);
     on(acFileSaveAs, &TqvnMainForm::acFileSaveAsExecute);
+    on(ACFilePrint, &TqvnMainForm::ACFilePrintExecute);
     on(acPrintSetup, &TqvnMainForm::acPrintSetupExecute);
+    on(acFileExpHtml, &TqvnMainForm::acFileExpHtmlExecute);
     on(acDateiLastFile1, &TqvnMainForm::acDateiLastFile1Execute);
     on(acDateiLastFile2, &TqvnMainForm::acDateiLastFile2Execute);
     on(acFileExit, &TqvnMainForm::acFileExitExecute);
@@ -861,7 +869,8 @@ void TqvnMainForm::WMProgressInit(int wParam, int lParam)
 
 void TqvnMainForm::WMPrintMeasure()
 {
-    // The measurement printout belongs to the measurement pages, which bring it along.
+    if (m_navigation)
+        (void)m_navigation->printMeasureValues();
 }
 
 void TqvnMainForm::WMDataChanged()
@@ -872,7 +881,7 @@ void TqvnMainForm::WMDataChanged()
     const auto hide = [tree](int id) { (void)tree->hideNode(0, id, 0); };
     const auto show = [tree](int id) { (void)tree->showNode(0, id, 0); };
     const int configuration = m_data->getData(E_WDU_CONFIG_WORD).getInt();
-    if ((configuration & CONFIG_ONE_MOTOR_SPEEDS) != 0) {
+    if ((configuration & TqvnTreeStdForm::CONFIG_ONE_MOTOR_SPEEDS) != 0) {
         for (int set = 1; set < PAGE_MOTOR_SETS; ++set)
             hide(PAGE_MOTOR_FILE + PAGE_MOTOR_STEP * set);
         show(PAGE_SPEED_TABLE);
@@ -1385,6 +1394,42 @@ int TqvnMainForm::_saveTo(const QString &name)
         return SAVE_FAILED;
     setCurrentFile(name);
     return SAVE_DONE;
+}
+
+void TqvnMainForm::ACFilePrintExecute()
+{
+    if (_refusedWhileBusy() || !m_navigation)
+        return;
+    NSTypeDef::sDataSelect selection;
+    if (!TDlgPrintForm::execute(this, selection, m_data.get(), m_setup.runModal))
+        return;
+    if (!m_printer)
+        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    QPrintDialog dialog(m_printer.get(), this);
+    if (_runModal(dialog) != QDialog::Accepted)
+        return;
+    QStringList report;
+    if (m_navigation->getExportList(&report, selection) != 0)
+        return;
+    CPrint print;
+    const QString title = report.isEmpty() ? QString() : report.constFirst().section(QStringLiteral(":="), 0, 0);
+    print.setValueDistance(REPORT_VALUE_COLUMN_MM);
+    (void)print.printReport(&dialog, &report, title);
+}
+
+void TqvnMainForm::acFileExpHtmlExecute()
+{
+    if (_refusedWhileBusy() || !m_navigation)
+        return;
+    // always the data directory: the report is not a parameter file
+    const QString name = _chooseFile({true, _userFileDirectory(), FILTER_HTML, EXTENSION_HTML});
+    if (name.isEmpty())
+        return;
+    QStringList report;
+    if (m_navigation->getHtmlExportList(&report) != 0)
+        return;
+    (void)CHtmlFile().saveAsHtmlFile(&report, getCaptionText(), name,
+                                     CPath().getKQIniPath() + QLatin1String(STYLE_SHEET_FILE));
 }
 
 void TqvnMainForm::acPrintSetupExecute()

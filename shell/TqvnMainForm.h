@@ -151,7 +151,11 @@ public:
     void acFileOpenExecute();
     void acFileSaveExecute();
     void acFileSaveAsExecute();
+    /// The parameter report of the chosen sections, on the printer of the print dialog.
+    void ACFilePrintExecute();
     void acPrintSetupExecute();
+    /// The whole parameter report as an HTML file, opened afterwards.
+    void acFileExpHtmlExecute();
     void acDateiLastFile1Execute();
     void acDateiLastFile2Execute();
     void acFileExitExecute();

@@ -1,12 +1,22 @@
 #include "TqvnTreeAdvForm.h"
 
+#include "CNavPage.h"
 #include "NPageTable.h"
 
-#include "CCustomTree.h"
-#include "CqvnOption.h"
+#include "TBaseFormMeasureTool.h"
 
+#include "CCustomTree.h"
+#include "CPageRect.h"
+#include "CPrinterDevice.h"
+#include "CqvnOption.h"
+#include "CqvnPrint.h"
+
+#include <QImage>
+#include <QPicture>
 #include <QSplitter>
 #include <QTabWidget>
+
+#include <list>
 
 TqvnTreeAdvForm::TqvnTreeAdvForm(QWidget *owner, CCustomData *data, CqvnCommBaseThread *thread,
                                  EUserLevel level, CqvnOption *option,
@@ -53,4 +63,53 @@ void TqvnTreeAdvForm::changeToPage(int id)
         (void)trees[tab]->setActiveNode(0, id, 0);
     }
     (void)selectPage(id);
+}
+
+int TqvnTreeAdvForm::printMeasureValues()
+{
+    CNavPage *held = page(EPageSlot::Measure);
+    auto *measure = held ? qobject_cast<TBaseFormMeasureTool *>(held->widget()) : nullptr;
+    return measure ? printMeasureValues(measure->currentPrinter()) : 1;
+}
+
+int TqvnTreeAdvForm::printMeasureValues(CPrinterDevice *printer)
+{
+    constexpr int MEASURE_VALUE_COLUMN_MM = 84;
+    CNavPage *held = page(EPageSlot::Measure);
+    auto *measure = held ? qobject_cast<TBaseFormMeasureTool *>(held->widget()) : nullptr;
+    if (!measure || !printer)
+        return 1;
+    CqvnPrint print;
+    print.setValueDistance(MEASURE_VALUE_COLUMN_MM);
+    (void)showMotorPage(getCurrentPage(), false);      // made when needed; no motor chosen
+
+    // Part 0 is the header with the motor section, part 1 the parameters, the pictures follow:
+    // a part that failed stays in its place as an empty entry.
+    QList<sPrintPart> parts(2);
+    QString title;
+    QStringList header;
+    if (measure->getHeaderPrintList(&header) == 0) {
+        if (!header.isEmpty())
+            title = header.constFirst().section(u'=', 0, 0);
+        CNavPage *motor = page(EPageSlot::MotorParam);
+        if (motor && motor->getParamExportList(&header) == 0)
+            parts[0].report = &header;
+    }
+    QStringList parameters;
+    std::list<QImage> pictures;             // stable addresses for the parts
+    if (measure->getParmPrintList(&parameters) == 0) {
+        parts[1].report = &parameters;
+        QList<QPicture> graphs;
+        const std::unique_ptr<CPageRect> sheet = CPageRect::fromPrinter(*printer);
+        if (sheet && measure->getGraphPrintList(&graphs) == 0) {
+            for (const QPicture &graph : graphs) {
+                pictures.push_back(TBaseFormMeasureTool::printImage(graph, *sheet));
+                parts.append(sPrintPart{.picture = &pictures.back()});
+            }
+        }
+    }
+    const int copies = std::max(1, printer->copyCount());
+    const bool collate = printer->collateCopies();
+    return print.printMeasureValues(printer, &parts, collate ? copies : 1, collate ? 1 : copies,
+                                    printer->fromPage(), printer->toPage(), title);
 }

@@ -2,6 +2,7 @@
 
 #include "TqvnTreeStdForm.h"
 
+class CPrinterDevice;
 class CqvnOption;
 
 // The navigation of the main window: remembers the width of the tree area in the option file
@@ -22,6 +23,13 @@ public:
     /// Makes the tab and node of a page id (EPageIDs) current and chooses it; ids whose row
     /// of the page table is not reachable are ignored.
     void changeToPage(int id);
+    /// The extended printout of the measurement page on the printer of its print job: the
+    /// header with the motor section, the parameter list and the curve pictures. 1 when there
+    /// is no measurement page or print job, else the printer object's result.
+    int printMeasureValues();
+    /// The same on a printer the caller chose.
+    int printMeasureValues(CPrinterDevice *printer);
+
     /// The width of the tree area, as it is stored.
     int navWidth() const;
 

@@ -2,22 +2,28 @@
 
 #include "CNavPage.h"
 #include "NPageTable.h"
+#include "sDataSelect.h"
 
 #include "CCustomTree.h"
 #include "CPath.h"
 #include "CUserLevel.h"
 #include "CqvnCommBaseThread.h"
+#include "CTextFile.h"
 #include "CqvnOption.h"
 
 #include "CCustomData.h"
+#include "NSDataConst.h"
 
 #include "NMessageBox.h"
+#include "NReportList.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDate>
 #include <QFile>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QLocale>
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
@@ -657,4 +663,96 @@ int TqvnTreeStdForm::_logicCode() const
 int TqvnTreeStdForm::_runTimeInt(int id) const
 {
     return m_data ? m_data->getRntData(ERunTimeData(id)).getInt() : 0;
+}
+
+// ---- parameter report
+
+int TqvnTreeStdForm::getExportList(QStringList *list, const NSTypeDef::sDataSelect &selection)
+{
+    using NSTypeDef::sDataSelect;
+    if (!list)
+        return 1;
+    const auto selected = [&selection](int flag) {
+        return selection.flags.at(flag) != sDataSelect::NOT_SELECTED;
+    };
+    const auto section = [list](CNavPage *from) { return from->getParamExportList(list); };
+    const int shownBefore = m_currentPage;
+
+    int result = _appendReportTitle(list);
+    if (CNavPage *basic = page(EPage::BasicDevice); basic && selected(sDataSelect::BASIC_DEVICE))
+        result = section(basic);
+    // the drive-behaviour section is written whatever came before, and its result counts
+    if (CNavPage *behaviour = page(EPage::DriveBehaviour);
+        behaviour && selected(sDataSelect::DRIVE_BEHAVIOUR)
+        && _logicCode() == NSDataConst::E_DEVICE_80_71)
+        result = section(behaviour);
+    if (result == 0)
+        result = _appendMotorSections(list, selection);
+    if (CNavPage *analog = page(EPage::AnalogInput);
+        analog && selected(sDataSelect::ANALOG_INPUTS) && result == 0)
+        result = section(analog);
+    if (selected(sDataSelect::DIGITAL_INPUTS) && showDigitalInPage(PAGE_DIGITAL_IN, false) == 0
+        && result == 0)
+        result = section(page(EPage::DigitalIn));
+    if (selected(sDataSelect::DIGITAL_OUTPUTS)
+        && showDigitalOutPage(PAGE_DIGITAL_OUT, false) == 0 && result == 0)
+        result = section(page(EPage::DigitalOut));
+
+    if (shownBefore != PAGE_NONE)
+        (void)selectPage(shownBefore);
+    return result;
+}
+
+int TqvnTreeStdForm::getHtmlExportList(QStringList *list)
+{
+    NSTypeDef::sDataSelect everything;
+    everything.flags.fill(NSTypeDef::sDataSelect::SELECTED);
+    return getExportList(list, everything);
+}
+
+int TqvnTreeStdForm::_appendReportTitle(QStringList *list)
+{
+    // read beside the form's own texts, which stay as they are
+    std::unique_ptr<CTextFile> texts;
+    if (_getFormTextFile(texts, QString::fromLatin1(REPORT_TEXT_FILE)) != 0 || !texts)
+        return 1;
+    const QString section = QString::fromLatin1(REPORT_TEXT_SECTION);
+    const QString today = QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat);
+    *list << texts->getText(section, 0) + QStringLiteral(":=") + NReportList::TITLE_0;
+    *list << QStringLiteral("=");
+    *list << texts->getText(section, 1) + today + u'=' + NReportList::TITLE_1;
+    *list << QStringLiteral("=");
+    return 0;
+}
+
+int TqvnTreeStdForm::_appendMotorSections(QStringList *list,
+                                          const NSTypeDef::sDataSelect &selection)
+{
+    using NSTypeDef::sDataSelect;
+    if (showMotorPage(PAGE_MOTOR_PARAM, false) != 0)
+        return 0;
+    CNavPage *motor = page(EPage::MotorParam);
+    const auto motorSection = [list, motor](int motorSet) {
+        (void)motor->setMotorNum(motorSet);
+        return motor->getParamExportList(list);
+    };
+    const auto selected = [&selection](int flag) {
+        return selection.flags.at(flag) != sDataSelect::NOT_SELECTED;
+    };
+    int result = 0;
+    const int configuration = m_data ? m_data->getData(E_WDU_CONFIG_WORD).getInt() : 0;
+    if ((configuration & CONFIG_ONE_MOTOR_SPEEDS) != 0) {
+        if (selected(sDataSelect::FIRST_MOTOR))
+            result = motorSection(0);
+        // the second motor's flag stands for the speed table; the page is made when needed
+        if (selected(sDataSelect::SPEED_TABLE) && result == 0
+            && showMotorOrSpeedPage(PAGE_SPEED_TABLE, false) == 0)
+            result = page(EPage::SpeedTable)->getParamExportList(list);
+        return result;
+    }
+    for (int motorSet = 0; motorSet < sDataSelect::MOTOR_COUNT && result == 0; ++motorSet) {
+        if (selected(sDataSelect::FIRST_MOTOR + motorSet))
+            result = motorSection(motorSet);
+    }
+    return result;
 }

@@ -7,6 +7,7 @@
 
 #include <QIcon>
 #include <QList>
+#include <QStringList>
 
 #include <map>
 #include <memory>
@@ -22,6 +23,11 @@ class QMenu;
 class QSplitter;
 class QTabWidget;
 class QWidget;
+
+namespace NSTypeDef
+{
+struct sDataSelect;
+}
 
 // The navigation: four trees in tabs (parameters, diagnosis, tools and, for the service
 // levels, developer pages) beside the page area that shows the page of the chosen node. It
@@ -40,6 +46,11 @@ public:
     static constexpr const char *DEV_TREE_FILE = "DevTreeConf.Ini";
     static constexpr const char *USER_LEVEL_FILE = "Configurationul.uli";
     static constexpr const char *PAGE_ERROR_CAPTION = "Error occured while switching pages!";
+    /// The texts of the report's title block.
+    static constexpr const char *REPORT_TEXT_FILE = "ParamBasic";
+    static constexpr const char *REPORT_TEXT_SECTION = "Print";
+    /// Bit of the configuration word: one motor with a table of eight speeds.
+    static constexpr int CONFIG_ONE_MOTOR_SPEEDS = 0x01;
 
     static constexpr int TREE_MIN_WIDTH = 220;
     static constexpr int TREE_DESIGN_WIDTH = 260;
@@ -87,6 +98,14 @@ public:
     int showActValuesPage(int id, bool show);
     void deleteVariantPages();
     void deletePages();
+
+    /// The parameter report: the title block, then the sections of the selected pages in
+    /// their order, each page made when needed. 0 when every selected section was written;
+    /// 1 for a null list, or when the title texts or a section failed (the sections after a
+    /// failure are left out). The page shown before is shown again.
+    int getExportList(QStringList *list, const NSTypeDef::sDataSelect &selection);
+    /// The report with every section selected.
+    int getHtmlExportList(QStringList *list);
 
     /// The page held for a slot; null while not made.
     CNavPage *page(CPageFactory::EPage slot) const;
@@ -165,6 +184,10 @@ private:
     void _applyUserLevel(CNavPage *page, bool restrictOnly);
     void _hideSlot(CPageFactory::EPage slot);
     void _deleteSlot(CPageFactory::EPage slot);
+    /// The title lines of the report: 0, or 1 when its texts do not load.
+    int _appendReportTitle(QStringList *list);
+    /// The motor sections of the selection: 0, or the first failure.
+    int _appendMotorSections(QStringList *list, const NSTypeDef::sDataSelect &selection);
     int _logicCode() const;
     int _runTimeInt(int id) const;
     int _tabIndexOfTree(const CCustomTree *tree) const;

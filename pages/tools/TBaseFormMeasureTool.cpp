@@ -16,6 +16,7 @@
 #include "CPrinterDevice.h"
 #include "CQtPrinterDevice.h"
 #include "CUserLevel.h"
+#include "NFormServices.h"
 #include "NReportList.h"
 
 #include "TKQIntEdit.h"
@@ -172,11 +173,8 @@ void fill(QWidget *widget, const QColor &background, const QColor &text)
     widget->setAutoFillBackground(true);
 }
 
-void fillButtonFace(QWidget *widget)
-{
-    const QPalette standard = QApplication::palette();
-    fill(widget, standard.color(QPalette::Button), standard.color(QPalette::ButtonText));
-}
+using NFormServices::paintButton;
+using NFormServices::paintButtonFace;
 
 template <typename T>
 T *named(T *widget, const char *name)
@@ -392,8 +390,7 @@ int TBaseFormMeasureTool::getGraph(CPageRect *page, QPicture &picture, int graph
     const double perMm = pixelsPerMm(*page);
     if (perMm <= 0.0)
         return 1;
-    const QSize frame(int(std::trunc(PRINT_PICTURE_WIDTH_SHARE * page->getWidth())),
-                      page->getVPixel(PRINT_PICTURE_HEIGHT_MM));
+    const QSize frame = _printFrame(*page);
     if (frame.width() <= 0 || frame.height() <= 0)
         return 1;
     const double chartUnits = PRINT_CHART_UNITS_PER_INCH / MM_PER_INCH / perMm;
@@ -413,12 +410,31 @@ int TBaseFormMeasureTool::setGraphToPrinter(CPrinterDevice *printer, CPageRect *
     QPicture picture;
     if (getGraph(page, picture, graph) != 0)
         return 0;
+    printer->drawImage(area, _printImage(picture, *page, area.size()));
+    return 0;
+}
+
+QImage TBaseFormMeasureTool::printImage(const QPicture &picture, const CPageRect &page)
+{
+    return _printImage(picture, page, _printFrame(page));
+}
+
+QSize TBaseFormMeasureTool::_printFrame(const CPageRect &page)
+{
+    return {int(std::trunc(PRINT_PICTURE_WIDTH_SHARE * page.getWidth())),
+            page.getVPixel(PRINT_PICTURE_HEIGHT_MM)};
+}
+
+QImage TBaseFormMeasureTool::_printImage(const QPicture &picture, const CPageRect &page,
+                                         const QSize &area)
+{
+    // at most the image resolution, so a fine printer does not get a huge image
     const double dotsPerMm = PRINT_IMAGE_DOTS_PER_INCH / MM_PER_INCH;
-    const double scale = std::min(1.0, dotsPerMm / pixelsPerMm(*page));
+    const double perMm = pixelsPerMm(page);
+    const double scale = perMm > 0.0 ? std::min(1.0, dotsPerMm / perMm) : 1.0;
     const QSize size(std::max(1, int(std::lround(area.width() * scale))),
                      std::max(1, int(std::lround(area.height() * scale))));
-    printer->drawImage(area, pictureImage(picture, size));
-    return 0;
+    return pictureImage(picture, size);
 }
 
 int TBaseFormMeasureTool::getHeaderPrintList(QStringList *list)
@@ -640,7 +656,6 @@ void TBaseFormMeasureTool::setMotorList()
 
 void TBaseFormMeasureTool::TimerUpdateTimer()
 {
-    const QPalette standard = QApplication::palette();
     if (rntValue(E_RNT_ONLINE) != 1) {
         LabelStateMsg1->setText(QStringLiteral("Offline"));
         LabelStateMsg2->setText(QStringLiteral("Offline"));
@@ -649,7 +664,7 @@ void TBaseFormMeasureTool::TimerUpdateTimer()
         copyLamp(LabelInfoStatus, LabelInfoStatus2);
         for (QPushButton *button : {BtnCtrlStartOn, BtnCtrlStopOn, BtnCtrlConvOn,
                                     BtnCtrlDirection})
-            fillButtonFace(button);
+            paintButtonFace(button);
         PageCtrlCurve->setEnabled(false);
         PanelBackCtrl->setEnabled(false);
         return;
@@ -677,28 +692,28 @@ void TBaseFormMeasureTool::TimerUpdateTimer()
     }
 
     if (rntValue(E_RNT_CONVERTER_ENABLED) != 0) {
-        fill(BtnCtrlConvOn, Qt::blue, Qt::white);
+        paintButton(BtnCtrlConvOn, Qt::blue, Qt::white);
     } else {
-        fillButtonFace(BtnCtrlConvOn);
+        paintButtonFace(BtnCtrlConvOn);
         m_startMemory = false;
     }
 
     if (rntValue(E_RNT_DRIVE_RUNNING) == 1) {
-        fill(BtnCtrlStartOn, LIME, Qt::white);
-        fillButtonFace(BtnCtrlStopOn);
+        paintButton(BtnCtrlStartOn, LIME, Qt::white);
+        paintButtonFace(BtnCtrlStopOn);
     } else {
         if (!m_startMemory && CBAutomatic->isChecked())
             stopDataTimer();
-        fillButtonFace(BtnCtrlStartOn);
-        fill(BtnCtrlStopOn, Qt::red, Qt::white);
+        paintButtonFace(BtnCtrlStartOn);
+        paintButton(BtnCtrlStopOn, Qt::red, Qt::white);
     }
 
     if (isSampling()) {
-        fill(BtnStart, SAMPLING_ON, Qt::white);
-        fillButtonFace(BtnStop);
+        paintButton(BtnStart, SAMPLING_ON, Qt::white);
+        paintButtonFace(BtnStop);
     } else {
-        fillButtonFace(BtnStart);
-        fill(BtnStop, SAMPLING_OFF, Qt::white);
+        paintButtonFace(BtnStart);
+        paintButton(BtnStop, SAMPLING_OFF, Qt::white);
     }
     AcPrintDlg->setEnabled(!isSampling());
 
@@ -1557,9 +1572,9 @@ void TBaseFormMeasureTool::_buildBottomPanel()
     // while pressed yellow with black text, released olive with white text
     for (QPushButton *button : {BtnCtrlReset, BtnCtrlCalibrate, BtnCtrlDirection}) {
         connect(button, &QPushButton::pressed, button,
-                [button]() { fill(button, Qt::yellow, Qt::black); });
+                [button]() { paintButton(button, Qt::yellow, Qt::black); });
         connect(button, &QPushButton::released, button,
-                [button]() { fill(button, OLIVE, Qt::white); });
+                [button]() { paintButton(button, OLIVE, Qt::white); });
     }
 }
 

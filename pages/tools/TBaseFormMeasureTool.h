@@ -157,6 +157,8 @@ public:
     int getGraphPrintList(QList<QPicture> *list);
     /// A picture stretched from its bounding rectangle into an image of that size, on white.
     static QImage pictureImage(const QPicture &picture, const QSize &size);
+    /// A graph picture of getGraphPrintList as the image to print on that page.
+    static QImage printImage(const QPicture &picture, const CPageRect &page);
 
     // Graph operations; 1 without graph list.
     int createGraphs(int count);
@@ -353,6 +355,10 @@ protected:
     CqvnDeviceOperations *const m_device;       // borrowed: the polling thread
 
 private:
+    /// The size on the page a graph picture is made for.
+    static QSize _printFrame(const CPageRect &page);
+    /// The picture as an image for an area of the page.
+    static QImage _printImage(const QPicture &picture, const CPageRect &page, const QSize &area);
     int _loadTexts(EGLanguage language, bool withVariant);
     void _buildControls();
     void _buildProfileTab();
