@@ -3,6 +3,7 @@
 #include "CqvnDeviceOperations.h"
 
 #include "NNumberParse.h"
+#include "TCSpinButton.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -13,7 +14,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -30,8 +30,6 @@ constexpr int ROW_SPACING = 6;
 constexpr int COLUMN_SPACING = 24;
 constexpr int GROUP_MARGIN = 6;
 constexpr int EDIT_WIDTH = 90;
-constexpr int ARROW_WIDTH = 16;
-constexpr int ARROW_HEIGHT = 11;
 
 // Texts of section "Main".
 constexpr unsigned TEXT_FIRST_VALUE = 0;        // 0 to 3
@@ -41,17 +39,6 @@ constexpr unsigned TEXT_TITLE = 20;
 QString numbered(const char *name, int number)
 {
     return QString::fromLatin1(name) + QString::number(number);
-}
-
-QToolButton *makeArrow(QWidget *parent, const QString &name, Qt::ArrowType arrow)
-{
-    auto *button = new QToolButton(parent);
-    button->setObjectName(name);
-    button->setArrowType(arrow);
-    button->setFixedSize(ARROW_WIDTH, ARROW_HEIGHT);
-    button->setAutoRepeat(true);
-    button->setFocusPolicy(Qt::NoFocus);
-    return button;
 }
 
 /// The plain white shape a group of four boxes is drawn on.
@@ -103,23 +90,13 @@ void TFormDebug1::_buildControls()
         LabeledEdit[edit]->installEventFilter(this);
         LabeledEditLabel[edit]->setBuddy(LabeledEdit[edit]);
 
-        UpDown[edit] = new QFrame(PanelBack);
+        UpDown[edit] = new TCSpinButton(PanelBack);
         UpDown[edit]->setObjectName(numbered("UpDown", number));
-        auto *arrows = new QVBoxLayout(UpDown[edit]);
-        arrows->setContentsMargins(0, 0, 0, 0);
-        arrows->setSpacing(0);
-        UpDownUp[edit] = makeArrow(UpDown[edit], numbered("UpDown", number) + "Up",
-                                   Qt::UpArrow);
-        UpDownDown[edit] = makeArrow(UpDown[edit], numbered("UpDown", number) + "Down",
-                                     Qt::DownArrow);
-        arrows->addWidget(UpDownUp[edit]);
-        arrows->addWidget(UpDownDown[edit]);
-        connect(UpDownUp[edit], &QToolButton::clicked, this, [this, edit]() {
-            UpDownClick(edit, 1);
-        });
-        connect(UpDownDown[edit], &QToolButton::clicked, this, [this, edit]() {
-            UpDownClick(edit, -1);
-        });
+        UpDown[edit]->SetFocusControl(LabeledEdit[edit]);
+        connect(UpDown[edit], &TCSpinButton::UpClick, this,
+                [this, edit]() { UpDownClick(edit, 1); });
+        connect(UpDown[edit], &TCSpinButton::DownClick, this,
+                [this, edit]() { UpDownClick(edit, -1); });
 
         auto *row = new QHBoxLayout;
         row->setSpacing(1);

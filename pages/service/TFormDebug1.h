@@ -16,7 +16,7 @@ class QEvent;
 class QFrame;
 class QLabel;
 class QLineEdit;
-class QToolButton;
+class TCSpinButton;
 
 // The debug exchange: four set values and sixteen switches go to the device at every change,
 // and the device's answer block is shown in the same controls.
@@ -69,9 +69,7 @@ public:
     QFrame *PanelBack = nullptr;
     std::array<QLabel *, VALUE_EDITS> LabeledEditLabel{};
     std::array<QLineEdit *, VALUE_EDITS> LabeledEdit{};     ///< LabeledEdit1 to LabeledEdit4
-    std::array<QFrame *, VALUE_EDITS> UpDown{};             ///< UpDown1 to UpDown4
-    std::array<QToolButton *, VALUE_EDITS> UpDownUp{};
-    std::array<QToolButton *, VALUE_EDITS> UpDownDown{};
+    std::array<TCSpinButton *, VALUE_EDITS> UpDown{};       ///< UpDown1 to UpDown4
     std::array<QCheckBox *, SWITCHES> CheckBox{};           ///< CheckBox1 to CheckBox16
 
 protected:

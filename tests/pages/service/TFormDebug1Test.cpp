@@ -3,6 +3,7 @@
 #include "../common/CPageFormFixture.h"
 #include "CFakeDeviceOperations.h"
 #include "CSimulatedDriveFixture.h"
+#include "TCSpinButton.h"
 
 #include "EDevSimFault.h"
 #include "sDevSimFault.h"
@@ -120,13 +121,13 @@ TEST_F(TFormDebug1Drive, EachBoxGoesToItsBitOfBytes9And10)
 TEST_F(TFormDebug1Drive, TheUpDownButtonsOnlyStepAndEnterSends)
 {
     for (int click = 0; click < 3; ++click)
-        m_page->UpDownUp[1]->click();
-    m_page->UpDownDown[1]->click();
+        m_page->UpDown[1]->upButton()->click();
+    m_page->UpDown[1]->downButton()->click();
     EXPECT_EQ(m_page->LabeledEdit[1]->text(), "2");
-    m_page->UpDownDown[0]->click();                 // at the bottom of the range
+    m_page->UpDown[0]->downButton()->click();                 // at the bottom of the range
     EXPECT_EQ(m_page->LabeledEdit[0]->text(), "0");
     m_page->LabeledEdit[2]->setText(QStringLiteral("1000"));
-    m_page->UpDownUp[2]->click();                   // at the top of the range
+    m_page->UpDown[2]->upButton()->click();                   // at the top of the range
     EXPECT_EQ(m_page->LabeledEdit[2]->text(), "1000");
     EXPECT_EQ(m_drive.requestsOf(DEBUG_INDEX), 0);
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "qvntoolforms_export.h"
+#include "lumicontrols_export.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -9,7 +9,7 @@ class QToolButton;
 
 // A pair of small arrow buttons beside an edit, as the spin buttons of the number edits:
 // each click raises UpClick or DownClick; the focus control names the edit they step.
-class QVNTOOLFORMS_EXPORT TCSpinButton : public QWidget
+class LUMICONTROLS_EXPORT TCSpinButton : public QWidget
 {
     Q_OBJECT
 
