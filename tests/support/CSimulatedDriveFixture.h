@@ -37,7 +37,8 @@
 class CSimulatedDriveFixture : public CInstallationFixture
 {
 protected:
-    static constexpr std::chrono::milliseconds DETECT_TIMEOUT{3000};
+    // a bound, not a pace: generous for a loaded machine
+    static constexpr std::chrono::milliseconds DETECT_TIMEOUT{20000};
 
     void SetUp() override
     {
