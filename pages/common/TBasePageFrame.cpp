@@ -342,6 +342,14 @@ int TBasePageFrame::runDeviceOperation(CqvnDeviceOperations *device,
     return call(*device);
 }
 
+int TBasePageFrame::sendDeviceCommand(CqvnDeviceOperations *device, quint8 index,
+                                      QByteArrayView data)
+{
+    return runDeviceOperation(device, [index, data](CqvnDeviceOperations &operations) {
+        return operations.setDeviceData(index, data);
+    });
+}
+
 QString TBasePageFrame::deviceErrorText(CqvnDeviceOperations *device, unsigned code)
 {
     QString text;

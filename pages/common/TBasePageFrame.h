@@ -6,6 +6,7 @@
 
 #include "EGLanguage.h"
 
+#include <QByteArrayView>
 #include <QChar>
 #include <QString>
 #include <QStringList>
@@ -121,6 +122,8 @@ public:
     /// OPERATION_REFUSED and no status text without a device.
     int runDeviceOperation(CqvnDeviceOperations *device,
                            const std::function<int(CqvnDeviceOperations &)> &call);
+    /// A command with its data bytes to the device, through runDeviceOperation: its result.
+    int sendDeviceCommand(CqvnDeviceOperations *device, quint8 index, QByteArrayView data = {});
     /// The device's text of an error number; empty when the operation is refused.
     QString deviceErrorText(CqvnDeviceOperations *device, unsigned code);
     /// The converter question of the device operations; CONVERTER_CANCELLED when the

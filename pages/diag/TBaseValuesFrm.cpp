@@ -201,21 +201,14 @@ void TBaseValuesFrm::ActionMVBarViewExecute()
 
 void TBaseValuesFrm::AcCtrlStopExecute()
 {
-    _sendCommand(CMD_STOP);
+    (void)sendDeviceCommand(m_device, CMD_STOP);
 }
 
 void TBaseValuesFrm::AcCtrlConvExecute()
 {
     const bool enabled =
         m_data && m_data->getRntData(E_RNT_CONVERTER_ENABLED).getInt() != 0;
-    _sendCommand(enabled ? CMD_CONVERTER_OFF : CMD_CONVERTER_ON);
-}
-
-void TBaseValuesFrm::_sendCommand(quint8 command)
-{
-    (void)runDeviceOperation(m_device, [command](CqvnDeviceOperations &device) {
-        return device.setDeviceData(command, QByteArrayView());
-    });
+    (void)sendDeviceCommand(m_device, enabled ? CMD_CONVERTER_OFF : CMD_CONVERTER_ON);
 }
 
 void TBaseValuesFrm::ActionOpenAccept()

@@ -62,7 +62,6 @@ private:
     QWidget *_buildSelectionSheet();
     QAction *_newAction(const char *name, const char *category, const QString &caption,
                         const QKeySequence &shortcut = QKeySequence());
-    void _sendCommand(quint8 command);
 
     CqvnDeviceOperations *const m_device;       // borrowed: the polling thread
     CCustomData *const m_data;                  // borrowed: the main window's data set

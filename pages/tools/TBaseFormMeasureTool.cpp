@@ -767,7 +767,7 @@ void TBaseFormMeasureTool::CbActMotorClick()
         return;
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    (void)sendCommand(CMD_SELECT_MOTOR, QByteArray(1, char(motor)));
+    (void)sendDeviceCommand(m_device, CMD_SELECT_MOTOR, QByteArray(1, char(motor)));
     EditSetSpeed->SetMaxRange(m_data->getUniData(NSMD_UNI::NMAX, motor).getInt());
     setGraphScale(motor);
     changedMotor(motor);
@@ -785,11 +785,11 @@ void TBaseFormMeasureTool::BtnCtrlStartOffClick()
     }
     m_startMemory = true;
     if (rntValue(E_RNT_DRIVE_RUNNING) == 0)
-        (void)sendCommand(CMD_START);
+        (void)sendDeviceCommand(m_device, CMD_START);
     const int reference = EditSetSpeed->GetValue() / SPEED_COMMAND_DIVISOR;
     QByteArray speed;
     speed.append(char((reference >> 8) & LOW_BYTE)).append(char(reference & LOW_BYTE));
-    (void)sendCommand(CMD_SPEED_REFERENCE, speed);
+    (void)sendDeviceCommand(m_device, CMD_SPEED_REFERENCE, speed);
 }
 
 void TBaseFormMeasureTool::BtnCtrlStopOnClick()
@@ -797,18 +797,19 @@ void TBaseFormMeasureTool::BtnCtrlStopOnClick()
     if (CBAutomatic->isChecked())
         stopDataTimer();
     m_startMemory = false;
-    (void)sendCommand(CMD_STOP);
+    (void)sendDeviceCommand(m_device, CMD_STOP);
 }
 
 void TBaseFormMeasureTool::BtnCtrlConvOnClick()
 {
-    (void)sendCommand(rntValue(E_RNT_CONVERTER_ENABLED) == 0 ? CMD_CONVERTER_ON
-                                                             : CMD_CONVERTER_OFF);
+    (void)sendDeviceCommand(m_device, rntValue(E_RNT_CONVERTER_ENABLED) == 0
+                                          ? CMD_CONVERTER_ON
+                                          : CMD_CONVERTER_OFF);
 }
 
 void TBaseFormMeasureTool::BtnCtrlResetClick()
 {
-    (void)sendCommand(CMD_RESET);
+    (void)sendDeviceCommand(m_device, CMD_RESET);
 }
 
 void TBaseFormMeasureTool::BtnCtrlDirectionClick()
@@ -1341,13 +1342,6 @@ double TBaseFormMeasureTool::rntNumber(int id) const
 int TBaseFormMeasureTool::wduValue(int id) const
 {
     return m_data ? m_data->getData(CWduData(id)).getInt() : 0;
-}
-
-int TBaseFormMeasureTool::sendCommand(quint8 index, const QByteArray &data)
-{
-    return runDeviceOperation(m_device, [index, &data](CqvnDeviceOperations &device) {
-        return device.setDeviceData(index, data);
-    });
 }
 
 bool TBaseFormMeasureTool::eventFilter(QObject *watched, QEvent *event)

@@ -346,8 +346,6 @@ protected:
     int rntValue(int id) const;
     int wduValue(int id) const;
     double rntNumber(int id) const;
-    /// A device command through the page's device operations; its result.
-    int sendCommand(quint8 index, const QByteArray &data = QByteArray());
 
     bool eventFilter(QObject *watched, QEvent *event) override;
 

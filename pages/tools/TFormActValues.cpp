@@ -202,30 +202,24 @@ void TFormActValues::_showDriveControls()
 void TFormActValues::BtnCtrlStartClick()
 {
     if (_rntValue(E_RNT_CONVERTER_ENABLED) != 0 && !m_driveShownRunning)
-        (void)_sendCommand(CMD_START);
+        (void)sendDeviceCommand(m_device, CMD_START);
 }
 
 void TFormActValues::BtnCtrlStopClick()
 {
-    (void)_sendCommand(CMD_STOP);
+    (void)sendDeviceCommand(m_device, CMD_STOP);
 }
 
 void TFormActValues::BtnCtrlConvClick()
 {
-    (void)_sendCommand(_rntValue(E_RNT_CONVERTER_ENABLED) != 0 ? CMD_CONVERTER_OFF
-                                                              : CMD_CONVERTER_ON);
+    (void)sendDeviceCommand(m_device, _rntValue(E_RNT_CONVERTER_ENABLED) != 0
+                                          ? CMD_CONVERTER_OFF
+                                          : CMD_CONVERTER_ON);
 }
 
 int TFormActValues::_rntValue(ERunTimeData id) const
 {
     return m_data ? m_data->getRntData(id).getInt() : 0;
-}
-
-int TFormActValues::_sendCommand(quint8 command)
-{
-    return runDeviceOperation(m_device, [command](CqvnDeviceOperations &device) {
-        return device.setDeviceData(command, QByteArrayView());
-    });
 }
 
 QString TFormActValues::_errorText(unsigned code)

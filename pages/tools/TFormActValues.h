@@ -66,7 +66,6 @@ private:
     /// The buttons' colours and enabled states from the data model.
     void _showDriveControls();
     int _rntValue(ERunTimeData id) const;
-    int _sendCommand(quint8 command);
     QString _errorText(unsigned code);
 
     CCustomData *const m_data;                  // borrowed: the main window owns it

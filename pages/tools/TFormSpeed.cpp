@@ -355,7 +355,8 @@ QByteArray TFormSpeed::speedReferenceData(int rpm)
 
 void TFormSpeed::_setActSpeedValToDev()
 {
-    (void)_sendCommand(CMD_SPEED_REFERENCE, speedReferenceData(EditRefSpeed->GetValue()));
+    (void)sendDeviceCommand(m_device, CMD_SPEED_REFERENCE,
+                            speedReferenceData(EditRefSpeed->GetValue()));
 }
 
 bool TFormSpeed::_allowShortCut(const QPushButton *button) const
@@ -469,24 +470,25 @@ void TFormSpeed::BtnCtrlStartClick()
 {
     if (_rntValue(E_RNT_CONVERTER_ENABLED) == 0 || !hasFace(BtnCtrlStart, standardFace()))
         return;
-    (void)_sendCommand(CMD_START);
+    (void)sendDeviceCommand(m_device, CMD_START);
     _setActSpeedValToDev();
 }
 
 void TFormSpeed::BtnCtrlStopClick()
 {
-    (void)_sendCommand(CMD_STOP);
+    (void)sendDeviceCommand(m_device, CMD_STOP);
 }
 
 void TFormSpeed::BtnCtrlConvClick()
 {
-    (void)_sendCommand(_rntValue(E_RNT_CONVERTER_ENABLED) != 0 ? CMD_CONVERTER_OFF
-                                                                : CMD_CONVERTER_ON);
+    (void)sendDeviceCommand(m_device, _rntValue(E_RNT_CONVERTER_ENABLED) != 0
+                                          ? CMD_CONVERTER_OFF
+                                          : CMD_CONVERTER_ON);
 }
 
 void TFormSpeed::BtnCtrlResetClick()
 {
-    (void)_sendCommand(CMD_RESET);
+    (void)sendDeviceCommand(m_device, CMD_RESET);
 }
 
 void TFormSpeed::BtnCtrlDirectionClick()
@@ -506,7 +508,7 @@ void TFormSpeed::CbActMotorClick()
     const CBusyCursor busy;
     const int motor = CbActMotor->currentIndex();
     if (motor != activeMotor && _wduValue(E_WDU_ADV_SOURCE_MOTOR_SELECT) == FROM_THIS_PROGRAM)
-        (void)_sendCommand(CMD_SELECT_MOTOR, QByteArray(1, char(motor)));
+        (void)sendDeviceCommand(m_device, CMD_SELECT_MOTOR, QByteArray(1, char(motor)));
     setMotorDependencies(motor);
 }
 
@@ -566,13 +568,6 @@ void TFormSpeed::_setTrackBarMaximum(int maximum)
 QString TFormSpeed::_errorText(unsigned code)
 {
     return deviceErrorText(m_device, code);
-}
-
-int TFormSpeed::_sendCommand(quint8 index, const QByteArray &data)
-{
-    return runDeviceOperation(m_device, [index, &data](CqvnDeviceOperations &device) {
-        return device.setDeviceData(index, data);
-    });
 }
 
 int TFormSpeed::_rntValue(int id) const

@@ -141,7 +141,6 @@ private:
     void _setSpeedMaximum(int maximum);
     void _showOffline();
     QString _errorText(unsigned code);
-    int _sendCommand(quint8 index, const QByteArray &data = QByteArray());
     int _rntValue(int id) const;
     double _rntNumber(int id) const;
     int _wduValue(int id) const;
