@@ -92,6 +92,15 @@ constexpr int RUNTIME_DATA_COUNT = 39;
 /// keeps a wrong file from filling the memory.
 constexpr qint64 MAX_DATA_FILE_BYTES = 64 * 1024 * 1024;
 
+/// Bit of the configuration word (device parameter 67): one motor with a table of eight
+/// speeds in place of eight motor sets.
+constexpr quint8 CONFIG_BIT_ONE_MOTOR_SPEEDS = 0;
+/// Whether the configuration word sets that bit.
+constexpr bool isOneMotorWithSpeeds(int configWord)
+{
+    return ((quint32(configWord) >> CONFIG_BIT_ONE_MOTOR_SPEEDS) & 1U) != 0;
+}
+
 /// Logic code of a device type, kept in device parameter 21; named by series and type.
 enum EDeviceType : int
 {

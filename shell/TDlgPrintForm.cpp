@@ -4,8 +4,8 @@
 
 #include "CMainFormMessages.h"
 
-#include "CBitOp.h"
 #include "CCustomData.h"
+#include "NSDataConst.h"
 
 #include <QCheckBox>
 #include <QFont>
@@ -33,7 +33,6 @@ constexpr int MARGIN = 8;
 constexpr int MOTOR_ROWS = 4;
 const QColor NAVY(0, 0, 128);
 
-constexpr quint8 CONFIG_BIT_SPEED_TABLE = 0;
 constexpr int HELP_CONTEXT_NONE = 0;
 
 const QString SECTION_MAIN = QStringLiteral("Main");
@@ -238,8 +237,7 @@ bool TDlgPrintForm::_isSingleSet(const CCustomData *data)
 {
     if (!data)
         return false;
-    const auto word = quint32(data->getData(E_WDU_CONFIG_WORD).getInt());
-    return CBitOp::getU32BitVal(CONFIG_BIT_SPEED_TABLE, word) == 1;
+    return NSDataConst::isOneMotorWithSpeeds(data->getData(E_WDU_CONFIG_WORD).getInt());
 }
 
 void TDlgPrintForm::BtnOkClick()

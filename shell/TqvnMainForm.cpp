@@ -880,8 +880,7 @@ void TqvnMainForm::WMDataChanged()
         return;
     const auto hide = [tree](int id) { (void)tree->hideNode(0, id, 0); };
     const auto show = [tree](int id) { (void)tree->showNode(0, id, 0); };
-    const int configuration = m_data->getData(E_WDU_CONFIG_WORD).getInt();
-    if ((configuration & TqvnTreeStdForm::CONFIG_ONE_MOTOR_SPEEDS) != 0) {
+    if (NSDataConst::isOneMotorWithSpeeds(m_data->getData(E_WDU_CONFIG_WORD).getInt())) {
         for (int set = 1; set < PAGE_MOTOR_SETS; ++set)
             hide(PAGE_MOTOR_FILE + PAGE_MOTOR_STEP * set);
         show(PAGE_SPEED_TABLE);

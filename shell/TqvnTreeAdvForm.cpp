@@ -65,18 +65,22 @@ void TqvnTreeAdvForm::changeToPage(int id)
     (void)selectPage(id);
 }
 
-int TqvnTreeAdvForm::printMeasureValues()
+TBaseFormMeasureTool *TqvnTreeAdvForm::_measurePage() const
 {
     CNavPage *held = page(EPageSlot::Measure);
-    auto *measure = held ? qobject_cast<TBaseFormMeasureTool *>(held->widget()) : nullptr;
+    return held ? qobject_cast<TBaseFormMeasureTool *>(held->widget()) : nullptr;
+}
+
+int TqvnTreeAdvForm::printMeasureValues()
+{
+    TBaseFormMeasureTool *measure = _measurePage();
     return measure ? printMeasureValues(measure->currentPrinter()) : 1;
 }
 
 int TqvnTreeAdvForm::printMeasureValues(CPrinterDevice *printer)
 {
     constexpr int MEASURE_VALUE_COLUMN_MM = 84;
-    CNavPage *held = page(EPageSlot::Measure);
-    auto *measure = held ? qobject_cast<TBaseFormMeasureTool *>(held->widget()) : nullptr;
+    TBaseFormMeasureTool *measure = _measurePage();
     if (!measure || !printer)
         return 1;
     CqvnPrint print;

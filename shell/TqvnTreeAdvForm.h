@@ -3,6 +3,7 @@
 #include "TqvnTreeStdForm.h"
 
 class CPrinterDevice;
+class TBaseFormMeasureTool;
 class CqvnOption;
 
 // The navigation of the main window: remembers the width of the tree area in the option file
@@ -34,6 +35,9 @@ public:
     int navWidth() const;
 
 private:
+    /// The measurement page; null while none is made.
+    TBaseFormMeasureTool *_measurePage() const;
+
     CqvnOption *m_option = nullptr;             // borrowed: the main window owns it
     int m_navWidth = TREE_DESIGN_WIDTH;            // follows the splitter
 };

@@ -672,29 +672,27 @@ int TqvnTreeStdForm::getExportList(QStringList *list, const NSTypeDef::sDataSele
     using NSTypeDef::sDataSelect;
     if (!list)
         return 1;
-    const auto selected = [&selection](int flag) {
-        return selection.flags.at(flag) != sDataSelect::NOT_SELECTED;
-    };
     const auto section = [list](CNavPage *from) { return from->getParamExportList(list); };
     const int shownBefore = m_currentPage;
 
     int result = _appendReportTitle(list);
-    if (CNavPage *basic = page(EPage::BasicDevice); basic && selected(sDataSelect::BASIC_DEVICE))
+    if (CNavPage *basic = page(EPage::BasicDevice);
+        basic && selection.isSelected(sDataSelect::BASIC_DEVICE))
         result = section(basic);
     // the drive-behaviour section is written whatever came before, and its result counts
     if (CNavPage *behaviour = page(EPage::DriveBehaviour);
-        behaviour && selected(sDataSelect::DRIVE_BEHAVIOUR)
+        behaviour && selection.isSelected(sDataSelect::DRIVE_BEHAVIOUR)
         && _logicCode() == NSDataConst::E_DEVICE_80_71)
         result = section(behaviour);
     if (result == 0)
         result = _appendMotorSections(list, selection);
     if (CNavPage *analog = page(EPage::AnalogInput);
-        analog && selected(sDataSelect::ANALOG_INPUTS) && result == 0)
+        analog && selection.isSelected(sDataSelect::ANALOG_INPUTS) && result == 0)
         result = section(analog);
-    if (selected(sDataSelect::DIGITAL_INPUTS) && showDigitalInPage(PAGE_DIGITAL_IN, false) == 0
-        && result == 0)
+    if (selection.isSelected(sDataSelect::DIGITAL_INPUTS)
+        && showDigitalInPage(PAGE_DIGITAL_IN, false) == 0 && result == 0)
         result = section(page(EPage::DigitalIn));
-    if (selected(sDataSelect::DIGITAL_OUTPUTS)
+    if (selection.isSelected(sDataSelect::DIGITAL_OUTPUTS)
         && showDigitalOutPage(PAGE_DIGITAL_OUT, false) == 0 && result == 0)
         result = section(page(EPage::DigitalOut));
 
@@ -736,22 +734,19 @@ int TqvnTreeStdForm::_appendMotorSections(QStringList *list,
         (void)motor->setMotorNum(motorSet);
         return motor->getParamExportList(list);
     };
-    const auto selected = [&selection](int flag) {
-        return selection.flags.at(flag) != sDataSelect::NOT_SELECTED;
-    };
     int result = 0;
-    const int configuration = m_data ? m_data->getData(E_WDU_CONFIG_WORD).getInt() : 0;
-    if ((configuration & CONFIG_ONE_MOTOR_SPEEDS) != 0) {
-        if (selected(sDataSelect::FIRST_MOTOR))
+    if (m_data
+        && NSDataConst::isOneMotorWithSpeeds(m_data->getData(E_WDU_CONFIG_WORD).getInt())) {
+        if (selection.isSelected(sDataSelect::FIRST_MOTOR))
             result = motorSection(0);
         // the second motor's flag stands for the speed table; the page is made when needed
-        if (selected(sDataSelect::SPEED_TABLE) && result == 0
+        if (selection.isSelected(sDataSelect::SPEED_TABLE) && result == 0
             && showMotorOrSpeedPage(PAGE_SPEED_TABLE, false) == 0)
             result = page(EPage::SpeedTable)->getParamExportList(list);
         return result;
     }
     for (int motorSet = 0; motorSet < sDataSelect::MOTOR_COUNT && result == 0; ++motorSet) {
-        if (selected(sDataSelect::FIRST_MOTOR + motorSet))
+        if (selection.isSelected(sDataSelect::FIRST_MOTOR + motorSet))
             result = motorSection(motorSet);
     }
     return result;

@@ -49,8 +49,6 @@ public:
     /// The texts of the report's title block.
     static constexpr const char *REPORT_TEXT_FILE = "ParamBasic";
     static constexpr const char *REPORT_TEXT_SECTION = "Print";
-    /// Bit of the configuration word: one motor with a table of eight speeds.
-    static constexpr int CONFIG_ONE_MOTOR_SPEEDS = 0x01;
 
     static constexpr int TREE_MIN_WIDTH = 220;
     static constexpr int TREE_DESIGN_WIDTH = 260;

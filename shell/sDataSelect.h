@@ -24,6 +24,7 @@ struct sDataSelect
     static constexpr quint8 SELECTED = 1;
 
     void clear() { flags.fill(NOT_SELECTED); }
+    bool isSelected(int flag) const { return flags.at(flag) != NOT_SELECTED; }
 
     std::array<quint8, FLAG_COUNT> flags{};     // all cleared
 };

@@ -26,7 +26,6 @@ namespace
 constexpr int LANGUAGE_BYTE = 0xFF;
 constexpr int BACK_PANEL_TAG = 2310;
 constexpr int PROTECTED = 127;
-constexpr quint8 CONFIG_BIT_SPEED_TABLE = 0;
 
 // Texts of "ParamMotor".
 constexpr const char *SECTION_MAIN = "Main";
@@ -148,9 +147,9 @@ void TMotOrSpeedSelFrm::FormShow()
 {
     if (!m_data)
         return;
-    const auto word = quint32(m_data->getData(E_WDU_CONFIG_WORD).getInt());
-    _select(CBitOp::getU32BitVal(CONFIG_BIT_SPEED_TABLE, word) == 1 ? ITEM_EIGHT_SPEEDS
-                                                                     : ITEM_EIGHT_MOTORS);
+    _select(NSDataConst::isOneMotorWithSpeeds(m_data->getData(E_WDU_CONFIG_WORD).getInt())
+                ? ITEM_EIGHT_SPEEDS
+                : ITEM_EIGHT_MOTORS);
     (void)sendMessage(CMainFormMessages::WM_DATA_CHANGED, 0, 0);
     RGMotSpeedSel->setEnabled(m_data->getData(E_WDU_KNOWHOW_PROTECTION).getInt() != PROTECTED);
 }
@@ -160,8 +159,8 @@ void TMotOrSpeedSelFrm::RGMotSpeedSelClick()
     if (!m_data)
         return;
     quint32 word = quint32(m_data->getData(E_WDU_CONFIG_WORD).getInt());
-    (void)CBitOp::setU32BitVal(CONFIG_BIT_SPEED_TABLE, itemIndex() == ITEM_EIGHT_SPEEDS ? 1 : 0,
-                               word);
+    (void)CBitOp::setU32BitVal(NSDataConst::CONFIG_BIT_ONE_MOTOR_SPEEDS,
+                               itemIndex() == ITEM_EIGHT_SPEEDS ? 1 : 0, word);
     (void)m_data->setData(E_WDU_CONFIG_WORD, CEditValue(qint16(quint16(word))));
     markModified(m_data);
     (void)sendMessage(CMainFormMessages::WM_DATA_CHANGED, 0, 0);
