@@ -16,7 +16,6 @@
 
 #include <QAction>
 #include <QEvent>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFont>
 #include <QFontMetrics>
@@ -241,21 +240,6 @@ void TFormMotorOpenSave::setFileChooser(FFileChooser chooser)
     m_chooseFile = std::move(chooser);
 }
 
-QStringList TFormMotorOpenSave::qtNameFilters(const QString &filter)
-{
-    const QStringList parts = filter.split(u'|');
-    QStringList filters;
-    for (qsizetype pair = 0; pair + 1 < parts.size(); pair += 2) {
-        const QString description = parts[pair].trimmed();
-        const QString pattern = parts[pair + 1].trimmed();
-        const QString shown = QStringLiteral("(%1)").arg(pattern);
-        // Qt reads the patterns from the last parentheses of the entry
-        filters << (description.endsWith(shown) ? description
-                                                 : description + u' ' + shown);
-    }
-    return filters;
-}
-
 int TFormMotorOpenSave::changeFormTextFile(EGLanguage language)
 {
     if (getFormTextFile(QString::fromLatin1(TEXT_FILE), language) != 0)
@@ -338,34 +322,18 @@ void TFormMotorOpenSave::_showFileName()
 {
     const QString fileName =
         m_data ? m_data->getUniData(NSMD_UNI::FILE, m_motorNum).getText() : QString();
-    LabelFile->setToolTip(fileName);
-    LabelFile->setText(LabelFile->fontMetrics().elidedText(fileName, Qt::ElideMiddle,
-                                                           LabelFile->contentsRect().width()));
-}
-
-QString TFormMotorOpenSave::_chooseFile(const sFileDialog &request)
-{
-    if (m_chooseFile)
-        return m_chooseFile(request);
-    QFileDialog dialog(this, QString(), request.directory);
-    dialog.setNameFilters(qtNameFilters(request.filter));
-    const QStringList filters = dialog.nameFilters();
-    if (request.filterIndex >= 0 && request.filterIndex < filters.size())
-        dialog.selectNameFilter(filters[request.filterIndex]);
-    dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    dialog.setOption(QFileDialog::ReadOnly, false);
-    dialog.setDefaultSuffix(request.defaultExtension.mid(1));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return dialog.selectedFiles().constFirst();
+    NFileDialog::showFileName(LabelFile, fileName);
 }
 
 void TFormMotorOpenSave::BtnOpenClick()
 {
     const QString fileName =
-        _chooseFile({false, CPath().getKQMotPath(), QString::fromLatin1(OPEN_FILTER), 0,
-                     QString::fromLatin1(DEFAULT_EXTENSION)});
+        NFileDialog::chooseFile(this,
+                                {.save = false,
+                                 .directory = CPath().getKQMotPath(),
+                                 .filter = QString::fromLatin1(OPEN_FILTER),
+                                 .defaultExtension = QString::fromLatin1(DEFAULT_EXTENSION)},
+                                m_chooseFile);
     if (fileName.isEmpty() || !QFileInfo(fileName).isFile())
         return;
     (void)loadAllDataFromFile(fileName);
@@ -404,8 +372,12 @@ void TFormMotorOpenSave::BtnSaveAsClick()
 int TFormMotorOpenSave::saveFileAs()
 {
     const QString fileName =
-        _chooseFile({true, CPath().getKQMotPath(), QString::fromLatin1(SAVE_FILTER), 0,
-                     QString::fromLatin1(DEFAULT_EXTENSION)});
+        NFileDialog::chooseFile(this,
+                                {.save = true,
+                                 .directory = CPath().getKQMotPath(),
+                                 .filter = QString::fromLatin1(SAVE_FILTER),
+                                 .defaultExtension = QString::fromLatin1(DEFAULT_EXTENSION)},
+                                m_chooseFile);
     if (fileName.isEmpty())
         return SAVE_CANCELLED;
     return saveAllDataToFile(fileName);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "NFileDialog.h"
 #include "TBaseFormParam.h"
 #include "qvnparamforms_export.h"
 
@@ -40,25 +41,14 @@ public:
     static constexpr const char *SAVE_FILTER = "Motor configuration file (*.mqv) |*.mqv";
     static constexpr const char *DEFAULT_EXTENSION = ".mqv";
 
-    /// What a file dialog is asked for.
-    struct sFileDialog
-    {
-        bool save = false;
-        QString directory;
-        QString filter;                 ///< OPEN_FILTER or SAVE_FILTER
-        int filterIndex = 0;
-        QString defaultExtension;       ///< with the dot
-    };
-    /// The chosen path, empty when the dialog was cancelled.
-    using FFileChooser = std::function<QString(const sFileDialog &dialog)>;
+    using sFileDialog = NFileDialog::sFileDialog;
+    using FFileChooser = NFileDialog::FFileChooser;
 
     TFormMotorOpenSave(QWidget *owner, CCustomData *data);
     ~TFormMotorOpenSave() override;
 
     /// Runs the page's file dialogs in place of the real ones; an empty chooser restores them.
     void setFileChooser(FFileChooser chooser);
-    /// The Qt name filters of a filter of pairs "description|pattern".
-    static QStringList qtNameFilters(const QString &filter);
 
     /// Loads "ParamMotor" in the language: captions, hints and help numbers; 1 when it fails.
     int changeFormTextFile(EGLanguage language) override;
@@ -91,7 +81,6 @@ private:
     void _buildControls();
     void _buildDesignationGroup();
     void _buildFileGroup();
-    QString _chooseFile(const sFileDialog &dialog);
     /// The file as datum 16 and, when the menu does not hold it yet, as its newest entry.
     void _recordFile(const QString &fileName);
     QAction *_makeMenuItem(const QString &fileName);

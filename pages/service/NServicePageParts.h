@@ -8,7 +8,6 @@
 #include <functional>
 
 class QAction;
-class QFileDialog;
 class QFont;
 class QFrame;
 class QLabel;
@@ -16,33 +15,10 @@ class QObject;
 class QToolBar;
 class QWidget;
 
-// What the file pages of the service tree share: the file dialog, with a hook through which
-// tests answer it, the edit actions of the tool bar and the file label.
+// What the file pages of the service tree share: the tool bar with its edit actions and the
+// file label (the file dialog is NFileDialog's).
 namespace NServicePageParts
 {
-/// What a page asks of its file dialog.
-struct sFileDialog
-{
-    bool save = false;
-    QString directory;
-    QString fileName;               ///< preset name, empty for none
-    QString filter;                 ///< pairs "description |patterns" joined by '|'
-    int filterIndex = 0;            ///< the entry preselected, from 0
-    QString defaultExtension;       ///< with the dot; empty for none
-};
-/// The chosen path; empty when the dialog was cancelled.
-using FFileChooser = std::function<QString(const sFileDialog &request)>;
-
-/// The Qt name filters of a filter of pairs: each description, without the patterns it
-/// shows, then its patterns (separated by ';' or ',' in the pair) in parentheses.
-[[nodiscard]] QVNDEVFORMS_EXPORT QStringList qtNameFilters(const QString &filter);
-/// The dialog set up as asked, not yet shown.
-QVNDEVFORMS_EXPORT void prepareFileDialog(QFileDialog &dialog, const sFileDialog &request);
-/// The chooser's answer, or the real dialog's when there is no chooser.
-[[nodiscard]] QVNDEVFORMS_EXPORT QString chooseFile(QWidget *parent,
-                                                   const sFileDialog &request,
-                                                   const FFileChooser &chooser);
-
 /// The tool bar of a page: captions, no pictures.
 QVNDEVFORMS_EXPORT QToolBar *makeToolBar(QWidget *parent);
 /// An action of the page by its object name; its shortcut acts while the page has the focus.
@@ -61,7 +37,7 @@ struct sEditActions
 QVNDEVFORMS_EXPORT sEditActions addEditActions(QWidget *page, QToolBar *toolBar);
 
 /// "PanelFile" with the bold label "LabelFile", which shortens its name anew when resized
-/// (showFileName with the label's hint).
+/// (NFileDialog::showFileName with the label's hint).
 struct sFilePanel
 {
     QFrame *panel = nullptr;
@@ -70,7 +46,4 @@ struct sFilePanel
 QVNDEVFORMS_EXPORT sFilePanel makeFilePanel(QWidget *parent);
 /// Courier New, or another fixed-pitch font where it is missing.
 QVNDEVFORMS_EXPORT QFont listingFont();
-
-/// The file name shortened in the middle to the label's width; the whole name as its hint.
-QVNDEVFORMS_EXPORT void showFileName(QLabel *label, const QString &fileName);
 } // namespace NServicePageParts

@@ -85,7 +85,7 @@ int TConfigFileEditForm::changeFormTextFile(EGLanguage)
     return 0;
 }
 
-void TConfigFileEditForm::setFileChooser(NServicePageParts::FFileChooser chooser)
+void TConfigFileEditForm::setFileChooser(NFileDialog::FFileChooser chooser)
 {
     m_chooseFile = std::move(chooser);
 }
@@ -399,7 +399,7 @@ void TConfigFileEditForm::ACSortAZExecute()
 
 void TConfigFileEditForm::_openDialog(void (TConfigFileEditForm::*accept)(const QString &))
 {
-    const QString fileName = NServicePageParts::chooseFile(this, m_fileDialog, m_chooseFile);
+    const QString fileName = NFileDialog::chooseFile(this, m_fileDialog, m_chooseFile);
     if (!fileName.isEmpty())
         (this->*accept)(fileName);
 }
@@ -416,7 +416,7 @@ void TConfigFileEditForm::_fillList()
 
 void TConfigFileEditForm::_showFileName(const QString &fileName)
 {
-    NServicePageParts::showFileName(LabelFile, fileName);
+    NFileDialog::showFileName(LabelFile, fileName);
 }
 
 QString TConfigFileEditForm::_refusalOfEntry() const

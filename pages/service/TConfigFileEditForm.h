@@ -1,5 +1,6 @@
 #pragma once
 
+#include "NFileDialog.h"
 #include "NServicePageParts.h"
 #include "TBaseFormDev.h"
 #include "qvndevforms_export.h"
@@ -64,7 +65,7 @@ public:
     /// Fixed English texts: nothing to load in any language.
     int changeFormTextFile(EGLanguage language) override;
     /// Runs the page's file dialogs in place of the real one; an empty chooser restores it.
-    void setFileChooser(NServicePageParts::FFileChooser chooser);
+    void setFileChooser(NFileDialog::FFileChooser chooser);
 
     /// Empties the text buffer: 1 when there is none, else 0.
     int _emptyXMLBuffer();
@@ -109,8 +110,8 @@ private:
     std::unique_ptr<QString> m_xmlBuffer;           // owned
     std::unique_ptr<CRegistryKiller> m_store;       // owned, without file
     bool m_catalogueLoaded = false;                 // New, or Open of a catalogue
-    NServicePageParts::sFileDialog m_fileDialog;
-    NServicePageParts::FFileChooser m_chooseFile;  // empty: the real dialog
+    NFileDialog::sFileDialog m_fileDialog;
+    NFileDialog::FFileChooser m_chooseFile;  // empty: the real dialog
 
     QToolBar *ToolBar = nullptr;
     QAction *ACFileNew = nullptr;

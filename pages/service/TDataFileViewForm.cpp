@@ -44,7 +44,7 @@ int TDataFileViewForm::changeFormTextFile(EGLanguage)
     return 0;
 }
 
-void TDataFileViewForm::setFileChooser(NServicePageParts::FFileChooser chooser)
+void TDataFileViewForm::setFileChooser(NFileDialog::FFileChooser chooser)
 {
     m_chooseFile = std::move(chooser);
 }
@@ -82,7 +82,7 @@ void TDataFileViewForm::_buildToolBar()
     ACFileOpen = NServicePageParts::makeOpenAction(this);
     connect(ACFileOpen, &QAction::triggered, this, [this] {
         ACFileOpenBeforeExecute();
-        const QString fileName = NServicePageParts::chooseFile(this, m_fileDialog, m_chooseFile);
+        const QString fileName = NFileDialog::chooseFile(this, m_fileDialog, m_chooseFile);
         if (!fileName.isEmpty())
             ACFileOpenAccept(fileName);
     });
@@ -131,7 +131,7 @@ void TDataFileViewForm::ACFileOpenAccept(const QString &fileName)
         (void)catalogue.getXML(&lines);
     }
     Edit->setPlainText(lines.join(u'\n'));
-    NServicePageParts::showFileName(LabelFile, fileName);
+    NFileDialog::showFileName(LabelFile, fileName);
 }
 
 void TDataFileViewForm::ACFontExecute()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "NFileDialog.h"
 #include "NServicePageParts.h"
 #include "TBaseFormDev.h"
 #include "qvndevforms_export.h"
@@ -42,7 +43,7 @@ public:
     /// Fixed English texts: nothing to load in any language.
     int changeFormTextFile(EGLanguage language) override;
     /// Run in place of the real dialogs; an empty chooser restores them.
-    void setFileChooser(NServicePageParts::FFileChooser chooser);
+    void setFileChooser(NFileDialog::FFileChooser chooser);
     void setFontChooser(FFontChooser chooser);
 
     /// Prepares the open dialog: four filter entries, the first preselected, in the data
@@ -59,8 +60,8 @@ private:
     void _buildToolBar();
 
     CCustomData *m_data = nullptr;                  // borrowed: the main window owns it
-    NServicePageParts::sFileDialog m_fileDialog;
-    NServicePageParts::FFileChooser m_chooseFile;   // empty: the real dialog
+    NFileDialog::sFileDialog m_fileDialog;
+    NFileDialog::FFileChooser m_chooseFile;   // empty: the real dialog
     FFontChooser m_chooseFont;                      // empty: the real dialog
 
     QToolBar *ToolBar = nullptr;

@@ -170,7 +170,7 @@ TEST_F(TFormMotorOpenSaveTest, FileDialogsAskWithTheFiltersExtensionAndMotorDire
 TEST(TFormMotorOpenSaveFilters, RealDialogGetsEachPairAsOneQtFilter)
 {
     const auto filters = [](const char *filter) {
-        return TFormMotorOpenSave::qtNameFilters(QString::fromLatin1(filter));
+        return NFileDialog::qtNameFilters(QString::fromLatin1(filter));
     };
     EXPECT_EQ(filters(TFormMotorOpenSave::OPEN_FILTER),
               QStringList({"quorivanth motor file (*.mqv)",

@@ -60,7 +60,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(CPageFormFixture::SetUp());
         m_page = std::make_unique<TConfigFileEditForm>(nullptr);
         m_page->resize(800, 500);
-        m_page->setFileChooser([this](const NServicePageParts::sFileDialog &request) {
+        m_page->setFileChooser([this](const NFileDialog::sFileDialog &request) {
             m_requests.append(request);
             return m_answer;
         });
@@ -126,7 +126,7 @@ protected:
     }
 
     std::unique_ptr<TConfigFileEditForm> m_page;
-    QList<NServicePageParts::sFileDialog> m_requests;
+    QList<NFileDialog::sFileDialog> m_requests;
     QString m_answer;
 };
 
@@ -154,7 +154,7 @@ TEST_F(TConfigFileEditFormTest, SaveAsWritesUtf16LeWithoutBomThatOpenReadsBackUn
     EXPECT_EQ(label(), path);
 
     TConfigFileEditForm reader(nullptr);
-    reader.setFileChooser([&path](const NServicePageParts::sFileDialog &request) {
+    reader.setFileChooser([&path](const NFileDialog::sFileDialog &request) {
         EXPECT_FALSE(request.save);
         return path;
     });

@@ -39,7 +39,7 @@ protected:
         (void)m_data->setData(E_WDUGL_CODE_ART_NUMBER, CEditValue(QStringLiteral("047.80.5015A")));
         m_page = std::make_unique<TDataFileViewForm>(nullptr, m_data.get());
         m_page->resize(800, 500);
-        m_page->setFileChooser([this](const NServicePageParts::sFileDialog &request) {
+        m_page->setFileChooser([this](const NFileDialog::sFileDialog &request) {
             m_requests.append(request);
             return m_answer;
         });
@@ -71,7 +71,7 @@ protected:
     EUserLevel m_level = 0;
     std::unique_ptr<CCustomData> m_data;
     std::unique_ptr<TDataFileViewForm> m_page;
-    QList<NServicePageParts::sFileDialog> m_requests;
+    QList<NFileDialog::sFileDialog> m_requests;
     QString m_answer;
 };
 
@@ -162,7 +162,7 @@ TEST_F(TDataFileViewFormTest, OpenDialogOffersFourFiltersTheFirstPreselected)
 {
     open(QString());                                // cancelled
     ASSERT_EQ(m_requests.size(), 1);
-    const NServicePageParts::sFileDialog &request = m_requests[0];
+    const NFileDialog::sFileDialog &request = m_requests[0];
     EXPECT_FALSE(request.save);
     EXPECT_EQ(request.directory, base() + QStringLiteral("KQ_Data/"));
     EXPECT_TRUE(request.fileName.isEmpty());
@@ -171,7 +171,7 @@ TEST_F(TDataFileViewFormTest, OpenDialogOffersFourFiltersTheFirstPreselected)
 
     QFileDialog dialog;
     dialog.setOption(QFileDialog::DontUseNativeDialog);
-    NServicePageParts::prepareFileDialog(dialog, request);
+    NFileDialog::prepareFileDialog(dialog, request);
     const QStringList expected{"quorivanth files (*.qvn *.mqv)",
                                "quorivanth configuration file (*.qvn)",
                                "quorivanth motor file (*.mqv)", "xml file (*.xml)"};

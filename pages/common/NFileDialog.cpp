@@ -1,0 +1,58 @@
+#include "NFileDialog.h"
+
+#include <QDialog>
+#include <QFileDialog>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QRegularExpression>
+
+namespace NFileDialog
+{
+QStringList qtNameFilters(const QString &filter)
+{
+    static const QRegularExpression PATTERN_SEPARATORS(QStringLiteral("[;,\\s]+"));
+    static const QRegularExpression SHOWN_PATTERNS(QStringLiteral("\\s*\\([^()]*\\)$"));
+    const QStringList parts = filter.split(u'|');
+    QStringList filters;
+    for (qsizetype pair = 0; pair + 1 < parts.size(); pair += 2) {
+        // Qt takes the patterns, separated by blanks, from the last parentheses of an entry
+        QString description = parts[pair].trimmed();
+        description.remove(SHOWN_PATTERNS);
+        const QStringList patterns =
+            parts[pair + 1].split(PATTERN_SEPARATORS, Qt::SkipEmptyParts);
+        filters << QStringLiteral("%1 (%2)").arg(description, patterns.join(u' '));
+    }
+    return filters;
+}
+
+void prepareFileDialog(QFileDialog &dialog, const sFileDialog &request)
+{
+    dialog.setDirectory(request.directory);
+    dialog.setNameFilters(qtNameFilters(request.filter));
+    const QStringList filters = dialog.nameFilters();
+    if (request.filterIndex >= 0 && request.filterIndex < filters.size())
+        dialog.selectNameFilter(filters[request.filterIndex]);
+    dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setDefaultSuffix(request.defaultExtension.mid(1));
+    dialog.selectFile(request.fileName);
+}
+
+QString chooseFile(QWidget *parent, const sFileDialog &request, const FFileChooser &chooser)
+{
+    if (chooser)
+        return chooser(request);
+    QFileDialog dialog(parent);
+    prepareFileDialog(dialog, request);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+void showFileName(QLabel *label, const QString &fileName)
+{
+    label->setToolTip(fileName);
+    label->setText(label->fontMetrics().elidedText(fileName, Qt::ElideMiddle,
+                                                   label->contentsRect().width()));
+}
+} // namespace NFileDialog
