@@ -203,7 +203,7 @@ TEST_P(DeviceReturns, WithTheClassOfItsTypeAndLogicCode)
     }));
     const int polls = requestCount(sim(), CMD_STATUS);      // none while the detection runs
     ASSERT_TRUE(waitUntil([this, polls]() { return requestCount(sim(), CMD_STATUS) > polls; }));
-    EXPECT_TRUE(isOnline());
+    EXPECT_TRUE(waitUntil([this]() { return isOnline(); }));   // set when the round ends
     EXPECT_EQ(classOf(polling()), c.secondClass);
     EXPECT_EQ(polling().getProtocol() == first, c.keepsObject);
     EXPECT_EQ(polling().getCommMode(), NSComm::E_UPDATE_CYCLIC);
