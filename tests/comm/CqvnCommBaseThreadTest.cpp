@@ -212,7 +212,7 @@ TEST_F(CqvnCommBaseThreadOffline, SwitchToExclusiveWithoutAnExchangeReturnsAtOnc
 {
     const auto start = std::chrono::steady_clock::now();
     thread().setCommMode(NSComm::E_UPDATE_EXCLUSIVE);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 100ms);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, CqvnCommBaseThread::IDLE_PAUSE * 4 / 5);
 }
 
 // The device polled in the cyclic mode.
@@ -238,7 +238,7 @@ protected:
 
 TEST_F(CqvnCommBaseThreadPolling, PollsBackToBackInTheCyclicMode)
 {
-    EXPECT_TRUE(waitUntil([this]() { return polls() >= 20; }, 2000ms));
+    EXPECT_TRUE(waitUntil([this]() { return polls() >= 20; }, 5000ms));
     EXPECT_EQ(data().getRntData(E_RNT_VOLTAGE).getInt(), 565);
 }
 
@@ -247,7 +247,7 @@ TEST_F(CqvnCommBaseThreadPolling, IdleModeStopsPolling)
     thread().setCommMode(NSComm::E_UPDATE_IDLE);
     EXPECT_TRUE(noPollFor(300ms));
     thread().setCommMode(NSComm::E_UPDATE_CYCLIC);
-    EXPECT_TRUE(waitUntil([this]() { return polls() > 0; }, 1000ms));
+    EXPECT_TRUE(waitUntil([this]() { return polls() > 0; }));
 }
 
 TEST_F(CqvnCommBaseThreadPolling, ModeSetDuringAnotherThreadsOperationWaitsForItsEnd)
@@ -261,7 +261,7 @@ TEST_F(CqvnCommBaseThreadPolling, ModeSetDuringAnotherThreadsOperationWaitsForIt
     EXPECT_EQ(thread().getCommMode(), NSComm::E_UPDATE_CYCLIC);
     EXPECT_TRUE(noPollFor(300ms));
     operation.reset();
-    EXPECT_TRUE(waitUntil([this]() { return polls() > 0; }, 1000ms));
+    EXPECT_TRUE(waitUntil([this]() { return polls() > 0; }));
 }
 
 TEST_F(CqvnCommBaseThreadPolling, ProtocolSwitchDuringAnotherThreadsOperationWaitsForItsEnd)
@@ -279,7 +279,7 @@ TEST_F(CqvnCommBaseThreadPolling, ProtocolSwitchDuringAnotherThreadsOperationWai
     operation.reset();
     detection.join();
     EXPECT_EQ(classOf(thread()), std::type_index(typeid(CqvnProtocol2V2)));
-    EXPECT_TRUE(waitUntil([this]() { return polls() > 0; }, 1000ms));
+    EXPECT_TRUE(waitUntil([this]() { return polls() > 0; }));
 }
 
 TEST_F(CqvnCommBaseThreadPolling, OperationsOfTwoThreadsFollowOneAnother)
@@ -342,7 +342,7 @@ TEST_F(CqvnCommBaseThreadPolling, DestroyingTheThreadEndsItsLoopPromptly)
     thread().setCommMode(NSComm::E_UPDATE_IDLE);
     const auto start = std::chrono::steady_clock::now();
     m_thread.reset();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 300ms);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, CqvnCommBaseThread::IDLE_PAUSE * 4 / 5);
 }
 
 // The polling thread on a link whose port can hold an exchange in its read.

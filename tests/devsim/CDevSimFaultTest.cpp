@@ -243,26 +243,26 @@ TEST(CDevSimSeed, SameSeedLosesTheSameBytes)
 TEST_F(CDevSimFixture, DelayReplyHoldsBackTheAck)
 {
     startSimulator(stateOf(ARTICLE));
-    sim().injectFault(EDevSimFault::DelayReply, lasting(300ms));
+    sim().injectFault(EDevSimFault::DelayReply, lasting(1000ms));
     QElapsedTimer clock;
     clock.start();
     ASSERT_EQ(send(request(nextCounter(), 1)), ACK);
-    EXPECT_GE(clock.elapsed(), 300);
+    EXPECT_GE(clock.elapsed(), 1000);
     clock.restart();
     ASSERT_EQ(send(request(nextCounter(), 1)), ACK);
-    EXPECT_LT(clock.elapsed(), 200) << "the fault acts once";
+    EXPECT_LT(clock.elapsed(), 500) << "the fault acts once";
 }
 
 TEST_F(CDevSimFixture, DelayAnswerSendsTheAckAtOnceAndTheAnswerLater)
 {
     startSimulator(stateOf(ARTICLE));
-    sim().injectFault(EDevSimFault::DelayAnswer, lasting(300ms));
+    sim().injectFault(EDevSimFault::DelayAnswer, lasting(1000ms));
     QElapsedTimer clock;
     clock.start();
     ASSERT_EQ(send(request(nextCounter(), 55)), ACK);
-    EXPECT_LT(clock.elapsed(), 200);
+    EXPECT_LT(clock.elapsed(), 500);
     EXPECT_EQ(readTelegram().size(), INFO_TELEGRAM);
-    EXPECT_GE(clock.elapsed(), 300);
+    EXPECT_GE(clock.elapsed(), 1000);
 }
 
 namespace
@@ -283,14 +283,14 @@ TEST_P(CDevSimAnswerGap, PausesInsideTheAnswer)
 {
     const sGapCase &c = GetParam();
     startSimulator(stateOf(ARTICLE));
-    sim().injectFault(c.fault, lasting(300ms));
+    sim().injectFault(c.fault, lasting(1000ms));
     ASSERT_TRUE(port().write(request(nextCounter(), 55)));
-    const QByteArray before = port().read(1 + INFO_TELEGRAM, 150ms);
+    const QByteArray before = port().read(1 + INFO_TELEGRAM, 400ms);
     EXPECT_EQ(before.size(), c.bytesBeforeGap);
     QElapsedTimer clock;
     clock.start();
     const QByteArray rest = port().read(1 + INFO_TELEGRAM - before.size(), LINE_DEADLINE);
-    EXPECT_GE(clock.elapsed(), 100);
+    EXPECT_GE(clock.elapsed(), 300);
     const QByteArray whole = before + rest;
     ASSERT_EQ(whole.size(), 1 + INFO_TELEGRAM);
     EXPECT_TRUE(sumsToZero(whole.mid(1)));

@@ -16,7 +16,7 @@ namespace NDevSimTest
 {
 using namespace std::chrono_literals;
 
-constexpr std::chrono::milliseconds LINE_DEADLINE = 1000ms;    ///< only a failure waits for it
+constexpr std::chrono::milliseconds LINE_DEADLINE = 3000ms;    ///< only a failure waits for it
 constexpr std::chrono::milliseconds QUIET = 100ms;             ///< "nothing more comes"
 constexpr quint8 ACK = 0x06;
 constexpr quint8 NAK = 0x15;

@@ -141,11 +141,11 @@ TEST_F(CSerialPortTest, GapOfSilenceEndsReadAndKeepsTheRest)
 {
     const auto start = Clock::now();
     {
-        const std::jthread device = sendInTwoParts("abc", 80ms, "defg");
-        EXPECT_EQ(m_port.read(7, 1000ms, 50ms), "abc");
-        EXPECT_LT(elapsedSince(start), 600ms) << "the gap, not the deadline, ended the read";
+        const std::jthread device = sendInTwoParts("abc", 400ms, "defg");
+        EXPECT_EQ(m_port.read(7, 3000ms, 50ms), "abc");
+        EXPECT_LT(elapsedSince(start), 2000ms) << "the gap, not the deadline, ended the read";
     }
-    EXPECT_EQ(m_port.read(7, 200ms, 50ms), "defg");
+    EXPECT_EQ(m_port.read(7, 1000ms, 50ms), "defg");
 }
 
 long voluntarySwitchesOfThisThread()

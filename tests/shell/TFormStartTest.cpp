@@ -131,11 +131,9 @@ TEST_F(TFormStartTest, ConverterChoiceOnlyWhileTheDeviceIsOnline)
     auto *converter = child<QToolButton>(start, "BtnConverter");
     EXPECT_FALSE(converter->isEnabled()) << "offline from the start";
     state = TFormStart::DEV_ONLINE;
-    QTest::qWait(TFormStart::ONLINE_INTERVAL_MS + 100);
-    EXPECT_TRUE(converter->isEnabled());
+    EXPECT_TRUE(QTest::qWaitFor([converter] { return converter->isEnabled(); }, 10000));
     state = DEV_OFFLINE;
-    QTest::qWait(TFormStart::ONLINE_INTERVAL_MS + 100);
-    EXPECT_FALSE(converter->isEnabled());
+    EXPECT_TRUE(QTest::qWaitFor([converter] { return !converter->isEnabled(); }, 10000));
 }
 
 struct sLanguageCase

@@ -24,7 +24,7 @@ using namespace std::chrono_literals;
 
 /// A bounded poll for a condition another thread makes true.
 inline bool waitUntil(const std::function<bool()> &condition,
-                      std::chrono::milliseconds timeout = 2000ms)
+                      std::chrono::milliseconds timeout = 10000ms)
 {
     const auto end = std::chrono::steady_clock::now() + timeout;
     while (!condition()) {

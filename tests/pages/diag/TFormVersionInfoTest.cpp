@@ -642,8 +642,9 @@ TEST_P(TFormVersionInfoDownload, DeviceHoldsTheFileAndThePageShowsItAnew)
 {
     const sDownloadCase &c = GetParam();
     ASSERT_NO_FATAL_FAILURE(start(QString::fromLatin1(c.article)));
-    if (c.bootLoader)
+    if (c.bootLoader) {
         ASSERT_NO_FATAL_FAILURE(enterBootLoader());
+    }
     m_page->show();
     EXPECT_EQ(value("LSWVersionV"), c.bootLoader ? OFFLINE : QStringLiteral("1.44"));
     const sFirmware file = c.s3 ? s3File("[INFO]\nPCBCODE=16;17\nFIRMWAREVERSION=2.5\n")
