@@ -89,30 +89,6 @@ private:
     std::function<void()> m_action;
 };
 
-// Runs an action on its own thread once a condition holds; joined on destruction.
-class CWatcher
-{
-public:
-    CWatcher(std::function<bool()> condition, std::function<void()> action)
-        : m_thread([condition = std::move(condition), action = std::move(action)]() {
-            const auto end = std::chrono::steady_clock::now() + 20s;
-            while (!condition()) {
-                if (std::chrono::steady_clock::now() >= end)
-                    return;
-                std::this_thread::sleep_for(1ms);
-            }
-            action();
-        })
-    {
-    }
-    ~CWatcher() { m_thread.join(); }
-    CWatcher(const CWatcher &) = delete;
-    CWatcher &operator=(const CWatcher &) = delete;
-
-private:
-    std::thread m_thread;
-};
-
 class CqvnFirmwareDownload : public CqvnCommBaseThreadFixture
 {
 protected:
@@ -146,6 +122,17 @@ protected:
     }
 
     int bootLoaderFlag() { return data().getRntData(E_RNT_BOOT_LOADER).getInt(); }
+
+    /// A fault on the status reads only, which the download makes first after entering the
+    /// boot loader; the loop is stopped so that none of its polls meets the fault before.
+    void faultStatusReads(EDevSimFault fault)
+    {
+        thread().setCommMode(NSComm::E_UPDATE_IDLE);
+        ASSERT_TRUE(m_link->waitForExchangeEnd(10s));
+        sDevSimFault onStatus;
+        onStatus.index = CMD_STATUS;
+        sim().injectFault(fault, onStatus);
+    }
 
     /// The reports of a download that ended after the records, entering the boot loader
     /// first unless it ran.
@@ -358,18 +345,13 @@ TEST_F(CqvnFirmwareDownload, RefusedRecordEndsInFailureAndTheNextDownloadComplet
 TEST_F(CqvnFirmwareDownload, BootLoaderRefusingItsStatusEndsInFailureAndCanBeLoadedAgain)
 {
     startReady(stateOf(QStringLiteral("047.80.3105A")));
-    thread().setDownloadPauses({300ms, 0ms, 0ms});      // time for the fault to go in
     const sImage image = makeImage(2, 4, 16);
     const QString file = writeFile(image.text);
-    int result = -1;
-    {
-        const CWatcher watcher([this]() { return sim().state().bootLoader; },
-                               [this]() {
-                                   sim().injectFault(EDevSimFault::Nak,
-                                                     {CqvnBaseComm::MAXTRAIL});
-                               });
-        result = thread().downLoadFirmware(file);
-    }
+    ASSERT_NO_FATAL_FAILURE(faultStatusReads(EDevSimFault::Nak));
+
+    const int result = thread().downLoadFirmware(file);
+
+    sim().clearFault(EDevSimFault::Nak);
     EXPECT_EQ(result, 1);
     EXPECT_TRUE(sim().state().bootLoader);
     EXPECT_EQ(requestCount(sim(), CMD_PREPARE_DOWNLOAD), 0);
@@ -402,15 +384,12 @@ TEST_F(CqvnFirmwareDownload, BootLoaderThoughtToBeFirmwareRefusesEntryAndTakesTh
 TEST_F(CqvnFirmwareDownload, SlowSilentBootLoaderEndsInFailureAndCanBeLoadedAgain)
 {
     startReady(stateOf(QStringLiteral("047.80.3105A")));
-    thread().setDownloadPauses({300ms, 0ms, 0ms});
     const sImage image = makeImage(2, 4, 16);
     const QString file = writeFile(image.text);
-    int result = -1;
-    {
-        const CWatcher watcher([this]() { return sim().state().bootLoader; },
-                               [this]() { sim().injectFault(EDevSimFault::Silent); });
-        result = thread().downLoadFirmware(file);
-    }
+    ASSERT_NO_FATAL_FAILURE(faultStatusReads(EDevSimFault::Silent));
+
+    const int result = thread().downLoadFirmware(file);
+
     sim().clearFault(EDevSimFault::Silent);
     EXPECT_EQ(result, 1);
     EXPECT_TRUE(sim().state().bootLoader);
