@@ -5,6 +5,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class CTextFile;
@@ -23,6 +24,9 @@ class TBaseFormqvn : public QWidget
 public:
     /// Where the window appears when it is first shown.
     enum class EPosition { Designed, ScreenCenter, OwnerCenter };
+    /// Shows a window modally and returns its result (a QDialog's, or showModal()'s); tests
+    /// answer windows through it.
+    using FModalRunner = std::function<int(QWidget &window)>;
 
     explicit TBaseFormqvn(QWidget *owner, Qt::WindowFlags flags = {});
     ~TBaseFormqvn() override;

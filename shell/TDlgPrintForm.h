@@ -3,7 +3,6 @@
 #include "TBaseFormqvn.h"
 
 #include <array>
-#include <functional>
 
 class CCustomData;
 class QCheckBox;
@@ -33,10 +32,6 @@ public:
     /// Modal results.
     static constexpr int RESULT_OK = 1;
     static constexpr int RESULT_CANCEL = 2;
-
-    /// Runs a window modally, as showModal() does, and returns its modal result; tests
-    /// answer the dialog through it.
-    using FModalRunner = std::function<int(QWidget &window)>;
 
     /// Both borrowed; data may be null (then the eight motor boxes are shown).
     TDlgPrintForm(QWidget *owner, NSTypeDef::sDataSelect *selection, CCustomData *data);

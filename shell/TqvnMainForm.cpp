@@ -1411,7 +1411,8 @@ void TqvnMainForm::ACFilePrintExecute()
     if (m_navigation->getExportList(&report, selection) != 0)
         return;
     CPrint print;
-    const QString title = report.isEmpty() ? QString() : report.constFirst().section(QStringLiteral(":="), 0, 0);
+    const QString title =
+        report.isEmpty() ? QString() : report.constFirst().section(QStringLiteral(":="), 0, 0);
     print.setValueDistance(REPORT_VALUE_COLUMN_MM);
     (void)print.printReport(&dialog, &report, title);
 }

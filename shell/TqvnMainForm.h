@@ -108,8 +108,6 @@ public:
     };
     /// The chosen path, empty when the dialog was cancelled.
     using FFileChooser = std::function<QString(const sFileDialog &dialog)>;
-    /// Shows the window modally and returns its result (a QDialog's, or TBaseFormqvn's).
-    using FModalRunner = std::function<int(QWidget &window)>;
     /// Hands a help file or manual to the desktop.
     using FFileOpener = std::function<void(const QString &path)>;
 

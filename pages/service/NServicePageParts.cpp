@@ -5,15 +5,12 @@
 #include <QAction>
 #include <QEvent>
 #include <QApplication>
-#include <QFileDialog>
 #include <QFont>
-#include <QFontMetrics>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QRegularExpression>
 #include <QToolBar>
 
 namespace
