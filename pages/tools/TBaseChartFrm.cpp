@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -85,6 +86,7 @@ TBaseChartFrm::TBaseChartFrm(QWidget *owner)
     Chart->setPlotAreaBackgroundVisible(false);          // a clear back wall
     Chart->setTitleFont(boldArial(TITLE_FONT_PX));
     Chart->setTitleBrush(Qt::black);
+    const std::unique_ptr<QChart> defaultChart(chart());   // released by setChart, ours to free
     setChart(Chart);
 
     Series1 = new QLineSeries;
