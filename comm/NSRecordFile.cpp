@@ -38,6 +38,14 @@ bool isDataType(int type)
 {
     return type == 1 || type == 3;
 }
+
+/// Whether the line, blanks aside, begins like an S1, S2 or S3 record, whole or not.
+bool looksLikeDataRecord(QByteArrayView line)
+{
+    line = line.trimmed();
+    return line.size() >= 2 && (line[0] == 'S' || line[0] == 's') && line[1] >= '1'
+           && line[1] <= '3';
+}
 } // namespace
 
 bool NSRecordFile::parseLine(QByteArrayView line, sRecord *record, QString *errorText)
@@ -97,6 +105,7 @@ bool NSRecordFile::dataRecords(QByteArrayView text, QList<QByteArray> *records,
 {
     QList<QByteArray> found;
     int dataType = NO_RECORD_TYPE;
+    bool inSection = false;
     int lineNumber = 0;
     qsizetype start = 0;
     while (start < text.size()) {
@@ -110,9 +119,16 @@ bool NSRecordFile::dataRecords(QByteArrayView text, QList<QByteArray> *records,
             line.chop(1);
         if (line.isEmpty())
             continue;
-        if (line.startsWith('['))
-            break;                      // the INI section an ".s3" file carries after its records
         const QString where = QStringLiteral("line %1: ").arg(lineNumber);
+        if (line.startsWith('[')) {
+            inSection = true;           // the INI section an ".s3" file carries after its records
+            continue;
+        }
+        if (inSection) {
+            if (looksLikeDataRecord(line))
+                return fail(errorText, where + QStringLiteral("data record after a section"));
+            continue;
+        }
         sRecord record;
         QString reason;
         if (!parseLine(line, &record, &reason))

@@ -35,8 +35,10 @@ QVNCOMM_EXPORT QByteArray formatLine(int type, QByteArrayView addressAndData);
 /// The data records (S1 or S3, not mixed) of a whole file text in file order, each as the
 /// bytes one telegram carries. Header, count and termination records and S2 records are
 /// checked and skipped; empty lines are allowed; a line opening an INI section ("[") ends the
-/// records (".s3" files carry one after them). False when any line fails, when a data
-/// record carries no data or more than MAX_RECORD_BYTES, or when there is no data record.
+/// records (".s3" files carry one after them). False when any line before the first section
+/// fails, when a line after it looks like an S1, S2 or S3 record (only a part would go out),
+/// when a data record carries no data or more than MAX_RECORD_BYTES, or when there is no data
+/// record.
 [[nodiscard]] QVNCOMM_EXPORT bool dataRecords(QByteArrayView text, QList<QByteArray> *records,
                                               QString *errorText = nullptr);
 

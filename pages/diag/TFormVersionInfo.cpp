@@ -109,20 +109,33 @@ QByteArray withoutLineEnd(QByteArray line)
     return line;
 }
 
+int hexDigit(char digit)
+{
+    if (digit >= '0' && digit <= '9')
+        return digit - '0';
+    if (digit >= 'A' && digit <= 'F')
+        return digit - 'A' + 10;
+    if (digit >= 'a' && digit <= 'f')
+        return digit - 'a' + 10;
+    return -1;
+}
+
 /// The byte of pair k of the line; -1 when it holds no two hexadecimal digits.
 int pairByte(const QByteArray &line, qsizetype pair)
 {
     const qsizetype first = 2 * pair;
     if (first + 1 >= line.size())
         return -1;
-    bool ok = false;
-    const int value = line.mid(first, 2).toInt(&ok, PAIR_BASE);
-    return ok ? value : -1;
+    const int high = hexDigit(line[first]);
+    const int low = hexDigit(line[first + 1]);
+    return high < 0 || low < 0 ? -1 : high * PAIR_BASE + low;
 }
 
 /// Whether the checksum of the line (without line end) matches its last pair.
 bool lineChecksumPasses(const QByteArray &line)
 {
+    if (line.size() % 2 != 0)
+        return false;                           // a stray character the download refuses
     const qsizetype last = line.size() / 2 - 1;
     if (last < 1)
         return false;
@@ -135,6 +148,13 @@ bool lineChecksumPasses(const QByteArray &line)
     }
     const int checksum = pairByte(line, last);
     return checksum >= 0 && checksum == (~sum & LOW_BYTE);
+}
+
+/// Whether the line, blanks aside, begins like an S1, S2 or S3 record, whole or not.
+bool looksLikeDataRecord(const QByteArray &line)
+{
+    const QByteArray start = line.trimmed().left(2).toUpper();
+    return start == "S1" || start == "S2" || start == "S3";
 }
 
 /// The bytes of the hexadecimal pairs of the text; a pair that is no number gives 0.
@@ -443,11 +463,17 @@ int TFormVersionInfo::_checkFile(const QString &file)
     QFile text(file);
     if (!text.open(QIODevice::ReadOnly))
         return 1;
+    bool inInfo = false;                        // the section of the file's own data
     while (!text.atEnd()) {
         const QByteArray line = withoutLineEnd(text.readLine());
+        if (inInfo) {
+            if (looksLikeDataRecord(line))
+                return 1;                       // the download would send the file only in part
+            continue;
+        }
         if (line.contains(INFO_MARK))
-            break;                              // the section of the file's own data follows
-        if (!lineChecksumPasses(line))
+            inInfo = true;
+        else if (!lineChecksumPasses(line))
             return 1;
     }
     return text.error() == QFileDevice::NoError ? 0 : 1;

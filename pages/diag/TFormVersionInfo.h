@@ -61,7 +61,8 @@ public:
     /// Checks a firmware file chosen by the user and loads it into the device.
     void BtnDownloadClick();
 
-    /// The S-record checksum of every line up to a line holding "INFO"; 0 when all passed.
+    /// The S-record checksum of every line up to a line holding "INFO", after which no data
+    /// record may come; 0 when all passed.
     int _checkFile(const QString &file);
     /// The check of the file against the print code, by its kind; 0: send the file.
     int _checkFirmware(const QString &file);

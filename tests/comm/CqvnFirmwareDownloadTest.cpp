@@ -278,6 +278,14 @@ QByteArray spoiled(const QByteArray &text, int fromEnd, char character)
     return copy;
 }
 
+/// The text with a line put in before its line of that index.
+QByteArray withLineAt(const QByteArray &text, int index, const QByteArray &line)
+{
+    QList<QByteArray> lines = text.split('\n');
+    lines.insert(index, line);
+    return lines.join('\n');
+}
+
 // Faults near the end: everything before them is sound.
 const QByteArray GOOD = makeImage(2, 4, 16, false).text;
 const QByteArray LAST_DATA = NSRecordFile::formatLine(1, QByteArray::fromHex("0100AABB"));
@@ -293,7 +301,10 @@ INSTANTIATE_TEST_SUITE_P(
         sBadFile{"otherPrefix", GOOD + 'X' + LAST_DATA.mid(1) + '\n'},
         sBadFile{"recordTooLongForATelegram",
                  GOOD + NSRecordFile::formatLine(1, QByteArray(122, '\x01')) + '\n'},
-        sBadFile{"noDataRecord", QByteArray("S00600004844521B\nS9030000FC\n")}),
+        sBadFile{"noDataRecord", QByteArray("S00600004844521B\nS9030000FC\n")},
+        sBadFile{"infoLineBetweenTheRecords", withLineAt(GOOD, 3, "[INFO]")},
+        sBadFile{"s3RecordsAfterTheInfoSection",
+                 withLineAt(makeImage(4, 4, 16, false).text, 2, "[Info]\nPCBCODE=16;17")}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(CqvnFirmwareDownload, UnreadableBaudRateFailsAndKeepsTheMode)

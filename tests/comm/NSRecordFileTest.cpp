@@ -143,6 +143,17 @@ TEST(NSRecordFileData, InfoSectionAfterTheRecordsEndsThem)
     EXPECT_EQ(records, QList<QByteArray>{QByteArray::fromHex("0001020311223344")});
 }
 
+TEST(NSRecordFileData, SectionAfterTheLastDataRecordKeepsEveryRecord)
+{
+    const QByteArray s3 = NSRecordFile::formatLine(3, QByteArray::fromHex("0001020311223344"));
+    QList<QByteArray> records;
+    ASSERT_TRUE(NSRecordFile::dataRecords(
+        lines({HEADER, s3, s3, "S5030002FA", "S70500000000FA", "[INFO]", "PCBCODE=16",
+               "; S1 records follow the section only in a broken file", "[More]", "KEY=S1"}),
+        &records));
+    EXPECT_EQ(records, QList<QByteArray>(2, QByteArray::fromHex("0001020311223344")));
+}
+
 TEST(NSRecordFileData, S2RecordsAreCheckedButNotKept)
 {
     const QByteArray s2 = NSRecordFile::formatLine(2, QByteArray::fromHex("01000055"));
@@ -197,7 +208,20 @@ INSTANTIATE_TEST_SUITE_P(
         sBadFile{"loneCarriageReturnEnds", lines({DATA_1, DATA_2}, "\r")},
         sBadFile{"recordWithoutData", lines({DATA_1, "S1030010EC"})},
         sBadFile{"s1AndS3Mixed",
-                 lines({DATA_1, NSRecordFile::formatLine(3, QByteArray::fromHex("0000100001"))})}),
+                 lines({DATA_1, NSRecordFile::formatLine(3, QByteArray::fromHex("0000100001"))})},
+        sBadFile{"infoLineBetweenS19Records",
+                 lines({HEADER, DATA_1, DATA_2, "[INFO]", DATA_3, DATA_1, END})},
+        sBadFile{"s3RecordsAfterTheSection",
+                 lines({NSRecordFile::formatLine(3, QByteArray::fromHex("0000100001")),
+                        "[Info]", "PCBCODE=16",
+                        NSRecordFile::formatLine(3, QByteArray::fromHex("0000100102")),
+                        "S70500000000FA"})},
+        sBadFile{"s2RecordAfterTheSection",
+                 lines({DATA_1, "[INFO]", NSRecordFile::formatLine(2, QByteArray::fromHex(
+                                                                       "01000055"))})},
+        sBadFile{"indentedRecordAfterTheSection", lines({DATA_1, "[INFO]", "  " + DATA_2})},
+        sBadFile{"brokenRecordAfterTheSection",
+                 lines({DATA_1, "[INFO]", withChar(DATA_2, 6, 'X')})}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(NSRecordFileRead, MissingFileAndDirectoryAreRefused)

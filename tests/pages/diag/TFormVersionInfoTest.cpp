@@ -92,6 +92,24 @@ sFirmware s3File(const QByteArray &info)
     return firmware(4, s0Line("KR5X-S3", ""), info);
 }
 
+/// The text with a line put in before its line of that index.
+QByteArray withLineAt(const QByteArray &text, int index, const QByteArray &line)
+{
+    QList<QByteArray> lines = text.split('\n');
+    lines.insert(index, line);
+    return lines.join('\n');
+}
+
+/// The text with the characters from position on of its line of that index replaced.
+QByteArray withLineChanged(const QByteArray &text, int index, int position,
+                           const QByteArray &characters)
+{
+    QList<QByteArray> lines = text.split('\n');
+    lines[index] = lines[index].left(position) + characters
+                   + lines[index].mid(position + characters.size());
+    return lines.join('\n');
+}
+
 // What the page's dialogs were asked and how the test answers them.
 class CDialogAnswers
 {
@@ -207,6 +225,13 @@ INSTANTIATE_TEST_SUITE_P(
         sLineCase{"notHexadecimal", "S1030000FG\n", 1},
         sLineCase{"upperCaseInfoEndsTheCheck", "S1030000FC\n[INFO]\nPCBCODE=16\n", 0},
         sLineCase{"mixedCaseInfoFails", "S1030000FC\n[Info]\nPCBCODE=16\n", 1},
+        sLineCase{"recordAfterTheInfoLine", "S1030000FC\n[INFO]\nS1030000FC\n", 1},
+        sLineCase{"s3RecordsAfterTheSection",
+                  withLineAt(s3File({}).text, 2, "[INFO]\nPCBCODE=16;17"), 1},
+        sLineCase{"strayLastCharacter", "S1030000FC0\n", 1},
+        sLineCase{"plusSignAsDigit", "S103+000FC\n", 1},
+        sLineCase{"blankAsDigit", "S103 000FC\n", 1},
+        sLineCase{"minusSignAsDigit", "S103-000FC\n", 1},
         sLineCase{"wholeS19File", s19File().text, 0},
         sLineCase{"wholeS3FileWithItsSection",
                   s3File("[INFO]\r\nPCBCODE=16;17\r\n").text, 0}),
@@ -624,6 +649,53 @@ TEST_F(TFormVersionInfoDevice, WrongLineChecksumSendsNothing)
     EXPECT_EQ(m_drive.requestsOf(CMD_FIRMWARE_RECORD), 0);
     EXPECT_EQ(firmPath(), "<absent>");
 }
+
+struct sCutShortCase
+{
+    const char *name;
+    const char *article;
+    const char *fileName;
+    QByteArray text;
+};
+
+class TFormVersionInfoCutShort : public TFormVersionInfoDevice,
+                                 public testing::WithParamInterface<sCutShortCase>
+{
+};
+
+TEST_P(TFormVersionInfoCutShort, FileTheDownloadCannotSendWholeIsRefusedBeforeAnyTelegram)
+{
+    const sCutShortCase &c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(start(QString::fromLatin1(c.article)));
+    m_page->show();
+    m_answers.chosen = write(c.text, QString::fromLatin1(c.fileName));
+    m_boxes.answer(EMsgResult::Yes);
+
+    (void)clickDownload();
+
+    EXPECT_EQ(m_boxes.texts(), QStringList{WRONG_FILE});
+    EXPECT_TRUE(m_answers.firmwareDialogs.isEmpty());
+    for (const E2180Command index : {CMD_ENTER_BOOT_LOADER, CMD_PREPARE_DOWNLOAD,
+                                     CMD_FIRMWARE_RECORD, CMD_START_FIRMWARE})
+        EXPECT_EQ(m_drive.requestsOf(index), 0) << int(index);
+    EXPECT_TRUE(sim().state().firmwareRecords.isEmpty());
+    EXPECT_EQ(firmPath(), "<absent>");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, TFormVersionInfoCutShort,
+    testing::Values(
+        sCutShortCase{"s19InfoLineBetweenTheRecords", "047.80.7105A", "cut.s19",
+                      withLineAt(s19File().text, 2, "[INFO]")},
+        sCutShortCase{"s3RecordsAfterTheInfoSection", "047.81.1005A", "cut.s3",
+                      withLineAt(s3File({}).text, 2, "[INFO]\nPCBCODE=16;17")},
+        sCutShortCase{"s19StrayLastCharacter", "047.80.7105A", "cut.s19",
+                      withLineChanged(s19File().text, 2, 42, "F")},
+        sCutShortCase{"s19PlusSignAsDigit", "047.80.7105A", "cut.s19",
+                      withLineChanged(s19File().text, 1, 4, "+0")},
+        sCutShortCase{"s19BlankAsDigit", "047.80.7105A", "cut.s19",
+                      withLineChanged(s19File().text, 1, 4, " 0")}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 struct sDownloadCase
 {
