@@ -10,10 +10,12 @@
 #include "CPath.h"
 #include "CRegistryKiller.h"
 
-#include "NNumberParse.h"
 #include "NSafeFile.h"
 
 #include <QAction>
+#include <QDomDocument>
+#include <QDomElement>
+#include <QDomNamedNodeMap>
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
@@ -27,14 +29,16 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace
 {
 const QString ENTRY_PREFIX = QStringLiteral("dev_");
 const QString COMMENT_START = QStringLiteral("<!--");
 constexpr QChar NODE_NAME_MARK = u'#';            ///< comments and texts, never an element
 constexpr int UNIT_BYTES = 2;
-const QByteArray UTF8_START = QByteArrayLiteral("<?");
 const QByteArray UTF8_BOM = QByteArrayLiteral("\xEF\xBB\xBF");
+const QByteArray UTF16LE_BOM = QByteArrayLiteral("\xFF\xFE");
 constexpr int LIST_WIDTH = 200;
 constexpr int EDIT_WIDTH = 130;
 
@@ -59,6 +63,38 @@ const char *seriesGroup(const QString &identifier)
     return nullptr;
 }
 
+// The decimals of the store's own text of a value ("0.37", "1E-5"), at least VALUE_DIGITS.
+int shownDigits(double value)
+{
+    const QString text = CRegistryKiller::doubleToString(value);
+    const qsizetype exponentAt = text.indexOf(u'E');
+    const QString mantissa = exponentAt < 0 ? text : text.left(exponentAt);
+    const int exponent = exponentAt < 0 ? 0 : text.mid(exponentAt + 1).toInt();
+    const qsizetype point = mantissa.indexOf(u'.');
+    const int decimals = (point < 0 ? 0 : int(mantissa.size() - point - 1)) - exponent;
+    return std::clamp(decimals, int(TConfigFileEditForm::VALUE_DIGITS), TKQRealEdit::MAX_DIGITS);
+}
+
+// The first element or attribute name below and including element that no store can name.
+QString firstNonXmlName(const QDomElement &element)
+{
+    if (!CRegistryKiller::isXmlName(element.tagName()))
+        return element.tagName();
+    const QDomNamedNodeMap attributes = element.attributes();
+    for (int i = 0; i < attributes.count(); ++i) {
+        const QString name = attributes.item(i).nodeName();
+        if (!CRegistryKiller::isXmlName(name))
+            return name;
+    }
+    for (QDomElement child = element.firstChildElement(); !child.isNull();
+         child = child.nextSiblingElement()) {
+        const QString name = firstNonXmlName(child);
+        if (!name.isEmpty())
+            return name;
+    }
+    return {};
+}
+
 QLabel *captionFor(QWidget *edit, const QString &text, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
@@ -70,19 +106,20 @@ QLabel *captionFor(QWidget *edit, const QString &text, QWidget *parent)
 TConfigFileEditForm::TConfigFileEditForm(QWidget *owner)
     : TBaseFormDev(owner)
     , m_xmlBuffer(std::make_unique<QString>())
-    , m_store(std::make_unique<CRegistryKiller>())
+    , m_store(std::make_unique<CDeviceFile>())
 {
     setObjectName(QStringLiteral("ConfigFileEditForm"));
     _buildControls();
+    changeFormTextFile(LANGUAGE_OF_OPTIONS);
     setWindowTitle(QString::fromLatin1(TITLE));
     PanelFormTitle->setText(QString::fromLatin1(TITLE));
 }
 
 TConfigFileEditForm::~TConfigFileEditForm() = default;
 
-int TConfigFileEditForm::changeFormTextFile(EGLanguage)
+int TConfigFileEditForm::changeFormTextFile(EGLanguage language)
 {
-    return 0;
+    return getFormTextFile(QString::fromLatin1(TEXT_FILE), language) != 0 ? 1 : 0;
 }
 
 void TConfigFileEditForm::setFileChooser(NFileDialog::FFileChooser chooser)
@@ -275,42 +312,86 @@ void TConfigFileEditForm::ACFileOpenAccept(const QString &fileName)
     if (QFileInfo(fileName).isFile()) {
         (void)_emptyXMLBuffer();
         QFile file(fileName);
-        if (file.open(QIODevice::ReadOnly)) {
-            const qint64 size = _getFileSize(&file);
-            const QByteArray start = file.peek(UTF8_START.size());
-            if (start == UTF8_START || start.startsWith(UTF8_BOM)) {
-                // the shipped catalogue is UTF-8; a save writes it as UTF-16LE
-                const QByteArray bytes = file.readAll();
-                if (bytes.size() < size) {
-                    showStdMessageError(QString::fromLatin1(READ_ERROR));
-                } else {
-                    *m_xmlBuffer = QString::fromUtf8(bytes);
-                    _loadCatalogue();
-                }
-            } else if (const qint64 units = size / UNIT_BYTES; units > 0) {
-                const QByteArray bytes = file.read(units * UNIT_BYTES);
-                if (bytes.size() < UNIT_BYTES) {
-                    showStdMessageError(QString::fromLatin1(READ_ERROR));
-                } else {
-                    *m_xmlBuffer = _decodeUtf16Le(bytes);
-                    _loadCatalogue();
-                }
-            }
-        }
+        if (file.open(QIODevice::ReadOnly) && _readText(file))
+            _loadCatalogue();
     }
     _showFileName(fileName);
     _fillList();
 }
 
+bool TConfigFileEditForm::_readText(QFile &file)
+{
+    const qint64 size = _getFileSize(&file);
+    const QByteArray start = file.peek(UTF8_BOM.size());
+    // The shipped catalogue is UTF-8; a UTF-16LE text starts with an ASCII unit, 00 second.
+    const bool utf8 = start.startsWith(UTF8_BOM)
+                      || (!start.startsWith(UTF16LE_BOM) && start.size() >= UNIT_BYTES
+                          && start[1] != '\0');
+    if (utf8) {
+        QByteArray bytes = file.readAll();
+        if (bytes.size() < size) {
+            showStdMessageError(QString::fromLatin1(READ_ERROR));
+            return false;
+        }
+        if (bytes.startsWith(UTF8_BOM))
+            bytes.remove(0, UTF8_BOM.size());
+        *m_xmlBuffer = QString::fromUtf8(bytes);
+        return true;
+    }
+    const qint64 markBytes = start.startsWith(UTF16LE_BOM) ? UTF16LE_BOM.size() : 0;
+    const qint64 units = (size - markBytes) / UNIT_BYTES;
+    if (units <= 0) {
+        showStdMessageError(_messageText(TEXT_NO_TEXT));
+        return false;
+    }
+    const QByteArray bytes = file.read(markBytes + units * UNIT_BYTES).mid(markBytes);
+    if (bytes.size() < UNIT_BYTES) {
+        showStdMessageError(QString::fromLatin1(READ_ERROR));
+        return false;
+    }
+    *m_xmlBuffer = _decodeUtf16Le(bytes);
+    return true;
+}
+
 void TConfigFileEditForm::_loadCatalogue()
 {
     const QString root = QLatin1String(CDeviceFile::FILE_ROOT_NODE);
-    m_catalogueLoaded = m_store->loadDocumentFromXML(m_xmlBuffer.get(), root) == 0;
+    const QString fault = _catalogueFault(*m_xmlBuffer);
+    m_catalogueLoaded =
+        fault.isEmpty() && m_store->loadDocumentFromXML(m_xmlBuffer.get(), root) == 0;
     if (m_catalogueLoaded)
         return;
-    // A document of another root is no catalogue: the store is left empty.
     QString none;
-    (void)m_store->loadDocumentFromXML(&none, root);
+    (void)m_store->loadDocumentFromXML(&none, root);    // no catalogue: an empty store
+    showStdMessageError(fault.isEmpty() ? _messageText(TEXT_NOT_WELL_FORMED) : fault);
+}
+
+QString TConfigFileEditForm::_catalogueFault(const QString &text) const
+{
+    if (text.isEmpty())
+        return _messageText(TEXT_NO_TEXT);
+    QDomDocument document;
+    switch (CRegistryKiller::parseDocument(text, document)) {
+    case CRegistryKiller::EParseResult::Parsed:
+        break;
+    case CRegistryKiller::EParseResult::TooDeep:
+        return _messageText(TEXT_TOO_DEEP).arg(CRegistryKiller::MAX_DOCUMENT_DEPTH);
+    case CRegistryKiller::EParseResult::Malformed:
+        return _messageText(TEXT_NOT_WELL_FORMED);
+    }
+    const QString root = QLatin1String(CDeviceFile::FILE_ROOT_NODE);
+    if (document.documentElement().tagName() != root)
+        return _messageText(TEXT_OTHER_ROOT).arg(root);
+    // the reader's parser lets some such names through; the saved file would not open again
+    const QString name = firstNonXmlName(document.documentElement());
+    if (!name.isEmpty())
+        return _messageText(TEXT_NO_XML_NAME).arg(CRegistryKiller::xmlHoldableText(name));
+    return {};
+}
+
+QString TConfigFileEditForm::_messageText(unsigned index) const
+{
+    return getFormText(QString::fromLatin1(TEXT_SECTION), index);
 }
 
 void TConfigFileEditForm::ACFileSaveAsBeforeExecute()
@@ -323,9 +404,16 @@ void TConfigFileEditForm::ACFileSaveAsAccept(const QString &fileName)
 {
     // A store without a root element holds no catalogue to write.
     QStringList topLevel;
-    if (!m_store->getEntryList(QString(), &topLevel)
-        || m_store->saveDocumentToXML(m_xmlBuffer.get()) != 0)
+    if (!m_store->getEntryList(QString(), &topLevel)) {
+        showStdMessageError(QString::fromLatin1(NO_CATALOGUE));
         return;
+    }
+    if (m_store->saveDocumentToXML(m_xmlBuffer.get()) != 0)
+        return;
+    if (const QString fault = _catalogueFault(*m_xmlBuffer); !fault.isEmpty()) {
+        showStdMessageError(_messageText(TEXT_NOT_WRITTEN).arg(fault));
+        return;
+    }
     if (!NSafeFile::writeWhole(fileName, _encodeUtf16Le(*m_xmlBuffer))) {
         showStdMessageError(QString::fromLatin1(WRITE_ERROR));
         return;
@@ -339,30 +427,17 @@ void TConfigFileEditForm::ListBoxDevClick()
     if (!item)
         return;
     const QString identifier = item->text();
-    const QString entry = _entryPath(identifier);
     EditSAPNum->SetString(identifier);
 
-    // The reader also takes a DC-link voltage written as a decimal STRING.
-    const QString dcLinkName = QLatin1String(CDeviceFile::FILE_DEV_DCLINK);
-    int dcLink = 0;
-    QString dcLinkText;
-    if (!entry.isEmpty() && !m_store->getInt(entry, dcLinkName, dcLink)
-        && m_store->getString(entry, dcLinkName, dcLinkText)) {
-        const NNumberParse::sParsed32 parsed = NNumberParse::strtol32(dcLinkText.trimmed(), 10);
-        dcLink = parsed.consumed > 0 && !parsed.overflow ? int(parsed.value) : 0;
-    }
-    EditDCLink->SetValue(dcLink);
-
-    const std::pair<TKQRealEdit *, const char *> values[] = {
-        {EditPower, CDeviceFile::FILE_DEV_POWER},
-        {EditCurrS1, CDeviceFile::FILE_DEV_CURR_S1},
-        {EditCurrPK, CDeviceFile::FILE_DEV_CURR_PK},
-    };
-    for (const auto &[edit, name] : values) {
-        double value = 0.0;
-        if (entry.isEmpty() || !m_store->getDouble(entry, QLatin1String(name), value))
-            value = 0.0;
+    NSTypeDef::sDevData read;                   // a value the reader finds none of reads 0
+    (void)m_store->getDeviceData(identifier, read);
+    EditDCLink->SetValue(read.dcLinkVoltage);
+    const std::pair<TKQRealEdit *, double> values[] = {
+        {EditPower, read.power}, {EditCurrS1, read.currentS1}, {EditCurrPK, read.currentPeak}};
+    for (const auto &[edit, value] : values) {
+        edit->SetDigits(shownDigits(value));
         edit->SetValue(value);
+        m_shown.insert(edit, {value, edit->text()});
     }
 }
 
@@ -373,22 +448,25 @@ void TConfigFileEditForm::BtnAddClick()
         showStdMessageError(refusal);
         return;
     }
-    int dcLink = 0;
-    double power = 0.0;
-    double currentS1 = 0.0;
-    double currentPeak = 0.0;
-    (void)EditDCLink->GetValue(dcLink);
-    (void)EditPower->GetValue(power);
-    (void)EditCurrS1->GetValue(currentS1);
-    (void)EditCurrPK->GetValue(currentPeak);
-
     const QString entry = _entryPath(EditSAPNum->text());
+    int dcLink = 0;
+    (void)EditDCLink->GetValue(dcLink);
     (void)m_store->setInt(entry, QLatin1String(CDeviceFile::FILE_DEV_DCLINK), dcLink, false);
-    (void)m_store->setDouble(entry, QLatin1String(CDeviceFile::FILE_DEV_POWER), power, false);
-    (void)m_store->setDouble(entry, QLatin1String(CDeviceFile::FILE_DEV_CURR_S1), currentS1,
-                             false);
-    (void)m_store->setDouble(entry, QLatin1String(CDeviceFile::FILE_DEV_CURR_PK), currentPeak,
-                             false);
+    const std::pair<const TKQRealEdit *, const char *> values[] = {
+        {EditPower, CDeviceFile::FILE_DEV_POWER},
+        {EditCurrS1, CDeviceFile::FILE_DEV_CURR_S1},
+        {EditCurrPK, CDeviceFile::FILE_DEV_CURR_PK},
+    };
+    for (const auto &[edit, name] : values) {
+        // an untouched field writes back the value it was given, all its digits
+        const auto shown = m_shown.constFind(edit);
+        double value = 0.0;
+        if (shown != m_shown.cend() && edit->text() == shown->text)
+            value = shown->value;
+        else
+            (void)edit->GetValue(value);
+        (void)m_store->setDouble(entry, QLatin1String(name), value, false);
+    }
     _fillList();
 }
 

@@ -6,12 +6,13 @@
 #include "qvndevforms_export.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
 #include <memory>
 
-class CRegistryKiller;
+class CDeviceFile;
 class QAction;
 class QEvent;
 class QFile;
@@ -27,8 +28,8 @@ class TKQRealEdit;
 class TKQStringEdit;
 
 // The device-catalogue editor: opens a catalogue file, lists its devices, shows an entry's
-// four values, adds or overwrites entries and saves the catalogue as UTF-16LE text. Fixed
-// English texts, no text file.
+// four values as the program reads them, adds or overwrites entries and saves the catalogue
+// as UTF-16LE text. Fixed English captions; the messages of Open and Save as in a text file.
 class QVNDEVFORMS_EXPORT TConfigFileEditForm : public TBaseFormDev
 {
     Q_OBJECT
@@ -55,14 +56,24 @@ public:
     static constexpr const char *BAD_CURR_PK =
         "The peak current must be a number from 0.0 to 100.0.";
 
+    static constexpr const char *TEXT_FILE = "ConfigFileEdit";
+    static constexpr const char *TEXT_SECTION = "Messages";
+    /// Texts of TEXT_SECTION: why a file is no catalogue, and why Save as wrote nothing.
+    static constexpr unsigned TEXT_NO_TEXT = 0;
+    static constexpr unsigned TEXT_NOT_WELL_FORMED = 1;
+    static constexpr unsigned TEXT_TOO_DEEP = 2;          ///< %1 the nesting bound
+    static constexpr unsigned TEXT_OTHER_ROOT = 3;        ///< %1 the catalogue's root
+    static constexpr unsigned TEXT_NO_XML_NAME = 4;       ///< %1 the name
+    static constexpr unsigned TEXT_NOT_WRITTEN = 5;       ///< %1 one of the texts above
+
     static constexpr int DCLINK_MAX = 1000;
     static constexpr const char *VALUE_MAX = "100.0";
-    static constexpr int VALUE_DIGITS = 1;
+    static constexpr int VALUE_DIGITS = 1;             ///< at least; a value shows all of its own
 
     explicit TConfigFileEditForm(QWidget *owner);
     ~TConfigFileEditForm() override;
 
-    /// Fixed English texts: nothing to load in any language.
+    /// Loads the messages in that language: 0 when loaded. The captions stay English.
     int changeFormTextFile(EGLanguage language) override;
     /// Runs the page's file dialogs in place of the real one; an empty chooser restores it.
     void setFileChooser(NFileDialog::FFileChooser chooser);
@@ -80,10 +91,14 @@ public:
     void ACFileNewExecute();
     /// Prepares the file dialog of Open: the catalogue filter in the INI folder.
     void ACFileOpenBeforeExecute();
+    /// Reads the file as a catalogue, or says why it is none.
     void ACFileOpenAccept(const QString &fileName);
     void ACFileSaveAsBeforeExecute();
-    /// Writes the catalogue whole, as UTF-16LE without byte-order mark.
+    /// Writes the catalogue whole, as UTF-16LE without byte-order mark, or says why it does
+    /// not: nothing loaded, or a text that would not open again.
     void ACFileSaveAsAccept(const QString &fileName);
+    /// Shows the selected entry as the program's catalogue reader reads it, each real value
+    /// with all of its decimals.
     void ListBoxDevClick();
     /// Writes the entry of the edits into the catalogue in memory, or says why it does not.
     void BtnAddClick();
@@ -91,12 +106,26 @@ public:
     void ACSortAZExecute();
 
 private:
+    /// A real value the page put into an edit, and the text the edit showed it as.
+    struct sShownValue
+    {
+        double value = 0.0;
+        QString text;
+    };
+
     void _buildControls();
     void _buildToolBar();
     void _buildDetails();
     void _openDialog(void (TConfigFileEditForm::*accept)(const QString &));
-    /// The text buffer into the store when it is a catalogue; otherwise an empty store.
+    /// The file's text into the text buffer: UTF-8 after its byte-order mark or when the second
+    /// byte is not 00, else UTF-16LE units; false, and why in a box, when nothing was read.
+    bool _readText(QFile &file);
+    /// The text buffer into the store when it is a catalogue; otherwise an empty store and
+    /// the reason in a box.
     void _loadCatalogue();
+    /// Why the text is no catalogue that Open takes; empty when it is one.
+    QString _catalogueFault(const QString &text) const;
+    QString _messageText(unsigned index) const;
     void _fillList();
     void _showFileName(const QString &fileName);
     /// The text of why the edits cannot be added; empty when they can.
@@ -108,8 +137,9 @@ private:
     static QByteArray _encodeUtf16Le(const QString &text);
 
     std::unique_ptr<QString> m_xmlBuffer;           // owned
-    std::unique_ptr<CRegistryKiller> m_store;       // owned, without file
+    std::unique_ptr<CDeviceFile> m_store;           // owned, without file: reads as the program
     bool m_catalogueLoaded = false;                 // New, or Open of a catalogue
+    QHash<const TKQRealEdit *, sShownValue> m_shown;    // by ListBoxDevClick
     NFileDialog::sFileDialog m_fileDialog;
     NFileDialog::FFileChooser m_chooseFile;  // empty: the real dialog
 

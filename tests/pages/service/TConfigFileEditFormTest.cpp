@@ -3,6 +3,7 @@
 #include "../common/CPageFormFixture.h"
 
 #include "CDeviceFile.h"
+#include "CRegistryKiller.h"
 #include "NSTypeDef.h"
 
 #include "TKQIntEdit.h"
@@ -14,6 +15,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSet>
 #include <QTest>
 #include <QToolButton>
 
@@ -26,6 +28,9 @@
 namespace
 {
 const QString SHIPPED_CATALOGUE = QStringLiteral(QVN_RESOURCE_DIR "/Ini/Device.xml");
+const QString NO_TEXT_TEXT = QStringLiteral("The file is no device file: it holds no text.");
+const QString OTHER_ROOT_TEXT =
+    QStringLiteral("The file is no device file: its root element is not \"qvndevicetypes\".");
 
 /// UTF-16LE bytes, two per unit, without byte-order mark.
 QByteArray utf16Le(const QString &text)
@@ -58,6 +63,8 @@ protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(CPageFormFixture::SetUp());
+        ASSERT_NO_FATAL_FAILURE(
+            installShippedTexts(QString::fromLatin1(TConfigFileEditForm::TEXT_FILE)));
         m_page = std::make_unique<TConfigFileEditForm>(nullptr);
         m_page->resize(800, 500);
         m_page->setFileChooser([this](const NFileDialog::sFileDialog &request) {
@@ -189,14 +196,14 @@ TEST_F(TConfigFileEditFormTest, TheShippedUtf8CatalogueOpensAndSavesAsUtf16Le)
     EXPECT_EQ(listed(), entries);
 }
 
-TEST_F(TConfigFileEditFormTest, AnotherRootShowsNoMessageRelabelsAndEmptiesTheList)
+TEST_F(TConfigFileEditFormTest, AnotherRootSaysSoRelabelsAndEmptiesTheList)
 {
     open(writeCatalogue(QStringLiteral("a.xml"), catalogueText({"047.80.5015A"})));
     ASSERT_EQ(listed().size(), 1);
     const QString other =
         writeCatalogue(QStringLiteral("b.xml"), catalogueText({"047.80.5015A"}, "other"));
     open(other);
-    EXPECT_EQ(m_boxes.count(), 0);
+    EXPECT_EQ(m_boxes.texts(), QStringList{OTHER_ROOT_TEXT});
     EXPECT_EQ(label(), other);
     EXPECT_TRUE(listed().isEmpty());
 }
@@ -356,13 +363,15 @@ TEST_F(TConfigFileEditFormTest, AddWithoutCatalogueWritesNothingAndSaysWhy)
     add();
     EXPECT_EQ(m_boxes.texts(), QStringList{TConfigFileEditForm::NO_CATALOGUE});
     const QString path = filePath(QStringLiteral("none.xml"));
+    m_boxes.clear();
     saveAs(path);
     EXPECT_FALSE(QFile::exists(path));          // no catalogue to save either
+    EXPECT_EQ(m_boxes.texts(), QStringList{TConfigFileEditForm::NO_CATALOGUE});
 
     m_boxes.clear();
     open(writeCatalogue(QStringLiteral("o.xml"), catalogueText({"047.80.5015A"}, "other")));
     add();
-    EXPECT_EQ(m_boxes.texts(), QStringList{TConfigFileEditForm::NO_CATALOGUE});
+    EXPECT_EQ(m_boxes.texts(), (QStringList{OTHER_ROOT_TEXT, TConfigFileEditForm::NO_CATALOGUE}));
     EXPECT_TRUE(listed().isEmpty());
 }
 
@@ -374,18 +383,19 @@ TEST_F(TConfigFileEditFormTest, FailedWriteShowsItsBoxAndKeepsTheLabel)
     EXPECT_EQ(label(), QStringLiteral("New device file"));
 }
 
-TEST_F(TConfigFileEditFormTest, FilesThatHoldNoCatalogueKeepTheStoreAndShowNoMessage)
+TEST_F(TConfigFileEditFormTest, MissingFilesAndFilesWithoutTextKeepTheStore)
 {
     open(writeCatalogue(QStringLiteral("k.xml"), catalogueText({"047.80.5015A"})));
     const QString missing = filePath(QStringLiteral("missing.xml"));
     open(missing);
     EXPECT_EQ(label(), missing);
     EXPECT_EQ(listed(), QStringList{"047.80.5015A"});
+    EXPECT_EQ(m_boxes.count(), 0);
     const QString oneByte = filePath(QStringLiteral("one.xml"));
     writeFile(oneByte, "<");
     open(oneByte);
     EXPECT_EQ(listed(), QStringList{"047.80.5015A"});
-    EXPECT_EQ(m_boxes.count(), 0);
+    EXPECT_EQ(m_boxes.texts(), QStringList{NO_TEXT_TEXT});
 }
 
 TEST_F(TConfigFileEditFormTest, ShowsFixedEnglishTexts)
@@ -397,5 +407,283 @@ TEST_F(TConfigFileEditFormTest, ShowsFixedEnglishTexts)
     m_page->show();
     (void)shownEntry(3);
     EXPECT_TRUE(shoot(*m_page, QStringLiteral("catalog-editor")));
+}
+
+/// A catalogue of the one entry 047.80.5015A with these values, without XML declaration.
+QString oneEntryCatalogue(const QString &values)
+{
+    return QStringLiteral("<qvndevicetypes Version=\"1.0\"><device><dev_80><dev_047.80.5015A>%1"
+                          "</dev_047.80.5015A></dev_80></device></qvndevicetypes>\n")
+        .arg(values);
+}
+
+const QString UTF16_DECLARATION = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n");
+
+TEST_F(TConfigFileEditFormTest, UntouchedEntriesAreWrittenBackAsTheyWereRead)
+{
+    const QString shipped = filePath(QStringLiteral("Device.xml"));
+    ASSERT_TRUE(QFile::copy(SHIPPED_CATALOGUE, shipped));
+    open(shipped);
+    const QStringList entries = listed();
+    const int row = int(entries.indexOf(QStringLiteral("047.80.5013B")));
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(shownEntry(row), (QStringList{"047.80.5013B", "141", "0.37", "3.8", "7.6"}));
+
+    for (int entry = 0; entry < entries.size(); ++entry) {
+        (void)shownEntry(entry);
+        add();
+    }
+    EXPECT_EQ(m_boxes.count(), 0);
+    const QString saved = filePath(QStringLiteral("saved.xml"));
+    saveAs(saved);
+
+    CDeviceFile before;
+    CDeviceFile after;
+    ASSERT_EQ(before.openFile(shipped), 0);
+    ASSERT_EQ(after.openFile(saved), 0);
+    for (const QString &entry : entries) {
+        NSTypeDef::sDevData read;
+        NSTypeDef::sDevData written;
+        EXPECT_EQ(before.getDeviceData(entry, read), after.getDeviceData(entry, written));
+        const std::string name = entry.toStdString();
+        EXPECT_EQ(written.dcLinkVoltage, read.dcLinkVoltage) << name;
+        EXPECT_EQ(written.power, read.power) << name;
+        EXPECT_EQ(written.currentS1, read.currentS1) << name;
+        EXPECT_EQ(written.currentPeak, read.currentPeak) << name;
+    }
+}
+
+struct sDigitsCase
+{
+    const char *name;
+    const char *stored;
+    const char *shown;
+    const char *written;
+};
+
+void PrintTo(const sDigitsCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class TConfigFileEditFormDigits : public TConfigFileEditFormTest,
+                                  public testing::WithParamInterface<sDigitsCase>
+{
+};
+
+TEST_P(TConfigFileEditFormDigits, ShowsAStoredValueWithItsDigitsAndWritesItBackUntouched)
+{
+    const sDigitsCase &c = GetParam();
+    const auto power = [](const char *text) {
+        return QStringLiteral("<power Type=\"REAL64\">%1</power>").arg(QLatin1String(text));
+    };
+    open(writeCatalogue(QStringLiteral("d.xml"),
+                        UTF16_DECLARATION + oneEntryCatalogue(power(c.stored))));
+    EXPECT_EQ(shownEntry(0).at(2), QLatin1String(c.shown));
+    add();
+    const QString saved = filePath(QStringLiteral("saved.xml"));
+    saveAs(saved);
+    EXPECT_TRUE(readFile(saved).contains(utf16Le(power(c.written))));
+    EXPECT_EQ(m_boxes.count(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, TConfigFileEditFormDigits,
+    testing::Values(sDigitsCase{"twoDecimals", "0.37", "0.37", "0.37"},
+                    sDigitsCase{"twoDecimalsAboveTen", "10.25", "10.25", "10.25"},
+                    sDigitsCase{"oneDecimal", "1.5", "1.5", "1.5"},
+                    sDigitsCase{"whole", "15", "15.0", "15"},
+                    sDigitsCase{"exponent", "1E-5", "0.00001", "1E-5"},
+                    sDigitsCase{"moreDigitsThanTheEditHolds", "0.0123456789012345",
+                                "0.0123456789012", "0.0123456789012345"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(TConfigFileEditFormTest, AValueTypedOverAnUntouchedOneIsWrittenAsTyped)
+{
+    open(writeCatalogue(QStringLiteral("t.xml"),
+                        UTF16_DECLARATION
+                            + oneEntryCatalogue(QStringLiteral(
+                                "<power Type=\"REAL64\">0.75</power>"
+                                "<current_s1 Type=\"REAL64\">4.5</current_s1>"))));
+    (void)shownEntry(0);
+    child<TKQRealEdit>(*m_page, "EditPower")->setText(QStringLiteral("0.8"));
+    add();
+    EXPECT_EQ(shownEntry(0).mid(2, 2), (QStringList{"0.8", "4.5"}));
+}
+
+struct sDcLinkCase
+{
+    const char *name;
+    const char *element;
+    const char *shown;
+};
+
+void PrintTo(const sDcLinkCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class TConfigFileEditFormDcLink : public TConfigFileEditFormTest,
+                                  public testing::WithParamInterface<sDcLinkCase>
+{
+};
+
+TEST_P(TConfigFileEditFormDcLink, ShowsTheVoltageTheProgramReads)
+{
+    const sDcLinkCase &c = GetParam();
+    const QString path = writeCatalogue(
+        QStringLiteral("v.xml"), UTF16_DECLARATION + oneEntryCatalogue(QLatin1String(c.element)));
+    open(path);
+    EXPECT_EQ(shownEntry(0).at(1), QLatin1String(c.shown));
+    CDeviceFile program;
+    ASSERT_EQ(program.openFile(path), 0);
+    NSTypeDef::sDevData read;
+    (void)program.getDeviceData(QStringLiteral("047.80.5015A"), read);
+    EXPECT_EQ(QString::number(read.dcLinkVoltage), QLatin1String(c.shown));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, TConfigFileEditFormDcLink,
+    testing::Values(
+        sDcLinkCase{"text", "<dclinkvoltage Type=\"STRING\">325</dclinkvoltage>", "325"},
+        sDcLinkCase{"textInBlanks", "<dclinkvoltage Type=\"STRING\"> 141 </dclinkvoltage>",
+                    "141"},
+        sDcLinkCase{"textWithUnit", "<dclinkvoltage Type=\"STRING\">325 V</dclinkvoltage>", "0"},
+        sDcLinkCase{"textWithTrailingLetter",
+                    "<dclinkvoltage Type=\"STRING\">565x</dclinkvoltage>", "0"},
+        sDcLinkCase{"int32", "<dclinkvoltage Type=\"INT32\">565</dclinkvoltage>", "565"},
+        sDcLinkCase{"missing", "<power Type=\"REAL64\">0.37</power>", "0"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+const QString ONE_ENTRY_BODY =
+    oneEntryCatalogue(QStringLiteral("<power Type=\"REAL64\">1.5</power>"));
+const QByteArray UTF8_BOM("\xEF\xBB\xBF");
+const QByteArray UTF16LE_BOM("\xFF\xFE");
+
+struct sEncodingCase
+{
+    const char *name;
+    QByteArray bytes;
+};
+
+void PrintTo(const sEncodingCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class TConfigFileEditFormEncoding : public TConfigFileEditFormTest,
+                                    public testing::WithParamInterface<sEncodingCase>
+{
+};
+
+TEST_P(TConfigFileEditFormEncoding, OpensACatalogueTheProgramReads)
+{
+    const QString path = filePath(QStringLiteral("e.xml"));
+    writeFile(path, GetParam().bytes);
+    CDeviceFile program;
+    ASSERT_EQ(program.openFile(path), 0);
+    open(path);
+    EXPECT_EQ(m_boxes.count(), 0);
+    ASSERT_EQ(listed(), QStringList{"047.80.5015A"});
+    EXPECT_EQ(shownEntry(0).at(2), QStringLiteral("1.5"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Encodings, TConfigFileEditFormEncoding,
+    testing::Values(
+        sEncodingCase{"utf8WithMarkAndDeclaration",
+                      UTF8_BOM + "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                          + ONE_ENTRY_BODY.toUtf8()},
+        sEncodingCase{"utf8WithMark", UTF8_BOM + ONE_ENTRY_BODY.toUtf8()},
+        sEncodingCase{"utf8WithoutDeclaration", ONE_ENTRY_BODY.toUtf8()},
+        sEncodingCase{"utf16Le", utf16Le(UTF16_DECLARATION + ONE_ENTRY_BODY)},
+        sEncodingCase{"utf16LeWithMark", UTF16LE_BOM + utf16Le(ONE_ENTRY_BODY)}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+/// Elements nested one level deeper than the store reads.
+QString tooDeepCatalogue()
+{
+    const int levels = CRegistryKiller::MAX_DOCUMENT_DEPTH;
+    return QStringLiteral("<qvndevicetypes>") + QStringLiteral("<a>").repeated(levels)
+           + QStringLiteral("</a>").repeated(levels) + QStringLiteral("</qvndevicetypes>");
+}
+
+struct sNoCatalogueCase
+{
+    const char *name;
+    QByteArray bytes;
+    QString message;
+};
+
+void PrintTo(const sNoCatalogueCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class TConfigFileEditFormNoCatalogue : public TConfigFileEditFormTest,
+                                       public testing::WithParamInterface<sNoCatalogueCase>
+{
+};
+
+TEST_P(TConfigFileEditFormNoCatalogue, OpenSaysWhatIsWrongAndSaveAsWritesNothing)
+{
+    const sNoCatalogueCase &c = GetParam();
+    const QString path = filePath(QStringLiteral("n.xml"));
+    writeFile(path, c.bytes);
+    open(path);
+    EXPECT_EQ(m_boxes.texts(), QStringList{c.message});
+    EXPECT_EQ(label(), path);
+    EXPECT_TRUE(listed().isEmpty());
+
+    m_boxes.clear();
+    const QString saved = filePath(QStringLiteral("saved.xml"));
+    saveAs(saved);
+    EXPECT_FALSE(QFile::exists(saved));
+    EXPECT_EQ(m_boxes.texts(), QStringList{TConfigFileEditForm::NO_CATALOGUE});
+}
+
+const QString NOT_WELL_FORMED_TEXT =
+    QStringLiteral("The file is no device file: its text is not well-formed XML.");
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, TConfigFileEditFormNoCatalogue,
+    testing::Values(
+        sNoCatalogueCase{"emptyFile", QByteArray(), NO_TEXT_TEXT},
+        sNoCatalogueCase{"firstUnitZero", QByteArray("\0\0<\0", 4), NO_TEXT_TEXT},
+        sNoCatalogueCase{"plainText", QByteArray("no XML at all\n"), NOT_WELL_FORMED_TEXT},
+        sNoCatalogueCase{"unclosed", utf16Le(QStringLiteral("<qvndevicetypes><device>")),
+                         NOT_WELL_FORMED_TEXT},
+        sNoCatalogueCase{"controlCharacterInAnElementName",
+                         utf16Le(oneEntryCatalogue(QStringLiteral("<po\x19wer/>"))),
+                         NOT_WELL_FORMED_TEXT},
+        sNoCatalogueCase{"controlCharacterInAnAttributeName",
+                         utf16Le(oneEntryCatalogue(
+                             QStringLiteral("<power T\x19=\"1\" Type=\"REAL64\">1.5</power>"))),
+                         QStringLiteral("The file is no device file: the name \"T?\" in it is "
+                                        "not a valid XML name.")},
+        sNoCatalogueCase{"otherRoot", utf16Le(catalogueText({"047.80.5015A"}, "other")),
+                         OTHER_ROOT_TEXT},
+        sNoCatalogueCase{"tooDeep", utf16Le(tooDeepCatalogue()),
+                         QStringLiteral("The file is no device file: its elements are nested "
+                                        "deeper than 32 levels.")}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(TConfigFileEditFormTest, EveryLanguageSaysWhyAFileIsNoCatalogue)
+{
+    const QString other =
+        writeCatalogue(QStringLiteral("o.xml"), catalogueText({"047.80.5015A"}, "other"));
+    for (const char *language : {".ger", ".eng", ".jpn", ".chs"}) {
+        ASSERT_NO_FATAL_FAILURE(setOptionLanguage(language));
+        TConfigFileEditForm page(nullptr);
+        page.setFileChooser([&other](const NFileDialog::sFileDialog &) { return other; });
+        child<QAction>(page, "ACFileOpen")->trigger();
+    }
+    const QStringList texts = m_boxes.texts();
+    ASSERT_EQ(texts.size(), 4);
+    expectEveryTextGiven(texts);
+    EXPECT_EQ(texts.at(1), OTHER_ROOT_TEXT);
+    EXPECT_EQ(QSet<QString>(texts.begin(), texts.end()).size(), texts.size());
+    for (const QString &text : texts)
+        EXPECT_TRUE(text.contains(QStringLiteral("qvndevicetypes"))) << text.toStdString();
 }
 } // namespace
