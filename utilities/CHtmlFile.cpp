@@ -229,7 +229,7 @@ CHtmlFile::FileOpener CHtmlFile::setFileOpener(FileOpener opener)
 void CHtmlFile::_writeLine(QStringList *html, const QString &line, sBlocks &blocks)
 {
     using namespace NReportList;
-    const QString name = escaped(lineName(line));
+    const QString name = escaped(shownText(lineName(line)));
     if (_compareStr(line, TABLE_START) == FCT_YES) {
         _closeText(html, blocks);
         _closeCells(html, blocks);
@@ -248,7 +248,7 @@ void CHtmlFile::_writeLine(QStringList *html, const QString &line, sBlocks &bloc
         _closeIndent(html, blocks);
         _closeCells(html, blocks);
         QString heading;
-        makeM36Title(lineName(line), heading);
+        makeM36Title(shownText(lineName(line)), heading);
         *html << heading;
     } else if (_compareStr(line, TITLE_1) == FCT_YES) {
         _closeText(html, blocks);
@@ -280,13 +280,14 @@ void CHtmlFile::_writeLine(QStringList *html, const QString &line, sBlocks &bloc
               << QStringLiteral("  <td><b>") + name + QStringLiteral("</b></td>")
               << QStringLiteral("  <td> </td>") << QStringLiteral("</tr>");
     } else if (_compareStr(line, PUR_HTML) == FCT_YES) {
-        *html << _cleanString(line);
+        *html << shownText(_cleanString(line), &CHtmlFile::escaped);
     } else {
         _closeCells(html, blocks);
         _openIndent(html, blocks);
         _openText(html, blocks);
         *html << QStringLiteral("<tr>") << QStringLiteral("<td>") + name + QStringLiteral("</td>")
-              << QStringLiteral("<td>") + escaped(lineValue(line)) + QStringLiteral("</td>")
+              << QStringLiteral("<td>") + escaped(shownText(lineValue(line)))
+                     + QStringLiteral("</td>")
               << QStringLiteral("</tr>");
     }
 }
@@ -349,6 +350,6 @@ void CHtmlFile::_writeCellRow(QStringList *html, const QString &name, bool heade
           << (header ? QStringLiteral("<th width=\"30\" ></th>")
                      : QStringLiteral("<td width=\"30\" ></td>"));
     for (const QString &cell : std::as_const(cells))
-        *html << open + escaped(cell) + close;
+        *html << open + escaped(CStringUtil::trim(NReportList::shownText(cell))) + close;
     *html << QStringLiteral("</tr>");
 }

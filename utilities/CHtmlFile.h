@@ -11,7 +11,8 @@
 // Writes a report list as an HTML 4.01 Transitional file (UTF-8 with a byte-order mark) and
 // hands the written file to the desktop, so the user's browser shows it. Keeps no state
 // between calls. Names, values, headings and cells are escaped; only "Pur_Html" lines pass
-// their text raw.
+// their text raw, apart from the guarded pieces of supplied text (NReportList), which are
+// escaped there too.
 class TORVIBASE_EXPORT CHtmlFile
 {
 public:

@@ -228,11 +228,12 @@ int CPrint::printText(const QStringList *line)
 {
     if (m_printer == nullptr || m_pageRect == nullptr || line == nullptr || line->isEmpty())
         return 1;
-    const QString name = NReportList::lineName(line->first());
+    const QString name = NReportList::shownText(NReportList::lineName(line->first()));
     const int nameX = m_pageRect->getHPixel(m_textColumn);
     const int valueX = m_pageRect->getHPixel(m_valueColumn);
     const QStringList parts
-        = _valueLines(NReportList::lineValue(line->first()), m_pageRect->getRight() - valueX);
+        = _valueLines(NReportList::shownText(NReportList::lineValue(line->first())),
+                      m_pageRect->getRight() - valueX);
     // a row keeps all its lines on one page
     const qint64 height = qint64(parts.size()) * m_lineHeight;
     if (parts.size() > 1 && m_y + height > m_pageRect->getBottom() && m_y > m_pageRect->getTop())
@@ -368,7 +369,7 @@ void CPrint::_useFont(EReportFont font)
 void CPrint::_printLine(const QString &line)
 {
     using namespace NReportList;
-    const QString name = lineName(line);
+    const QString name = shownText(lineName(line));
     const QString marker = lineValue(line);
     if (marker == TITLE_0) {
         makeNewSite();

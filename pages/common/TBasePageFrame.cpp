@@ -10,6 +10,7 @@
 
 #include "CPath.h"
 #include "CTextFile.h"
+#include "NReportList.h"
 
 #include <QFont>
 #include <QFrame>
@@ -288,18 +289,18 @@ bool TBasePageFrame::loadIOPicture(QLabel *image, const QString &fileName)
 
 QString TBasePageFrame::exportTitleLine(const QString &title)
 {
-    return title + u'=' + QString::fromLatin1(REPORT_TITLE_1);
+    return NReportList::markerLine(title, QLatin1String(REPORT_TITLE_1));
 }
 
 QString TBasePageFrame::exportValueLine(const QString &label, const QString &value,
                                         const QString &unit)
 {
-    return label + QString::fromLatin1(REPORT_VALUE_SEPARATOR) + value + u' ' + unit;
+    return NReportList::rowLine(label + u':', value + u' ' + unit);
 }
 
 QString TBasePageFrame::exportTextLine(const QString &label, const QString &value)
 {
-    return label + u'=' + value;
+    return NReportList::rowLine(label, value);
 }
 
 QString TBasePageFrame::exportEmptyLine()

@@ -106,7 +106,7 @@ public:
     /// reads as a picture: true then; otherwise the label keeps what it shows.
     static bool loadIOPicture(QLabel *image, const QString &fileName);
 
-    /// Report-list lines.
+    /// Report-list lines; whatever the texts hold, they are never read as layout.
     static QString exportTitleLine(const QString &title);
     static QString exportValueLine(const QString &label, const QString &value,
                                    const QString &unit);

@@ -285,9 +285,9 @@ int TBaseFormMotorPar0::getParamExportList(QStringList *list)
         return 1;
     *list << exportTitleLine(getFormText(QString::fromLatin1(SECTION_MAIN), TEXT_MOTOR) + u' '
                              + QString::number(m_motorNum + 1))
-          << getFormText(QString::fromLatin1(SECTION_GLO_MOTOR), TEXT_DESIGNATION)
-                 + QString::fromLatin1(REPORT_VALUE_SEPARATOR)
-                 + m_data->getUniData(NSMD_UNI::NAME, m_motorNum).getText();
+          << exportTextLine(getFormText(QString::fromLatin1(SECTION_GLO_MOTOR), TEXT_DESIGNATION)
+                                + u':',
+                            m_data->getUniData(NSMD_UNI::NAME, m_motorNum).getText());
     if (_protection(E_WDU_KNOWHOW_PROTECTION) != 0 || _protection(E_WDU_PROTECTION_ACTIVE) != 0)
         return 0;
     return getParamExtendedExpList(list);

@@ -1232,7 +1232,7 @@ int TBaseFormMeasureTool::appendParmLines(QStringList *list, const QList<PrintRo
         return 1;
     *list << getFormText(MEASURE, MEASURE_PARAMETERS) + u'=' + NReportList::TITLE_1;
     for (const auto &[label, value] : rows)
-        *list << label + u'=' + value;
+        *list << exportTextLine(label, value);
     return 0;
 }
 

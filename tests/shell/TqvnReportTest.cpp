@@ -5,6 +5,12 @@
 
 #include "TBaseFormMotorPar0.h"
 
+#include "NSMD_UNI.h"
+
+#include "../utilities/CFakePrinterDevice.h"
+#include "../utilities/CSuppliedReportTexts.h"
+#include "CHtmlFile.h"
+#include "CPrint.h"
 #include "NReportList.h"
 
 #include <QAbstractButton>
@@ -14,6 +20,7 @@
 
 #include <initializer_list>
 #include <ostream>
+#include <tuple>
 #include <vector>
 
 using NSTypeDef::sDataSelect;
@@ -231,6 +238,65 @@ TEST_F(TqvnReportTest, PageShownBeforeIsShownAgainWithItsMotor)
     EXPECT_EQ(m_form->getHtmlExportList(&list), 0);
     EXPECT_EQ(m_form->getCurrentPage(), PAGE_ANALOG_INPUT);
     EXPECT_EQ(shownClasses(*m_form->pageArea()), QStringList{QStringLiteral("TFormAnalogInput")});
+}
+
+// ---- supplied texts
+
+// The report of a motor set named like a layout line, exported as the HTML report and
+// printed as the main window does: laid out as with any other name, which it shows whole.
+TEST_F(TqvnReportTest, MotorNameThatLooksLikeALayoutLineIsShownWholeInHtmlAndPrint)
+{
+    makeProgramForm();
+    const QString plainName = QStringLiteral("Pump");
+    const auto exported = [this](const QString &name, QString &html,
+                                 QList<std::tuple<int, int, int, QString>> &printed) {
+        ASSERT_EQ(m_data->setUniData(NSMD_UNI::NAME, CEditValue(name), 0), 0);
+        QStringList report;
+        ASSERT_EQ(m_form->getHtmlExportList(&report), 0);
+        const QString file = m_base + QStringLiteral("report.html");
+        const CHtmlFile::FileOpener opener = CHtmlFile::setFileOpener([](const QString &) {});
+        ASSERT_EQ(CHtmlFile().saveAsHtmlFile(&report, QStringLiteral("Report"), file, QString()),
+                  0);
+        (void)CHtmlFile::setFileOpener(opener);
+        QFile written(file);
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        html = QString::fromUtf8(written.readAll());
+
+        CFakePrinterDevice printer;
+        CPrint print;
+        print.setValueDistance(100);
+        ASSERT_EQ(print.printReport(&printer, &report, QStringLiteral("Report")), 0);
+        printed.clear();
+        for (qsizetype page = 0; page < printer.pages().size(); ++page) {
+            for (const CFakePrinterDevice::sText &text : printer.pages()[page].texts)
+                printed.append({int(page), text.x, text.y, text.text});
+        }
+    };
+    QString plainHtml;
+    QList<std::tuple<int, int, int, QString>> plainPrint;
+    ASSERT_NO_FATAL_FAILURE(exported(plainName, plainHtml, plainPrint));
+    ASSERT_TRUE(plainHtml.contains(QStringLiteral("<td>Pump</td>")));
+
+    for (const QString &marker : NSuppliedReportTexts::markers()) {
+        for (const QString &name :
+             {NSuppliedReportTexts::prefixes().constFirst() + marker, marker}) {
+            SCOPED_TRACE(name.toStdString());
+            QString html;
+            QList<std::tuple<int, int, int, QString>> printed;
+            ASSERT_NO_FATAL_FAILURE(exported(name, html, printed));
+            EXPECT_EQ(html, QString(plainHtml).replace(
+                                QStringLiteral("<td>Pump</td>"),
+                                QStringLiteral("<td>") + CHtmlFile::escaped(name)
+                                    + QStringLiteral("</td>")));
+            EXPECT_FALSE(html.contains(QStringLiteral("<img")));
+            QList<std::tuple<int, int, int, QString>> expected = plainPrint;
+            for (auto &[page, x, y, text] : expected) {
+                if (text == plainName)
+                    text = name;
+            }
+            EXPECT_EQ(printed, expected);
+        }
+    }
 }
 
 // ---- languages

@@ -1,8 +1,11 @@
 #include "CHtmlFile.h"
 
 #include "../QvnTestFiles.h"
+#include "CSuppliedReportTexts.h"
 
 #include "CMessageBoxRecorder.h"
+
+#include "NReportList.h"
 
 #include <gtest/gtest.h>
 
@@ -234,6 +237,41 @@ INSTANTIATE_TEST_SUITE_P(
         sEscapeCase{"bodyCell", "<script>x<end>y=Table_Body", "<td>&lt;script&gt;x</td>"},
         sEscapeCase{"rawHtmlStaysRaw", "<b>bold</b>=Pur_Html", "<b>bold</b>"}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// Supplied text as a row's value or label, a heading or a cell: shown whole and escaped, and
+// the line keeps the layout its writer gave it.
+TEST(CHtmlFile, SuppliedTextIsShownEscapedAndNeverReadAsLayout)
+{
+    using namespace NReportList;
+    const QString label = QStringLiteral("Designation:");
+    for (const QString &text : NSuppliedReportTexts::texts()) {
+        SCOPED_TRACE(text.toStdString());
+        const QString shown = CHtmlFile::escaped(text);
+        EXPECT_EQ(body({rowLine(label, text)}),
+                  INDENT_OPEN + TEXT_OPEN + row(label, shown) + TABLE_CLOSE + INDENT_CLOSE);
+        EXPECT_EQ(body({rowLine(text, QStringLiteral("1500 rpm"))}),
+                  INDENT_OPEN + TEXT_OPEN + row(shown, QStringLiteral("1500 rpm")) + TABLE_CLOSE
+                      + INDENT_CLOSE);
+        EXPECT_EQ(body({markerLine(text, TITLE_1)}),
+                  QStringList{QStringLiteral("<h2>") + shown + QStringLiteral("</h2>")});
+        EXPECT_EQ(body({markerLine(text, TABLE_BODY)}),
+                  (QStringList{"<table width=\"80%\">", "<tbody>", "<tr>",
+                               "<td width=\"30\" ></td>",
+                               "<td>" + CHtmlFile::escaped(text.trimmed()) + "</td>", "</tr>",
+                               "</tbody>", "</table>"}));
+    }
+}
+
+// Raw HTML is only what the program writes as it stands: a supplied piece in it is escaped.
+TEST(CHtmlFile, RawHtmlLineEscapesEverySuppliedPieceInIt)
+{
+    using namespace NReportList;
+    const QString image = QStringLiteral("<img src=x onerror=alert(2)>");
+    EXPECT_EQ(body({QStringLiteral("<p>") + lineText(image) + QStringLiteral("</p>=Pur_Html")}),
+              QStringList{"<p>&lt;img src=x onerror=alert(2)&gt;</p>"});
+    EXPECT_EQ(body({markerLine(QStringLiteral("<b>bold</b>"), PUR_HTML)}),
+              QStringList{"&lt;b&gt;bold&lt;/b&gt;"});
+}
 
 TEST(CHtmlFile, DocumentTitleIsEscaped)
 {

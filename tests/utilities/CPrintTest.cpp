@@ -1,6 +1,7 @@
 #include "CPrint.h"
 
 #include "CFakePrinterDevice.h"
+#include "CSuppliedReportTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -275,6 +276,43 @@ INSTANTIATE_TEST_SUITE_P(
         sMarkerCase{"rawHtml", "<hr>=Pur_Html", "<hr>", TEXT_X, TOP, BODY_FONT, "Pur_Html",
                     TOP + LINE}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// Supplied text as a row's value or label, a heading or a cell: printed whole where its line
+// puts it, and the line keeps the layout its writer gave it.
+TEST(CPrintSupplied, SuppliedTextIsPrintedAsItIsAndNeverReadAsLayout)
+{
+    using namespace NReportList;
+    const QString label = QStringLiteral("Designation:");
+    const sFontStyle title1{.family = "Arial", .points = 12, .bold = true, .italic = false,
+                            .underline = false};
+    for (const QString &text : NSuppliedReportTexts::texts()) {
+        SCOPED_TRACE(text.toStdString());
+        CFakePrinterDevice printer;
+        CPrint print;
+        const QStringList report{rowLine(label, text), rowLine(text, QStringLiteral("row")),
+                                 markerLine(text, TITLE_1), markerLine(text, TABLE_BODY),
+                                 QStringLiteral("Next:=row")};
+        ASSERT_EQ(print.printReport(&printer, &report, QStringLiteral("Report")), 0);
+        ASSERT_EQ(printer.pages().size(), 1);
+        QList<sText> texts = printer.pages().first().texts;
+        ASSERT_EQ(texts.size(), 10) << "four rows of two texts, a heading, the page number";
+        const auto expectText = [&texts](int index, const QString &shown, int x, int y) {
+            EXPECT_EQ(texts[index].text, shown) << index;
+            EXPECT_EQ(texts[index].x, x) << index;
+            EXPECT_EQ(texts[index].y, y) << index;
+        };
+        expectText(0, label, TEXT_X, TOP);
+        expectText(1, text, VALUE_X, TOP);
+        expectFont(texts[1].font, BODY_FONT);
+        expectText(2, text, TEXT_X, TOP + LINE);
+        expectText(3, QStringLiteral("row"), VALUE_X, TOP + LINE);
+        expectText(4, text, TITLE_X, TOP + 3 * LINE);
+        expectFont(texts[4].font, title1);
+        expectText(5, text, TEXT_X, TOP + 5 * LINE);
+        expectText(6, QStringLiteral("Table_Body"), VALUE_X, TOP + 5 * LINE);
+        expectText(7, QStringLiteral("Next:"), TEXT_X, TOP + 6 * LINE);
+    }
+}
 
 struct sBrandCase
 {

@@ -4,6 +4,11 @@
 
 #include "CDeviceOperationScope.h"
 
+#include "../../utilities/CFakePrinterDevice.h"
+#include "../../utilities/CSuppliedReportTexts.h"
+#include "CHtmlFile.h"
+#include "CPrint.h"
+
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -164,6 +169,58 @@ TEST(TBasePageFrameReport, LinesJoinLabelValueAndUnitAsTheReportListReadsThem)
               "Maximum voltage:=10.00 V");
     EXPECT_EQ(TBasePageFrame::exportTextLine("Input 1", "Start"), "Input 1=Start");
     EXPECT_EQ(TBasePageFrame::exportEmptyLine(), "=");
+}
+
+// Texts of a user, a file or a device in the lines of the pages: each line keeps its layout,
+// in HTML and in print, and shows the text whole.
+TEST(TBasePageFrameReport, SuppliedTextsNeverTurnALineIntoLayout)
+{
+    struct sLine
+    {
+        QString line;
+        QString name;               // shown before the value, or the heading
+        QString value;              // null for a heading
+    };
+    const QString label = QStringLiteral("Designation");
+    for (const QString &text : NSuppliedReportTexts::texts()) {
+        SCOPED_TRACE(text.toStdString());
+        const QList<sLine> lines{
+            {TBasePageFrame::exportValueLine(label, text, QString()), label + u':', text + u' '},
+            {TBasePageFrame::exportValueLine(label, QStringLiteral("KR52"), u'(' + text + u')'),
+             label + u':', QStringLiteral("KR52 (") + text + u')'},
+            {TBasePageFrame::exportTextLine(label, text), label, text},
+            {TBasePageFrame::exportTextLine(text, QStringLiteral("on")), text,
+             QStringLiteral("on")},
+            {TBasePageFrame::exportTitleLine(text), text, QString()}};
+        for (const sLine &c : lines) {
+            SCOPED_TRACE(c.line.toStdString());
+            const QStringList report{c.line};
+            QStringList html;
+            ASSERT_EQ(CHtmlFile().setHtmlBody(&html, &report), 0);
+            const QString name = CHtmlFile::escaped(c.name);
+            if (c.value.isNull()) {
+                EXPECT_EQ(html, QStringList{QStringLiteral("<h2>") + name
+                                            + QStringLiteral("</h2>")});
+            } else {
+                const qsizetype at = html.indexOf(QStringLiteral("<td>") + name
+                                                  + QStringLiteral("</td>"));
+                ASSERT_GE(at, 0) << html.join(u'\n').toStdString();
+                EXPECT_EQ(html.value(at + 1), QStringLiteral("<td>") + CHtmlFile::escaped(c.value)
+                                                  + QStringLiteral("</td>"));
+                EXPECT_EQ(html.count(QStringLiteral("<tr>")), 2)
+                    << "the indent block's and one row";
+            }
+
+            CFakePrinterDevice printer;
+            ASSERT_EQ(CPrint().printReport(&printer, &report, QStringLiteral("Report")), 0);
+            QStringList printed;
+            for (const CFakePrinterDevice::sText &drawn : printer.pages().value(0).texts)
+                printed << drawn.text;
+            const QStringList shown = c.value.isNull() ? QStringList{c.name}
+                                                       : QStringList{c.name, c.value};
+            EXPECT_EQ(printed, shown + QStringList{QStringLiteral("1")});
+        }
+    }
 }
 
 TEST(TBasePageFrameReport, RealsFollowTheirFixedPattern)
