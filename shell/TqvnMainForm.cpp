@@ -675,7 +675,7 @@ QString TqvnMainForm::getCaptionText() const
         break;
     }
     if (!m_currentFile.isEmpty())
-        caption += QStringLiteral(" - ") + m_currentFile;
+        caption += QStringLiteral(" - ") + m_currentFile.path();
     return caption;
 }
 
@@ -1137,6 +1137,10 @@ void TqvnMainForm::ACLoaderGetParExecute()
             else
                 m_navigation->changeToPage(PAGE_BASIC_DEVICE);
         }
+        if (m_currentFile.releaseFor(m_data->getData(E_WDUGL_CODE_ART_NUMBER).getText())) {
+            setWindowTitle(getCaptionText());
+            _showStatus(MSG_READ_FILE_RELEASED, statusLParam(E_STATE_SUCCESS, true), false);
+        }
         (void)checkDeviceCatalogue();
         (void)perform(WM_DATA_CHANGED, 0, 0);
         updateProtectAction();
@@ -1308,7 +1312,10 @@ void TqvnMainForm::setCurrentFile(const QString &name)
     updateRecentFiles();
     const bool legacy = extensionOf(name).compare(QString::fromLatin1(
                             CManageDataFile::FILE_EXT_OLD), Qt::CaseInsensitive) == 0;
-    m_currentFile = legacy ? QString() : name;
+    if (legacy)
+        m_currentFile.clear();
+    else
+        m_currentFile.set(name, m_data->getData(E_WDUGL_CODE_ART_NUMBER).getText());
     setWindowTitle(getCaptionText());
 }
 
@@ -1372,7 +1379,7 @@ int TqvnMainForm::_saveData()
 {
     if (m_currentFile.isEmpty())
         return _saveDataAs();
-    const QString name = m_currentFile;
+    const QString name = m_currentFile.path();
     return _saveTo(name);
 }
 
