@@ -1001,7 +1001,8 @@ void TqvnMainForm::StatusTimerTimer()
 void TqvnMainForm::TimerStartScreenTimer()
 {
     TimerStartScreen->stop();
-    showStartScreen(true);
+    if (!m_dataTaken)
+        showStartScreen(true);
 }
 
 // ---- start screen and default data
@@ -1010,6 +1011,7 @@ void TqvnMainForm::acFileNewExecute()
 {
     if (_refusedWhileBusy())
         return;
+    m_dataTaken = true;
     showStartScreen(false);
 }
 
@@ -1109,6 +1111,7 @@ void TqvnMainForm::ACLoaderGetParExecute()
 {
     if (_refusedWhileBusy() || !queryModified())
         return;
+    m_dataTaken = true;
     const CBusyCursor busy;
     const bool read = [this]() {
         const CDeviceOperation operation(*this);
@@ -1276,6 +1279,7 @@ void TqvnMainForm::acFileOpenExecute()
         return;
     if (checkConverterRunning() != CONVERTER_NOT_RUNNING || !queryModified())
         return;
+    m_dataTaken = true;
     const QString name = _chooseFile(
         {false, _fileDirectory(), FILTER_QVN + QStringLiteral(";;") + FILTER_WDU,
          EXTENSION_QVN.mid(1)});
@@ -1348,6 +1352,7 @@ void TqvnMainForm::_openRecentFile(int index)
         return;
     if (checkConverterRunning() != CONVERTER_NOT_RUNNING || !queryModified())
         return;
+    m_dataTaken = true;
     (void)openDataFile(m_option->getHistoryFileByIndex(NOptionIni::E_WDU_FILE, index));
 }
 

@@ -348,4 +348,5 @@ private:
     int m_operations = 0;                               // device operations under way
     std::optional<CDeviceOperationScope> m_download;    // while a progress with text runs
     bool m_transferRuns = false;                        // the thread reads or sends a set
+    bool m_dataTaken = false;                           // the user's own set: no start screen
 };

@@ -268,6 +268,48 @@ INSTANTIATE_TEST_SUITE_P(Files, ReadIntoAnOpenedFile,
                                          sReadIntoFileCase{"otherArticle", false}),
                          [](const auto &info) { return std::string(info.param.name); });
 
+// ---- the start screen after the user's first action
+
+struct sFirstActionCase
+{
+    const char *name;
+    const char *action;
+    bool fromFile;              ///< the action opens the reference file, else reads the drive
+};
+
+class FirstActionBeforeTheStartScreen : public TqvnMainFormDevSimTest,
+                                        public testing::WithParamInterface<sFirstActionCase>
+{
+};
+
+// The start-screen timer ends 300 ms after the window's start: an action of the first moments
+// comes before it.
+TEST_P(FirstActionBeforeTheStartScreen, TimerLeavesTheDataSetTheUserTook)
+{
+    const sFirstActionCase &c = GetParam();
+    if (c.fromFile)
+        m_nextFiles.append(referenceFile());
+    makeFormOnline();
+    trigger(c.action);
+    ASSERT_EQ(data().getData(E_WDUGL_CODE_ART_NUMBER).getText(),
+              c.fromFile ? REFERENCE_ARTICLE : ARTICLE);
+    const QList<CEditValue> taken = parameterSet(data());
+    const QString file = form().currentFile();
+    const QString status = form().statusLine().text;
+
+    form().TimerStartScreenTimer();
+
+    EXPECT_EQ(parameterSet(data()), taken);
+    EXPECT_EQ(form().currentFile(), file);
+    EXPECT_EQ(form().statusLine().text, status);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Actions, FirstActionBeforeTheStartScreen,
+    testing::Values(sFirstActionCase{"read", "ACLoaderGetPar", false},
+                    sFirstActionCase{"open", "acFileOpen", true}),
+    [](const auto &info) { return std::string(info.param.name); });
+
 struct sLossCase
 {
     const char *name;
