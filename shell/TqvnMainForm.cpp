@@ -1420,8 +1420,12 @@ void TqvnMainForm::ACFilePrintExecute()
     if (_runModal(dialog) != QDialog::Accepted)
         return;
     QStringList report;
-    if (m_navigation->getExportList(&report, selection) != 0)
+    sReportFailure failure;
+    if (m_navigation->getExportList(&report, selection, &failure) != 0) {
+        showStdMessageError(
+            _message(MSG_REPORT_NOT_PRINTED).arg(failure.section, failure.reason));
         return;
+    }
     CPrint print;
     const QString title =
         report.isEmpty() ? QString() : report.constFirst().section(QStringLiteral(":="), 0, 0);
@@ -1438,8 +1442,12 @@ void TqvnMainForm::acFileExpHtmlExecute()
     if (name.isEmpty())
         return;
     QStringList report;
-    if (m_navigation->getHtmlExportList(&report) != 0)
+    sReportFailure failure;
+    if (m_navigation->getHtmlExportList(&report, &failure) != 0) {
+        showStdMessageError(
+            _message(MSG_REPORT_NOT_WRITTEN).arg(failure.section, failure.reason));
         return;
+    }
     (void)CHtmlFile().saveAsHtmlFile(&report, getCaptionText(), name,
                                      CPath().getKQIniPath() + QLatin1String(STYLE_SHEET_FILE));
 }

@@ -82,6 +82,8 @@ public:
     static constexpr int MSG_NO_PROTECTION = 50;
     static constexpr int MSG_NOT_IN_CATALOGUE = 52;
     static constexpr int MSG_READ_FILE_RELEASED = 53;
+    static constexpr int MSG_REPORT_NOT_PRINTED = 54;   ///< %1 the section, %2 the reason
+    static constexpr int MSG_REPORT_NOT_WRITTEN = 55;
     /// Text of section "MsgBox": the file does not exist.
     static constexpr int MSGBOX_FILE_MISSING = 3;
     /// Texts of section "StatusBar": the link state.
