@@ -42,9 +42,9 @@ bool CNavPage::hideQuery()
     return m_page && m_hideQuery ? m_hideQuery() : true;
 }
 
-int CNavPage::getParamExportList(QStringList *list)
+int CNavPage::getParamExportList(QStringList *list, QString *reason)
 {
-    return m_page && m_getParamExportList ? m_getParamExportList(list) : 1;
+    return m_page && m_getParamExportList ? m_getParamExportList(list, reason) : 1;
 }
 
 void CNavPage::showControls()

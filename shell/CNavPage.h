@@ -37,8 +37,9 @@ public:
     int setMotorNum(int motorNum);
     /// Whether the page may be left; true without the operation.
     bool hideQuery();
-    /// 0 done, 1 for nothing to export (also without the operation).
-    int getParamExportList(QStringList *list);
+    /// 0 done, 1 for nothing to export (also without the operation); reason: why not, when
+    /// the page says (its two-argument operation).
+    int getParamExportList(QStringList *list, QString *reason = nullptr);
     /// Shows the controls of the device state; nothing without the operation.
     void showControls();
 
@@ -47,7 +48,7 @@ private:
     std::function<int(EGLanguage)> m_changeFormTextFile;
     std::function<int(int)> m_setMotorNum;
     std::function<bool()> m_hideQuery;
-    std::function<int(QStringList *)> m_getParamExportList;
+    std::function<int(QStringList *, QString *)> m_getParamExportList;
     std::function<void()> m_showControls;
 };
 
@@ -63,8 +64,14 @@ std::unique_ptr<CNavPage> CNavPage::of(TPage *page)
         handle->m_setMotorNum = [page](int motorNum) { return int(page->setMotorNum(motorNum)); };
     if constexpr (requires(TPage &p) { p.hideQuery(); })
         handle->m_hideQuery = [page] { return bool(page->hideQuery()); };
-    if constexpr (requires(TPage &p, QStringList *list) { p.getParamExportList(list); })
-        handle->m_getParamExportList = [page](QStringList *list) {
+    if constexpr (requires(TPage &p, QStringList *list, QString *reason) {
+                      p.getParamExportList(list, reason);
+                  })
+        handle->m_getParamExportList = [page](QStringList *list, QString *reason) {
+            return page->getParamExportList(list, reason);
+        };
+    else if constexpr (requires(TPage &p, QStringList *list) { p.getParamExportList(list); })
+        handle->m_getParamExportList = [page](QStringList *list, QString *) {
             return page->getParamExportList(list);
         };
     if constexpr (requires(TPage &p) { p.showControls(); })

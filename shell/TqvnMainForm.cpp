@@ -675,7 +675,7 @@ QString TqvnMainForm::getCaptionText() const
         break;
     }
     if (!m_currentFile.isEmpty())
-        caption += QStringLiteral(" - ") + m_currentFile;
+        caption += QStringLiteral(" - ") + m_currentFile.path();
     return caption;
 }
 
@@ -1001,7 +1001,8 @@ void TqvnMainForm::StatusTimerTimer()
 void TqvnMainForm::TimerStartScreenTimer()
 {
     TimerStartScreen->stop();
-    showStartScreen(true);
+    if (!m_dataTaken)
+        showStartScreen(true);
 }
 
 // ---- start screen and default data
@@ -1010,6 +1011,7 @@ void TqvnMainForm::acFileNewExecute()
 {
     if (_refusedWhileBusy())
         return;
+    m_dataTaken = true;
     showStartScreen(false);
 }
 
@@ -1109,6 +1111,7 @@ void TqvnMainForm::ACLoaderGetParExecute()
 {
     if (_refusedWhileBusy() || !queryModified())
         return;
+    m_dataTaken = true;
     const CBusyCursor busy;
     const bool read = [this]() {
         const CDeviceOperation operation(*this);
@@ -1136,6 +1139,10 @@ void TqvnMainForm::ACLoaderGetParExecute()
                 m_navigation->refreshPage();
             else
                 m_navigation->changeToPage(PAGE_BASIC_DEVICE);
+        }
+        if (m_currentFile.releaseFor(m_data->getData(E_WDUGL_CODE_ART_NUMBER).getText())) {
+            setWindowTitle(getCaptionText());
+            _showStatus(MSG_READ_FILE_RELEASED, statusLParam(E_STATE_SUCCESS, true), false);
         }
         (void)checkDeviceCatalogue();
         (void)perform(WM_DATA_CHANGED, 0, 0);
@@ -1272,6 +1279,7 @@ void TqvnMainForm::acFileOpenExecute()
         return;
     if (checkConverterRunning() != CONVERTER_NOT_RUNNING || !queryModified())
         return;
+    m_dataTaken = true;
     const QString name = _chooseFile(
         {false, _fileDirectory(), FILTER_QVN + QStringLiteral(";;") + FILTER_WDU,
          EXTENSION_QVN.mid(1)});
@@ -1308,7 +1316,10 @@ void TqvnMainForm::setCurrentFile(const QString &name)
     updateRecentFiles();
     const bool legacy = extensionOf(name).compare(QString::fromLatin1(
                             CManageDataFile::FILE_EXT_OLD), Qt::CaseInsensitive) == 0;
-    m_currentFile = legacy ? QString() : name;
+    if (legacy)
+        m_currentFile.clear();
+    else
+        m_currentFile.set(name, m_data->getData(E_WDUGL_CODE_ART_NUMBER).getText());
     setWindowTitle(getCaptionText());
 }
 
@@ -1341,6 +1352,7 @@ void TqvnMainForm::_openRecentFile(int index)
         return;
     if (checkConverterRunning() != CONVERTER_NOT_RUNNING || !queryModified())
         return;
+    m_dataTaken = true;
     (void)openDataFile(m_option->getHistoryFileByIndex(NOptionIni::E_WDU_FILE, index));
 }
 
@@ -1372,7 +1384,7 @@ int TqvnMainForm::_saveData()
 {
     if (m_currentFile.isEmpty())
         return _saveDataAs();
-    const QString name = m_currentFile;
+    const QString name = m_currentFile.path();
     return _saveTo(name);
 }
 
@@ -1408,8 +1420,12 @@ void TqvnMainForm::ACFilePrintExecute()
     if (_runModal(dialog) != QDialog::Accepted)
         return;
     QStringList report;
-    if (m_navigation->getExportList(&report, selection) != 0)
+    sReportFailure failure;
+    if (m_navigation->getExportList(&report, selection, &failure) != 0) {
+        showStdMessageError(
+            _message(MSG_REPORT_NOT_PRINTED).arg(failure.section, failure.reason));
         return;
+    }
     CPrint print;
     const QString title =
         report.isEmpty() ? QString() : report.constFirst().section(QStringLiteral(":="), 0, 0);
@@ -1426,8 +1442,12 @@ void TqvnMainForm::acFileExpHtmlExecute()
     if (name.isEmpty())
         return;
     QStringList report;
-    if (m_navigation->getHtmlExportList(&report) != 0)
+    sReportFailure failure;
+    if (m_navigation->getHtmlExportList(&report, &failure) != 0) {
+        showStdMessageError(
+            _message(MSG_REPORT_NOT_WRITTEN).arg(failure.section, failure.reason));
         return;
+    }
     (void)CHtmlFile().saveAsHtmlFile(&report, getCaptionText(), name,
                                      CPath().getKQIniPath() + QLatin1String(STYLE_SHEET_FILE));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CCurrentDataFile.h"
 #include "TBaseFormqvn.h"
 #include "sInfoStatusBar.h"
 
@@ -80,6 +81,9 @@ public:
     static constexpr int MSG_CONVERTER_ON = 40;
     static constexpr int MSG_NO_PROTECTION = 50;
     static constexpr int MSG_NOT_IN_CATALOGUE = 52;
+    static constexpr int MSG_READ_FILE_RELEASED = 53;
+    static constexpr int MSG_REPORT_NOT_PRINTED = 54;   ///< %1 the section, %2 the reason
+    static constexpr int MSG_REPORT_NOT_WRITTEN = 55;
     /// Text of section "MsgBox": the file does not exist.
     static constexpr int MSGBOX_FILE_MISSING = 3;
     /// Texts of section "StatusBar": the link state.
@@ -194,7 +198,7 @@ public:
     /// What the link panel of the status bar says: online or offline, in the program language.
     QString linkStateText() const;
 
-    QString currentFile() const { return m_currentFile; }
+    QString currentFile() const { return m_currentFile.path(); }
     sInfoStatusBar statusLine() const { return m_statusLine; }
     /// True while a device operation of the window or a firmware download runs.
     bool deviceOperationRuns() const { return m_operations > 0 || m_download.has_value(); }
@@ -340,10 +344,11 @@ private:
     EUserLevel m_userLevel = USER_LEVEL;
     sInfoStatusBar m_statusLine;
     QProgressBar *m_progressMeter = nullptr;            // a child of the status bar
-    QString m_currentFile;
+    CCurrentDataFile m_currentFile;
     quint32 m_helpCookie = 0;                           // 0: help not initialised
     QWidget *m_splash = nullptr;                        // shown while the window is built
     int m_operations = 0;                               // device operations under way
     std::optional<CDeviceOperationScope> m_download;    // while a progress with text runs
     bool m_transferRuns = false;                        // the thread reads or sends a set
+    bool m_dataTaken = false;                           // the user's own set: no start screen
 };

@@ -5,6 +5,7 @@
 #include "sDataSelect.h"
 
 #include "CCustomTree.h"
+#include "CKQNode.h"
 #include "CPath.h"
 #include "CUserLevel.h"
 #include "CqvnCommBaseThread.h"
@@ -48,6 +49,11 @@ constexpr int TAB_DEV = 3;
 constexpr const char *TREE_SECTION = "Tree";
 constexpr const char *MESSAGE_SECTION = "Message";
 constexpr unsigned MESSAGE_UNKNOWN_DEVICE = 0;
+/// Texts of section "Report": the report's failures.
+constexpr const char *REPORT_SECTION = "Report";
+constexpr unsigned REPORT_TITLE_BLOCK = 0;
+constexpr unsigned REPORT_TEXTS_MISSING = 1;
+constexpr unsigned REPORT_PAGE_FAILED = 2;
 
 /// A motor: a grey disc with an "M".
 QIcon motorPicture()
@@ -667,53 +673,64 @@ int TqvnTreeStdForm::_runTimeInt(int id) const
 
 // ---- parameter report
 
-int TqvnTreeStdForm::getExportList(QStringList *list, const NSTypeDef::sDataSelect &selection)
+int TqvnTreeStdForm::getExportList(QStringList *list, const NSTypeDef::sDataSelect &selection,
+                                   sReportFailure *failure)
 {
     using NSTypeDef::sDataSelect;
     if (!list)
         return 1;
-    const auto section = [list](CNavPage *from) { return from->getParamExportList(list); };
+    sReportFailure failed;
+    const auto section = [this, list, &failed](CNavPage *from, int nodeId) {
+        return _appendSection(from, nodeId, list, failed);
+    };
     const int shownBefore = m_currentPage;
 
-    int result = _appendReportTitle(list);
+    int result = _appendReportTitle(list, failed);
     if (CNavPage *basic = page(EPage::BasicDevice);
         basic && selection.isSelected(sDataSelect::BASIC_DEVICE))
-        result = section(basic);
+        result = section(basic, PAGE_BASIC_DEVICE);
     // the drive-behaviour section is written whatever came before, and its result counts
     if (CNavPage *behaviour = page(EPage::DriveBehaviour);
         behaviour && selection.isSelected(sDataSelect::DRIVE_BEHAVIOUR)
         && _logicCode() == NSDataConst::E_DEVICE_80_71)
-        result = section(behaviour);
+        result = section(behaviour, PAGE_DRIVE_BEHAVIOUR);
     if (result == 0)
-        result = _appendMotorSections(list, selection);
+        result = _appendMotorSections(list, selection, failed);
     if (CNavPage *analog = page(EPage::AnalogInput);
         analog && selection.isSelected(sDataSelect::ANALOG_INPUTS) && result == 0)
-        result = section(analog);
+        result = section(analog, PAGE_ANALOG_GROUP);
     if (selection.isSelected(sDataSelect::DIGITAL_INPUTS)
         && showDigitalInPage(PAGE_DIGITAL_IN, false) == 0 && result == 0)
-        result = section(page(EPage::DigitalIn));
+        result = section(page(EPage::DigitalIn), PAGE_DIGITAL_IN);
     if (selection.isSelected(sDataSelect::DIGITAL_OUTPUTS)
         && showDigitalOutPage(PAGE_DIGITAL_OUT, false) == 0 && result == 0)
-        result = section(page(EPage::DigitalOut));
+        result = section(page(EPage::DigitalOut), PAGE_DIGITAL_OUT);
 
     if (shownBefore != PAGE_NONE)
         (void)selectPage(shownBefore);
+    if (failure)
+        *failure = result == 0 ? sReportFailure() : failed;
     return result;
 }
 
-int TqvnTreeStdForm::getHtmlExportList(QStringList *list)
+int TqvnTreeStdForm::getHtmlExportList(QStringList *list, sReportFailure *failure)
 {
     NSTypeDef::sDataSelect everything;
     everything.flags.fill(NSTypeDef::sDataSelect::SELECTED);
-    return getExportList(list, everything);
+    return getExportList(list, everything, failure);
 }
 
-int TqvnTreeStdForm::_appendReportTitle(QStringList *list)
+int TqvnTreeStdForm::_appendReportTitle(QStringList *list, sReportFailure &failed)
 {
     // read beside the form's own texts, which stay as they are
     std::unique_ptr<CTextFile> texts;
-    if (_getFormTextFile(texts, QString::fromLatin1(REPORT_TEXT_FILE)) != 0 || !texts)
+    if (_getFormTextFile(texts, QString::fromLatin1(REPORT_TEXT_FILE)) != 0 || !texts) {
+        const QString report = QString::fromLatin1(REPORT_SECTION);
+        failed = {getFormText(report, REPORT_TITLE_BLOCK),
+                  getFormText(report, REPORT_TEXTS_MISSING)
+                      .arg(QString::fromLatin1(REPORT_TEXT_FILE))};
         return 1;
+    }
     const QString section = QString::fromLatin1(REPORT_TEXT_SECTION);
     const QString today = QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat);
     *list << texts->getText(section, 0) + QStringLiteral(":=") + NReportList::TITLE_0;
@@ -724,15 +741,16 @@ int TqvnTreeStdForm::_appendReportTitle(QStringList *list)
 }
 
 int TqvnTreeStdForm::_appendMotorSections(QStringList *list,
-                                          const NSTypeDef::sDataSelect &selection)
+                                          const NSTypeDef::sDataSelect &selection,
+                                          sReportFailure &failed)
 {
     using NSTypeDef::sDataSelect;
     if (showMotorPage(PAGE_MOTOR_PARAM, false) != 0)
         return 0;
     CNavPage *motor = page(EPage::MotorParam);
-    const auto motorSection = [list, motor](int motorSet) {
+    const auto motorSection = [this, list, motor, &failed](int motorSet) {
         (void)motor->setMotorNum(motorSet);
-        return motor->getParamExportList(list);
+        return _appendSection(motor, PAGE_MOTOR_FILE + PAGE_MOTOR_STEP * motorSet, list, failed);
     };
     int result = 0;
     if (m_data
@@ -742,12 +760,30 @@ int TqvnTreeStdForm::_appendMotorSections(QStringList *list,
         // the second motor's flag stands for the speed table; the page is made when needed
         if (selection.isSelected(sDataSelect::SPEED_TABLE) && result == 0
             && showMotorOrSpeedPage(PAGE_SPEED_TABLE, false) == 0)
-            result = page(EPage::SpeedTable)->getParamExportList(list);
+            result = _appendSection(page(EPage::SpeedTable), PAGE_SPEED_TABLE, list, failed);
         return result;
     }
     for (int motorSet = 0; motorSet < sDataSelect::MOTOR_COUNT && result == 0; ++motorSet) {
         if (selection.isSelected(sDataSelect::FIRST_MOTOR + motorSet))
             result = motorSection(motorSet);
     }
+    return result;
+}
+
+int TqvnTreeStdForm::_appendSection(CNavPage *from, int nodeId, QStringList *list,
+                                    sReportFailure &failed)
+{
+    QString reason;
+    const int result = from->getParamExportList(list, &reason);
+    failed = sReportFailure();
+    if (result == 0)
+        return 0;
+    CKQNode *node = nullptr;
+    failed.section = TvParameter && TvParameter->getNode(node, 0, nodeId, 0) == 0 && node
+                         ? node->text()
+                         : QString::number(nodeId);
+    failed.reason = reason.isEmpty()
+                        ? getFormText(QString::fromLatin1(REPORT_SECTION), REPORT_PAGE_FAILED)
+                        : reason;
     return result;
 }

@@ -4,6 +4,7 @@
 #include "EPageIDs.h"
 #include "EUserLevel.h"
 #include "TBaseFormqvn.h"
+#include "sReportFailure.h"
 
 #include <QIcon>
 #include <QList>
@@ -100,10 +101,12 @@ public:
     /// The parameter report: the title block, then the sections of the selected pages in
     /// their order, each page made when needed. 0 when every selected section was written;
     /// 1 for a null list, or when the title texts or a section failed (the sections after a
-    /// failure are left out). The page shown before is shown again.
-    int getExportList(QStringList *list, const NSTypeDef::sDataSelect &selection);
+    /// failure are left out). The page shown before is shown again. failure: on 1, the
+    /// section that failed and why.
+    int getExportList(QStringList *list, const NSTypeDef::sDataSelect &selection,
+                      sReportFailure *failure = nullptr);
     /// The report with every section selected.
-    int getHtmlExportList(QStringList *list);
+    int getHtmlExportList(QStringList *list, sReportFailure *failure = nullptr);
 
     /// The page held for a slot; null while not made.
     CNavPage *page(CPageFactory::EPage slot) const;
@@ -183,9 +186,13 @@ private:
     void _hideSlot(CPageFactory::EPage slot);
     void _deleteSlot(CPageFactory::EPage slot);
     /// The title lines of the report: 0, or 1 when its texts do not load.
-    int _appendReportTitle(QStringList *list);
+    int _appendReportTitle(QStringList *list, sReportFailure &failed);
     /// The motor sections of the selection: 0, or the first failure.
-    int _appendMotorSections(QStringList *list, const NSTypeDef::sDataSelect &selection);
+    int _appendMotorSections(QStringList *list, const NSTypeDef::sDataSelect &selection,
+                             sReportFailure &failed);
+    /// One page's section. failed: when it fails, the caption of the parameter tree's node
+    /// nodeId and the reason; emptied when it does not.
+    int _appendSection(CNavPage *from, int nodeId, QStringList *list, sReportFailure &failed);
     int _logicCode() const;
     int _runTimeInt(int id) const;
     int _tabIndexOfTree(const CCustomTree *tree) const;

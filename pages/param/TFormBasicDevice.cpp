@@ -437,6 +437,11 @@ EGLanguage TFormBasicDevice::_dataLanguage() const
 
 int TFormBasicDevice::getParamExportList(QStringList *list)
 {
+    return getParamExportList(list, nullptr);
+}
+
+int TFormBasicDevice::getParamExportList(QStringList *list, QString *reason)
+{
     if (list == nullptr)
         return 1;
     const QString main = QString::fromLatin1(SECTION_MAIN);
@@ -447,8 +452,11 @@ int TFormBasicDevice::getParamExportList(QStringList *list)
                                  _deviceTypeName(m_data->getData(E_WDU_LOGIC_CODE).getInt()),
                                  u'(' + article + u')'));
     NSTypeDef::sDevData device;
-    if (m_data->getDeviceData(article, device) != 0)
+    if (m_data->getDeviceData(article, device) != 0) {
+        if (reason != nullptr)
+            *reason = getFormText(main, TEXT_EXPORT_NOT_IN_CATALOGUE).arg(article);
         return 1;
+    }
     list->append(exportValueLine(getFormText(main, TEXT_EXPORT_POWER),
                                  formatFloat(QString::fromLatin1(POWER_PATTERN), device.power),
                                  getFormText(unit, UNIT_POWER)));

@@ -37,6 +37,7 @@ public:
     static constexpr unsigned TEXT_EXPORT_POWER = 6;
     static constexpr unsigned TEXT_EXPORT_DCLINK = 7;
     static constexpr unsigned TEXT_ARTICLE_TITLE = 12;
+    static constexpr unsigned TEXT_EXPORT_NOT_IN_CATALOGUE = 13;
     static constexpr unsigned UNIT_CURRENT = 0;             ///< of "Unit"
     static constexpr unsigned UNIT_VOLTAGE = 1;
     static constexpr unsigned UNIT_POWER = 2;
@@ -71,6 +72,8 @@ public:
     /// Title and device line; power, DC-link voltage and the empty row only when the
     /// catalogue knows the stored article (0), else 1. 1 for a null list.
     int getParamExportList(QStringList *list) override;
+    /// As above; reason: why the section stopped, for the user.
+    int getParamExportList(QStringList *list, QString *reason);
 
     /// Selects the parts of the stored article and shows what the catalogue knows of it; the
     /// modified marker stays as it was.

@@ -27,6 +27,12 @@ const QString CONVERTER_ON =
     QStringLiteral("The converter is switched on. Switch it off and try again.");
 const QString READ_FAILED = QStringLiteral(
     "Reading from the converter failed. The parameter set was left as it was.");
+const QString READ_FILE_RELEASED = QStringLiteral(
+    "The parameters were read from the converter. Their article number differs from that of "
+    "the data file, so the window names no file now: Save asks for a file name.");
+/// A data file of another device than the simulated drive.
+const QString REFERENCE_FILE = QStringLiteral(QVN_FIXTURE_DIR "/datafiles/Reference.qvn");
+const QString REFERENCE_ARTICLE = QStringLiteral("047.80.7123A");
 const QString OTHER_DEVICE_TYPE = QStringLiteral(
     "The data set belongs to another device type than the connected device (article group, "
     "series or type differ). The parameters were not sent.");
@@ -136,7 +142,21 @@ protected:
         return m_form->pollingThread()->isDevOnline() == CqvnCommBaseThread::DEV_ONLINE;
     }
     QByteArray deviceParameters() const { return m_drive.parameterBlock(); }
+
+    /// A copy of the reference data file in the data directory.
+    QString referenceFile()
+    {
+        const QString file = dataPath() + QStringLiteral("Reference.qvn");
+        EXPECT_TRUE(QFile::copy(REFERENCE_FILE, file));
+        return file;
+    }
 };
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 TEST_F(TqvnMainFormDevSimTest, ReadSaveOpenAgainAndSendRoundTrip)
 {
@@ -193,6 +213,102 @@ TEST_F(TqvnMainFormDevSimTest, SendOfDataForAnotherDeviceIsRefusedByTheVerificat
     EXPECT_EQ(requestsOf(CMD_WRITE_MOTOR_SET), 0);
     EXPECT_EQ(deviceParameters(), before);
 }
+
+// ---- a read into a window that names a data file
+
+struct sReadIntoFileCase
+{
+    const char *name;
+    bool sameArticle;           ///< the file holds the drive's set, else another device's
+};
+
+class ReadIntoAnOpenedFile : public TqvnMainFormDevSimTest,
+                             public testing::WithParamInterface<sReadIntoFileCase>
+{
+};
+
+TEST_P(ReadIntoAnOpenedFile, KeepsTheFileOnlyForASetOfItsArticle)
+{
+    const bool same = GetParam().sameArticle;
+    ready();
+    QString file = dataPath() + QStringLiteral("Drive.qvn");
+    if (same) {
+        trigger("ACLoaderGetPar");
+        m_nextFiles.append(file);
+        trigger("acFileSaveAs");
+    } else {
+        file = referenceFile();
+        m_nextFiles.append(file);
+        trigger("acFileOpen");
+        ASSERT_EQ(data().getData(E_WDUGL_CODE_ART_NUMBER).getText(), REFERENCE_ARTICLE);
+    }
+    ASSERT_EQ(form().currentFile(), file);
+    const QByteArray before = fileBytes(file);
+    m_fileDialogs.clear();
+
+    trigger("ACLoaderGetPar");
+
+    EXPECT_EQ(data().getData(E_WDUGL_CODE_ART_NUMBER).getText(), ARTICLE);
+    EXPECT_EQ(form().statusLine().text, same ? READ_DONE : READ_FILE_RELEASED);
+    EXPECT_EQ(form().statusLine().state, E_STATE_SUCCESS);
+    EXPECT_EQ(form().currentFile(), same ? file : QString());
+    EXPECT_EQ(form().windowTitle(), form().getCaptionText());
+    EXPECT_EQ(form().windowTitle().contains(file), same);
+
+    trigger("acFileSave");                  // Ctrl+S; a Save as dialog is cancelled
+    EXPECT_EQ(m_fileDialogs.size(), same ? 0 : 1);
+    if (!same) {
+        EXPECT_TRUE(m_fileDialogs.constFirst().save);
+        EXPECT_TRUE(fileBytes(file) == before) << "the file was written";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ReadIntoAnOpenedFile,
+                         testing::Values(sReadIntoFileCase{"sameArticle", true},
+                                         sReadIntoFileCase{"otherArticle", false}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// ---- the start screen after the user's first action
+
+struct sFirstActionCase
+{
+    const char *name;
+    const char *action;
+    bool fromFile;              ///< the action opens the reference file, else reads the drive
+};
+
+class FirstActionBeforeTheStartScreen : public TqvnMainFormDevSimTest,
+                                        public testing::WithParamInterface<sFirstActionCase>
+{
+};
+
+// The start-screen timer ends 300 ms after the window's start: an action of the first moments
+// comes before it.
+TEST_P(FirstActionBeforeTheStartScreen, TimerLeavesTheDataSetTheUserTook)
+{
+    const sFirstActionCase &c = GetParam();
+    if (c.fromFile)
+        m_nextFiles.append(referenceFile());
+    makeFormOnline();
+    trigger(c.action);
+    ASSERT_EQ(data().getData(E_WDUGL_CODE_ART_NUMBER).getText(),
+              c.fromFile ? REFERENCE_ARTICLE : ARTICLE);
+    const QList<CEditValue> taken = parameterSet(data());
+    const QString file = form().currentFile();
+    const QString status = form().statusLine().text;
+
+    form().TimerStartScreenTimer();
+
+    EXPECT_EQ(parameterSet(data()), taken);
+    EXPECT_EQ(form().currentFile(), file);
+    EXPECT_EQ(form().statusLine().text, status);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Actions, FirstActionBeforeTheStartScreen,
+    testing::Values(sFirstActionCase{"read", "ACLoaderGetPar", false},
+                    sFirstActionCase{"open", "acFileOpen", true}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 struct sLossCase
 {

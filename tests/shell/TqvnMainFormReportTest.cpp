@@ -458,6 +458,100 @@ TEST_F(TqvnMainFormReportTest, NamesFromADataFileAreEscapedInTheHtmlReport)
     EXPECT_FALSE(html.contains(motorName));
 }
 
+// ---- a section that cannot be written
+
+enum class EFailingSection
+{
+    UnknownArticle,             ///< the basic-device section: the catalogue lacks the article
+    MotorPage,                  ///< the first motor's section fails without saying why
+    ReportTexts,                ///< the title block: no report texts
+};
+
+struct sFailedSectionCase
+{
+    const char *name;
+    bool html;                  ///< the HTML export, else the printout
+    EFailingSection failing;
+    QStringList printed;        ///< the sections chosen for the printout; empty: all
+    const char *box;
+};
+
+class ReportWithAFailingSection : public TqvnMainFormReportTest,
+                                  public testing::WithParamInterface<sFailedSectionCase>
+{
+protected:
+    CPageFactory m_failingPages;
+};
+
+TEST_P(ReportWithAFailingSection, NamesTheSectionAndWhyAndWritesNothing)
+{
+    const sFailedSectionCase &c = GetParam();
+    if (c.failing == EFailingSection::MotorPage) {
+        m_failingPages = CPageFactory::programPages();
+        m_failingPages.setVariantMaker(CPageFactory::EPage::MotorParam, LOGIC_0523,
+                                       CPageFactory::withData<TFailingMotorPage>());
+        m_pages = &m_failingPages;
+    }
+    if (c.failing == EFailingSection::ReportTexts) {
+        for (const QString &name :
+             QDir(txtPath()).entryList({QStringLiteral("ParamBasic.*")}, QDir::Files))
+            ASSERT_TRUE(QFile::remove(txtPath() + name));
+    }
+    makeSettled();
+    if (c.failing == EFailingSection::UnknownArticle) {
+        // a type without the drive-behaviour section, which would stand in for it
+        (void)data().setData(E_WDUGL_CODE_ART_NUMBER,
+                             CEditValue(QStringLiteral("047.80.5099A")));
+        (void)data().setData(E_WDU_LOGIC_CODE, CEditValue(int(NSDataConst::E_DEVICE_80_50)));
+        (void)form().perform(CMainFormMessages::WM_DATA_CHANGED, 0, 0);
+        m_boxes.clear();
+    }
+    const QString pdf = pdfPath(QStringLiteral("failed.pdf"));
+    const QString html = dataPath() + QStringLiteral("failed.html");
+
+    if (c.html) {
+        m_nextFiles << html;
+        trigger("acFileExpHtml");
+    } else {
+        answerPrinting(pdf, true, true, c.printed);
+        trigger("ACFilePrint");
+        ASSERT_EQ(m_modalWindows.size(), 2) << "the print selection and the print dialog";
+    }
+
+    ASSERT_EQ(m_boxes.count(), 1) << m_boxes.texts().join(u'|').toStdString();
+    EXPECT_EQ(m_boxes.last().text, QString::fromUtf8(c.box));
+    EXPECT_EQ(m_boxes.last().icon, EMsgIcon::Error);
+    EXPECT_FALSE(QFile::exists(pdf));
+    EXPECT_FALSE(QFile::exists(html));
+    EXPECT_TRUE(m_htmlOpened.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sections, ReportWithAFailingSection,
+    testing::Values(
+        sFailedSectionCase{
+            "printUnknownArticle", false, EFailingSection::UnknownArticle, {},
+            "The report was not printed: the section \"Basic device\" could not be written. "
+            "The article number 047.80.5099A is not in the device catalogue (Device.xml)."},
+        sFailedSectionCase{
+            "htmlUnknownArticle", true, EFailingSection::UnknownArticle, {},
+            "The report was not written: the section \"Basic device\" could not be written. "
+            "The article number 047.80.5099A is not in the device catalogue (Device.xml)."},
+        sFailedSectionCase{
+            "printFailingMotorPage", false, EFailingSection::MotorPage, {},
+            "The report was not printed: the section \"Motor set 1\" could not be written. "
+            "The page could not put its values into the report."},
+        sFailedSectionCase{
+            "htmlFailingMotorPage", true, EFailingSection::MotorPage, {},
+            "The report was not written: the section \"Motor set 1\" could not be written. "
+            "The page could not put its values into the report."},
+        sFailedSectionCase{
+            "printWithoutReportTexts", false, EFailingSection::ReportTexts,
+            {QStringLiteral("CBAnalog")},
+            "The report was not printed: the section \"Title block\" could not be written. "
+            "The text file \"ParamBasic\" could not be loaded."}),
+    [](const auto &info) { return std::string(info.param.name); });
+
 // ---- extended measurement printout
 
 // The measurement page of an offline window on a series-80 type-71 data set; its motor page
