@@ -126,8 +126,9 @@ int CAdvDataFile::getMDDataFromFile(const QString &path, const MotorFileList *li
         CEditValue value(0);
         const int read = _getFromSection(section, item.name, value);
         if (read == 0) {
-            (void)m_data->setData(item.id, value, item.set);     // a missing item is kept
-        } else if (read == ITEM_UNREADABLE) {
+            (void)m_data->setData(item.id, value, item.set);
+        } else {
+            // missing or unreadable: 0, never the value of the motor loaded before
             (void)m_data->setData(item.id, CEditValue(0), item.set);
             ++m_unreadableItems;
         }

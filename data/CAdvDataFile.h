@@ -54,9 +54,10 @@ public:
     virtual int setBasicDeviceToFile();
     virtual int setMotorParamToFile();
     virtual int setWduParamToFile();
-    /// Every item of the list from below path; a missing item is no failure, and an item that
+    /// Every item of the list from below path; a missing item is no failure. An item that
     /// holds no readable value gives its parameter the integer 0 and is counted in
-    /// unreadableItems(). 0, or 1 for a null list.
+    /// unreadableItems(); so is a missing motor item, while a missing device-parameter item
+    /// gives 0 uncounted. 0, or 1 for a null list.
     virtual int getWDUDataFromFile(const QString &path, const WduFileList *list);
     virtual int getMDDataFromFile(const QString &path, const MotorFileList *list);
     /// Appends one record, its name in lower case. 0, or 1 for a null list.

@@ -168,6 +168,7 @@ int CBaseData::_createWduData()
     for (int id = 0; id < WDU_DATA_COUNT; ++id)
         m_wduData[id] = wduDefault(id);
     m_wduPresent = true;
+    ++m_logicCodeWrites;
     return 0;
 }
 
@@ -215,6 +216,8 @@ int CBaseData::setDataLL(CWduData id, const CEditValue &value)
     if (!m_wduPresent)
         return 1;
     m_wduData[id] = std::move(copy);
+    if (id == E_WDU_LOGIC_CODE)
+        ++m_logicCodeWrites;
     return 0;
 }
 
@@ -226,6 +229,12 @@ CEditValue CBaseData::getDataLL(CWduData id) const
     if (!m_wduPresent)
         return CEditValue(0);
     return detached(m_wduData[id]);
+}
+
+quint64 CBaseData::logicCodeWrites() const
+{
+    const std::scoped_lock lock(m_wduLock);
+    return m_logicCodeWrites;
 }
 
 int CBaseData::setRntDataLL(const ERunTimeData &id, const CEditValue &value)

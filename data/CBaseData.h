@@ -43,6 +43,10 @@ public:
     int setDataLL(CWduData id, const CEditValue &value);
     /// A copy; the integer 0 for an invalid id.
     [[nodiscard]] CEditValue getDataLL(CWduData id) const;
+    /// Counts the writes of the logic code (device parameter 21), resets included: a new, an
+    /// opened or a read data set writes it, so whoever wrote it last can tell it still holds
+    /// what was written then.
+    [[nodiscard]] quint64 logicCodeWrites() const;
     int setRntDataLL(const ERunTimeData &id, const CEditValue &value);
     /// A copy; the integer 0 for an invalid id.
     [[nodiscard]] CEditValue getRntDataLL(const ERunTimeData &id) const;
@@ -81,6 +85,7 @@ private:
     mutable std::mutex m_wduLock;
     std::array<CEditValue, NSDataConst::WDU_DATA_COUNT> m_wduData;
     bool m_wduPresent = false;
+    quint64 m_logicCodeWrites = 0;
 
     mutable std::mutex m_rntLock;
     std::array<CEditValue, NSDataConst::RUNTIME_DATA_COUNT> m_rntData;

@@ -113,8 +113,8 @@ public:
     /// The header was refused because the know-how password holds such a character: a
     /// changed password would no longer be the device's.
     bool passwordRefused() const { return m_passwordRefused; }
-    /// Section items since the last load that were there but held no readable value; each
-    /// gave its parameter the integer 0.
+    /// Section items since the last load that were there but held no readable value, and
+    /// motor items that were missing; each gave its parameter the integer 0.
     int unreadableItems() const { return m_unreadableItems; }
 
     /// The UTF-16LE bytes of text, scrambled, into output. 0.

@@ -354,6 +354,8 @@ void TFormBasicDevice::CBSeriesClick()
 void TFormBasicDevice::_buildAndShowDev()
 {
     const CArticleNum article = _composedArticle();
+    _rememberLayout();
+    const bool layoutKnown = _layoutRemembered();
     if (_setInfoLabels(article) == 0) {
         (void)m_data->setData(E_WDUGL_CODE_ART_NUMBER, CEditValue(article.getDotArticle()));
         (void)m_data->setData(E_WDU_LOGIC_CODE,
@@ -364,6 +366,8 @@ void TFormBasicDevice::_buildAndShowDev()
     } else {
         (void)m_data->setData(E_WDUGL_CODE_ART_NUMBER, CEditValue(CArticleNum().getDotArticle()));
         (void)m_data->setData(E_WDU_LOGIC_CODE, CEditValue(int(E_DEVICE_UNKNOWN)));
+        if (layoutKnown)
+            m_layoutCodeWrites = m_data->logicCodeWrites();     // its own write: layout kept
     }
     markModified(m_data);
 }
@@ -371,7 +375,7 @@ void TFormBasicDevice::_buildAndShowDev()
 void TFormBasicDevice::_carryMotorData(const CArticleNum &article)
 {
     const bool inKnownLayout = m_data->getProtocolFromCode() != CAdvData::PROTOCOL_UNKNOWN;
-    if (!inKnownLayout && m_layoutCode == E_DEVICE_UNKNOWN)
+    if (!inKnownLayout && !_layoutRemembered())
         return;                             // nothing tells their layout: they stay as they are
     EUserLevel level = TEMPORARY_DATA_LEVEL;
     CCustomData converted(level);
@@ -395,8 +399,17 @@ void TFormBasicDevice::_carryMotorData(const CArticleNum &article)
 
 void TFormBasicDevice::_rememberLayout()
 {
-    if (m_data->getProtocolFromCode() != CAdvData::PROTOCOL_UNKNOWN)
-        m_layoutCode = m_data->getData(E_WDU_LOGIC_CODE).getInt();
+    if (m_data->getProtocolFromCode() == CAdvData::PROTOCOL_UNKNOWN)
+        return;
+    m_layoutCode = m_data->getData(E_WDU_LOGIC_CODE).getInt();
+    m_layoutCodeWrites = m_data->logicCodeWrites();
+}
+
+bool TFormBasicDevice::_layoutRemembered() const
+{
+    // a code written since by anyone else came with a new, an opened or a read data set
+    return m_layoutCode != E_DEVICE_UNKNOWN
+           && m_layoutCodeWrites == m_data->logicCodeWrites();
 }
 
 unsigned TFormBasicDevice::deviceTypeText(int logicCode)

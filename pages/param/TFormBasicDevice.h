@@ -113,6 +113,8 @@ private:
     void _carryMotorData(const CArticleNum &article);
     /// Remembers the data set's logic code as the layout of its motor data when it names one.
     void _rememberLayout();
+    /// A layout is remembered, and the logic code was written by no one else since.
+    bool _layoutRemembered() const;
     QString _deviceTypeName(int logicCode) const;
     EGLanguage _dataLanguage() const;
 
@@ -120,6 +122,8 @@ private:
     /// The last logic code other than 0 the data set held: the layout its motor data are in
     /// while parameter 21 holds 0 after an article the catalogue did not know.
     int m_layoutCode = 0;
+    /// The data set's count of logic-code writes that the remembered layout holds for.
+    quint64 m_layoutCodeWrites = 0;
     std::optional<CArticleNum> m_infoArticle;   ///< the article the info box shows
 
     QFrame *FillTabSheetArticle = nullptr;

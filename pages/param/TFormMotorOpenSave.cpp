@@ -331,7 +331,9 @@ void TFormMotorOpenSave::BtnOpenClick()
         NFileDialog::chooseFile(this,
                                 {.save = false,
                                  .directory = CPath().getKQMotPath(),
+                                 .fileName = QString(),
                                  .filter = QString::fromLatin1(OPEN_FILTER),
+                                 .filterIndex = 0,
                                  .defaultExtension = QString::fromLatin1(DEFAULT_EXTENSION)},
                                 m_chooseFile);
     if (fileName.isEmpty() || !QFileInfo(fileName).isFile())
@@ -375,7 +377,9 @@ int TFormMotorOpenSave::saveFileAs()
         NFileDialog::chooseFile(this,
                                 {.save = true,
                                  .directory = CPath().getKQMotPath(),
+                                 .fileName = QString(),
                                  .filter = QString::fromLatin1(SAVE_FILTER),
+                                 .filterIndex = 0,
                                  .defaultExtension = QString::fromLatin1(DEFAULT_EXTENSION)},
                                 m_chooseFile);
     if (fileName.isEmpty())

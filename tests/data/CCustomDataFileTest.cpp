@@ -297,7 +297,7 @@ class UnreadableSectionItem : public CCustomDataFileTest,
 TEST_P(UnreadableSectionItem, ReadsAsZeroAndTheLoadGoesOn)
 {
     const sUnreadableCase &c = GetParam();
-    CPlainDataFile plain = CPlainDataFile::dataFile();
+    CPlainDataFile plain = CPlainDataFile::dataFile().allMotorSets();
     plain.item("data/motor/motor03", "md_par_005", "REAL64", "2.5")
         .item("data/wdu", "wdu_par_011", "UINT32", "0x00000007")
         .item(c.path, c.item, c.type, c.text);
@@ -330,6 +330,7 @@ TEST_F(CCustomDataFileTest, UnreadableItemOfAMotorFileReadsAsZero)
     const QString file = writePlain(
         QStringLiteral("unreadable.mqv"),
         CPlainDataFile::motorFile(QStringLiteral("80"))
+            .motorItems(QStringLiteral("data/motor/motor"))
             .item("data/motor/motor", "md_par_000", "UINT32", "0x0000000a")
             .item("data/motor/motor", "md_par_001", "UINT32", "ten"));
     const auto data = filledDataSet(DEVICE_TYPES[0], 1);

@@ -108,6 +108,27 @@ public:
         m_items.push_back({path, name, type, text});
         return *this;
     }
+    /// Every motor item of a motor section, "md_par_000" to "md_par_034", each holding
+    /// motorItemValue of its id.
+    CPlainDataFile &motorItems(const QString &path)
+    {
+        for (int id = 0; id < NSDataConst::MOTOR_DATA_COUNT; ++id)
+            item(path, motorItemName(id), QStringLiteral("UINT32"),
+                 QStringLiteral("0x%1").arg(motorItemValue(id), 8, 16, QLatin1Char('0')));
+        return *this;
+    }
+    /// Every motor section of a data file complete.
+    CPlainDataFile &allMotorSets()
+    {
+        for (int set = 0; set < NSDataConst::MOTOR_SETS; ++set)
+            motorItems(QStringLiteral("data/motor/motor%1").arg(set, 2, 10, QLatin1Char('0')));
+        return *this;
+    }
+    static QString motorItemName(int id)
+    {
+        return QStringLiteral("md_par_%1").arg(id, 3, 10, QLatin1Char('0'));
+    }
+    static int motorItemValue(int id) { return 1300 + id; }
     CPlainDataFile &remove(const QString &path, const QString &name)
     {
         std::erase_if(m_items, [&](const sItem &i) { return i.path == path && i.name == name; });

@@ -121,7 +121,11 @@ TEST_F(CManageDataFileTest, EveryFailureShowsTheBoxOfItsCode)
          },
          E_FILE_FORMAT_ERROR, "text 2"},
         {"motorOfOtherGeneration",
-         [this] { return openMotor(writePlain("other.mqv", CPlainDataFile::motorFile("82")), 1); },
+         [this] {
+             const CPlainDataFile other =
+                 CPlainDataFile::motorFile("82").motorItems("data/motor/motor");
+             return openMotor(writePlain("other.mqv", other), 1);
+         },
          E_FILE_OTHER_GENERATION, "text 10"},
         {"missingMotorFile", [this] { return openMotor(filePath("none.mqv"), 0); },
          E_FILE_CANNOT_OPEN, "text 3"},
@@ -316,6 +320,7 @@ TEST_F(CManageDataFileTest, MotorFileOfAnotherGenerationIsLoadedAndReported)
     const QString path = writePlain(
         QStringLiteral("other.mqv"),
         CPlainDataFile::motorFile(QStringLiteral("82"))
+            .motorItems(QStringLiteral("data/motor/motor"))
             .item("data/motor/motor", "md_par_000", "UINT32", "0x000005dc"));
     EXPECT_EQ(openMotor(path, 4), E_FILE_OTHER_GENERATION);
     EXPECT_EQ(m_data->getData(CMotorData(0), 4), CEditValue(1500));
@@ -368,13 +373,13 @@ TEST_F(CManageDataFileTest, ProtectedValuesDoNotSurviveAnOpenOfAFileThatLacksThe
     }
 }
 
-TEST_F(CManageDataFileTest, UnprotectedValuesMissingInTheFileAreKept)
+TEST_F(CManageDataFileTest, UnprotectedMotorValuesMissingInTheFileDoNotSurviveEither)
 {
     fill(*m_data, 7);
-    const CEditValue name = m_data->getData(CMotorData(20), 5);
+    ASSERT_NE(m_data->getData(CMotorData(20), 5), CEditValue(0));
     const QString path = writePlain(QStringLiteral("plain.qvn"), CPlainDataFile::dataFile());
     ASSERT_EQ(open(path), 0);
-    EXPECT_EQ(m_data->getData(CMotorData(20), 5), name);
+    EXPECT_EQ(m_data->getData(CMotorData(20), 5), CEditValue(0));
 }
 
 TEST_F(CManageDataFileTest, ValuesThatCouldNotBeReadAreZeroAndToldOnceAfterTheLoad)
@@ -427,6 +432,53 @@ TEST_F(CManageDataFileTest, ValuesThatCouldNotBeReadAreZeroAndToldOnceAfterTheLo
         EXPECT_EQ(m_boxes.last().icon, EMsgIcon::Error);
     }
 }
+
+struct sMissingMotorItemCase
+{
+    const char *name;
+    bool motorFile;                     ///< a motor file into set 5, else a data file
+    int id;
+};
+
+class MissingMotorItem : public CManageDataFileTest,
+                         public testing::WithParamInterface<sMissingMotorItemCase>
+{
+};
+
+TEST_P(MissingMotorItem, ReadsAsZeroAndIsToldOnceAfterTheLoadLikeAnUnreadableOne)
+{
+    const sMissingMotorItemCase &c = GetParam();
+    constexpr int SET = 5;
+    const auto missing = CMotorData(c.id);
+    const auto witness = CMotorData(1);     // an item the file holds
+    m_data->setData(missing, CEditValue(8.02), SET);
+    const QString section = c.motorFile ? QStringLiteral("data/motor/motor")
+                                        : QStringLiteral("data/motor/motor05");
+    CPlainDataFile plain = c.motorFile ? CPlainDataFile::motorFile(QStringLiteral("80"))
+                                       : CPlainDataFile::dataFile().allMotorSets();
+    if (c.motorFile)
+        plain.motorItems(section);
+    plain.remove(section, CPlainDataFile::motorItemName(c.id));
+    const QString path =
+        writePlain(QString::fromLatin1(c.motorFile ? "missing.mqv" : "missing.qvn"), plain);
+    m_boxes.clear();
+    EXPECT_EQ(c.motorFile ? openMotor(path, SET) : open(path), 0);
+    EXPECT_EQ(m_data->getData(missing, SET), CEditValue(0));
+    EXPECT_EQ(m_data->getData(witness, SET),
+              CEditValue(CPlainDataFile::motorItemValue(witness)));
+    ASSERT_EQ(m_boxes.count(), 1);
+    EXPECT_EQ(m_boxes.last().text, "text 11");
+    EXPECT_EQ(m_boxes.last().icon, EMsgIcon::Error);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, MissingMotorItem, testing::Values(
+    sMissingMotorItemCase{"motorFileSpeed", true, 0},
+    sMissingMotorItemCase{"motorFileCurrent", true, 4},
+    sMissingMotorItemCase{"motorFileName", true, 20},
+    sMissingMotorItemCase{"dataFileSpeed", false, 0},
+    sMissingMotorItemCase{"dataFileCurrent", false, 4},
+    sMissingMotorItemCase{"dataFileName", false, 20}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(CManageDataFileTest, TextsSavedChangedAreNamedToTheUserAfterTheSave)
 {

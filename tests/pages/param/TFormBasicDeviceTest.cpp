@@ -5,6 +5,7 @@
 
 #include "CArticleNum.h"
 #include "CCustomData.h"
+#include "CManageDataFile.h"
 #include "NSDataConst.h"
 #include "NSMD_UNI.h"
 
@@ -19,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 using namespace NSDataConst;
@@ -463,6 +465,71 @@ TEST_F(TFormBasicDeviceTest, HitAfterAMissConvertsFromTheLastKnownLayout)
     ASSERT_EQ(storedCode(), E_DEVICE_80_71);
     expectLayout(*m_data, false);
     EXPECT_EQ(dataChangedMessages(), 2);
+}
+
+TEST_F(TFormBasicDeviceTest, LayoutBeforeAMissHoldsUntilTheDataSetIsReplaced)
+{
+    ASSERT_NO_FATAL_FAILURE(installProgram("program"));      // data files take its version
+    const QString codeZeroFile = base() + QStringLiteral("codeZero.qvn");
+    {
+        EUserLevel level = USER_LEVEL;
+        CCustomData other(level);
+        (void)other.setData(E_WDUGL_CODE_ART_NUMBER, CEditValue(CArticleNum().getDotArticle()));
+        ASSERT_EQ(other.setData(E_WDU_LOGIC_CODE, CEditValue(int(E_DEVICE_UNKNOWN))), 0);
+        ASSERT_NO_FATAL_FAILURE(fillAllMotorValues(other));
+        ASSERT_EQ(CManageDataFile(&other).saveqvnDataFile(codeZeroFile), 0);
+    }
+    const struct
+    {
+        const char *name;
+        std::function<void()> step;
+        bool converted;
+    } cases[] = {
+        {"pageShownAgain", [] {}, true},
+        {"saved",
+         [this] {
+             const QString saved = base() + QStringLiteral("saved.qvn");
+             ASSERT_EQ(CManageDataFile(m_data.get()).saveqvnDataFile(saved), 0);
+         },
+         true},
+        {"fileOfCodeZeroOpened",
+         [this, &codeZeroFile] {
+             ASSERT_EQ(CManageDataFile(m_data.get()).openqvnDataFile(codeZeroFile), 0);
+             ASSERT_EQ(storedCode(), E_DEVICE_UNKNOWN);
+         },
+         false},
+        {"newDataSet",
+         [this] {
+             ASSERT_EQ(m_data->initDataBase(), 0);
+             ASSERT_NO_FATAL_FAILURE(fillAllMotorValues(*m_data));
+         },
+         false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        m_page.reset();
+        dataSet();
+        ASSERT_EQ(m_data->setData(E_WDU_LOGIC_CODE, CEditValue(int(E_DEVICE_80_50))), 0);
+        ASSERT_NO_FATAL_FAILURE(fillLayout(*m_data, true));
+        shownPage("047.80.5012A", E_DEVICE_80_50);
+        ASSERT_NO_FATAL_FAILURE(choose("CBLogic", QStringLiteral("71")));     // 047.80.7112A
+        ASSERT_EQ(storedCode(), E_DEVICE_UNKNOWN);
+        ASSERT_NO_FATAL_FAILURE(c.step());
+        m_page->hide();                 // the navigation shows its page again
+        m_page->show();
+        const MotorValues before = allMotorValues(*m_data);
+        const char *const items[] = {"80", "71", "05", "A", ""};
+        for (int part = 0; part < 5; ++part) {
+            const QString item = QString::fromLatin1(items[part]);
+            ASSERT_NO_FATAL_FAILURE(choose(ARTICLE_COMBOS[part], item));
+        }
+        ASSERT_EQ(storedArticle(), "047.80.7105A");
+        ASSERT_EQ(storedCode(), E_DEVICE_80_71);
+        if (c.converted)
+            expectLayout(*m_data, false);
+        else
+            EXPECT_EQ(allMotorValues(*m_data), before);
+    }
 }
 
 TEST_F(TFormBasicDeviceTest, HitAfterAMissInTheSameLayoutKeepsEveryMotorValue)
