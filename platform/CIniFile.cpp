@@ -133,6 +133,41 @@ qsizetype findKey(const QStringList &lines, const sSectionRange &range, const QS
     }
     return -1;
 }
+
+/// Replaces the first matching key in place, or appends it at the end of its section (a new
+/// section at the end of the file).
+void setValue(QStringList &lines, const QString &section, const QString &key,
+              const QString &value)
+{
+    const sSectionRange range = findSection(lines, section);
+    if (range.header < 0) {
+        if (!lines.isEmpty() && !lines.last().trimmed().isEmpty())
+            lines.append(QString());
+        lines.append(u'[' + section + u']');
+        lines.append(key + u'=' + value);
+        return;
+    }
+    const qsizetype line = findKey(lines, range, key);
+    if (line >= 0) {
+        lines[line] = keyName(lines[line]) + u'=' + value;
+        return;
+    }
+    // behind the last non-blank line of the section, so a blank separator line stays
+    qsizetype insertAt = range.end;
+    while (insertAt > range.header + 1 && lines[insertAt - 1].trimmed().isEmpty())
+        --insertAt;
+    lines.insert(insertAt, key + u'=' + value);
+}
+
+/// False when there is no such section.
+bool removeSection(QStringList &lines, const QString &section)
+{
+    const sSectionRange range = findSection(lines, section);
+    if (range.header < 0)
+        return false;
+    lines.remove(range.header, range.end - range.header);
+    return true;
+}
 } // namespace
 
 CIniFile::CIniFile(const QString &fileName)
@@ -169,24 +204,20 @@ bool CIniFile::writeString(const QString &section, const QString &key, const QSt
 {
     const std::scoped_lock lock(pathLock(m_fileName));
     sIniLines ini = readLines(m_fileName);
-    const sSectionRange range = findSection(ini.lines, section);
-    if (range.header < 0) {
-        if (!ini.lines.isEmpty() && !ini.lines.last().trimmed().isEmpty())
-            ini.lines.append(QString());
-        ini.lines.append(u'[' + section + u']');
-        ini.lines.append(key + u'=' + value);
-        return writeLines(m_fileName, ini, errorText);
-    }
-    const qsizetype line = findKey(ini.lines, range, key);
-    if (line >= 0) {
-        ini.lines[line] = keyName(ini.lines[line]) + u'=' + value;
-        return writeLines(m_fileName, ini, errorText);
-    }
-    // behind the last non-blank line of the section, so a blank separator line stays
-    qsizetype insertAt = range.end;
-    while (insertAt > range.header + 1 && ini.lines[insertAt - 1].trimmed().isEmpty())
-        --insertAt;
-    ini.lines.insert(insertAt, key + u'=' + value);
+    setValue(ini.lines, section, key, value);
+    return writeLines(m_fileName, ini, errorText);
+}
+
+bool CIniFile::replaceSection(const QString &section, const QList<sIniEntry> &entries,
+                              QString *errorText)
+{
+    const std::scoped_lock lock(pathLock(m_fileName));
+    sIniLines ini = readLines(m_fileName);
+    const bool erased = removeSection(ini.lines, section);
+    if (!erased && entries.isEmpty())
+        return true;
+    for (const sIniEntry &entry : entries)
+        setValue(ini.lines, section, entry.key, entry.value);
     return writeLines(m_fileName, ini, errorText);
 }
 
@@ -254,10 +285,8 @@ bool CIniFile::eraseSection(const QString &section, QString *errorText)
 {
     const std::scoped_lock lock(pathLock(m_fileName));
     sIniLines ini = readLines(m_fileName);
-    const sSectionRange range = findSection(ini.lines, section);
-    if (range.header < 0)
+    if (!removeSection(ini.lines, section))
         return true;
-    ini.lines.remove(range.header, range.end - range.header);
     return writeLines(m_fileName, ini, errorText);
 }
 
