@@ -3,11 +3,13 @@
 #include "NCodePage1252.h"
 #include "NNumberParse.h"
 #include "NSafeFile.h"
+#include "NSystem.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 
+#include <cerrno>
 #include <memory>
 #include <mutex>
 
@@ -168,6 +170,19 @@ bool removeSection(QStringList &lines, const QString &section)
     lines.remove(range.header, range.end - range.header);
     return true;
 }
+
+// A line end would end the line early: the rest would be read as lines of their own.
+bool hasLineEnd(const QString &text)
+{
+    return text.contains(u'\n') || text.contains(u'\r');
+}
+
+bool refuseLineEnd(QString *errorText)
+{
+    if (errorText)
+        *errorText = NSystem::errorText(EINVAL);
+    return false;
+}
 } // namespace
 
 CIniFile::CIniFile(const QString &fileName)
@@ -202,6 +217,8 @@ bool CIniFile::readBool(const QString &section, const QString &key, bool default
 bool CIniFile::writeString(const QString &section, const QString &key, const QString &value,
                            QString *errorText)
 {
+    if (hasLineEnd(section) || hasLineEnd(key) || hasLineEnd(value))
+        return refuseLineEnd(errorText);
     const std::scoped_lock lock(pathLock(m_fileName));
     sIniLines ini = readLines(m_fileName);
     setValue(ini.lines, section, key, value);
@@ -211,6 +228,12 @@ bool CIniFile::writeString(const QString &section, const QString &key, const QSt
 bool CIniFile::replaceSection(const QString &section, const QList<sIniEntry> &entries,
                               QString *errorText)
 {
+    if (hasLineEnd(section))
+        return refuseLineEnd(errorText);
+    for (const sIniEntry &entry : entries) {
+        if (hasLineEnd(entry.key) || hasLineEnd(entry.value))
+            return refuseLineEnd(errorText);
+    }
     const std::scoped_lock lock(pathLock(m_fileName));
     sIniLines ini = readLines(m_fileName);
     const bool erased = removeSection(ini.lines, section);

@@ -31,6 +31,7 @@ public:
     qint32 readInteger(const QString &section, const QString &key, qint32 defaultValue) const;
     bool readBool(const QString &section, const QString &key, bool defaultValue) const;
 
+    /// A section, key or value with a line end is refused: it would write lines of its own.
     [[nodiscard]] bool writeString(const QString &section, const QString &key,
                                    const QString &value, QString *errorText = nullptr);
     [[nodiscard]] bool writeInteger(const QString &section, const QString &key, qint32 value,

@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <ostream>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -150,6 +152,44 @@ TEST_F(IniFixture, EraseSectionAndDeleteKey)
     ASSERT_TRUE(ini.eraseSection("b"));
     EXPECT_EQ(fileBytes(), "[A]\ny=2\n");
 }
+
+struct sLineEndCase
+{
+    const char *name;
+    QString section;
+    QString key;
+    QString value;
+};
+
+void PrintTo(const sLineEndCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class IniLineEnd : public IniFixture, public testing::WithParamInterface<sLineEndCase> {};
+
+TEST_P(IniLineEnd, IsRefusedAndWritesNoLine)
+{
+    const sLineEndCase &c = GetParam();
+    const QByteArray old = "[Options]\nLangID=1\n";
+    writeFile(old);
+    CIniFile ini(path());
+    QString error;
+    EXPECT_FALSE(ini.writeString(c.section, c.key, c.value, &error));
+    EXPECT_EQ(error, NSystem::errorText(EINVAL));
+    error.clear();
+    EXPECT_FALSE(ini.replaceSection(c.section, {{"File0", "a"}, {c.key, c.value}}, &error));
+    EXPECT_EQ(error, NSystem::errorText(EINVAL));
+    EXPECT_EQ(fileBytes(), old);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, IniLineEnd, testing::Values(
+    sLineEndCase{"lineFeedInValue", "Files", "File1", "x\n[Options]\nLangID=9"},
+    sLineEndCase{"carriageReturnInValue", "Files", "File1", "x\rLangID=9"},
+    sLineEndCase{"bothAtTheEndOfValue", "Files", "File1", "x\r\n"},
+    sLineEndCase{"lineFeedInKey", "Files", "File1\nLangID", "9"},
+    sLineEndCase{"lineFeedInSection", "Files]\n[Options", "LangID", "9"}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(IniFixture, ReplaceSectionLeavesTheFileAsEraseAndWritesWould)
 {

@@ -109,6 +109,17 @@ TEST_F(IniHistoryFixture, HistoryThatCannotBeWrittenStaysAndTheFailureIsReported
     EXPECT_EQ(fileBytes(), old);
 }
 
+TEST_F(IniHistoryFixture, FileNameWithALineEndIsRefusedAndWritesNoLine)
+{
+    writeIni("File0=d.qvn\n");
+    const QByteArray old = fileBytes();
+    for (const char *name : {"x\n[Options]\nLangID=9", "x\r\nFile5=y", "x\r"}) {
+        CFileHistory history(SECTION, 2u, m_iniPath);
+        EXPECT_EQ(history.setLatestFile(QString::fromLatin1(name)), 1) << name;
+        EXPECT_EQ(fileBytes(), old) << name;
+    }
+}
+
 TEST_F(IniHistoryFixture, ListAndEntriesReadInFileOrder)
 {
     writeIni("File1=b.qvn\nFile0=a.qvn\n");
