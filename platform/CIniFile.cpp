@@ -3,11 +3,13 @@
 #include "NCodePage1252.h"
 #include "NNumberParse.h"
 #include "NSafeFile.h"
+#include "NSystem.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 
+#include <cerrno>
 #include <memory>
 #include <mutex>
 
@@ -133,6 +135,54 @@ qsizetype findKey(const QStringList &lines, const sSectionRange &range, const QS
     }
     return -1;
 }
+
+/// Replaces the first matching key in place, or appends it at the end of its section (a new
+/// section at the end of the file).
+void setValue(QStringList &lines, const QString &section, const QString &key,
+              const QString &value)
+{
+    const sSectionRange range = findSection(lines, section);
+    if (range.header < 0) {
+        if (!lines.isEmpty() && !lines.last().trimmed().isEmpty())
+            lines.append(QString());
+        lines.append(u'[' + section + u']');
+        lines.append(key + u'=' + value);
+        return;
+    }
+    const qsizetype line = findKey(lines, range, key);
+    if (line >= 0) {
+        lines[line] = keyName(lines[line]) + u'=' + value;
+        return;
+    }
+    // behind the last non-blank line of the section, so a blank separator line stays
+    qsizetype insertAt = range.end;
+    while (insertAt > range.header + 1 && lines[insertAt - 1].trimmed().isEmpty())
+        --insertAt;
+    lines.insert(insertAt, key + u'=' + value);
+}
+
+/// False when there is no such section.
+bool removeSection(QStringList &lines, const QString &section)
+{
+    const sSectionRange range = findSection(lines, section);
+    if (range.header < 0)
+        return false;
+    lines.remove(range.header, range.end - range.header);
+    return true;
+}
+
+// A line end would end the line early: the rest would be read as lines of their own.
+bool hasLineEnd(const QString &text)
+{
+    return text.contains(u'\n') || text.contains(u'\r');
+}
+
+bool refuseLineEnd(QString *errorText)
+{
+    if (errorText)
+        *errorText = NSystem::errorText(EINVAL);
+    return false;
+}
 } // namespace
 
 CIniFile::CIniFile(const QString &fileName)
@@ -167,26 +217,30 @@ bool CIniFile::readBool(const QString &section, const QString &key, bool default
 bool CIniFile::writeString(const QString &section, const QString &key, const QString &value,
                            QString *errorText)
 {
+    if (hasLineEnd(section) || hasLineEnd(key) || hasLineEnd(value))
+        return refuseLineEnd(errorText);
     const std::scoped_lock lock(pathLock(m_fileName));
     sIniLines ini = readLines(m_fileName);
-    const sSectionRange range = findSection(ini.lines, section);
-    if (range.header < 0) {
-        if (!ini.lines.isEmpty() && !ini.lines.last().trimmed().isEmpty())
-            ini.lines.append(QString());
-        ini.lines.append(u'[' + section + u']');
-        ini.lines.append(key + u'=' + value);
-        return writeLines(m_fileName, ini, errorText);
+    setValue(ini.lines, section, key, value);
+    return writeLines(m_fileName, ini, errorText);
+}
+
+bool CIniFile::replaceSection(const QString &section, const QList<sIniEntry> &entries,
+                              QString *errorText)
+{
+    if (hasLineEnd(section))
+        return refuseLineEnd(errorText);
+    for (const sIniEntry &entry : entries) {
+        if (hasLineEnd(entry.key) || hasLineEnd(entry.value))
+            return refuseLineEnd(errorText);
     }
-    const qsizetype line = findKey(ini.lines, range, key);
-    if (line >= 0) {
-        ini.lines[line] = keyName(ini.lines[line]) + u'=' + value;
-        return writeLines(m_fileName, ini, errorText);
-    }
-    // behind the last non-blank line of the section, so a blank separator line stays
-    qsizetype insertAt = range.end;
-    while (insertAt > range.header + 1 && ini.lines[insertAt - 1].trimmed().isEmpty())
-        --insertAt;
-    ini.lines.insert(insertAt, key + u'=' + value);
+    const std::scoped_lock lock(pathLock(m_fileName));
+    sIniLines ini = readLines(m_fileName);
+    const bool erased = removeSection(ini.lines, section);
+    if (!erased && entries.isEmpty())
+        return true;
+    for (const sIniEntry &entry : entries)
+        setValue(ini.lines, section, entry.key, entry.value);
     return writeLines(m_fileName, ini, errorText);
 }
 
@@ -254,10 +308,8 @@ bool CIniFile::eraseSection(const QString &section, QString *errorText)
 {
     const std::scoped_lock lock(pathLock(m_fileName));
     sIniLines ini = readLines(m_fileName);
-    const sSectionRange range = findSection(ini.lines, section);
-    if (range.header < 0)
+    if (!removeSection(ini.lines, section))
         return true;
-    ini.lines.remove(range.header, range.end - range.header);
     return writeLines(m_fileName, ini, errorText);
 }
 

@@ -2,8 +2,16 @@
 
 #include "platform_export.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
+
+// A key and its value, for writing several keys of a section at once.
+struct sIniEntry
+{
+    QString key;
+    QString value;
+};
 
 // An INI file with the class library's semantics: section and key names match without
 // regard to case and the first match wins; ';' starts a comment line; values lose
@@ -23,6 +31,7 @@ public:
     qint32 readInteger(const QString &section, const QString &key, qint32 defaultValue) const;
     bool readBool(const QString &section, const QString &key, bool defaultValue) const;
 
+    /// A section, key or value with a line end is refused: it would write lines of its own.
     [[nodiscard]] bool writeString(const QString &section, const QString &key,
                                    const QString &value, QString *errorText = nullptr);
     [[nodiscard]] bool writeInteger(const QString &section, const QString &key, qint32 value,
@@ -38,6 +47,10 @@ public:
     /// The "key=value" lines of a section in file order, values as read.
     QStringList readSectionValues(const QString &section) const;
 
+    /// The section erased and the entries written in their order, as eraseSection and one
+    /// writeString each would leave the file, in one write of it.
+    [[nodiscard]] bool replaceSection(const QString &section, const QList<sIniEntry> &entries,
+                                      QString *errorText = nullptr);
     [[nodiscard]] bool eraseSection(const QString &section, QString *errorText = nullptr);
     [[nodiscard]] bool deleteKey(const QString &section, const QString &key,
                                  QString *errorText = nullptr);

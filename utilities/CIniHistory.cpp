@@ -48,14 +48,11 @@ int CIniHistory::setLatestFile(const QString &file)
             entries.removeLast();
     }
 
-    CIniFile ini(m_iniFile);
-    if (ini.sectionExists(m_section))
-        (void)ini.eraseSection(m_section);
-    for (qsizetype i = 0; i < entries.size(); ++i) {
-        if (!ini.writeString(m_section, _entryName(int(i)), entries[i]))
-            break;
-    }
-    return 0;
+    QList<sIniEntry> written;
+    for (qsizetype i = 0; i < entries.size(); ++i)
+        written.append({_entryName(int(i)), entries[i]});
+    // one write of the file: a failed one leaves the history as it was
+    return CIniFile(m_iniFile).replaceSection(m_section, written) ? 0 : 1;
 }
 
 bool CIniHistory::getFileByIndex(quint8 index, QString &file) const

@@ -1,5 +1,7 @@
 #include "CRegistry.h"
 
+#include "NXmlDocument.h"
+
 #include "NSafeFile.h"
 
 #include <QDir>
@@ -27,6 +29,8 @@ const QString KIND_DWORD = QStringLiteral("DWORD");
 const QString KIND_BINARY = QStringLiteral("BINARY");
 const QString KIND_TEXT = QStringLiteral("SZ");
 const QString CONFIG_FOLDER = QStringLiteral("quorivanth");
+const QString XML_DECLARATION =
+    QStringLiteral(R"(<?xml version="1.0" encoding="UTF-8"?>)") + u'\n';
 const QString BACKUP_SUFFIX = QStringLiteral(".bak");
 constexpr QChar KEY_SEPARATOR = u'\\';
 constexpr QChar DIRECTORY_SEPARATOR = u'/';
@@ -71,23 +75,6 @@ QString defaultDirectory()
     return withSeparator(
                QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
            + CONFIG_FOLDER + DIRECTORY_SEPARATOR;
-}
-
-// Characters an XML 1.0 text can hold and read back unchanged.
-bool isStorableText(const QString &text)
-{
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-            ++i;
-            continue;
-        }
-        if (c.isSurrogate() || c.unicode() == 0xFFFE || c.unicode() == 0xFFFF)
-            return false;
-        if (c.unicode() < u' ' && c != u'\t' && c != u'\n')
-            return false;
-    }
-    return true;
 }
 
 // A registry value as kind and text.
@@ -169,6 +156,8 @@ public:
     // The key element below the hive; a null element when it is missing and not created.
     QDomElement key(int hive, const QString &keyPath, bool create)
     {
+        if (create && !NXmlDocument::isText(keyPath))
+            return {};                  // the file could not be read back
         QDomElement node = _child(m_document.documentElement(), KEY_ELEMENT,
                                   HIVE_NAMES.at(size_t(hive)), create);
         for (const QString &part : keyPath.split(KEY_SEPARATOR, Qt::SkipEmptyParts)) {
@@ -186,14 +175,14 @@ public:
 
     bool write(QDomElement &key, const QString &name, const sStored &stored)
     {
-        if (!isStorableText(stored.text) || !isStorableText(name))
+        if (!NXmlDocument::isText(stored.text) || !NXmlDocument::isText(name))
             return false;
         QDomElement node = _child(key, VALUE_ELEMENT, name, true);
         node.setAttribute(ATTR_KIND, stored.kind);
         while (!node.firstChild().isNull())
             node.removeChild(node.firstChild());
         if (!stored.text.isEmpty())
-            node.appendChild(m_document.createTextNode(stored.text));
+            node.appendChild(NXmlDocument::textNode(m_document, stored.text));
         return true;
     }
 
@@ -201,10 +190,11 @@ public:
     {
         if (m_broken && !_keepBrokenFile())
             return false;
+        const QByteArray bytes =
+            (XML_DECLARATION + NXmlDocument::text(m_document, XML_INDENT)).toUtf8();
         QString errorText;
         if (!QDir().mkpath(QFileInfo(m_fileName).absolutePath())
-            || !NSafeFile::writeWhole(m_fileName, m_document.toByteArray(XML_INDENT),
-                                      &errorText)) {
+            || !NSafeFile::writeWhole(m_fileName, bytes, &errorText)) {
             qCWarning(lcRegistry) << "cannot write" << m_fileName << errorText;
             return false;
         }
@@ -233,16 +223,15 @@ private:
         QByteArray bytes;
         if (QFileInfo::exists(m_fileName)) {
             QDomDocument parsed;
-            if (NSafeFile::readWhole(m_fileName, bytes) && parsed.setContent(bytes, false)
+            if (NSafeFile::readWhole(m_fileName, bytes)
+                && NXmlDocument::parse(bytes, parsed) == NXmlDocument::EParseResult::Parsed
                 && parsed.documentElement().tagName() == ROOT_ELEMENT) {
                 m_document = parsed;
                 return;
             }
             m_broken = true;
         }
-        m_document = QDomDocument();
-        m_document.appendChild(m_document.createProcessingInstruction(
-            QStringLiteral("xml"), QStringLiteral(R"(version="1.0" encoding="UTF-8")")));
+        m_document = NXmlDocument::emptyDocument();
         m_document.appendChild(m_document.createElement(ROOT_ELEMENT));
     }
 

@@ -17,7 +17,9 @@ struct CRegKeyList
 // Typed values under "Software\VANDRELUX\<application>[\<sub key>]" of a root hive. On this
 // system the registry is a settings file of the user ("registry.xml" in the configuration
 // directory below); every hive is a top-level key of it. Every operation reads the file anew
-// and every write replaces it whole, so several objects see each other's values.
+// and every write replaces it whole, so several objects see each other's values. The file is
+// read and written as the XML stores' documents are (NXmlDocument): nesting is bounded and
+// every text and name reads back exactly.
 class TORVIBASE_EXPORT CRegistry
 {
 public:

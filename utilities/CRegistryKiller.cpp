@@ -5,16 +5,13 @@
 #include "NSafeFile.h"
 #include "NSystem.h"
 
-#include <QDomProcessingInstruction>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringEncoder>
-#include <QXmlStreamReader>
 
 #include <array>
 #include <charconv>
 #include <utility>
-#include <vector>
 
 namespace
 {
@@ -30,270 +27,6 @@ const QString BACKUP_SUFFIX = QStringLiteral(".bak");
 const QChar DIRECTORY_SEPARATOR = u'/';
 
 using Lock = std::lock_guard<std::recursive_mutex>;
-
-// An empty document that is not null, so that it serialises (to no text) like a created one.
-QDomDocument preparedDocument()
-{
-    return QDomDocument{QDomDocumentType()};
-}
-
-bool inRanges(char32_t c, std::initializer_list<std::pair<char32_t, char32_t>> ranges)
-{
-    for (const auto &[first, last] : ranges) {
-        if (c >= first && c <= last)
-            return true;
-    }
-    return false;
-}
-
-bool isNameStartChar(char32_t c)
-{
-    return inRanges(c, {{'A', 'Z'}, {'_', '_'}, {'a', 'z'}, {0xC0, 0xD6}, {0xD8, 0xF6},
-                        {0xF8, 0x2FF}, {0x370, 0x37D}, {0x37F, 0x1FFF}, {0x200C, 0x200D},
-                        {0x2070, 0x218F}, {0x2C00, 0x2FEF}, {0x3001, 0xD7FF}, {0xF900, 0xFDCF},
-                        {0xFDF0, 0xFFFD}, {0x10000, 0xEFFFF}});
-}
-
-bool isNameChar(char32_t c)
-{
-    return isNameStartChar(c)
-           || inRanges(c, {{'-', '.'}, {'0', '9'}, {0xB7, 0xB7}, {0x300, 0x36F},
-                           {0x203F, 0x2040}});
-}
-
-// Characters an XML 1.0 document can hold; anything else would make the file unreadable.
-// Calls holdable(position, length) for each character or surrogate pair it can hold and
-// unholdable(position) for each code unit it cannot.
-template <typename Holdable, typename Unholdable>
-void scanXmlText(const QString &text, Holdable holdable, Unholdable unholdable)
-{
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-            holdable(i, 2);
-            ++i;
-            continue;
-        }
-        const char16_t u = c.unicode();
-        if (c.isSurrogate() || (u < 0x20 && u != u'\t' && u != u'\n' && u != u'\r')
-            || u == 0xFFFE || u == 0xFFFF)
-            unholdable(i);
-        else
-            holdable(i, 1);
-    }
-}
-
-bool isXmlBlank(QStringView text)
-{
-    for (const QChar c : text) {
-        if (c != u' ' && c != u'\t' && c != u'\n' && c != u'\r')
-            return false;
-    }
-    return true;
-}
-
-// The blank texts that an element got before its first child element: indentation.
-void dropBlankTexts(QDomNode &element)
-{
-    for (QDomNode child = element.firstChild(); !child.isNull();) {
-        const QDomNode next = child.nextSibling();
-        if (child.nodeType() == QDomNode::TextNode && isXmlBlank(child.nodeValue()))
-            element.removeChild(child);
-        child = next;
-    }
-}
-
-struct sOpenElement
-{
-    QDomElement element;
-    bool hasChildElements = false;
-};
-
-// The string of a text that the document holds many times (an attribute's name or value), made
-// once and shared by every node that holds it.
-QString sharedString(QStringView text, std::vector<QString> &strings)
-{
-    constexpr std::size_t MAX_SHARED = 16;
-    for (const QString &string : strings) {
-        if (string == text)
-            return string;
-    }
-    if (strings.size() == MAX_SHARED)
-        strings.pop_back();
-    strings.insert(strings.begin(), text.toString());
-    return strings.front();
-}
-
-// The document as QDom builds it, except that an element without child elements keeps a text
-// of blanks. Stops at the first element deeper than the bound, before anything of it is built.
-CRegistryKiller::EParseResult buildDocument(QXmlStreamReader &reader, QDomDocument &document)
-{
-    using EParseResult = CRegistryKiller::EParseResult;
-    reader.setNamespaceProcessing(false);
-    QDomDocument built = preparedDocument();
-    std::vector<sOpenElement> open;                     // innermost last
-    open.reserve(CRegistryKiller::MAX_DOCUMENT_DEPTH);
-    std::vector<QString> attributeTexts;
-    while (!reader.atEnd()) {
-        const QXmlStreamReader::TokenType token = reader.readNext();
-        QDomNode &parent = open.empty() ? static_cast<QDomNode &>(built) : open.back().element;
-        switch (token) {
-        case QXmlStreamReader::StartElement: {
-            if (open.size() >= size_t(CRegistryKiller::MAX_DOCUMENT_DEPTH))
-                return EParseResult::TooDeep;
-            if (!open.empty() && !open.back().hasChildElements) {
-                open.back().hasChildElements = true;
-                dropBlankTexts(parent);
-            }
-            QDomElement element = built.createElement(reader.qualifiedName().toString());
-            const QXmlStreamAttributes attributes = reader.attributes();   // const: no copy
-            for (const QXmlStreamAttribute &attribute : attributes) {
-                element.setAttribute(sharedString(attribute.qualifiedName(), attributeTexts),
-                                     sharedString(attribute.value(), attributeTexts));
-            }
-            parent.appendChild(element);
-            open.push_back({std::move(element)});
-            break;
-        }
-        case QXmlStreamReader::EndElement:
-            open.pop_back();
-            break;
-        case QXmlStreamReader::Characters:
-            if (open.empty())
-                break;                                  // blanks around the root
-            if (reader.isCDATA())
-                parent.appendChild(built.createCDATASection(reader.text().toString()));
-            else if (!open.back().hasChildElements || !isXmlBlank(reader.text()))
-                parent.appendChild(built.createTextNode(reader.text().toString()));
-            break;
-        case QXmlStreamReader::Comment:
-            parent.appendChild(built.createComment(reader.text().toString()));
-            break;
-        case QXmlStreamReader::ProcessingInstruction:
-            parent.appendChild(built.createProcessingInstruction(
-                reader.processingInstructionTarget().toString(),
-                reader.processingInstructionData().toString()));
-            break;
-        case QXmlStreamReader::EntityReference:
-            parent.appendChild(built.createEntityReference(reader.name().toString()));
-            break;
-        default:                // the declaration; the reader resolves a DTD's own entities
-            break;
-        }
-    }
-    if (reader.hasError())
-        return EParseResult::Malformed;
-    document = built;
-    return EParseResult::Parsed;
-}
-
-// The text of a document as QDom's toString writes it, for documents of elements, attributes,
-// texts and CDATA sections (what the store writes), without QDom's stream machinery, which
-// costs more than the rest of a data file's save. False for anything else, which QDom writes;
-// the text is then incomplete.
-
-// QDom's escapes; in an attribute also the quote and the blanks a reader would normalise.
-void appendEscaped(QString &out, const QString &text, bool attribute)
-{
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char *replacement = nullptr;
-        switch (text[i].unicode()) {
-        case u'<':
-            replacement = "&lt;";
-            break;
-        case u'&':
-            replacement = "&amp;";
-            break;
-        case u'>':
-            if (i >= 2 && text[i - 1] == u']' && text[i - 2] == u']')
-                replacement = "&gt;";
-            break;
-        case u'"':
-            replacement = attribute ? "&quot;" : nullptr;
-            break;
-        case u'\r':
-            replacement = "&#xd;";
-            break;
-        case u'\n':
-            replacement = attribute ? "&#xa;" : nullptr;
-            break;
-        case u'\t':
-            replacement = attribute ? "&#x9;" : nullptr;
-            break;
-        default:
-            break;
-        }
-        if (replacement == nullptr)
-            continue;
-        out.append(QStringView(text).sliced(start, i - start));
-        out.append(QLatin1String(replacement));
-        start = i + 1;
-    }
-    out.append(QStringView(text).sliced(start));
-}
-
-bool appendElement(QString &out, const QDomNode &element, int depth, int indent)
-{
-    if (!element.namespaceURI().isNull())
-        return false;
-    const QString name = element.nodeName();
-    out.resize(out.size() + depth * indent, u' ');
-    out.append(u'<');
-    out.append(name);
-    const QDomNamedNodeMap attributes = element.attributes();
-    for (int i = 0; i < attributes.count(); ++i) {          // in QDom's own order
-        const QDomNode attribute = attributes.item(i);
-        if (!attribute.namespaceURI().isNull())
-            return false;
-        out.append(u' ');
-        out.append(attribute.nodeName());
-        out.append(QLatin1String("=\""));
-        appendEscaped(out, attribute.nodeValue(), true);
-        out.append(u'"');
-    }
-    QDomNode child = element.firstChild();
-    if (child.isNull()) {
-        out.append(QLatin1String("/>\n"));
-        return true;
-    }
-    if (child.isElement()) {
-        out.append(QLatin1String(">\n"));
-        for (; !child.isNull(); child = child.nextSibling()) {
-            if (!child.isElement() || !appendElement(out, child, depth + 1, indent))
-                return false;                           // mixed content or other nodes
-        }
-        out.resize(out.size() + depth * indent, u' ');
-    } else {
-        out.append(u'>');
-        for (; !child.isNull(); child = child.nextSibling()) {
-            if (child.isCDATASection()) {
-                out.append(QLatin1String("<![CDATA["));
-                out.append(child.nodeValue());
-                out.append(QLatin1String("]]>"));
-            } else if (child.isText()) {
-                appendEscaped(out, child.nodeValue(), false);
-            } else {
-                return false;
-            }
-        }
-    }
-    out.append(QLatin1String("</"));
-    out.append(name);
-    out.append(QLatin1String(">\n"));
-    return true;
-}
-
-bool appendDocument(QString &out, const QDomDocument &document, int indent)
-{
-    if (!document.doctype().name().isEmpty())
-        return false;
-    for (QDomNode node = document.firstChild(); !node.isNull(); node = node.nextSibling()) {
-        if (!node.isElement() || !appendElement(out, node, 0, indent))
-            return false;
-    }
-    return true;
-}
 
 bool isCreatablePath(QString path, const QString &name)
 {
@@ -311,18 +44,11 @@ bool isCreatablePath(QString path, const QString &name)
 // Without a colon: the document is read without namespaces.
 bool CRegistryKiller::isXmlName(const QString &name)
 {
-    const QList<uint> codePoints = name.toUcs4();
-    if (codePoints.isEmpty() || !isNameStartChar(codePoints.front()))
-        return false;
-    for (const uint c : codePoints) {
-        if (!isNameChar(c))
-            return false;
-    }
-    return true;
+    return NXmlDocument::isName(name, false);
 }
 
 CRegistryKiller::CRegistryKiller(const QString &fileName)
-    : m_fileName(fileName), m_document(preparedDocument())
+    : m_fileName(fileName), m_document(NXmlDocument::emptyDocument())
 {
     const QFileInfo file(m_fileName);
     if (file.exists()) {
@@ -351,7 +77,7 @@ int CRegistryKiller::createNewDocument(QString *xmlText, const QString &rootName
 int CRegistryKiller::createDocument(const QString &rootName)
 {
     const Lock lock(m_lock);
-    m_document = preparedDocument();
+    m_document = NXmlDocument::emptyDocument();
     if (!isXmlName(rootName))
         return 1;
     QDomElement root = m_document.createElement(rootName);
@@ -364,7 +90,7 @@ int CRegistryKiller::loadDocumentFromXML(QString *xmlText, const QString &rootNa
                                          bool *tooDeep)
 {
     const Lock lock(m_lock);
-    m_document = preparedDocument();
+    m_document = NXmlDocument::emptyDocument();
     if (tooDeep)
         *tooDeep = false;
     if (!xmlText || xmlText->isEmpty())
@@ -402,7 +128,7 @@ bool CRegistryKiller::saveDocument()
 void CRegistryKiller::createEmptyDocument()
 {
     const Lock lock(m_lock);
-    m_document = preparedDocument();
+    m_document = NXmlDocument::emptyDocument();
     QDomElement root = m_document.createElement(QLatin1String(KEY_ROOT));
     root.setAttribute(QLatin1String(ATTR_VERSION), QLatin1String(VERSION_VALUE));
     m_document.appendChild(root);
@@ -724,31 +450,24 @@ QString CRegistryKiller::doubleToString(double value)
 
 bool CRegistryKiller::isXmlText(const QString &text)
 {
-    bool holdable = true;
-    scanXmlText(text, [](qsizetype, qsizetype) {}, [&holdable](qsizetype) { holdable = false; });
-    return holdable;
+    return NXmlDocument::isText(text);
 }
 
 QString CRegistryKiller::xmlHoldableText(const QString &text)
 {
-    QString holdable = text;
-    scanXmlText(text, [](qsizetype, qsizetype) {},
-                [&holdable](qsizetype position) { holdable[position] = u'?'; });
-    return holdable;
+    return NXmlDocument::holdableText(text);
 }
 
 CRegistryKiller::EParseResult CRegistryKiller::parseDocument(const QString &text,
                                                              QDomDocument &document)
 {
-    QXmlStreamReader reader(text);
-    return buildDocument(reader, document);
+    return NXmlDocument::parse(text, document);
 }
 
 CRegistryKiller::EParseResult CRegistryKiller::parseDocument(const QByteArray &bytes,
                                                              QDomDocument &document)
 {
-    QXmlStreamReader reader(bytes);
-    return buildDocument(reader, document);
+    return NXmlDocument::parse(bytes, document);
 }
 
 QString CRegistryKiller::boolToString(bool value)
@@ -820,18 +539,10 @@ bool CRegistryKiller::_writeText(const QString &path, const QString &name, const
 
 QDomNode CRegistryKiller::textNode(QDomDocument &document, const QString &text)
 {
-    // Blanks alone go into CDATA, which QDom-based readers keep as well; CDATA turns a carriage
-    // return into a line feed, so a text with one stays a text node, where it is written as a
-    // character reference.
-    if (isXmlBlank(text) && !text.contains(u'\r'))
-        return document.createCDATASection(text);
-    return document.createTextNode(text);
+    return NXmlDocument::textNode(document, text);
 }
 
 QString CRegistryKiller::_xmlText()
 {
-    QString text = XML_DECLARATION;
-    if (!appendDocument(text, m_document, XML_INDENT))
-        text = XML_DECLARATION + m_document.toString(XML_INDENT);
-    return text;
+    return XML_DECLARATION + NXmlDocument::text(m_document, XML_INDENT);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "NXmlDocument.h"
 #include "torvibase_export.h"
 
 #include <QByteArray>
@@ -48,16 +49,9 @@ public:
     static constexpr const char *BOOL_FALSE = "FALSE";
 
     static constexpr QChar PATH_SEPARATOR = u'\\';
-    /// Element nesting a document may have; the stores' formats need a few levels, and a
-    /// deeper document is refused before it is built.
-    static constexpr int MAX_DOCUMENT_DEPTH = 32;
+    static constexpr int MAX_DOCUMENT_DEPTH = NXmlDocument::MAX_DEPTH;
 
-    enum class EParseResult
-    {
-        Parsed,
-        Malformed,
-        TooDeep,                        ///< nested deeper than MAX_DOCUMENT_DEPTH elements
-    };
+    using EParseResult = NXmlDocument::EParseResult;
 
     /// The file form: loads the file; a missing one is created, an unreadable one or one that
     /// is not a store is kept as "<name>.bak" and replaced by an empty store.
@@ -130,7 +124,8 @@ public:
 
     /// Parses XML text, or bytes in the encoding their byte-order mark or declaration names.
     /// Unlike QDomDocument::setContent, the text of an element without child elements is
-    /// kept when it is all blanks; blanks between elements are dropped.
+    /// kept when it is all blanks; blanks between elements are dropped. A document type, an
+    /// entity reference, a name or a character that XML does not allow make it Malformed.
     static EParseResult parseDocument(const QString &text, QDomDocument &document);
     static EParseResult parseDocument(const QByteArray &bytes, QDomDocument &document);
 

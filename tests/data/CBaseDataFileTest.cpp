@@ -148,6 +148,14 @@ INSTANTIATE_TEST_SUITE_P(Files, LoadOfFileBytes, testing::Values(
               E_DATA_FILE, E_FILE_FORMAT_ERROR},
     sLoadCase{"nestedFortyThousandLevels", [] { return nestedDataFile(40000); }, E_DATA_FILE,
               E_FILE_FORMAT_ERROR},
+    sLoadCase{"documentTypeWithEntities",
+              [] {
+                  QString text = CPlainDataFile::dataFile().text();
+                  text.insert(text.indexOf(u'<', 1),
+                              QStringLiteral("<!DOCTYPE quorivanthdata [<!ENTITY m \"XYZ\">]>"));
+                  return NTestScramble::scrambled(text);
+              },
+              E_DATA_FILE, 1},
     sLoadCase{"notScrambled",
               [] {
                   const QString text = CPlainDataFile::dataFile().text();
@@ -577,7 +585,8 @@ INSTANTIATE_TEST_SUITE_P(Keys, ViewerText, testing::Values(
                 "<key Type=\"STRING\">********</key>"}),
     [](const auto &info) { return std::string(info.param.name); });
 
-TEST_F(CBaseDataFileTest, ViewerTextOfADocumentTypeStillHidesThePassword)
+// A document type could hide the password in an entity: such a file does not load at all.
+TEST_F(CBaseDataFileTest, ViewerTextOfADocumentTypeIsRefusedAndShowsNoPassword)
 {
     const QString plain = QStringLiteral(
         "<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n"
@@ -587,11 +596,9 @@ TEST_F(CBaseDataFileTest, ViewerTextOfADocumentTypeStillHidesThePassword)
     const QString path = filePath(QStringLiteral("doctype.qvn"));
     writeFile(path, NTestScramble::scrambled(plain));
     CBaseDataFile file(m_data.get(), path);
-    QStringList lines;
-    ASSERT_EQ(file.getqvnDataFileStr(path, E_DATA_FILE, &lines), 0);
-    const QString shown = lines.join(u'\n');
-    EXPECT_FALSE(shown.contains(QStringLiteral("geheim"))) << shown.toStdString();
-    EXPECT_TRUE(shown.contains(QStringLiteral("********")));
+    QStringList lines{"old"};
+    EXPECT_EQ(file.getqvnDataFileStr(path, E_DATA_FILE, &lines), 1);
+    EXPECT_EQ(lines, QStringList{"old"});
 }
 
 TEST_F(CBaseDataFileTest, ViewerTextOfAFileThatDoesNotLoadIsRefused)

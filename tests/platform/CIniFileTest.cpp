@@ -1,11 +1,18 @@
 #include "CIniFile.h"
 
+#include "CFileSizeLimit.h"
+
+#include "NSystem.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <ostream>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -144,6 +151,82 @@ TEST_F(IniFixture, EraseSectionAndDeleteKey)
     ASSERT_TRUE(ini.deleteKey("A", "x"));
     ASSERT_TRUE(ini.eraseSection("b"));
     EXPECT_EQ(fileBytes(), "[A]\ny=2\n");
+}
+
+struct sLineEndCase
+{
+    const char *name;
+    QString section;
+    QString key;
+    QString value;
+};
+
+void PrintTo(const sLineEndCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class IniLineEnd : public IniFixture, public testing::WithParamInterface<sLineEndCase> {};
+
+TEST_P(IniLineEnd, IsRefusedAndWritesNoLine)
+{
+    const sLineEndCase &c = GetParam();
+    const QByteArray old = "[Options]\nLangID=1\n";
+    writeFile(old);
+    CIniFile ini(path());
+    QString error;
+    EXPECT_FALSE(ini.writeString(c.section, c.key, c.value, &error));
+    EXPECT_EQ(error, NSystem::errorText(EINVAL));
+    error.clear();
+    EXPECT_FALSE(ini.replaceSection(c.section, {{"File0", "a"}, {c.key, c.value}}, &error));
+    EXPECT_EQ(error, NSystem::errorText(EINVAL));
+    EXPECT_EQ(fileBytes(), old);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, IniLineEnd, testing::Values(
+    sLineEndCase{"lineFeedInValue", "Files", "File1", "x\n[Options]\nLangID=9"},
+    sLineEndCase{"carriageReturnInValue", "Files", "File1", "x\rLangID=9"},
+    sLineEndCase{"bothAtTheEndOfValue", "Files", "File1", "x\r\n"},
+    sLineEndCase{"lineFeedInKey", "Files", "File1\nLangID", "9"},
+    sLineEndCase{"lineFeedInSection", "Files]\n[Options", "LangID", "9"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(IniFixture, ReplaceSectionLeavesTheFileAsEraseAndWritesWould)
+{
+    const QList<sIniEntry> entries{{"File0", "new"}, {"File1", "a"}, {"file0", "again"}};
+    const QByteArray files[] = {
+        "[Options]\nLangID=1\n[Files]\nFile0=a\nOld=b\n\n[Other]\nKey=1\n",
+        "[Options]\r\nLangID=1\r\n[files]\r\nFile0=a\r\n[FILES]\r\nSecond=1\r\n",
+        "[Options]\nLangID=1\n",
+        "",
+    };
+    for (const QByteArray &file : files) {
+        writeFile(file, "steps.ini");
+        CIniFile steps(path("steps.ini"));
+        ASSERT_TRUE(steps.eraseSection("Files"));
+        for (const sIniEntry &entry : entries)
+            ASSERT_TRUE(steps.writeString("Files", entry.key, entry.value));
+        writeFile(file, "whole.ini");
+        CIniFile whole(path("whole.ini"));
+        ASSERT_TRUE(whole.replaceSection("Files", entries));
+        EXPECT_EQ(fileBytes("whole.ini"), fileBytes("steps.ini")) << file.constData();
+    }
+}
+
+TEST_F(IniFixture, ReplaceSectionThatDoesNotFitKeepsTheFileAndTellsWhy)
+{
+    const QByteArray old = "[Options]\nLangID=1\n[Files]\nFile0=b\nFile1=a\n[Other]\nKey=1\n";
+    writeFile(old);
+    CIniFile ini(path());
+    QString error;
+    {
+        const CFileSizeLimit full(rlim_t(old.size()));
+        ASSERT_TRUE(full.isActive());
+        EXPECT_FALSE(ini.replaceSection("Files", {{"File0", "c"}, {"File1", "b"}}, &error));
+    }
+    EXPECT_EQ(error, NSystem::errorText(EFBIG));
+    EXPECT_EQ(fileBytes(), old);
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList{"test.ini"});
 }
 
 TEST_F(IniFixture, FileInWindows1252StaysReadable)

@@ -5,6 +5,8 @@
 
 #include "CIniFile.h"
 
+#include "../platform/CFileSizeLimit.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -39,6 +41,11 @@ protected:
     }
 
     QStringList stored() const { return CIniFile(m_iniPath).readSectionValues(SECTION); }
+    QByteArray fileBytes() const
+    {
+        QFile file(m_iniPath);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
 
     QTemporaryDir m_dir;
     QString m_iniPath;
@@ -87,6 +94,31 @@ INSTANTIATE_TEST_SUITE_P(Table, IniHistorySetLatest, testing::Values(
     sIniCase{"onlyTheLowByteOfTheMaximumCounts", "File0=a\nFile1=b\n", 258, "c",
              {"File0=c", "File1=a"}}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// The history is one write of the option file: when that fails, it stays as it was.
+TEST_F(IniHistoryFixture, HistoryThatCannotBeWrittenStaysAndTheFailureIsReported)
+{
+    writeIni("File0=d.qvn\nFile1=c.qvn\n");
+    const QByteArray old = fileBytes();
+    CFileHistory history(SECTION, 2u, m_iniPath);
+    {
+        const CFileSizeLimit full(rlim_t(old.size()));     // the new history is one byte longer
+        ASSERT_TRUE(full.isActive());
+        EXPECT_EQ(history.setLatestFile(QStringLiteral("e.qvn")), 1);
+    }
+    EXPECT_EQ(fileBytes(), old);
+}
+
+TEST_F(IniHistoryFixture, FileNameWithALineEndIsRefusedAndWritesNoLine)
+{
+    writeIni("File0=d.qvn\n");
+    const QByteArray old = fileBytes();
+    for (const char *name : {"x\n[Options]\nLangID=9", "x\r\nFile5=y", "x\r"}) {
+        CFileHistory history(SECTION, 2u, m_iniPath);
+        EXPECT_EQ(history.setLatestFile(QString::fromLatin1(name)), 1) << name;
+        EXPECT_EQ(fileBytes(), old) << name;
+    }
+}
 
 TEST_F(IniHistoryFixture, ListAndEntriesReadInFileOrder)
 {

@@ -460,6 +460,94 @@ TEST(CRegistryKiller, DocumentNestedDeeperThanTheBoundIsRefused)
     EXPECT_FALSE(tooDeep);
 }
 
+struct sMalformedCase
+{
+    const char *name;
+    QString body;                       ///< below the root, or the whole text if it names it
+};
+
+void PrintTo(const sMalformedCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+/// The text as a file holds it: UTF-16LE with a byte-order mark, code unit by code unit.
+QByteArray utf16Bytes(const QString &text)
+{
+    QByteArray bytes("\xFF\xFE", 2);
+    for (const QChar c : text)
+        bytes.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
+    return bytes;
+}
+
+class MalformedXml : public testing::TestWithParam<sMalformedCase> {};
+
+// None of the stores' files needs a document type; names and characters are XML's.
+TEST_P(MalformedXml, IsRefusedLikeAnyTextThatDoesNotParse)
+{
+    const sMalformedCase &c = GetParam();
+    QString xml = c.body;
+    if (!xml.contains(ROOT))
+        xml = QStringLiteral("<%1 Version=\"1.0\">%2</%1>").arg(ROOT, c.body);
+    Store store;
+    bool tooDeep = true;
+    EXPECT_EQ(store.loadDocumentFromXML(&xml, ROOT, &tooDeep), 1) << qPrintable(xml);
+    EXPECT_FALSE(tooDeep);
+    QDomDocument document;
+    EXPECT_EQ(Store::parseDocument(xml, document), Store::EParseResult::Malformed);
+    EXPECT_EQ(Store::parseDocument(utf16Bytes(xml), document), Store::EParseResult::Malformed);
+}
+
+const QString LONE_HIGH(QChar(0xD800));
+const QString LONE_LOW(QChar(0xDC00));
+
+INSTANTIATE_TEST_SUITE_P(Documents, MalformedXml, testing::Values(
+    sMalformedCase{"doctypeInsideAnElement",
+                   "<S><!DOCTYPE S [<!ENTITY m \"XYZ\">]><N Type=\"STRING\">&m;&m;</N></S>"},
+    sMalformedCase{"doctypeWithInternalEntity",
+                   "<!DOCTYPE quorivanthdata [<!ENTITY m \"XYZ\">]><quorivanthdata>"
+                   "<N Type=\"STRING\">&m;&m;</N></quorivanthdata>"},
+    sMalformedCase{"plainDoctype", "<!DOCTYPE quorivanthdata><quorivanthdata/>"},
+    sMalformedCase{"attributeNameWithTimesSign", QString::fromUtf8("<S a\u00D7b=\"1\"/>")},
+    sMalformedCase{"attributeNameWithExclamationMark", "<S a!b=\"1\"/>"},
+    sMalformedCase{"attributeNameStartingWithDigit", "<S 1a=\"1\"/>"},
+    sMalformedCase{"attributeNameStartingWithHyphen", "<S -a=\"1\"/>"},
+    sMalformedCase{"attributeNameStartingWithMiddleDot", QString::fromUtf8("<S \u00B7a=\"1\"/>")},
+    sMalformedCase{"elementNameWithTimesSign", QString::fromUtf8("<S\u00D7T/>")},
+    sMalformedCase{"elementNameStartingWithCombiningMark", QString::fromUtf8("<\u0300S/>")},
+    sMalformedCase{"elementNameWithLoneSurrogate", "<S" + LONE_HIGH + "/>"},
+    sMalformedCase{"loneHighSurrogateInText", "<N Type=\"STRING\">a" + LONE_HIGH + "</N>"},
+    sMalformedCase{"loneLowSurrogateInText", "<N Type=\"STRING\">" + LONE_LOW + "a</N>"},
+    sMalformedCase{"swappedSurrogatesInText",
+                   "<N Type=\"STRING\">" + LONE_LOW + LONE_HIGH + "</N>"},
+    sMalformedCase{"loneSurrogateInAttribute", "<N Type=\"STR" + LONE_HIGH + "\"/>"},
+    sMalformedCase{"loneSurrogateInComment", "<!--" + LONE_LOW + "-->"},
+    sMalformedCase{"loneSurrogateInCdata", "<N><![CDATA[" + LONE_HIGH + "]]></N>"},
+    sMalformedCase{"noncharacterInText", "<N>" + QString(QChar(0xFFFE)) + "</N>"},
+    sMalformedCase{"controlCharacterInText", "<N>a" + QString(QChar(1)) + "</N>"},
+    sMalformedCase{"referenceToControlCharacter", "<N>&#1;</N>"},
+    sMalformedCase{"referenceToNul", "<N>&#0;</N>"},
+    sMalformedCase{"referenceToSurrogate", "<N>&#xD800;</N>"},
+    sMalformedCase{"referenceToNoncharacter", "<N>&#xFFFF;</N>"},
+    sMalformedCase{"referenceToSurrogateInAttribute", "<N a=\"&#xDC00;\"/>"},
+    sMalformedCase{"undeclaredEntity", "<N>&m;</N>"},
+    sMalformedCase{"processingInstructionWithLoneSurrogate", "<?pi " + LONE_HIGH + "?>"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(CRegistryKiller, NamesAndCharactersThatXmlAllowsStillLoad)
+{
+    Store store;
+    loadBody(store, QString::fromUtf8(
+                        "<?pi some data?><!-- \U0001F600 --><q:S xmlns:q=\"u\" a\u00B7b-1.c=\"x\">"
+                        "<Gr\u00F6\u00DFe Type=\"STRING\">&#x1F600;&#9;\u00E4</Gr\u00F6\u00DFe>"
+                        "<\u65E5\u672C Type=\"STRING\">\U0001F600</\u65E5\u672C></q:S>"));
+    QString read;
+    EXPECT_TRUE(store.getString("q:S", QString::fromUtf8("Gr\u00F6\u00DFe"), read));
+    EXPECT_EQ(read, QString::fromUtf8("\U0001F600\t\u00E4"));
+    EXPECT_TRUE(store.getString("q:S", QString::fromUtf8("\u65E5\u672C"), read));
+    EXPECT_EQ(read, QString::fromUtf8("\U0001F600"));
+}
+
 // What the store writes is what QDom would write for the same document, with its own writer
 // or (for other nodes, such as comments) with QDom's.
 TEST(CRegistryKiller, XmlTextIsTheTextQDomWritesForTheDocument)
@@ -837,6 +925,8 @@ TEST_F(CRegistryKillerFileTest, BrokenFileIsKeptAsBackupAndStoreStartsEmpty)
         {"truncated", R"(<KqConfigData><K><V Type="INT32">5</V>)"},
         {"emptyFile", ""},
         {"nestedTooDeep", nested("KqConfigData", Store::MAX_DOCUMENT_DEPTH + 1).toUtf8()},
+        {"documentType", "<!DOCTYPE KqConfigData [<!ENTITY e \"5\">]>"
+                         R"(<KqConfigData><K><V Type="INT32">&e;</V></K></KqConfigData>)"},
     };
     for (const sBrokenCase &c : cases) {
         writeBytes(path() + ".bak", "an older backup");

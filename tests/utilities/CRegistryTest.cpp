@@ -1,5 +1,7 @@
 #include "CRegistry.h"
 
+#include "CRegistryKiller.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -236,6 +238,79 @@ TEST_F(RegistryFixture, UnreadableFileIsKeptAsideOnWrite)
     EXPECT_EQ(backup.readAll(), QByteArray("not xml at all"));
     ASSERT_TRUE(m_registry.getInt(APP, SUB, QStringLiteral("V"), number, false));
     EXPECT_EQ(number, 4);
+}
+
+TEST_F(RegistryFixture, TextsAndNamesComeBackExactly)
+{
+    const QStringList texts = {QStringLiteral(" "),     QStringLiteral("   "),
+                               QStringLiteral("\t"),    QStringLiteral("\n\t"),
+                               QStringLiteral("\r"),    QStringLiteral("\r\n"),
+                               QStringLiteral("x\ry"),  QStringLiteral(" \r\n\t "),
+                               QStringLiteral(" a  b "), QStringLiteral("<&>\"']]>")};
+    for (int i = 0; i < texts.size(); ++i) {
+        const QString name = QStringLiteral("V%1").arg(i) + texts[i];
+        ASSERT_TRUE(m_registry.setString(APP, SUB, name, texts[i])) << i;
+    }
+    CRegistry other(CRegistry::CURRENT_USER);
+    for (int i = 0; i < texts.size(); ++i) {
+        QString text = QStringLiteral("untouched");
+        EXPECT_TRUE(other.getString(APP, SUB, QStringLiteral("V%1").arg(i) + texts[i], text,
+                                    false)) << i;
+        EXPECT_EQ(text, texts[i]) << i;
+    }
+}
+
+TEST_F(RegistryFixture, TextThatXmlCannotHoldIsRefused)
+{
+    ASSERT_TRUE(m_registry.setInt(APP, SUB, QStringLiteral("V"), 1));
+    const QByteArray before = [] {
+        QFile file(CRegistry::fileName());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    for (const QString &text : {QStringLiteral("a") + QChar(1), QString(QChar(0xD800)),
+                                QString(QChar(0xFFFF))}) {
+        EXPECT_FALSE(m_registry.setString(APP, SUB, QStringLiteral("T"), text));
+        EXPECT_FALSE(m_registry.setString(APP, SUB, text, QStringLiteral("t")));
+        EXPECT_FALSE(m_registry.setString(APP, text, QStringLiteral("T"), QStringLiteral("t")));
+    }
+    QFile file(CRegistry::fileName());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
+}
+
+// A value reachable at its usual depth, in a file nested depth levels in all.
+QByteArray nestedRegistry(int depth)
+{
+    const int inner = depth - 1;
+    return "<Registry><Key Name=\"HKEY_CURRENT_USER\"><Key Name=\"Software\">"
+           "<Key Name=\"VANDRELUX\"><Key Name=\"RegApp\"><Value Name=\"V\" Kind=\"DWORD\">5"
+           "</Value></Key></Key></Key></Key>"
+           + QByteArray("<e>").repeated(inner) + QByteArray("</e>").repeated(inner)
+           + "</Registry>";
+}
+
+TEST_F(RegistryFixture, FileNestedDeeperThanTheXmlStoresAllowIsUnreadable)
+{
+    struct sDepthCase { int depth; bool readable; };
+    const sDepthCase cases[] = {
+        {.depth = CRegistryKiller::MAX_DOCUMENT_DEPTH, .readable = true},
+        {.depth = CRegistryKiller::MAX_DOCUMENT_DEPTH + 1, .readable = false},
+        {.depth = 40000, .readable = false},      // took seconds in a DOM parse
+    };
+    for (const sDepthCase &c : cases) {
+        const QByteArray content = nestedRegistry(c.depth);
+        QFile::remove(CRegistry::fileName() + QStringLiteral(".bak"));
+        QFile file(CRegistry::fileName());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(file.write(content), content.size());
+        file.close();
+        int number = 0;
+        EXPECT_EQ(m_registry.getInt(APP, QString(), QStringLiteral("V"), number, false),
+                  c.readable) << c.depth;
+        ASSERT_TRUE(m_registry.setInt(APP, QString(), QStringLiteral("W"), 1)) << c.depth;
+        EXPECT_EQ(QFile::exists(CRegistry::fileName() + QStringLiteral(".bak")), !c.readable)
+            << c.depth << ": an unreadable file is kept aside";
+    }
 }
 
 TEST(RegistryLocation, DefaultIsBelowXdgConfigHome)

@@ -1,0 +1,363 @@
+#include "NXmlDocument.h"
+
+#include <QDomElement>
+#include <QXmlStreamReader>
+
+#include <initializer_list>
+#include <utility>
+#include <vector>
+
+namespace
+{
+using NXmlDocument::EParseResult;
+
+bool inRanges(char32_t c, std::initializer_list<std::pair<char32_t, char32_t>> ranges)
+{
+    for (const auto &[first, last] : ranges) {
+        if (c >= first && c <= last)
+            return true;
+    }
+    return false;
+}
+
+bool isNameStartChar(char32_t c)
+{
+    return inRanges(c, {{'A', 'Z'}, {'_', '_'}, {'a', 'z'}, {0xC0, 0xD6}, {0xD8, 0xF6},
+                        {0xF8, 0x2FF}, {0x370, 0x37D}, {0x37F, 0x1FFF}, {0x200C, 0x200D},
+                        {0x2070, 0x218F}, {0x2C00, 0x2FEF}, {0x3001, 0xD7FF}, {0xF900, 0xFDCF},
+                        {0xFDF0, 0xFFFD}, {0x10000, 0xEFFFF}});
+}
+
+bool isNameChar(char32_t c)
+{
+    return isNameStartChar(c)
+           || inRanges(c, {{'-', '.'}, {'0', '9'}, {0xB7, 0xB7}, {0x300, 0x36F},
+                           {0x203F, 0x2040}});
+}
+
+/// The first code unit of text from position on that XML cannot hold, or -1.
+qsizetype firstUnholdable(QStringView text, qsizetype from)
+{
+    for (qsizetype i = from; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            ++i;
+            continue;
+        }
+        const char16_t u = c.unicode();
+        if (c.isSurrogate() || (u < 0x20 && u != u'\t' && u != u'\n' && u != u'\r')
+            || u == 0xFFFE || u == 0xFFFF)
+            return i;
+    }
+    return -1;
+}
+
+bool isBlank(QStringView text)
+{
+    for (const QChar c : text) {
+        if (c != u' ' && c != u'\t' && c != u'\n' && c != u'\r')
+            return false;
+    }
+    return true;
+}
+
+// The blank texts that an element got before its first child element: indentation.
+void dropBlankTexts(QDomNode &element)
+{
+    for (QDomNode child = element.firstChild(); !child.isNull();) {
+        const QDomNode next = child.nextSibling();
+        if (child.nodeType() == QDomNode::TextNode && isBlank(child.nodeValue()))
+            element.removeChild(child);
+        child = next;
+    }
+}
+
+struct sOpenElement
+{
+    QDomElement element;
+    bool hasChildElements = false;
+};
+
+// The string of a text that the document holds many times (an attribute's name or value), made
+// once and shared by every node that holds it.
+QString sharedString(QStringView text, std::vector<QString> &strings)
+{
+    constexpr std::size_t MAX_SHARED = 16;
+    for (const QString &string : strings) {
+        if (string == text)
+            return string;
+    }
+    if (strings.size() == MAX_SHARED)
+        strings.pop_back();
+    strings.insert(strings.begin(), text.toString());
+    return strings.front();
+}
+
+bool isWellFormedElement(QStringView name, const QXmlStreamAttributes &attributes)
+{
+    if (!NXmlDocument::isName(name, true))
+        return false;
+    for (const QXmlStreamAttribute &attribute : attributes) {
+        if (!NXmlDocument::isName(attribute.qualifiedName(), true)
+            || !NXmlDocument::isText(attribute.value()))
+            return false;
+    }
+    return true;
+}
+
+// The document as QDom builds it, except that an element without child elements keeps a text
+// of blanks. Stops at the first element deeper than the bound, before anything of it is built,
+// and at the first thing that is not well formed or that the stores' files never hold: a
+// document type, whose entities the reader would expand, or an entity reference.
+EParseResult buildDocument(QXmlStreamReader &reader, QDomDocument &document)
+{
+    reader.setNamespaceProcessing(false);
+    QDomDocument built = NXmlDocument::emptyDocument();
+    std::vector<sOpenElement> open;                     // innermost last
+    open.reserve(NXmlDocument::MAX_DEPTH);
+    std::vector<QString> attributeTexts;
+    while (!reader.atEnd()) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        QDomNode &parent = open.empty() ? static_cast<QDomNode &>(built) : open.back().element;
+        switch (token) {
+        case QXmlStreamReader::StartElement: {
+            if (open.size() >= size_t(NXmlDocument::MAX_DEPTH))
+                return EParseResult::TooDeep;
+            const QXmlStreamAttributes attributes = reader.attributes();   // const: no copy
+            if (!isWellFormedElement(reader.qualifiedName(), attributes))
+                return EParseResult::Malformed;
+            if (!open.empty() && !open.back().hasChildElements) {
+                open.back().hasChildElements = true;
+                dropBlankTexts(parent);
+            }
+            QDomElement element = built.createElement(reader.qualifiedName().toString());
+            for (const QXmlStreamAttribute &attribute : attributes) {
+                element.setAttribute(sharedString(attribute.qualifiedName(), attributeTexts),
+                                     sharedString(attribute.value(), attributeTexts));
+            }
+            parent.appendChild(element);
+            open.push_back({std::move(element)});
+            break;
+        }
+        case QXmlStreamReader::EndElement:
+            open.pop_back();
+            break;
+        case QXmlStreamReader::Characters:
+            if (!NXmlDocument::isText(reader.text()))
+                return EParseResult::Malformed;
+            if (open.empty())
+                break;                                  // blanks around the root
+            if (reader.isCDATA())
+                parent.appendChild(built.createCDATASection(reader.text().toString()));
+            else if (!open.back().hasChildElements || !isBlank(reader.text()))
+                parent.appendChild(built.createTextNode(reader.text().toString()));
+            break;
+        case QXmlStreamReader::Comment:
+            if (!NXmlDocument::isText(reader.text()))
+                return EParseResult::Malformed;
+            parent.appendChild(built.createComment(reader.text().toString()));
+            break;
+        case QXmlStreamReader::ProcessingInstruction:
+            if (!NXmlDocument::isName(reader.processingInstructionTarget(), true)
+                || !NXmlDocument::isText(reader.processingInstructionData()))
+                return EParseResult::Malformed;
+            parent.appendChild(built.createProcessingInstruction(
+                reader.processingInstructionTarget().toString(),
+                reader.processingInstructionData().toString()));
+            break;
+        case QXmlStreamReader::DTD:
+        case QXmlStreamReader::EntityReference:
+            return EParseResult::Malformed;
+        default:                                        // the declaration
+            break;
+        }
+    }
+    if (reader.hasError())
+        return EParseResult::Malformed;
+    document = built;
+    return EParseResult::Parsed;
+}
+
+// The text of a document as QDom's toString writes it, for documents of elements, attributes,
+// texts and CDATA sections (what the stores write), without QDom's stream machinery, which
+// costs more than the rest of a data file's save. False for anything else, which QDom writes;
+// the text is then incomplete.
+
+// QDom's escapes; in an attribute also the quote and the blanks a reader would normalise.
+void appendEscaped(QString &out, const QString &text, bool attribute)
+{
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char *replacement = nullptr;
+        switch (text[i].unicode()) {
+        case u'<':
+            replacement = "&lt;";
+            break;
+        case u'&':
+            replacement = "&amp;";
+            break;
+        case u'>':
+            if (i >= 2 && text[i - 1] == u']' && text[i - 2] == u']')
+                replacement = "&gt;";
+            break;
+        case u'"':
+            replacement = attribute ? "&quot;" : nullptr;
+            break;
+        case u'\r':
+            replacement = "&#xd;";
+            break;
+        case u'\n':
+            replacement = attribute ? "&#xa;" : nullptr;
+            break;
+        case u'\t':
+            replacement = attribute ? "&#x9;" : nullptr;
+            break;
+        default:
+            break;
+        }
+        if (replacement == nullptr)
+            continue;
+        out.append(QStringView(text).sliced(start, i - start));
+        out.append(QLatin1String(replacement));
+        start = i + 1;
+    }
+    out.append(QStringView(text).sliced(start));
+}
+
+bool appendElement(QString &out, const QDomNode &element, int depth, int indent)
+{
+    if (!element.namespaceURI().isNull())
+        return false;
+    const QString name = element.nodeName();
+    out.resize(out.size() + depth * indent, u' ');
+    out.append(u'<');
+    out.append(name);
+    const QDomNamedNodeMap attributes = element.attributes();
+    for (int i = 0; i < attributes.count(); ++i) {          // in QDom's own order
+        const QDomNode attribute = attributes.item(i);
+        if (!attribute.namespaceURI().isNull())
+            return false;
+        out.append(u' ');
+        out.append(attribute.nodeName());
+        out.append(QLatin1String("=\""));
+        appendEscaped(out, attribute.nodeValue(), true);
+        out.append(u'"');
+    }
+    QDomNode child = element.firstChild();
+    if (child.isNull()) {
+        out.append(QLatin1String("/>\n"));
+        return true;
+    }
+    if (child.isElement()) {
+        out.append(QLatin1String(">\n"));
+        for (; !child.isNull(); child = child.nextSibling()) {
+            if (!child.isElement() || !appendElement(out, child, depth + 1, indent))
+                return false;                           // mixed content or other nodes
+        }
+        out.resize(out.size() + depth * indent, u' ');
+    } else {
+        out.append(u'>');
+        for (; !child.isNull(); child = child.nextSibling()) {
+            if (child.isCDATASection()) {
+                out.append(QLatin1String("<![CDATA["));
+                out.append(child.nodeValue());
+                out.append(QLatin1String("]]>"));
+            } else if (child.isText()) {
+                appendEscaped(out, child.nodeValue(), false);
+            } else {
+                return false;
+            }
+        }
+    }
+    out.append(QLatin1String("</"));
+    out.append(name);
+    out.append(QLatin1String(">\n"));
+    return true;
+}
+
+bool appendDocument(QString &out, const QDomDocument &document, int indent)
+{
+    if (!document.doctype().name().isEmpty())
+        return false;
+    for (QDomNode node = document.firstChild(); !node.isNull(); node = node.nextSibling()) {
+        if (!node.isElement() || !appendElement(out, node, 0, indent))
+            return false;
+    }
+    return true;
+}
+} // namespace
+
+namespace NXmlDocument
+{
+QDomDocument emptyDocument()
+{
+    return QDomDocument{QDomDocumentType()};
+}
+
+bool isName(QStringView text, bool colonAllowed)
+{
+    if (text.isEmpty())
+        return false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const bool first = i == 0;
+        char32_t c = text[i].unicode();
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(text[i], text[i + 1]);
+            ++i;
+        } else if (text[i].isSurrogate()) {
+            return false;
+        }
+        const bool allowed = c == u':' ? colonAllowed
+                                       : (first ? isNameStartChar(c) : isNameChar(c));
+        if (!allowed)
+            return false;
+    }
+    return true;
+}
+
+bool isText(QStringView text)
+{
+    return firstUnholdable(text, 0) < 0;
+}
+
+QString holdableText(const QString &text)
+{
+    QString holdable = text;
+    for (qsizetype i = firstUnholdable(text, 0); i >= 0; i = firstUnholdable(text, i + 1))
+        holdable[i] = u'?';
+    return holdable;
+}
+
+EParseResult parse(const QString &text, QDomDocument &document)
+{
+    // the reader takes text as UTF-8, where a lone surrogate would become a character
+    if (!isText(text))
+        return EParseResult::Malformed;
+    QXmlStreamReader reader(text);
+    return buildDocument(reader, document);
+}
+
+EParseResult parse(const QByteArray &bytes, QDomDocument &document)
+{
+    QXmlStreamReader reader(bytes);
+    return buildDocument(reader, document);
+}
+
+QDomNode textNode(QDomDocument &document, const QString &text)
+{
+    // Blanks alone go into CDATA, which QDom-based readers keep as well; CDATA turns a carriage
+    // return into a line feed, so a text with one stays a text node, where it is written as a
+    // character reference.
+    if (isBlank(text) && !text.contains(u'\r'))
+        return document.createCDATASection(text);
+    return document.createTextNode(text);
+}
+
+QString text(const QDomDocument &document, int indent)
+{
+    QString text;
+    if (!appendDocument(text, document, indent))
+        text = document.toString(indent);
+    return text;
+}
+} // namespace NXmlDocument

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "torvibase_export.h"
+
+#include <QByteArray>
+#include <QDomDocument>
+#include <QDomNode>
+#include <QString>
+#include <QStringView>
+
+// The XML documents of the settings stores: well-formed XML 1.0 without a document type,
+// nested a few levels, whose texts read back exactly as they were written.
+namespace NXmlDocument
+{
+/// Element nesting a document may have; the stores' formats need a few levels, and a deeper
+/// document is refused before it is built.
+inline constexpr int MAX_DEPTH = 32;
+
+enum class EParseResult
+{
+    Parsed,
+    Malformed,                          ///< not well formed, or with a document type
+    TooDeep,                            ///< nested deeper than MAX_DEPTH elements
+};
+
+/// An empty document that is not null, so that it serialises (to no text) like a created one.
+TORVIBASE_EXPORT QDomDocument emptyDocument();
+
+/// Whether text is an XML name; with colonAllowed false also without a colon.
+TORVIBASE_EXPORT bool isName(QStringView text, bool colonAllowed);
+/// Whether an XML document can hold every character of text.
+TORVIBASE_EXPORT bool isText(QStringView text);
+/// The text with each character that an XML document cannot hold replaced by '?'.
+TORVIBASE_EXPORT QString holdableText(const QString &text);
+
+/// Parses XML text, or bytes in the encoding their byte-order mark or declaration names.
+/// Unlike QDomDocument::setContent, the text of an element without child elements is kept
+/// when it is all blanks; blanks between elements are dropped. A document type, an entity
+/// reference, a name or a character that XML does not allow make the text malformed.
+TORVIBASE_EXPORT EParseResult parse(const QString &text, QDomDocument &document);
+TORVIBASE_EXPORT EParseResult parse(const QByteArray &bytes, QDomDocument &document);
+
+/// The node that holds a value's text (not empty, holdable) so that it reads back exactly.
+TORVIBASE_EXPORT QDomNode textNode(QDomDocument &document, const QString &text);
+/// The document's text as QDom's toString(indent) writes it, without a declaration.
+TORVIBASE_EXPORT QString text(const QDomDocument &document, int indent);
+} // namespace NXmlDocument
