@@ -659,8 +659,7 @@ INSTANTIATE_TEST_SUITE_P(
         sNoCatalogueCase{"controlCharacterInAnAttributeName",
                          utf16Le(oneEntryCatalogue(
                              QStringLiteral("<power T\x19=\"1\" Type=\"REAL64\">1.5</power>"))),
-                         QStringLiteral("The file is no device file: the name \"T?\" in it is "
-                                        "not a valid XML name.")},
+                         NOT_WELL_FORMED_TEXT},
         sNoCatalogueCase{"otherRoot", utf16Le(catalogueText({"047.80.5015A"}, "other")),
                          OTHER_ROOT_TEXT},
         sNoCatalogueCase{"tooDeep", utf16Le(tooDeepCatalogue()),
