@@ -308,6 +308,12 @@ void CqvnBaseComm::setOnlineState(bool online)
     m_online = online;
 }
 
+void CqvnBaseComm::setLossWatch(bool on)
+{
+    m_lossWatch = on;
+    m_lost = false;
+}
+
 int CqvnBaseComm::_setCommandGetData(quint8 command, QByteArrayView data, bool awaitAnswer,
                                      QByteArray *answer, int *answerLength)
 {
@@ -322,26 +328,37 @@ int CqvnBaseComm::_setCommandGetData(quint8 command, QByteArrayView data, bool a
         qCWarning(lcQvnComm) << "request" << command << "expects" << expectedLength;
         return 1;
     }
-    const CExchange exchange(*this, LINK_FREE_TIMEOUT);
-    if (!exchange.taken())
-        return 1;                                       // the link stayed busy: nothing sent
-
-    m_commandExecuted = false;
-    const quint8 counter = quint8(m_counter.load() + 1);
-    m_counter = counter;
-    const QByteArray telegram = NTelegram::build(counter, command, data);
     int result = 1;
-    QByteArray payload;
-    if (!_writeDataToPort(telegram, command))
-        _logMessage(QStringLiteral("Error during transmission."));
-    else if (!awaitAnswer || _receiveDataFromWdu(counter, command, expectedLength, payload))
-        result = 0;
-    m_commandExecuted = true;
-    setOnlineState(result == 0);
+    {
+        const CExchange exchange(*this, LINK_FREE_TIMEOUT);
+        if (!exchange.taken())
+            return 1;                                   // the link stayed busy: nothing sent
+        if (m_lost) {
+            _logMessage(QStringLiteral("The link is lost: request not sent."));
+            setOnlineState(false);
+            return 1;
+        }
 
-    if (result == 0 && awaitAnswer) {
-        *answer = payload;
-        *answerLength = int(payload.size());
+        m_commandExecuted = false;
+        const quint8 counter = quint8(m_counter.load() + 1);
+        m_counter = counter;
+        const QByteArray telegram = NTelegram::build(counter, command, data);
+        QByteArray payload;
+        if (!_writeDataToPort(telegram, command))
+            _logMessage(QStringLiteral("Error during transmission."));
+        else if (!awaitAnswer || _receiveDataFromWdu(counter, command, expectedLength, payload))
+            result = 0;
+        if (result != 0 && m_lossWatch && !_answersProbe()) {
+            _logMessage(QStringLiteral("No answer to the status either: the link is lost."));
+            m_lost = true;
+        }
+        m_commandExecuted = true;
+        setOnlineState(result == 0);
+
+        if (result == 0 && awaitAnswer) {
+            *answer = payload;
+            *answerLength = int(payload.size());
+        }
     }
     return result;
 }
@@ -438,6 +455,27 @@ bool CqvnBaseComm::_readDataFromPort(QByteArray &buffer, EReceiveOption option, 
         _settleLine();
     }
     return ok;
+}
+
+bool CqvnBaseComm::_answersProbe()
+{
+    const quint8 counter = quint8(m_counter.load() + 1);
+    m_counter = counter;
+    if (!_writeDataToPortLL(NTelegram::build(counter, CMD_STATUS, {}), CMD_STATUS))
+        return false;
+    QByteArray reply;
+    if (!_readDataFromPort(reply, E_RECEIVE_BYTE, 1, CMD_STATUS))
+        return false;                                   // the line is settled already
+    if (quint8(reply[0]) != NTelegram::ACK) {
+        _settleLine();
+        return true;
+    }
+    const QByteArray answer = m_port->read(NTelegram::DATABUFFER_LENGTH, ANSWER_TIMEOUT,
+                                           BYTE_GAP);
+    writeLogData(hexDump(answer), CLogComm::E_LOG_RECEIVED);
+    if (!answer.isEmpty())
+        (void)_writeDataToPortLL(QByteArray(1, char(NTelegram::ACK)), CMD_STATUS);
+    return true;
 }
 
 void CqvnBaseComm::_settleLine()

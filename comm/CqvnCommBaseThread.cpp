@@ -765,6 +765,7 @@ int CqvnCommBaseThread::_runSteps(const QList<std::function<int()>> &steps, int 
                                   std::chrono::milliseconds pauseAfterStep)
 {
     const CExclusiveMode exclusive(*this);          // no status read between the steps
+    const CqvnBaseComm::CLossWatch watch(*m_link);  // a lost link fails the rest at once
     int result = exclusive.taken() ? 0 : 1;
     for (const std::function<int()> &step : steps) {
         if (result == 0) {
