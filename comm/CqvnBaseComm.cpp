@@ -329,6 +329,7 @@ int CqvnBaseComm::_setCommandGetData(quint8 command, QByteArrayView data, bool a
         return 1;
     }
     int result = 1;
+    sPortFailure failure;
     {
         const CExchange exchange(*this, LINK_FREE_TIMEOUT);
         if (!exchange.taken())
@@ -340,6 +341,7 @@ int CqvnBaseComm::_setCommandGetData(quint8 command, QByteArrayView data, bool a
         }
 
         m_commandExecuted = false;
+        m_writeFailed = false;
         const quint8 counter = quint8(m_counter.load() + 1);
         m_counter = counter;
         const QByteArray telegram = NTelegram::build(counter, command, data);
@@ -359,7 +361,13 @@ int CqvnBaseComm::_setCommandGetData(quint8 command, QByteArrayView data, bool a
             *answer = payload;
             *answerLength = int(payload.size());
         }
+        const int error = m_writeFailed ? _untoldPortError() : 0;
+        if (error == 0)
+            return result;
+        failure = {E_TEXT_CONFIGURE_FAILED, m_portName, m_portPath, error,
+                   m_port->lastErrorText()};
     }
+    showPortFailure(failure);           // the cause, before the caller reports its failure
     return result;
 }
 
@@ -384,6 +392,7 @@ bool CqvnBaseComm::_writeDataToPort(const QByteArray &telegram, quint8 command)
 bool CqvnBaseComm::_writeDataToPortLL(QByteArrayView bytes, quint8 command)
 {
     if (!m_port->isOpen() || !m_port->write(bytes)) {
+        m_writeFailed = m_writeFailed || m_port->isOpen();
         _logMessage(QStringLiteral("WriteFile failed, but isn't delayed"));
         viewLastError();
         return false;
@@ -476,6 +485,18 @@ bool CqvnBaseComm::_answersProbe()
     if (!answer.isEmpty())
         (void)_writeDataToPortLL(QByteArray(1, char(NTelegram::ACK)), CMD_STATUS);
     return true;
+}
+
+int CqvnBaseComm::_untoldPortError()
+{
+    if (m_port->setBaudRate(m_port->baudRate()))
+        return 0;
+    viewLastError();
+    const int error = m_port->lastError();
+    if (error == 0 || error == m_reportedConfigureError)
+        return 0;
+    m_reportedConfigureError = error;
+    return error;
 }
 
 void CqvnBaseComm::_settleLine()

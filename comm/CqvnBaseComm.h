@@ -122,6 +122,9 @@ protected:
     /// telegram sent once (any reply byte counts). Its answer is taken and acknowledged
     /// whatever it holds, so the device ends its exchange; it is not used.
     bool _answersProbe();
+    /// After a failed write: applies the port's settings again; the error number when the
+    /// port refuses them and that cause was not told yet, else 0.
+    int _untoldPortError();
 
     /// Takes the link for one exchange; false when it stayed busy for the whole wait.
     [[nodiscard]] bool _beginExchange(std::chrono::milliseconds wait);
@@ -138,6 +141,7 @@ private:
     std::atomic<quint8> m_counter{0};
     std::atomic<bool> m_lossWatch{false};
     std::atomic<bool> m_lost{false};
+    bool m_writeFailed = false;             // under the exchange: a write of it failed
     std::unique_ptr<CBytePort> m_port;
     // Under the exchange: the port last opened, and the error of its configuration that was
     // shown already, so the supervision's repeated probes give one box per cause and port.

@@ -458,6 +458,23 @@ TEST_F(LinkFixture, ProbeAcknowledgesTheStatusAnswerWhateverItHolds)
     EXPECT_EQ(port().written().last(), ACK);        // the device's exchange has ended
 }
 
+TEST_F(LinkFixture, PortThatFailsAWriteIsToldAtOnceAndOnlyOnce)
+{
+    port().failWrites(true);
+    EXPECT_EQ(link().setDevData(1, QByteArray()), 1);
+    EXPECT_TRUE(m_boxes.texts().isEmpty()) << "the port still takes its settings";
+
+    port().failBaudRate(EIO);
+    EXPECT_EQ(link().setDevData(1, QByteArray()), 1);
+    const QString text = QStringLiteral(
+        "Unable to configure the serial port COM129 (/dev/pts/1).\nfake error");
+    EXPECT_EQ(m_boxes.texts(), QStringList{text});
+    EXPECT_EQ(m_boxes.last().icon, EMsgIcon::Error);
+    EXPECT_EQ(link().setDevData(1, QByteArray()), 1);
+    EXPECT_EQ(link().setBoudRate(19200), 1);            // the supervision falls back
+    EXPECT_EQ(m_boxes.texts(), QStringList{text});      // the cause was told
+}
+
 class LinkLog : public LinkFixture
 {
 protected:
