@@ -308,6 +308,12 @@ void CqvnBaseComm::setOnlineState(bool online)
     m_online = online;
 }
 
+void CqvnBaseComm::setLossWatch(bool on)
+{
+    m_lossWatch = on;
+    m_lost = false;
+}
+
 int CqvnBaseComm::_setCommandGetData(quint8 command, QByteArrayView data, bool awaitAnswer,
                                      QByteArray *answer, int *answerLength)
 {
@@ -322,27 +328,46 @@ int CqvnBaseComm::_setCommandGetData(quint8 command, QByteArrayView data, bool a
         qCWarning(lcQvnComm) << "request" << command << "expects" << expectedLength;
         return 1;
     }
-    const CExchange exchange(*this, LINK_FREE_TIMEOUT);
-    if (!exchange.taken())
-        return 1;                                       // the link stayed busy: nothing sent
-
-    m_commandExecuted = false;
-    const quint8 counter = quint8(m_counter.load() + 1);
-    m_counter = counter;
-    const QByteArray telegram = NTelegram::build(counter, command, data);
     int result = 1;
-    QByteArray payload;
-    if (!_writeDataToPort(telegram, command))
-        _logMessage(QStringLiteral("Error during transmission."));
-    else if (!awaitAnswer || _receiveDataFromWdu(counter, command, expectedLength, payload))
-        result = 0;
-    m_commandExecuted = true;
-    setOnlineState(result == 0);
+    sPortFailure failure;
+    {
+        const CExchange exchange(*this, LINK_FREE_TIMEOUT);
+        if (!exchange.taken())
+            return 1;                                   // the link stayed busy: nothing sent
+        if (m_lost) {
+            _logMessage(QStringLiteral("The link is lost: request not sent."));
+            setOnlineState(false);
+            return 1;
+        }
 
-    if (result == 0 && awaitAnswer) {
-        *answer = payload;
-        *answerLength = int(payload.size());
+        m_commandExecuted = false;
+        m_writeFailed = false;
+        const quint8 counter = quint8(m_counter.load() + 1);
+        m_counter = counter;
+        const QByteArray telegram = NTelegram::build(counter, command, data);
+        QByteArray payload;
+        if (!_writeDataToPort(telegram, command))
+            _logMessage(QStringLiteral("Error during transmission."));
+        else if (!awaitAnswer || _receiveDataFromWdu(counter, command, expectedLength, payload))
+            result = 0;
+        if (result != 0 && m_lossWatch && !_answersProbe()) {
+            _logMessage(QStringLiteral("No answer to the status either: the link is lost."));
+            m_lost = true;
+        }
+        m_commandExecuted = true;
+        setOnlineState(result == 0);
+
+        if (result == 0 && awaitAnswer) {
+            *answer = payload;
+            *answerLength = int(payload.size());
+        }
+        const int error = m_writeFailed ? _untoldPortError() : 0;
+        if (error == 0)
+            return result;
+        failure = {E_TEXT_CONFIGURE_FAILED, m_portName, m_portPath, error,
+                   m_port->lastErrorText()};
     }
+    showPortFailure(failure);           // the cause, before the caller reports its failure
     return result;
 }
 
@@ -367,6 +392,7 @@ bool CqvnBaseComm::_writeDataToPort(const QByteArray &telegram, quint8 command)
 bool CqvnBaseComm::_writeDataToPortLL(QByteArrayView bytes, quint8 command)
 {
     if (!m_port->isOpen() || !m_port->write(bytes)) {
+        m_writeFailed = m_writeFailed || m_port->isOpen();
         _logMessage(QStringLiteral("WriteFile failed, but isn't delayed"));
         viewLastError();
         return false;
@@ -438,6 +464,39 @@ bool CqvnBaseComm::_readDataFromPort(QByteArray &buffer, EReceiveOption option, 
         _settleLine();
     }
     return ok;
+}
+
+bool CqvnBaseComm::_answersProbe()
+{
+    const quint8 counter = quint8(m_counter.load() + 1);
+    m_counter = counter;
+    if (!_writeDataToPortLL(NTelegram::build(counter, CMD_STATUS, {}), CMD_STATUS))
+        return false;
+    QByteArray reply;
+    if (!_readDataFromPort(reply, E_RECEIVE_BYTE, 1, CMD_STATUS))
+        return false;                                   // the line is settled already
+    if (quint8(reply[0]) != NTelegram::ACK) {
+        _settleLine();
+        return true;
+    }
+    const QByteArray answer = m_port->read(NTelegram::DATABUFFER_LENGTH, ANSWER_TIMEOUT,
+                                           BYTE_GAP);
+    writeLogData(hexDump(answer), CLogComm::E_LOG_RECEIVED);
+    if (!answer.isEmpty())
+        (void)_writeDataToPortLL(QByteArray(1, char(NTelegram::ACK)), CMD_STATUS);
+    return true;
+}
+
+int CqvnBaseComm::_untoldPortError()
+{
+    if (m_port->setBaudRate(m_port->baudRate()))
+        return 0;
+    viewLastError();
+    const int error = m_port->lastError();
+    if (error == 0 || error == m_reportedConfigureError)
+        return 0;
+    m_reportedConfigureError = error;
+    return error;
 }
 
 void CqvnBaseComm::_settleLine()

@@ -78,6 +78,24 @@ public:
 
     bool getOnlineState() const;
     void setOnlineState(bool online);
+    /// For one device operation: a request that fails after its retries is followed by one
+    /// status telegram, sent once; when the device leaves that unanswered too, the link is
+    /// lost, and every later request fails at once without sending until the watch ends.
+    void setLossWatch(bool on);
+    /// Lost in the watch under way.
+    bool isLost() const { return m_lost.load(); }
+    /// The loss watch for the length of one operation.
+    class CLossWatch
+    {
+    public:
+        explicit CLossWatch(CqvnBaseComm &link) : m_link(link) { m_link.setLossWatch(true); }
+        ~CLossWatch() { m_link.setLossWatch(false); }
+        CLossWatch(const CLossWatch &) = delete;
+        CLossWatch &operator=(const CLossWatch &) = delete;
+
+    private:
+        CqvnBaseComm &m_link;
+    };
     /// True while no exchange is at the telegram step.
     bool isCommandExecuted() const { return m_commandExecuted.load(); }
     /// Waits until no exchange is under way; false when the wait ran out first.
@@ -100,6 +118,13 @@ protected:
     /// BYTE_GAP (for at most ANSWER_TIMEOUT), then purges, so no late byte meets the next read.
     void _settleLine();
     void _logMessage(const QString &text);
+    /// After a failed exchange in the loss watch: whether the device replies to a status
+    /// telegram sent once (any reply byte counts). Its answer is taken and acknowledged
+    /// whatever it holds, so the device ends its exchange; it is not used.
+    bool _answersProbe();
+    /// After a failed write: applies the port's settings again; the error number when the
+    /// port refuses them and that cause was not told yet, else 0.
+    int _untoldPortError();
 
     /// Takes the link for one exchange; false when it stayed busy for the whole wait.
     [[nodiscard]] bool _beginExchange(std::chrono::milliseconds wait);
@@ -114,6 +139,9 @@ private:
     bool m_exchangeBusy = false;            // from building a telegram to copying its answer
     std::atomic<bool> m_commandExecuted{true};
     std::atomic<quint8> m_counter{0};
+    std::atomic<bool> m_lossWatch{false};
+    std::atomic<bool> m_lost{false};
+    bool m_writeFailed = false;             // under the exchange: a write of it failed
     std::unique_ptr<CBytePort> m_port;
     // Under the exchange: the port last opened, and the error of its configuration that was
     // shown already, so the supervision's repeated probes give one box per cause and port.

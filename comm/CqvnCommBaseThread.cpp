@@ -167,6 +167,7 @@ void CqvnCommBaseThread::_execute()
             failed = true;
         }
         if (failed) {
+            _endStatusRead();               // a status read that threw has ended too
             m_boxes->post({applicationTitle(), FATAL_ERROR_TEXT, EMsgButtons::Ok,
                            EMsgIcon::Error});
             _pause(FAILED_READ_PAUSE);      // a fault that stays must not spin the loop
@@ -176,11 +177,14 @@ void CqvnCommBaseThread::_execute()
 
 void CqvnCommBaseThread::_round()
 {
-    switch (_loopMode()) {
-    case NSComm::E_UPDATE_CYCLIC:
-        if (_readActStatus() == 1)
+    switch (_decideRound()) {
+    case NSComm::E_UPDATE_CYCLIC: {
+        const int result = _readActStatus();
+        _endStatusRead();
+        if (result == 1)
             _pause(FAILED_READ_PAUSE);
         break;
+    }
     case NSComm::E_UPDATE_EXCLUSIVE:
         _pause(EXCLUSIVE_PAUSE);
         break;
@@ -201,10 +205,21 @@ void CqvnCommBaseThread::_pause(std::chrono::milliseconds duration)
     });
 }
 
-NSComm::EUpdateMode CqvnCommBaseThread::_loopMode() const
+NSComm::EUpdateMode CqvnCommBaseThread::_decideRound()
 {
     const std::scoped_lock lock(m_modeLock);
-    return m_exclusiveDepth > 0 ? NSComm::E_UPDATE_EXCLUSIVE : m_mode;
+    const EUpdateMode mode = m_exclusiveDepth > 0 ? NSComm::E_UPDATE_EXCLUSIVE : m_mode;
+    m_statusReadDecided = mode == NSComm::E_UPDATE_CYCLIC;
+    return mode;
+}
+
+void CqvnCommBaseThread::_endStatusRead()
+{
+    {
+        const std::scoped_lock lock(m_modeLock);
+        m_statusReadDecided = false;
+    }
+    m_modeChanged.notify_all();
 }
 
 int CqvnCommBaseThread::_readActStatus()
@@ -239,8 +254,14 @@ NSComm::EUpdateMode CqvnCommBaseThread::getCommMode() const
     return m_mode;
 }
 
-void CqvnCommBaseThread::_waitForLinkIdle() const
+void CqvnCommBaseThread::_waitForLinkIdle()
 {
+    if (std::this_thread::get_id() != m_thread.get_id()) {
+        // a status read the loop has decided on may not be on the line yet
+        std::unique_lock lock(m_modeLock);
+        (void)m_modeChanged.wait_for(lock, EXCLUSIVE_WAIT,
+                                     [this]() { return !m_statusReadDecided; });
+    }
     (void)m_link->waitForExchangeEnd(MODE_SWITCH_TIMEOUT);
 }
 
@@ -263,7 +284,7 @@ bool CqvnCommBaseThread::_enterExclusive()
     }
     if (outermost) {
         m_modeChanged.notify_all();
-        _waitForLinkIdle();                 // a status read under way ends first
+        _waitForLinkIdle();                 // the loop's status read ends first
     }
     return true;
 }
@@ -765,6 +786,7 @@ int CqvnCommBaseThread::_runSteps(const QList<std::function<int()>> &steps, int 
                                   std::chrono::milliseconds pauseAfterStep)
 {
     const CExclusiveMode exclusive(*this);          // no status read between the steps
+    const CqvnBaseComm::CLossWatch watch(*m_link);  // a lost link fails the rest at once
     int result = exclusive.taken() ? 0 : 1;
     for (const std::function<int()> &step : steps) {
         if (result == 0) {

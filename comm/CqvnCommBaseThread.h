@@ -44,7 +44,8 @@ public:
     static constexpr std::chrono::milliseconds FAILED_READ_PAUSE{1000};
     static constexpr std::chrono::milliseconds EXCLUSIVE_PAUSE{10};
     static constexpr std::chrono::milliseconds MODE_SWITCH_TIMEOUT{5000};
-    /// How long an exclusive operation waits for one of another thread to end.
+    /// How long an exclusive operation waits for one of another thread, or for the loop's
+    /// status read, to end.
     static constexpr std::chrono::milliseconds EXCLUSIVE_WAIT{10000};
     static constexpr std::chrono::milliseconds CONVERTER_OFF_TIMEOUT{2000};
     static constexpr std::chrono::milliseconds CONVERTER_OFF_POLL{10};
@@ -174,6 +175,10 @@ public:
     /// Whether the protocol type is one a protocol class exists for.
     static bool isKnownProtocolType(int protocolType);
 
+protected:
+    /// The loop's status read, once it has decided on it.
+    virtual int _readActStatus();
+
 private:
     enum class EProtocolClass
     {
@@ -190,10 +195,12 @@ private:
     void _round();
     /// Waits the duration, less when the mode changes or the loop is to end.
     void _pause(std::chrono::milliseconds duration);
-    NSComm::EUpdateMode _loopMode() const;
-    int _readActStatus();
+    /// The mode of this round; a status read decided on counts as under way from here.
+    NSComm::EUpdateMode _decideRound();
+    void _endStatusRead();
     int _isDevOnline() const;
-    void _waitForLinkIdle() const;
+    /// Waits for the loop's status read decided on, then for the exchange on the line.
+    void _waitForLinkIdle();
     [[nodiscard]] bool _enterExclusive();
     void _leaveExclusive();
 
@@ -244,6 +251,7 @@ private:
     NSComm::EUpdateMode m_mode = NSComm::E_UPDATE_IDLE;
     std::thread::id m_exclusiveOwner;           // the thread whose operations run
     int m_exclusiveDepth = 0;                   // its nesting depth
+    bool m_statusReadDecided = false;           // the loop's status read, decided to its end
     bool m_terminated = false;
 
     std::thread m_thread;                       // started when the object is complete

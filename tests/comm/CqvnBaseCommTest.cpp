@@ -382,6 +382,99 @@ TEST_F(LinkFixture, UnsentRequestFailsAndIsNotOnline)
     EXPECT_TRUE(port().written().isEmpty());
 }
 
+QByteArray statusProbe(quint8 counter)
+{
+    return NTelegram::build(counter, CMD_STATUS, {});
+}
+
+struct sLossWatchCase
+{
+    const char *name;
+    bool watching;
+    QList<QByteArray> replies;      ///< to the four sends of the request, then to the probe
+    bool lost;
+};
+
+class LinkLossWatch : public LinkFixture, public testing::WithParamInterface<sLossWatchCase>
+{
+};
+
+TEST_P(LinkLossWatch, FailedRequestIsFollowedByAProbeThatTellsALostLink)
+{
+    const sLossWatchCase &c = GetParam();
+    for (const QByteArray &reply : c.replies)
+        port().respond(reply);
+    link().setLossWatch(c.watching);
+
+    EXPECT_EQ(link().setDevData(1, QByteArray()), 1);
+
+    const QList<QByteArray> written = port().written();
+    const QByteArray request = NTelegram::build(1, 1, {});
+    ASSERT_GE(written.size(), CqvnBaseComm::MAXTRAIL);
+    EXPECT_EQ(written.mid(0, CqvnBaseComm::MAXTRAIL),
+              QList<QByteArray>(CqvnBaseComm::MAXTRAIL, request));
+    if (c.watching) {
+        ASSERT_GT(written.size(), CqvnBaseComm::MAXTRAIL);
+        EXPECT_EQ(written[CqvnBaseComm::MAXTRAIL], statusProbe(2));   // sent once
+    } else {
+        EXPECT_EQ(written.size(), CqvnBaseComm::MAXTRAIL);
+    }
+    EXPECT_EQ(link().isLost(), c.lost);
+    EXPECT_FALSE(link().getOnlineState());
+
+    // a lost link sends nothing more, until the watch ends; the ACK answers the first request
+    // that goes out
+    port().respond(ACK);
+    const qsizetype before = port().written().size();
+    EXPECT_EQ(link().setDevData(1, QByteArray()), c.lost ? 1 : 0);
+    EXPECT_EQ(port().written().size(), before + (c.lost ? 0 : 1));
+    link().setLossWatch(false);
+    EXPECT_FALSE(link().isLost());
+    EXPECT_EQ(link().setDevData(1, QByteArray()), c.lost ? 0 : 1);
+}
+
+const QByteArray STATUS_ANSWER = answerTelegram(2, CMD_STATUS, QByteArray(37, 's'));
+
+INSTANTIATE_TEST_SUITE_P(Probes, LinkLossWatch, testing::Values(
+    sLossWatchCase{.name = "silentDevice", .watching = true, .replies = {}, .lost = true},
+    sLossWatchCase{.name = "silentDeviceUnwatched", .watching = false, .replies = {},
+                   .lost = false},
+    sLossWatchCase{.name = "requestRefusedStatusAnswered", .watching = true,
+                   .replies = {NAK, NAK, NAK, NAK, ACK + STATUS_ANSWER}, .lost = false},
+    sLossWatchCase{.name = "requestRefusedStatusRefused", .watching = true,
+                   .replies = {NAK, NAK, NAK, NAK, NAK}, .lost = false},
+    sLossWatchCase{.name = "requestUnansweredStatusAnswered", .watching = true,
+                   .replies = {{}, {}, {}, {}, ACK + STATUS_ANSWER}, .lost = false}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(LinkFixture, ProbeAcknowledgesTheStatusAnswerWhateverItHolds)
+{
+    for (int send = 0; send < CqvnBaseComm::MAXTRAIL; ++send)
+        port().respond(NAK);
+    port().respond(ACK + answerTelegram(9, CMD_STATUS, QByteArray(5, 'b')));   // not ours
+    link().setLossWatch(true);
+    EXPECT_EQ(link().setDevData(1, QByteArray()), 1);
+    EXPECT_FALSE(link().isLost());
+    EXPECT_EQ(port().written().last(), ACK);        // the device's exchange has ended
+}
+
+TEST_F(LinkFixture, PortThatFailsAWriteIsToldAtOnceAndOnlyOnce)
+{
+    port().failWrites(true);
+    EXPECT_EQ(link().setDevData(1, QByteArray()), 1);
+    EXPECT_TRUE(m_boxes.texts().isEmpty()) << "the port still takes its settings";
+
+    port().failBaudRate(EIO);
+    EXPECT_EQ(link().setDevData(1, QByteArray()), 1);
+    const QString text = QStringLiteral(
+        "Unable to configure the serial port COM129 (/dev/pts/1).\nfake error");
+    EXPECT_EQ(m_boxes.texts(), QStringList{text});
+    EXPECT_EQ(m_boxes.last().icon, EMsgIcon::Error);
+    EXPECT_EQ(link().setDevData(1, QByteArray()), 1);
+    EXPECT_EQ(link().setBoudRate(19200), 1);            // the supervision falls back
+    EXPECT_EQ(m_boxes.texts(), QStringList{text});      // the cause was told
+}
+
 class LinkLog : public LinkFixture
 {
 protected:

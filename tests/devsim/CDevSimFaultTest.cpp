@@ -168,6 +168,27 @@ TEST_F(CDevSimFixture, CutLinkHidesEveryByteUntilRestored)
     EXPECT_EQ(send(telegram), ACK);
 }
 
+TEST_F(CDevSimFixture, CutLinkOfAnIndexCutsRightAfterItsReply)
+{
+    startSimulator(stateOf(ARTICLE));
+    sDevSimFault afterDeviceNumber;
+    afterDeviceNumber.index = 62;
+    sim().injectFault(EDevSimFault::CutLink, afterDeviceNumber);
+    EXPECT_EQ(query(55, 21).size(), 21);                    // other requests pass
+    ASSERT_EQ(send(request(nextCounter(), 62)), ACK);
+    EXPECT_EQ(readTelegram().size(), 57 + 7);                 // its answer still comes
+    ASSERT_TRUE(waitUntil([this] {
+        return sim().fault(EDevSimFault::CutLink)->index == sDevSimFault::ANY_INDEX;
+    }));
+    const auto answeredAt = sim().lastSentAt();
+
+    const QByteArray telegram = request(nextCounter(), 55);
+    ASSERT_TRUE(port().write(telegram));
+    ASSERT_TRUE(waitUntil([&] { return sim().counters().bytesCut >= telegram.size(); }));
+    EXPECT_TRUE(port().readUntilQuiet(QUIET).isEmpty());
+    EXPECT_EQ(sim().lastSentAt(), answeredAt);
+}
+
 TEST_F(CDevSimFixture, LoseAllBytesSendsNothing)
 {
     startSimulator(stateOf(ARTICLE));

@@ -162,6 +162,7 @@ bool CDevSim::start(QString *errorText)
     {
         const std::scoped_lock lock(m_lock);
         m_lastValidAt = Clock::now();
+        m_lastSentAt = m_lastValidAt;
     }
     m_stop = false;
     m_worker = std::thread(&CDevSim::_run, this);
@@ -256,6 +257,12 @@ QList<sDevSimRequest> CDevSim::requestLog() const
     return log;
 }
 
+std::chrono::steady_clock::time_point CDevSim::lastSentAt() const
+{
+    const std::scoped_lock lock(m_lock);
+    return m_lastSentAt;
+}
+
 void CDevSim::clearRecords()
 {
     const std::scoped_lock lock(m_lock);
@@ -291,7 +298,7 @@ void CDevSim::_receive(const QByteArray &bytes, Clock::time_point now)
     QString mismatch;       ///< to be logged: the first bytes of a new mismatch
     {
         const std::scoped_lock lock(m_lock);
-        if (_faultActive(EDevSimFault::CutLink)) {
+        if (_linkCut()) {
             m_counters.bytesCut += bytes.size();
             _resetReceiver();
             return;
@@ -409,6 +416,8 @@ CDevSim::sOutputPlan CDevSim::_onTelegram(const QByteArray &telegram, Clock::tim
         if (reply.storedGuarded && _takeFault(EDevSimFault::Relock))
             m_device.state().locked = true;
         if (reply.accepted) {
+            const auto cut = m_faults.find(EDevSimFault::CutLink);
+            m_cutAfterReply |= cut != m_faults.end() && cut->second.index == index;
             m_log.push_back({index, counter, data, plan.baud});
             while (int(m_log.size()) > std::max(0, m_config.requestLogLimit))
                 m_log.pop_front();
@@ -547,6 +556,12 @@ bool CDevSim::_faultActive(EDevSimFault fault) const
     return m_faults.find(fault) != m_faults.end();
 }
 
+bool CDevSim::_linkCut() const
+{
+    const auto cut = m_faults.find(EDevSimFault::CutLink);
+    return cut != m_faults.end() && cut->second.index == sDevSimFault::ANY_INDEX;
+}
+
 void CDevSim::_setBaudRate(int baud, Clock::time_point now)
 {
     m_lastValidAt = now;
@@ -568,7 +583,7 @@ void CDevSim::_send(const sOutputPlan &plan, Clock::time_point lineFreeAt)
             return;
         {
             const std::scoped_lock lock(m_lock);
-            if (_faultActive(EDevSimFault::CutLink))
+            if (_linkCut())
                 return;
         }
         const int written = _writePaced(part.bytes, plan.baud, lineFreeAt);
@@ -576,9 +591,17 @@ void CDevSim::_send(const sOutputPlan &plan, Clock::time_point lineFreeAt)
                                      : Clock::now();
         const std::scoped_lock lock(m_lock);
         m_counters.bytesSent += written;
+        m_lastSentAt = Clock::now();
     }
     if (m_awaitingReply)
         m_answerSentAt = Clock::now();
+    const std::scoped_lock lock(m_lock);
+    if (m_cutAfterReply) {
+        m_cutAfterReply = false;
+        const auto cut = m_faults.find(EDevSimFault::CutLink);
+        if (cut != m_faults.end())
+            cut->second.index = sDevSimFault::ANY_INDEX;    // the wire is cut from now on
+    }
 }
 
 int CDevSim::_writePaced(const QByteArray &bytes, int baud, Clock::time_point start)

@@ -65,6 +65,8 @@ public:
     QList<sDevSimRequest> requestLog() const;
     /// Clears counters and the request log.
     void clearRecords();
+    /// When the device last put a byte on the line; the start while it has sent nothing.
+    std::chrono::steady_clock::time_point lastSentAt() const;
     /// Processor time the worker has used so far; zero while it does not run.
     std::chrono::nanoseconds workerCpuTime();
 
@@ -98,6 +100,8 @@ private:
     std::optional<sDevSimFault> _takeFault(EDevSimFault fault,
                                            int index = sDevSimFault::ANY_INDEX);
     [[nodiscard]] bool _faultActive(EDevSimFault fault) const;
+    /// No byte passes the wire (a CutLink that waits for its request does not count).
+    [[nodiscard]] bool _linkCut() const;
     void _setBaudRate(int baud, Clock::time_point now);
 
     /// The plan's bytes, the first once the line is free.
@@ -119,13 +123,15 @@ private:
     std::thread m_worker;
     std::atomic<bool> m_stop = false;
 
-    mutable std::mutex m_lock;      ///< guards the members up to m_lastValidAt
+    mutable std::mutex m_lock;      ///< guards the members up to m_cutAfterReply
     CDevSimDevice m_device;
     sDevSimCounters m_counters;
     std::deque<sDevSimRequest> m_log;
     std::map<EDevSimFault, sDevSimFault> m_faults;
     std::mt19937 m_random;          ///< byte faults
     Clock::time_point m_lastValidAt;
+    Clock::time_point m_lastSentAt;
+    bool m_cutAfterReply = false;   ///< the request of an armed CutLink is being replied to
 
     // Worker thread only.
     QByteArray m_frame;

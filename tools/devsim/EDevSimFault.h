@@ -16,7 +16,8 @@ enum class EDevSimFault
     DelayAnswer,    ///< waits the duration between its ACK and an answer; per answer telegram
     GapAfterLength, ///< pauses the duration inside an answer after its length byte; per answer
     GapMidway,      ///< pauses the duration half-way through an answer; per answer telegram
-    CutLink,        ///< the wire is cut: no byte arrives, none leaves, until cleared
+    CutLink,        ///< the wire is cut: no byte arrives, none leaves, until cleared; with
+                    ///< an index, only once the device has replied to a request of it
     // Protocol 1: the parameter-block and motor-set writes (40, 38), which the lock guards.
     IgnoreLocked,   ///< ACKs such a write while locked and stores nothing; per write
     Relock,         ///< locks again after each such write it stored; per write
