@@ -228,6 +228,11 @@ CEditValue CBaseData::getDataLL(CWduData id) const
     return detached(m_wduData[id]);
 }
 
+CEditValue CBaseData::getDefaultDataLL(CWduData id)
+{
+    return id >= 0 && id < WDU_DATA_COUNT ? wduDefault(id) : CEditValue(0);
+}
+
 int CBaseData::setRntDataLL(const ERunTimeData &id, const CEditValue &value)
 {
     if (id < 0 || id >= RUNTIME_DATA_COUNT)

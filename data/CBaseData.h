@@ -43,6 +43,8 @@ public:
     int setDataLL(CWduData id, const CEditValue &value);
     /// A copy; the integer 0 for an invalid id.
     [[nodiscard]] CEditValue getDataLL(CWduData id) const;
+    /// The base default of a device parameter; the integer 0 for an invalid id.
+    [[nodiscard]] static CEditValue getDefaultDataLL(CWduData id);
     int setRntDataLL(const ERunTimeData &id, const CEditValue &value);
     /// A copy; the integer 0 for an invalid id.
     [[nodiscard]] CEditValue getRntDataLL(const ERunTimeData &id) const;
