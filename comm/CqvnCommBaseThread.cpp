@@ -365,7 +365,7 @@ int CqvnCommBaseThread::switchProtocol(int protocolType)
 {
     if (!_protocol())
         return 1;
-    const CArticleNum article(m_data->getData(E_WDU_DEVICE_TYPE).getText());
+    const CArticleNum article(m_link->connectedDevice().value(E_WDU_DEVICE_TYPE).getText());
     const EProtocolClass wanted = _protocolClassFor(protocolType,
                                                     CBaseData::getDeviceType(article));
     {
@@ -727,19 +727,19 @@ int CqvnCommBaseThread::getDeviceNumber()
     if (result != 0 || answer.size() != COMM_DEVICENUMBER_LENGTH)
         return RESULT_DEVICE_NUMBER;
     const QString article = currentArticleForm(fieldText(answer, ARTICLE_FIRST, ARTICLE_LENGTH));
-    (void)m_data->setData(E_WDU_DEVICE_TYPE, CEditValue(article));
-    (void)m_data->setData(E_WDU_DEVICE_NUM, CEditValue(fieldText(answer, SERIAL_FIRST,
-                                                                 SERIAL_LENGTH)));
-    (void)m_data->setData(E_WDU_DEVICE_DATE, CEditValue(fieldText(answer, DATE_FIRST,
-                                                                  DATE_LENGTH)));
-    (void)m_data->setData(E_WDU_DEVICE_HWV,
-                          CEditValue(fieldText(answer, HARDWARE_VERSION_FIRST,
-                                               HARDWARE_VERSION_LENGTH)));
-    (void)m_data->setData(E_WDU_DEVICE_EPROM, CEditValue(fieldText(answer, EPROM_FIRST,
-                                                                   EPROM_LENGTH)));
-    const QString variant = CArticleNum(article).getVariant();
-    (void)m_data->setData(E_WDU_POWERCODE,
-                          CEditValue(NNumberParse::toInt32(variant).value_or(0)));
+    const int powerCode = NNumberParse::toInt32(CArticleNum(article).getVariant()).value_or(0);
+    m_link->connectedDevice().update([&answer, &article, powerCode](sDeviceIdentity &device) {
+        device.setValue(E_WDU_DEVICE_TYPE, CEditValue(article));
+        device.setValue(E_WDU_DEVICE_NUM, CEditValue(fieldText(answer, SERIAL_FIRST,
+                                                               SERIAL_LENGTH)));
+        device.setValue(E_WDU_DEVICE_DATE, CEditValue(fieldText(answer, DATE_FIRST,
+                                                                DATE_LENGTH)));
+        device.setValue(E_WDU_DEVICE_HWV, CEditValue(fieldText(answer, HARDWARE_VERSION_FIRST,
+                                                               HARDWARE_VERSION_LENGTH)));
+        device.setValue(E_WDU_DEVICE_EPROM, CEditValue(fieldText(answer, EPROM_FIRST,
+                                                                 EPROM_LENGTH)));
+        device.setValue(E_WDU_POWERCODE, CEditValue(powerCode));
+    });
     return 0;
 }
 
@@ -753,8 +753,22 @@ int CqvnCommBaseThread::getHardwareConfig()
     if (result != 0 || answer.size() != COMM_HARDWARECONF_LENGTH)
         return RESULT_HARDWARE_CONFIG;
     const QString text = fieldText(answer, 0, COMM_HARDWARECONF_LENGTH).trimmed();
-    (void)m_data->setData(E_WDU_DEVICE_HWCONF, CEditValue(text));
+    m_link->connectedDevice().update([&text](sDeviceIdentity &device) {
+        device.setValue(E_WDU_DEVICE_HWCONF, CEditValue(text));
+    });
     return 0;
+}
+
+sDeviceIdentity CqvnCommBaseThread::getDeviceIdentity()
+{
+    return m_link->connectedDevice().identity();
+}
+
+void CqvnCommBaseThread::_storeDeviceIdentity()
+{
+    const sDeviceIdentity device = getDeviceIdentity();
+    for (int id = sDeviceIdentity::FIRST; id <= sDeviceIdentity::LAST; ++id)
+        (void)m_data->setData(CWduData(id), device.value(CWduData(id)));
 }
 
 int CqvnCommBaseThread::setMotorParam()
@@ -805,7 +819,8 @@ int CqvnCommBaseThread::getAllDataFromDev()
         return 1;
     _report(STATUS_READ_START, E_STATE_SUCCESS, false);
     // A read that stops part-way puts the parameters and motor sets back before it is
-    // reported; the run-time values stay the device's.
+    // reported; the run-time values stay the device's. The identity of the device read comes
+    // in with the last step.
     std::optional<CDataFileTransaction> transaction(std::in_place, *m_data);
     const int result = _runSteps(
         {
@@ -815,7 +830,8 @@ int CqvnCommBaseThread::getAllDataFromDev()
             [this]() {
                 const int result = getDeviceNumber();
                 if (result == 0) {
-                    const CArticleNum article(m_data->getData(E_WDU_DEVICE_TYPE).getText());
+                    const CArticleNum article(
+                        m_link->connectedDevice().value(E_WDU_DEVICE_TYPE).getText());
                     (void)m_data->setData(E_WDU_LOGIC_CODE,
                                           CEditValue(int(CBaseData::getDeviceType(article))));
                     (void)m_data->setData(E_WDUGL_CODE_ART_NUMBER,
@@ -825,10 +841,15 @@ int CqvnCommBaseThread::getAllDataFromDev()
             },
             [this]() {
                 (void)m_data->setData(E_WDUGL_CODE_ART_NUMBER,
-                                      m_data->getData(E_WDU_DEVICE_TYPE));
+                                      m_link->connectedDevice().value(E_WDU_DEVICE_TYPE));
                 return getHardwareConfig();
             },
-            [this]() { return getMotorParam(); },
+            [this]() {
+                const int result = getMotorParam();
+                if (result == 0)
+                    _storeDeviceIdentity();
+                return result;
+            },
         },
         READ_STEP_PROGRESS, 0ms);
     if (result == 0)

@@ -125,6 +125,7 @@ public:
     int getWduInfos() override;
     int getDeviceNumber() override;
     int getHardwareConfig() override;
+    sDeviceIdentity getDeviceIdentity() override;
     int getWduCtrlSrc() override;
     int setWduCtrlSrc() override;
     /// Writes and stores all eight motor sets, then selects the active one again.
@@ -145,8 +146,8 @@ public:
     /// As setMeasureData, with the debug exchange.
     int setDebugData(QByteArrayView data, QByteArray *answer, int &answerLength) override;
 
-    /// Installs the protocol class of the protocol type and the logic code of the device's
-    /// article number (device parameter 5). 0 when a protocol-1 or -2 class was installed;
+    /// Installs the protocol class of the protocol type and the logic code of the connected
+    /// device's article number (its id 5). 0 when a protocol-1 or -2 class was installed;
     /// 1 when the class was already installed, or for an unknown type (the plain protocol).
     int switchProtocol(int protocolType);
     /// The mode that holds outside exclusive operations. Switching away from the cyclic mode
@@ -216,6 +217,8 @@ private:
     int _wrappedLink(Request request);
     int _exchange11(E2180Command index, QByteArrayView data, QByteArray *answer,
                     int &answerLength);
+    /// The connected device's identity into the data set, as a whole read ends.
+    void _storeDeviceIdentity();
     /// Reports and refuses a whole-set operation while offline or with the converter on.
     bool _refusesWholeSet();
     /// The steps in one exclusive operation, each while the ones before succeeded; a

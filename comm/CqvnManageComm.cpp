@@ -116,7 +116,8 @@ void CqvnManageComm::_switchProtocol()
         int installedType = 0;
         if (exclusive.taken() && thread.getProtocollType(installedType) == 0
             && thread.getWduInfos() == 0 && thread.getDeviceNumber() == 0) {
-            const int deviceType = m_data->getData(E_WDU_PROTOCOLL).getInt();
+            const int deviceType =
+                m_link->connectedDevice().value(E_WDU_PROTOCOLL).getInt();
             // also for the same type: the logic code may ask for another class
             if (thread.switchProtocol(deviceType) != 0
                 && !CqvnCommBaseThread::isKnownProtocolType(deviceType))

@@ -111,30 +111,36 @@ int CqvnProtocolBase::setWduParam()
 
 int CqvnProtocolBase::getWduInfos()
 {
+    if (m_link == nullptr)
+        return RESULT_DEVICE_INFO;
     const int length = _bootLoaderRunning() ? COMM_WDUINFO_BOOT_LENGTH : COMM_WDUINFO_LENGTH;
     QByteArray answer;
     if (_request(CMD_DEVICE_INFO, length, answer) != 0) {
-        (void)m_data->setData(E_WDU_CPU_VERSION, CEditValue(-1));
-        (void)m_data->setData(E_WDU_PRINTCODE, CEditValue(-1));
-        (void)m_data->setData(E_WDU_POWERCODE, CEditValue(-1));
+        m_link->connectedDevice().update([](sDeviceIdentity &device) {
+            device.setValue(E_WDU_CPU_VERSION, CEditValue(-1));
+            device.setValue(E_WDU_PRINTCODE, CEditValue(-1));
+            device.setValue(E_WDU_POWERCODE, CEditValue(-1));
+        });
         return RESULT_DEVICE_INFO;
     }
     answer = answer.leftJustified(COMM_WDUINFO_LENGTH, '\0');   // the boot loader's is short
-    (void)m_data->setData(E_WDU_CPU_VERSION, CEditValue(qint8(answer[INFO_CPU_VERSION])));
-    (void)m_data->setData(E_WDU_PROTOCOLL, CEditValue(qint8(answer[INFO_PROTOCOL])));
-    (void)m_data->setData(E_WDU_PRINTCODE, CEditValue(qint8(answer[INFO_PRINT_CODE])));
-    (void)m_data->setData(E_WDU_SW_VERSION, CEditValue(short(_s16At(answer, INFO_SW_VERSION))));
     const QString date = QStringLiteral("%1.%2.%3")
                              .arg(int(quint8(answer[INFO_DAY])))
                              .arg(int(quint8(answer[INFO_MONTH])))
                              .arg(YEAR_BASE + _s16At(answer, INFO_YEAR));
-    (void)m_data->setData(E_WDU_SW_DATE, CEditValue(date));
-    (void)m_data->setData(E_WDU_SW_NAME,
-                          CEditValue(_textAt(answer, INFO_SW_NAME, SHORT_TEXT_LENGTH)));
-    (void)m_data->setData(E_WDU_SW_TYPE,
-                          CEditValue(_textAt(answer, INFO_SW_TYPE, SHORT_TEXT_LENGTH)));
-    (void)m_data->setData(E_WDU_SW_IDENT,
-                          CEditValue(_textAt(answer, INFO_SW_IDENT, IDENT_LENGTH).trimmed()));
+    m_link->connectedDevice().update([&answer, &date](sDeviceIdentity &device) {
+        device.setValue(E_WDU_CPU_VERSION, CEditValue(qint8(answer[INFO_CPU_VERSION])));
+        device.setValue(E_WDU_PROTOCOLL, CEditValue(qint8(answer[INFO_PROTOCOL])));
+        device.setValue(E_WDU_PRINTCODE, CEditValue(qint8(answer[INFO_PRINT_CODE])));
+        device.setValue(E_WDU_SW_VERSION, CEditValue(short(_s16At(answer, INFO_SW_VERSION))));
+        device.setValue(E_WDU_SW_DATE, CEditValue(date));
+        device.setValue(E_WDU_SW_NAME,
+                        CEditValue(_textAt(answer, INFO_SW_NAME, SHORT_TEXT_LENGTH)));
+        device.setValue(E_WDU_SW_TYPE,
+                        CEditValue(_textAt(answer, INFO_SW_TYPE, SHORT_TEXT_LENGTH)));
+        device.setValue(E_WDU_SW_IDENT,
+                        CEditValue(_textAt(answer, INFO_SW_IDENT, IDENT_LENGTH).trimmed()));
+    });
     return 0;
 }
 

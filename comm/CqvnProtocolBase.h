@@ -58,7 +58,8 @@ public:
     [[nodiscard]] virtual int readActStatus();
     [[nodiscard]] virtual int getWduParam();
     [[nodiscard]] virtual int setWduParam();
-    /// Device information into device parameters 11 to 19; 140 when it cannot be read.
+    /// Device information into the link's record of the connected device (ids 11 to 19);
+    /// 140 when it cannot be read.
     [[nodiscard]] virtual int getWduInfos();
     [[nodiscard]] virtual int getWduCtrlSrc();
     [[nodiscard]] virtual int setWduCtrlSrc();

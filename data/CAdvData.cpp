@@ -227,8 +227,12 @@ CEditValue CAdvData::getRntData(ERunTimeData id) const
 
 int CAdvData::setArcticleData(const QString &text)
 {
-    if (text.isEmpty())
+    if (text.isEmpty()) {
+        // no article: no parts of an earlier one either
+        for (int id = E_WDU_ART_GROUP; id <= E_WDU_VOLTAGE_BASE; ++id)
+            (void)setData(CWduData(id), getDefaultDataLL(CWduData(id)));
         return 1;
+    }
     CArticleNum number;
     bool valid = number.setArtStr(text) == 0;
     // A text from a file or a device may be anything: a field that is no number stores -1.

@@ -55,9 +55,9 @@ public:
     int setRntData(ERunTimeData id, const CEditValue &value);
     [[nodiscard]] CEditValue getRntData(ERunTimeData id) const;
 
-    /// Device parameters 23 to 28 from an article number. 1 for the empty text (nothing
-    /// changes) and for a text that is no article or has a group, series or type that is no
-    /// number (such a field stores -1; the others are still derived).
+    /// Device parameters 23 to 28 from an article number. 1 for the empty text (they go back
+    /// to the base defaults) and for a text that is no article or has a group, series or
+    /// type that is no number (such a field stores -1; the others are still derived).
     int setArcticleData(const QString &text);
     /// The voltage of a volt-class letter; -1 when the catalogue has no such class.
     [[nodiscard]] int getDCLinkValue(const QString &letter, bool *found = nullptr) const;

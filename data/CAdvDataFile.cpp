@@ -70,7 +70,7 @@ int CAdvDataFile::setBasicDeviceToFile()
     sSection section = _section(latin(FILE_SECT_BASICDEV), true);
     int result = 0;
     for (const sWduFileData &item : list) {
-        // only the article number is read back; the device texts are for information
+        // the article number is what the file stands on; the device texts only describe it
         if (_setToSection(section, item.name, m_data->getData(item.id), DEVICE_PARAMETER) != 0
             && item.id == E_WDUGL_CODE_ART_NUMBER)
             result = 1;
@@ -157,7 +157,7 @@ int CAdvDataFile::getBasicDeviceFromFile()
     if (m_data == nullptr)
         return 1;
     WduFileList list;
-    if (_getBasicDeviceList(&list, false) != 0)
+    if (_getBasicDeviceList(&list, true) != 0)
         return 1;
     if (getWDUDataFromFile(latin(FILE_SECT_BASICDEV), &list) != 0)
         return 1;

@@ -237,6 +237,11 @@ quint64 CBaseData::logicCodeWrites() const
     return m_logicCodeWrites;
 }
 
+CEditValue CBaseData::getDefaultDataLL(CWduData id)
+{
+    return id >= 0 && id < WDU_DATA_COUNT ? wduDefault(id) : CEditValue(0);
+}
+
 int CBaseData::setRntDataLL(const ERunTimeData &id, const CEditValue &value)
 {
     if (id < 0 || id >= RUNTIME_DATA_COUNT)

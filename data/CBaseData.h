@@ -47,6 +47,8 @@ public:
     /// opened or a read data set writes it, so whoever wrote it last can tell it still holds
     /// what was written then.
     [[nodiscard]] quint64 logicCodeWrites() const;
+    /// The base default of a device parameter; the integer 0 for an invalid id.
+    [[nodiscard]] static CEditValue getDefaultDataLL(CWduData id);
     int setRntDataLL(const ERunTimeData &id, const CEditValue &value);
     /// A copy; the integer 0 for an invalid id.
     [[nodiscard]] CEditValue getRntDataLL(const ERunTimeData &id) const;

@@ -13,7 +13,7 @@ struct sBasicDeviceItem
     CWduData id;
     const char *name;
 };
-// In the order written; only the article number is read back.
+// In the order written.
 constexpr sBasicDeviceItem BASIC_DEVICE_LIST[] = {
     {E_WDU_CPU_VERSION, "E_WDU_CPU_VERSION"},
     {E_WDU_PROTOCOLL, "E_WDU_PROTOCOLL"},

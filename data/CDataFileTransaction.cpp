@@ -1,19 +1,13 @@
 #include "CDataFileTransaction.h"
 
 #include "CCustomData.h"
+#include "sDeviceIdentity.h"
 
 using namespace NSDataConst;
 
 namespace
 {
 constexpr int PROTECTED_PARAMETERS = E_WDU_PROTECTION_ACTIVE + 1;     ///< ids 0 to 4
-
-// The supervising thread's probes write the device information at any time, and no reader
-// writes it before its load has succeeded: a rollback leaves it alone.
-bool isProbedInformation(int id)
-{
-    return id >= E_WDU_CPU_VERSION && id <= E_WDU_SW_IDENT;
-}
 } // namespace
 
 CDataFileTransaction::CDataFileTransaction(CCustomData &data)
@@ -45,6 +39,12 @@ void CDataFileTransaction::clearProtectedContent()
     }
 }
 
+void CDataFileTransaction::clearDeviceIdentity()
+{
+    for (int id = sDeviceIdentity::FIRST; id <= sDeviceIdentity::LAST; ++id)
+        (void)m_data.setDataLL(CWduData(id), CBaseData::getDefaultDataLL(CWduData(id)));
+}
+
 bool CDataFileTransaction::isKnowHowProtected(const CCustomData &data)
 {
     return data.getData(E_WDU_KNOWHOW_PROTECTION).getInt() != 0
@@ -53,10 +53,8 @@ bool CDataFileTransaction::isKnowHowProtected(const CCustomData &data)
 
 void CDataFileTransaction::_rollback()
 {
-    for (int id = 0; id < WDU_DATA_COUNT; ++id) {
-        if (!isProbedInformation(id))
-            (void)m_data.setDataLL(CWduData(id), m_wduData[id]);
-    }
+    for (int id = 0; id < WDU_DATA_COUNT; ++id)
+        (void)m_data.setDataLL(CWduData(id), m_wduData[id]);
     for (int set = 0; set < MOTOR_SETS; ++set) {
         for (int id = 0; id < MOTOR_DATA_COUNT; ++id)
             (void)m_data.setDataLL(CMotorData(id), m_motorSets[set][id], set);

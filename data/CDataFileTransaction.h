@@ -8,8 +8,9 @@
 
 class CCustomData;
 
-// An open of a data or motor file as all or nothing: keeps the data set's device parameters
-// and motor sets and puts them back when destroyed without commit().
+// A load into the data set as all or nothing (a data or motor file, a read from the device):
+// keeps its device parameters and motor sets and puts them back when destroyed without
+// commit().
 class QVNDATA_EXPORT CDataFileTransaction
 {
 public:
@@ -21,6 +22,9 @@ public:
     /// Motor sets and parameters 0 to 4 to the defaults of a new data set, so that no
     /// protected value survives the load of a file that lacks it. Undone by a rollback.
     void clearProtectedContent();
+    /// The device identity (ids 5 to 19) to the defaults of a new data set, so that a file
+    /// carries in only its own. Undone by a rollback.
+    void clearDeviceIdentity();
     /// Keeps what the load left in the data set.
     void commit() { m_committed = true; }
 

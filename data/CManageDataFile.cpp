@@ -81,6 +81,7 @@ int CManageDataFile::openqvnDataFile(const QString &path)
         CDataFileTransaction transaction(*m_data);
         if (CDataFileTransaction::isKnowHowProtected(*m_data))
             transaction.clearProtectedContent();
+        transaction.clearDeviceIdentity();
         if (current) {
             CCustomDataFile file(m_data, path);
             // header and basic device are in; the rest comes from the same document, read once

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "E2180Command.h"
+#include "sDeviceIdentity.h"
 #include "sErrorNum.h"
 #include "qvndata_export.h"
 
@@ -50,9 +51,12 @@ public:
     virtual QString getErrorText(unsigned int code) = 0;
     /// Appends the device's error entries.
     virtual int getErrorList(QList<NSTypeDef::sErrorNum> *list) = 0;
+    /// The three reads fill the identity of the connected device, not the data set.
     virtual int getWduInfos() = 0;
     virtual int getDeviceNumber() = 0;
     virtual int getHardwareConfig() = 0;
+    /// The connected device as its latest reads found it; no exchange.
+    virtual sDeviceIdentity getDeviceIdentity() = 0;
     virtual int getWduCtrlSrc() = 0;
     virtual int setWduCtrlSrc() = 0;
     virtual int writeMotorDataToDevice(int motorSet) = 0;

@@ -254,7 +254,7 @@ int TVerifyParamForm::verifyHardware()
     drawText(getFormText(QString::fromLatin1(CHECK_SECTION), CHECK_HARDWARE));
     int result = 0;
     if (_logicCode() == NSDataConst::E_DEVICE_80_71) {
-        const int printCode = m_data->getData(E_WDU_PRINTCODE).getInt() & 0xFF;
+        const int printCode = _deviceValue(E_WDU_PRINTCODE).getInt() & 0xFF;
         for (int set = 0; set < NSDataConst::MOTOR_SETS; ++set) {
             const qint32 bits = m_data->getData(MOTOR_BIT_ARRAY, set).getInt();
             if ((bits & BIT_HARDWARE_NEEDED) && !(bits & BIT_HARDWARE_PRESENT)
@@ -289,7 +289,12 @@ QString TVerifyParamForm::_dataArticle() const
 
 QString TVerifyParamForm::_deviceArticle() const
 {
-    return m_data ? m_data->getData(E_WDU_DEVICE_TYPE).getText() : QString();
+    return _deviceValue(E_WDU_DEVICE_TYPE).getText();
+}
+
+CEditValue TVerifyParamForm::_deviceValue(CWduData id) const
+{
+    return m_device ? m_device->getDeviceIdentity().value(id) : CEditValue(0);
 }
 
 int TVerifyParamForm::_logicCode() const

@@ -2,6 +2,9 @@
 
 #include "TBaseFormqvn.h"
 
+#include "CEditValue.h"
+#include "NSDataConst.h"
+
 #include <QIcon>
 #include <QList>
 #include <QRect>
@@ -84,7 +87,10 @@ private:
     void _buildControls();
     /// The four status pictures.
     static QList<QIcon> _statusPictures();
+    /// The article number of the connected device, as the check read it.
     QString _deviceArticle() const;
+    /// A value of the connected device's identity; the integer 0 without a device.
+    CEditValue _deviceValue(CWduData id) const;
     QString _dataArticle() const;
     int _logicCode() const;
     void _refuse(unsigned messageIndex);

@@ -361,6 +361,11 @@ QString TBasePageFrame::deviceErrorText(CqvnDeviceOperations *device, unsigned c
     return text;
 }
 
+sDeviceIdentity TBasePageFrame::connectedDevice(CqvnDeviceOperations *device)
+{
+    return device ? device->getDeviceIdentity() : sDeviceIdentity();
+}
+
 int TBasePageFrame::askConverterState(CqvnDeviceOperations *device)
 {
     int state = CqvnDeviceOperations::CONVERTER_CANCELLED;

@@ -3,6 +3,7 @@
 #include "qvnpageparts_export.h"
 
 #include "EStateStatusBar.h"
+#include "sDeviceIdentity.h"
 
 #include "EGLanguage.h"
 
@@ -129,6 +130,9 @@ public:
     /// The converter question of the device operations; CONVERTER_CANCELLED when the
     /// operation is refused, so that a refusal never reads as "go on".
     int askConverterState(CqvnDeviceOperations *device);
+    /// The connected device as the device's latest reads found it, without an exchange; the
+    /// record of no device without a device.
+    static sDeviceIdentity connectedDevice(CqvnDeviceOperations *device);
 
     /// Places the help button at the right end of the title bar.
     void PanelFormTitleResize();

@@ -292,10 +292,9 @@ int TFormErrorList::getErrorList()
 
 QStringList TFormErrorList::identityLines() const
 {
-    if (!m_data)
-        return {};
-    const auto text = [this](CWduData id) { return m_data->getData(id).getText(); };
-    const auto value = [this](CWduData id) { return m_data->getData(id).getInt(); };
+    const sDeviceIdentity connected = connectedDevice(m_device);
+    const auto text = [&connected](CWduData id) { return connected.value(id).getText(); };
+    const auto value = [&connected](CWduData id) { return connected.value(id).getInt(); };
     QStringList lines{QString()};
     lines << heading(_lines(LINES_DEVICE));
     const CWduData deviceIds[] = {E_WDU_DEVICE_TYPE, E_WDU_DEVICE_NUM, E_WDU_DEVICE_DATE,
@@ -353,7 +352,7 @@ int TFormErrorList::_appendErrorEntries(CqvnDeviceOperations &device, QStringLis
     if (device.getErrorList(&entries) != 0)
         return 1;
     const bool withValues =
-        m_data && m_data->getData(E_WDU_PROTOCOLL).getInt() >= PROTOCOL_WITH_VALUES;
+        device.getDeviceIdentity().value(E_WDU_PROTOCOLL).getInt() >= PROTOCOL_WITH_VALUES;
     for (const NSTypeDef::sErrorNum &entry : entries) {
         if (entry.errorNumber <= 0)
             continue;
@@ -581,12 +580,13 @@ bool TFormErrorList::_sendProductionData()
     case TSecurityCodeDialog::EResult::Granted:
         break;
     }
-    const int result = runDeviceOperation(m_device, [this](CqvnDeviceOperations &device) {
+    const int result = runDeviceOperation(m_device, [](CqvnDeviceOperations &device) {
         if (device.getDeviceNumber() != 0)
             return 1;
+        const sDeviceIdentity connected = device.getDeviceIdentity();
         const QByteArray block =
-            NProductionData::block(m_data->getData(E_WDU_DEVICE_NUM).getText(),
-                                   m_data->getData(E_WDU_DEVICE_DATE).getText());
+            NProductionData::block(connected.value(E_WDU_DEVICE_NUM).getText(),
+                                   connected.value(E_WDU_DEVICE_DATE).getText());
         (void)device.setDeviceData(NProductionData::COMMAND_INDEX, block);
         return 0;
     });

@@ -74,7 +74,7 @@ public:
     int _addErrorsToList(QStringList *list);
     /// The memo anew from the heading, the comments and the report.
     int fillMemo();
-    /// The device and software blocks and the heading of the entries, from the data model.
+    /// The device and software blocks of the connected device and the heading of the entries.
     QStringList identityLines() const;
     /// The label padded with blanks to LABEL_WIDTH, then the value.
     static QString labelled(const QString &label, const QString &value);

@@ -320,7 +320,7 @@ void TFormVersionInfo::showEvent(QShowEvent *event)
 
 int TFormVersionInfo::_printCode() const
 {
-    return m_data ? m_data->getData(E_WDU_PRINTCODE).getInt() & LOW_BYTE : 0;
+    return connectedDevice(m_device).value(E_WDU_PRINTCODE).getInt() & LOW_BYTE;
 }
 
 int TFormVersionInfo::_rntValue(ERunTimeData id) const
@@ -344,12 +344,13 @@ void TFormVersionInfo::FormShow()
                             return device.isDevOnline();
                         })
                         == CqvnDeviceOperations::DEV_ONLINE;
-    const auto text = [this](CWduData id) { return m_data->getData(id).getText(); };
-    const auto lowByte = [this](CWduData id) {
-        return QString::number(m_data->getData(id).getInt() & LOW_BYTE);
+    sDeviceIdentity connected = connectedDevice(m_device);
+    const auto text = [&connected](CWduData id) { return connected.value(id).getText(); };
+    const auto lowByte = [&connected](CWduData id) {
+        return QString::number(connected.value(id).getInt() & LOW_BYTE);
     };
     if (online) {
-        const int version = m_data->getData(E_WDU_SW_VERSION).getInt() & WORD;
+        const int version = connected.value(E_WDU_SW_VERSION).getInt() & WORD;
         LSWVersionV->setText(QStringLiteral("%1.%2").arg(version >> 8).arg(version & LOW_BYTE));
         LSWDateV->setText(text(E_WDU_SW_DATE));
         LSWNameV->setText(text(E_WDU_SW_NAME));
@@ -366,6 +367,7 @@ void TFormVersionInfo::FormShow()
             })
             != 0)
             return;                             // the hardware values stay as they were
+        connected = connectedDevice(m_device);
         LHWCpuV->setText(lowByte(E_WDU_CPU_VERSION));
         LHWPrintCodeV->setText(lowByte(E_WDU_PRINTCODE));
         LHWPowerCodeV->setText(lowByte(E_WDU_POWERCODE));

@@ -229,7 +229,8 @@ void TFormSerial::_readProductionData()
         _showInFields(latin1(ERROR_TEXT));
         return;
     }
-    const QString dateText = m_data->getData(E_WDU_DEVICE_DATE).getText();
+    const sDeviceIdentity connected = connectedDevice(m_device);
+    const QString dateText = connected.value(E_WDU_DEVICE_DATE).getText();
     CalendarEdit->setText(dateText);
     const QDate date = dateOf(dateText);
     if (!date.isValid()) {
@@ -237,10 +238,10 @@ void TFormSerial::_readProductionData()
         return;
     }
     MonthCalendar->setSelectedDate(date);
-    LabelTypeV->setText(m_data->getData(E_WDU_DEVICE_TYPE).getText());
-    EditSerial->setText(m_data->getData(E_WDU_DEVICE_NUM).getText());
-    LabelLatticeV->setText(m_data->getData(E_WDU_DEVICE_HWV).getText().trimmed());
-    LabelEpromV->setText(m_data->getData(E_WDU_DEVICE_EPROM).getText());
+    LabelTypeV->setText(connected.value(E_WDU_DEVICE_TYPE).getText());
+    EditSerial->setText(connected.value(E_WDU_DEVICE_NUM).getText());
+    LabelLatticeV->setText(connected.value(E_WDU_DEVICE_HWV).getText().trimmed());
+    LabelEpromV->setText(connected.value(E_WDU_DEVICE_EPROM).getText());
 }
 
 void TFormSerial::_showInFields(const QString &text)

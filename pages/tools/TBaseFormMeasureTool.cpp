@@ -671,7 +671,7 @@ void TBaseFormMeasureTool::TimerUpdateTimer()
     }
     PageCtrlCurve->setEnabled(true);
     PanelBackCtrl->setEnabled(true);
-    LabelInfoConv->setText(m_data->getData(E_WDU_DEVICE_TYPE).getText());
+    LabelInfoConv->setText(connectedDevice(m_device).value(E_WDU_DEVICE_TYPE).getText());
     const unsigned code = unsigned(rntValue(E_RNT_ERROR_NUMBER));
     LabelStateMsg1->setText(_errorText(code));
     LabelStateMsg2->setText(_errorText(code));

@@ -372,7 +372,7 @@ void TFormSpeed::TimerUpdateTimer()
     }
     for (QWidget *group : {BackPanelInfo, PanelSpeed, BackPanelCtrl})
         group->setEnabled(true);
-    LabelInfoConv->setText(m_data->getData(E_WDU_DEVICE_TYPE).getText());
+    LabelInfoConv->setText(connectedDevice(m_device).value(E_WDU_DEVICE_TYPE).getText());
     LabelStateMsg->setText(_errorText(unsigned(_rntValue(E_RNT_ERROR_NUMBER))));
 
     const bool error = _rntValue(E_RNT_ERROR_PENDING) == 1;

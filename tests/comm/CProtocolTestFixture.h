@@ -268,6 +268,8 @@ protected:
     CqvnCustomComm &link() { return *m_link; }
 
     CEditValue wdu(int id) const { return m_data->getData(CWduData(id)); }
+    /// A value of the link's record of the connected device.
+    CEditValue device(int id) const { return m_link->connectedDevice().value(CWduData(id)); }
     CEditValue rnt(int id) const { return m_data->getRntData(ERunTimeData(id)); }
     CEditValue motor(int id, int set) const { return m_data->getData(CMotorData(id), set); }
     void setWdu(int id, const CEditValue &value)
@@ -279,10 +281,12 @@ protected:
         ASSERT_EQ(m_data->setData(CMotorData(id), value, set), 0) << "id " << id;
     }
 
-    /// Every value of the data set, to show that a failed exchange changed nothing.
+    /// Every value of the data set and of the connected device's record, to show that a
+    /// failed exchange changed nothing.
     struct sSnapshot
     {
         std::array<CEditValue, NSDataConst::WDU_DATA_COUNT> wdu;
+        std::array<CEditValue, sDeviceIdentity::COUNT> device;
         std::array<std::array<CEditValue, NSDataConst::MOTOR_DATA_COUNT>,
                    NSDataConst::MOTOR_SETS> motor;
         std::array<CEditValue, NSDataConst::RUNTIME_DATA_COUNT> rnt;
@@ -293,6 +297,8 @@ protected:
         sSnapshot values;
         for (int id = 0; id < NSDataConst::WDU_DATA_COUNT; ++id)
             values.wdu[id] = wdu(id);
+        if (m_link)
+            values.device = m_link->connectedDevice().identity().values;
         for (int set = 0; set < NSDataConst::MOTOR_SETS; ++set) {
             for (int id = 0; id < NSDataConst::MOTOR_DATA_COUNT; ++id)
                 values.motor[set][id] = motor(id, set);
@@ -314,6 +320,12 @@ protected:
         }
         for (int id = 0; id < NSDataConst::RUNTIME_DATA_COUNT; ++id)
             (void)m_data->setRntDataLL(ERunTimeData(id), CEditValue(-9000 - id));
+        if (m_link) {
+            m_link->connectedDevice().update([](sDeviceIdentity &device) {
+                for (int id = sDeviceIdentity::FIRST; id <= sDeviceIdentity::LAST; ++id)
+                    device.setValue(CWduData(id), CEditValue(-7000 - id));
+            });
+        }
     }
 
     CMessageBoxRecorder m_boxes;

@@ -294,6 +294,42 @@ TEST_F(CqvnCommBaseThreadFailingSteps, MotorWriteStopsAtTheFailingSetAndSelectsT
     EXPECT_EQ(sim().requestLog().last().data, QByteArray(1, 5));
 }
 
+struct sMidReadFault
+{
+    const char *name;
+    quint8 refusedIndex;                ///< the first request of the read the drive refuses
+};
+
+class ReadAllRefusedMidway : public CqvnCommBaseThreadFixture,
+                             public testing::WithParamInterface<sMidReadFault>
+{
+};
+
+// The data set holds what it was opened from or read last, its device identity included.
+TEST_P(ReadAllRefusedMidway, LeavesTheWholeDataSetAsItWas)
+{
+    startDetected(stateOf(QStringLiteral("047.80.3105A")));
+    for (int id = sDeviceIdentity::FIRST; id <= sDeviceIdentity::LAST; ++id)
+        ASSERT_EQ(data().setData(CWduData(id), CEditValue(QStringLiteral("file %1").arg(id))), 0);
+    const QList<CEditValue> before = deviceParameters(data());
+    sDevSimFault refused;
+    refused.index = GetParam().refusedIndex;
+    sim().injectFault(EDevSimFault::Nak, refused);
+
+    EXPECT_NE(thread().getAllDataFromDev(), 0);
+
+    EXPECT_EQ(deviceParameters(data()), before);
+    EXPECT_GT(requestCount(sim(), CMD_DEVICE_INFO), 0) << "the device information was read";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, ReadAllRefusedMidway,
+    testing::Values(sMidReadFault{"parameterBlock", CMD_READ_PARAMETERS},
+                    sMidReadFault{"deviceNumber", CMD_DEVICE_NUMBER},
+                    sMidReadFault{"hardwareConfiguration", CMD_HARDWARE_CONFIG},
+                    sMidReadFault{"motorSets", CMD_READ_MOTOR_SET}),
+    [](const auto &info) { return std::string(info.param.name); });
+
 struct sByteFault
 {
     const char *name;
@@ -383,12 +419,14 @@ TEST_P(DeviceNumberFields, EachFieldEndsAtItsZeroByteOrItsLength)
     ASSERT_EQ(thread().getDeviceNumber(), 0);
     ASSERT_EQ(thread().getHardwareConfig(), 0);
 
-    EXPECT_EQ(data().getData(E_WDU_DEVICE_TYPE).getText(), QString::fromLatin1(c.storedArticle));
-    EXPECT_EQ(data().getData(E_WDU_DEVICE_NUM).getText(), QString::fromLatin1(c.serial));
-    EXPECT_EQ(data().getData(E_WDU_DEVICE_DATE).getText(), state.productionDate);
-    EXPECT_EQ(data().getData(E_WDU_DEVICE_EPROM).getText(), state.epromId);
-    EXPECT_EQ(data().getData(E_WDU_POWERCODE).getInt(), c.powerCode);
-    EXPECT_EQ(data().getData(E_WDU_DEVICE_HWCONF).getText(), QStringLiteral("KR5x 400 V"));
+    const sDeviceIdentity device = thread().getDeviceIdentity();
+    EXPECT_EQ(device.value(E_WDU_DEVICE_TYPE).getText(), QString::fromLatin1(c.storedArticle));
+    EXPECT_EQ(device.value(E_WDU_DEVICE_NUM).getText(), QString::fromLatin1(c.serial));
+    EXPECT_EQ(device.value(E_WDU_DEVICE_DATE).getText(), state.productionDate);
+    EXPECT_EQ(device.value(E_WDU_DEVICE_EPROM).getText(), state.epromId);
+    EXPECT_EQ(device.value(E_WDU_POWERCODE).getInt(), c.powerCode);
+    EXPECT_EQ(device.value(E_WDU_DEVICE_HWCONF).getText(), QStringLiteral("KR5x 400 V"));
+    EXPECT_EQ(data().getData(E_WDU_DEVICE_TYPE), CEditValue(0)) << "the data set's stays";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -400,17 +438,20 @@ INSTANTIATE_TEST_SUITE_P(
         sDeviceNumberCase{"shortSerial", "047.82.1012B", "7", "047.82.1012B", 12}),
     [](const auto &info) { return std::string(info.param.name); });
 
-TEST_F(CqvnCommBaseThreadOperations, FailedDeviceNumberAndHardwareConfigurationLeaveTheDataSet)
+TEST_F(CqvnCommBaseThreadOperations, FailedDeviceNumberAndHardwareConfigurationLeaveTheRecord)
 {
     startThread(stateOf(QStringLiteral("047.80.3105A")));
-    ASSERT_EQ(data().setData(E_WDU_DEVICE_TYPE, CEditValue(QStringLiteral("before"))), 0);
-    ASSERT_EQ(data().setData(E_WDU_DEVICE_HWCONF, CEditValue(QStringLiteral("config"))), 0);
+    m_link->connectedDevice().update([](sDeviceIdentity &device) {
+        device.setValue(E_WDU_DEVICE_TYPE, CEditValue(QStringLiteral("before")));
+        device.setValue(E_WDU_DEVICE_HWCONF, CEditValue(QStringLiteral("config")));
+    });
     sim().injectFault(EDevSimFault::Nak);
 
     EXPECT_EQ(thread().getDeviceNumber(), 142);
     EXPECT_EQ(thread().getHardwareConfig(), 143);
-    EXPECT_EQ(data().getData(E_WDU_DEVICE_TYPE).getText(), QStringLiteral("before"));
-    EXPECT_EQ(data().getData(E_WDU_DEVICE_HWCONF).getText(), QStringLiteral("config"));
+    const sDeviceIdentity device = thread().getDeviceIdentity();
+    EXPECT_EQ(device.value(E_WDU_DEVICE_TYPE).getText(), QStringLiteral("before"));
+    EXPECT_EQ(device.value(E_WDU_DEVICE_HWCONF).getText(), QStringLiteral("config"));
 }
 
 TEST_F(CqvnCommBaseThreadOperations, ElevenByteExchangesNeedElevenBytesAndAnAnswerBuffer)

@@ -39,7 +39,7 @@ protected:
 
     void setArticle(const char *article)
     {
-        ASSERT_EQ(data().setData(E_WDU_DEVICE_TYPE, CEditValue(QString::fromLatin1(article))), 0);
+        setConnectedArticle(QString::fromLatin1(article));
     }
 };
 
@@ -267,7 +267,7 @@ TEST_F(CqvnCommBaseThreadPolling, ModeSetDuringAnotherThreadsOperationWaitsForIt
 TEST_F(CqvnCommBaseThreadPolling, ProtocolSwitchDuringAnotherThreadsOperationWaitsForItsEnd)
 {
     std::optional<CqvnCommBaseThread::CExclusiveMode> operation(std::in_place, thread());
-    ASSERT_EQ(data().setData(E_WDU_DEVICE_TYPE, CEditValue(QStringLiteral("047.81.1005A"))), 0);
+    setConnectedArticle(QStringLiteral("047.81.1005A"));
     std::atomic<bool> switched = false;
     std::thread detection([this, &switched]() {
         (void)thread().switchProtocol(2);
@@ -320,7 +320,7 @@ TEST_F(CqvnCommBaseThreadPolling, ProtocolSwapDuringAStatusReadKeepsTheOldObject
     sim().injectFault(EDevSimFault::DelayAnswer, delay);
     for (const char *article : {"047.81.1005A", "047.80.7105A", "047.82.1005A", "047.80.3105A"}) {
         ASSERT_TRUE(waitUntil([this]() { return !m_link->isCommandExecuted(); }));
-        ASSERT_EQ(data().setData(E_WDU_DEVICE_TYPE, CEditValue(QString::fromLatin1(article))), 0);
+        setConnectedArticle(QString::fromLatin1(article));
         EXPECT_EQ(thread().switchProtocol(2), 0) << article;
     }
     sim().clearFaults();

@@ -6,6 +6,8 @@
 #include "CqvnProtocol2V2.h"
 #include "CqvnProtocolBase.h"
 
+#include "CManageDataFile.h"
+
 #include "CIniFile.h"
 
 #include <algorithm>
@@ -63,6 +65,10 @@ protected:
     }
 
     bool sawRequest(quint8 index) const { return requestCount(sim(), index) > 0; }
+    QString connectedArticle()
+    {
+        return polling().getDeviceIdentity().value(E_WDU_DEVICE_TYPE).getText();
+    }
 
     std::unique_ptr<CqvnManageComm> m_manager;
 };
@@ -199,7 +205,7 @@ TEST_P(DeviceReturns, WithTheClassOfItsTypeAndLogicCode)
     sim().clearFaults();                                    // ... and back
 
     ASSERT_TRUE(waitUntil([this, &c]() {
-        return data().getData(E_WDU_DEVICE_TYPE).getText() == QLatin1String(c.secondArticle);
+        return connectedArticle() == QLatin1String(c.secondArticle);
     }));
     const int polls = requestCount(sim(), CMD_STATUS);      // none while the detection runs
     ASSERT_TRUE(waitUntil([this, polls]() { return requestCount(sim(), CMD_STATUS) > polls; }));
@@ -219,6 +225,46 @@ INSTANTIATE_TEST_SUITE_P(
         sReturnCase{"asSameVariantClass", "047.80.3105A", "047.80.9905A",
                     typeid(CqvnProtocol2V1), true}),
     [](const auto &info) { return std::string(info.param.name); });
+
+/// The device identity a data set holds, ids 5 to 19.
+QList<CEditValue> identityOf(const CCustomData &data)
+{
+    QList<CEditValue> values;
+    for (int id = sDeviceIdentity::FIRST; id <= sDeviceIdentity::LAST; ++id)
+        values << data.getData(CWduData(id));
+    return values;
+}
+
+// The open file's data set keeps the identity of the file's device while another device is
+// detected on the link, and a save writes that identity, not the connected device's.
+TEST_F(CqvnManageCommTest, DetectedDriveLeavesTheIdentityOfTheOpenFile)
+{
+    ASSERT_NO_FATAL_FAILURE(installProgram("program"));     // the version a file names
+    CCustomData protocol1Set(m_level);
+    const int protocol1Code = NSDataConst::E_DEVICE_80_50;
+    ASSERT_EQ(protocol1Set.setData(E_WDU_LOGIC_CODE, CEditValue(protocol1Code)), 0);
+    (void)protocol1Set.setData(E_WDUGL_CODE_ART_NUMBER, CEditValue(QStringLiteral("047.80.5023")));
+    for (int id = sDeviceIdentity::FIRST; id <= sDeviceIdentity::LAST; ++id)
+        ASSERT_EQ(protocol1Set.setData(CWduData(id), CEditValue(QStringLiteral("p1 %1").arg(id))),
+                  0);
+    const QString opened = m_base + QStringLiteral("protocol1.qvn");
+    ASSERT_EQ(CManageDataFile(&protocol1Set).saveqvnDataFile(opened), 0);
+    ASSERT_EQ(CManageDataFile(m_data.get()).openqvnDataFile(opened), 0);
+    const QList<CEditValue> fileIdentity = identityOf(data());
+    ASSERT_EQ(fileIdentity, identityOf(protocol1Set));
+
+    startManager(stateOf(QStringLiteral("047.80.3105A")), 19200);     // protocol 2
+    ASSERT_TRUE(waitUntil([this]() {
+        return isOnline() && connectedArticle() == QLatin1String("047.80.3105A");
+    }));
+    EXPECT_EQ(identityOf(data()), fileIdentity);
+
+    const QString saved = m_base + QStringLiteral("saved.qvn");
+    ASSERT_EQ(CManageDataFile(m_data.get()).saveqvnDataFile(saved), 0);
+    CCustomData reopened(m_level);
+    ASSERT_EQ(CManageDataFile(&reopened).openqvnDataFile(saved), 0);
+    EXPECT_EQ(identityOf(reopened), fileIdentity);
+}
 
 TEST_F(CqvnManageCommTest, CutAndRestoredLinkComesBackAtTheAgreedRateSlow)
 {

@@ -298,7 +298,7 @@ TEST_P(CqvnProtocol2Device, BootLoaderAnswersTheFailedStatusRead)
     fillWithMarkers();
     EXPECT_EQ(protocol().readActStatus(), 0);
     EXPECT_EQ(rnt(19), CEditValue(1));
-    EXPECT_EQ(wdu(16), CEditValue(QStringLiteral("0.0.1900")));
+    EXPECT_EQ(device(16), CEditValue(QStringLiteral("0.0.1900")));
     EXPECT_EQ(rnt(0), CEditValue(-9000)) << "no full status was stored";
     EXPECT_FALSE(link().getOnlineState());
     sim().clearRecords();

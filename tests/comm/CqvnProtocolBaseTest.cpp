@@ -139,14 +139,14 @@ TEST_F(CqvnProtocolBaseConversion, DeviceInformationOfTheWorkedExample)
     startFake(EProtocolClass::Base);
     fakeAnswer(QByteArray::fromHex("000302" "0A00012C006F030C" "41424344" "205831000000"));
     ASSERT_EQ(protocol().getWduInfos(), 0);
-    EXPECT_EQ(wdu(11), CEditValue(qint8(3)));
-    EXPECT_EQ(wdu(12), CEditValue(qint8(2)));
-    EXPECT_EQ(wdu(13), CEditValue(qint8(10)));
-    EXPECT_EQ(wdu(15), CEditValue(short(300)));
-    EXPECT_EQ(wdu(16), CEditValue(QStringLiteral("12.3.2011")));
-    EXPECT_EQ(wdu(17), CEditValue(QStringLiteral("AB")));
-    EXPECT_EQ(wdu(18), CEditValue(QStringLiteral("CD")));
-    EXPECT_EQ(wdu(19), CEditValue(QStringLiteral("X1")));
+    EXPECT_EQ(device(11), CEditValue(qint8(3)));
+    EXPECT_EQ(device(12), CEditValue(qint8(2)));
+    EXPECT_EQ(device(13), CEditValue(qint8(10)));
+    EXPECT_EQ(device(15), CEditValue(short(300)));
+    EXPECT_EQ(device(16), CEditValue(QStringLiteral("12.3.2011")));
+    EXPECT_EQ(device(17), CEditValue(QStringLiteral("AB")));
+    EXPECT_EQ(device(18), CEditValue(QStringLiteral("CD")));
+    EXPECT_EQ(device(19), CEditValue(QStringLiteral("X1")));
     EXPECT_EQ(fakeRequests().value(0), QByteArray::fromHex("06016B016637F0"));
 }
 
@@ -155,8 +155,8 @@ TEST_F(CqvnProtocolBaseConversion, ShortNameEndsAtItsZeroByte)
     startFake(EProtocolClass::Base);
     fakeAnswer(QByteArray::fromHex("000302" "0A00012C006F030C" "41004344" "000000000000"));
     ASSERT_EQ(protocol().getWduInfos(), 0);
-    EXPECT_EQ(wdu(17), CEditValue(QStringLiteral("A")));
-    EXPECT_EQ(wdu(19), CEditValue(QString()));
+    EXPECT_EQ(device(17), CEditValue(QStringLiteral("A")));
+    EXPECT_EQ(device(19), CEditValue(QString()));
 }
 
 // A plain protocol object stands for an unknown device: only the shared reads talk.
@@ -197,15 +197,17 @@ TEST_P(CqvnProtocolBaseDevice, DeviceInformationIsTheDevicesIdentity)
     state.softwareDay = 5;
     state.softwareIdent = QStringLiteral(" ID7 ");
     startDevice(state, EProtocolClass::Base, GetParam().logicCode);
+    const auto dataSetBefore = snapshot().wdu;
     ASSERT_EQ(protocol().getWduInfos(), 0);
-    EXPECT_EQ(wdu(11), CEditValue(qint8(7)));
-    EXPECT_EQ(wdu(12), CEditValue(qint8(state.protocolType)));
-    EXPECT_EQ(wdu(13), CEditValue(qint8(state.printCode)));
-    EXPECT_EQ(wdu(15), CEditValue(short(0x0231)));
-    EXPECT_EQ(wdu(16), CEditValue(QStringLiteral("5.11.2019")));
-    EXPECT_EQ(wdu(17), CEditValue(state.softwareName));
-    EXPECT_EQ(wdu(18), CEditValue(state.softwareType));
-    EXPECT_EQ(wdu(19), CEditValue(QStringLiteral("ID7")));
+    EXPECT_EQ(snapshot().wdu, dataSetBefore) << "the identity is the link's, not the data set's";
+    EXPECT_EQ(device(11), CEditValue(qint8(7)));
+    EXPECT_EQ(device(12), CEditValue(qint8(state.protocolType)));
+    EXPECT_EQ(device(13), CEditValue(qint8(state.printCode)));
+    EXPECT_EQ(device(15), CEditValue(short(0x0231)));
+    EXPECT_EQ(device(16), CEditValue(QStringLiteral("5.11.2019")));
+    EXPECT_EQ(device(17), CEditValue(state.softwareName));
+    EXPECT_EQ(device(18), CEditValue(state.softwareType));
+    EXPECT_EQ(device(19), CEditValue(QStringLiteral("ID7")));
     EXPECT_TRUE(protocol().isDeviceOnline());
 }
 
@@ -217,14 +219,14 @@ TEST_P(CqvnProtocolBaseDevice, BootLoaderStatusReadsTheShortDeviceInformation)
     fillWithMarkers();
     ASSERT_EQ(protocol().readActBootloaderStatus(), 0);
     EXPECT_EQ(rnt(19), CEditValue(1));
-    EXPECT_EQ(wdu(12), CEditValue(qint8(state.protocolType)));
-    EXPECT_EQ(wdu(13), CEditValue(qint8(state.printCode)));
-    EXPECT_EQ(wdu(15), CEditValue(short(0)));
-    EXPECT_EQ(wdu(16), CEditValue(QStringLiteral("0.0.1900")));
-    EXPECT_EQ(wdu(17), CEditValue(QString()));
-    EXPECT_EQ(wdu(18), CEditValue(QString()));
-    EXPECT_EQ(wdu(19), CEditValue(QString()));
-    EXPECT_EQ(wdu(14), CEditValue(-7014)) << "a successful read leaves the power code";
+    EXPECT_EQ(device(12), CEditValue(qint8(state.protocolType)));
+    EXPECT_EQ(device(13), CEditValue(qint8(state.printCode)));
+    EXPECT_EQ(device(15), CEditValue(short(0)));
+    EXPECT_EQ(device(16), CEditValue(QStringLiteral("0.0.1900")));
+    EXPECT_EQ(device(17), CEditValue(QString()));
+    EXPECT_EQ(device(18), CEditValue(QString()));
+    EXPECT_EQ(device(19), CEditValue(QString()));
+    EXPECT_EQ(device(14), CEditValue(-7014)) << "a successful read leaves the power code";
     EXPECT_FALSE(link().getOnlineState());
     EXPECT_TRUE(protocol().isDeviceOnline()) << "the probe asks for the short form";
 }
@@ -252,6 +254,7 @@ class CqvnProtocolBaseInfoFault : public CProtocolTestFixture,
 {
 };
 
+// Only in the connected device's record: the data set stays as it was.
 TEST_P(CqvnProtocolBaseInfoFault, FailedDeviceInformationMarksOnlyItsThreeIds)
 {
     startDevice(DEVICES[3]);
@@ -260,9 +263,8 @@ TEST_P(CqvnProtocolBaseInfoFault, FailedDeviceInformationMarksOnlyItsThreeIds)
     always.count = CqvnBaseComm::MAXTRAIL;
     sim().injectFault(GetParam().fault, always);
     sSnapshot expected = snapshot();
-    expected.wdu[11] = CEditValue(-1);
-    expected.wdu[13] = CEditValue(-1);
-    expected.wdu[14] = CEditValue(-1);
+    for (const CWduData id : {E_WDU_CPU_VERSION, E_WDU_PRINTCODE, E_WDU_POWERCODE})
+        expected.device[id - sDeviceIdentity::FIRST] = CEditValue(-1);
     EXPECT_EQ(protocol().getWduInfos(), 140);
     EXPECT_EQ(snapshot(), expected);
     sim().clearFaults();

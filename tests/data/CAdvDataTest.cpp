@@ -347,15 +347,25 @@ TEST_F(CAdvDataTest, ArticleNumberDerivesItsFieldsAndVoltClass)
     }
 }
 
-TEST_F(CAdvDataTest, EmptyArticleNumberIsStoredAndDerivesNothing)
+TEST_F(CAdvDataTest, EmptyArticleNumberClearsTheArticleParts)
 {
-    ASSERT_EQ(data().setData(E_WDUGL_CODE_ART_NUMBER, CEditValue("047.80.3122A")), 0);
-    const WduSnapshot before = snapshot();
-    EXPECT_EQ(data().setData(E_WDUGL_CODE_ART_NUMBER, CEditValue(QString())), 1);
-    EXPECT_EQ(wdu(E_WDUGL_CODE_ART_NUMBER), CEditValue(QString()));
-    expectOnlyChanged(before, E_WDUGL_CODE_ART_NUMBER);
-    EXPECT_EQ(data().setArcticleData(QString()), 1);
-    expectOnlyChanged(before, E_WDUGL_CODE_ART_NUMBER);
+    EUserLevel level = 0;
+    const CBaseData fresh(level);
+    for (const CEditValue &empty : {CEditValue(QString()), CEditValue(0)}) {
+        SCOPED_TRACE(empty.type());
+        ASSERT_EQ(data().setData(E_WDUGL_CODE_ART_NUMBER, CEditValue("047.80.3122A")), 0);
+        ASSERT_EQ(wdu(E_WDU_ART_TYPE), CEditValue(31));
+        WduSnapshot expected = snapshot();
+        expected[E_WDUGL_CODE_ART_NUMBER] = empty;
+        for (int id = E_WDU_ART_GROUP; id <= E_WDU_VOLTAGE_BASE; ++id)
+            expected[id] = fresh.getDataLL(CWduData(id));
+        EXPECT_EQ(data().setData(E_WDUGL_CODE_ART_NUMBER, empty), 1);
+        EXPECT_EQ(snapshot(), expected);
+        ASSERT_EQ(data().setData(E_WDUGL_CODE_ART_NUMBER, CEditValue("047.80.3122A")), 0);
+        EXPECT_EQ(data().setArcticleData(QString()), 1);
+        expected[E_WDUGL_CODE_ART_NUMBER] = CEditValue("047.80.3122A");
+        EXPECT_EQ(snapshot(), expected);
+    }
 }
 
 TEST_F(CAdvDataTest, ActiveMotorSetOutsideZeroToSevenIsRefused)

@@ -88,6 +88,8 @@ TEST_P(DeviceTypeRoundTrip, DataFileBringsBackEveryStoredValueWithItsType)
     const auto source = filledDataSet(GetParam(), 1);
     source->setData(E_WDU_PASSWORD, CEditValue(QStringLiteral("geheim")));
     source->setData(E_WDU_WRITE_PROTECTION, CEditValue(ON));
+    for (int id = E_WDU_DEVICE_TYPE; id <= E_WDU_DEVICE_HWCONF; ++id)
+        source->setData(CWduData(id), CEditValue(QStringLiteral("device text %1").arg(id)));
     const QString file = filePath(QStringLiteral("roundtrip.qvn"));
     CCustomDataFile saving(source.get(), file);
     ASSERT_EQ(saving.saveConfigurationFile(file), 0);
@@ -106,6 +108,9 @@ TEST_P(DeviceTypeRoundTrip, DataFileBringsBackEveryStoredValueWithItsType)
         }
     }
     EXPECT_EQ(target->getData(E_WDUGL_CODE_ART_NUMBER), source->getData(E_WDUGL_CODE_ART_NUMBER));
+    for (int id = E_WDU_DEVICE_TYPE; id <= E_WDU_SW_IDENT; ++id)    // the file's device
+        EXPECT_EQ(target->getData(CWduData(id)), asLoaded(source->getData(CWduData(id))))
+            << "identity " << id;
     EXPECT_EQ(target->getData(E_WDU_LOGIC_CODE), CEditValue(GetParam().logicCode));
     for (int id = E_WDU_ART_GROUP; id <= E_WDU_VOLTAGE_BASE; ++id)
         EXPECT_EQ(target->getData(CWduData(id)), source->getData(CWduData(id))) << id;
@@ -205,7 +210,7 @@ TEST_F(CCustomDataFileTest, CheckedInFileMatchesTheFormatAndLoads)
     EXPECT_EQ(data->getData(E_WDU_KNOWHOW_PROTECTION), CEditValue(0));
     EXPECT_EQ(data->getData(E_WDUGL_CODE_ART_NUMBER), CEditValue(QStringLiteral("047.80.7123A")));
     EXPECT_EQ(data->getData(E_WDU_LOGIC_CODE), CEditValue(int(E_DEVICE_80_71)));
-    EXPECT_EQ(data->getData(E_WDU_SW_NAME), CEditValue(QStringLiteral("device")));
+    EXPECT_EQ(data->getData(E_WDU_SW_NAME), CEditValue(QStringLiteral("KR5x drive")));
     EXPECT_EQ(data->getData(CMotorData(0), 0), CEditValue(3000));
     EXPECT_EQ(data->getData(CMotorData(3), 0), CEditValue(4.25));
     EXPECT_EQ(data->getData(CMotorData(7), 0), CEditValue(102));

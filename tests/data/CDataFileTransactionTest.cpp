@@ -36,17 +36,29 @@ TEST_F(CDataFileTransactionTest, DestroyedWithoutCommitPutsEveryValueBack)
     {
         CDataFileTransaction transaction(*m_data);
         transaction.clearProtectedContent();
+        transaction.clearDeviceIdentity();
         changeEverything();
     }
     const std::vector<CEditValue> after = stateOf(*m_data);
-    for (int id = 0; id < WDU_DATA_COUNT; ++id) {
-        if (id >= E_WDU_CPU_VERSION && id <= E_WDU_SW_IDENT)
-            EXPECT_EQ(after[id], CEditValue(QStringLiteral("changed"))) << id;
-        else
-            EXPECT_EQ(after[id], before[id]) << id;
-    }
+    for (int id = 0; id < WDU_DATA_COUNT; ++id)
+        EXPECT_EQ(after[id], before[id]) << id;             // the device identity included
     EXPECT_EQ(std::vector(after.begin() + WDU_DATA_COUNT, after.end()),
               std::vector(before.begin() + WDU_DATA_COUNT, before.end()));
+}
+
+TEST_F(CDataFileTransactionTest, DeviceIdentityStartsFromTheDefaultsOfANewDataSet)
+{
+    for (int id = E_WDU_DEVICE_TYPE; id <= E_WDU_DEVICE_HWCONF; ++id)
+        (void)m_data->setData(CWduData(id), CEditValue(QStringLiteral("device %1").arg(id)));
+    const std::vector<CEditValue> before = stateOf(*m_data);
+    CDataFileTransaction transaction(*m_data);
+    transaction.clearDeviceIdentity();
+    const auto fresh = std::make_unique<CCustomData>(m_level);
+    const std::vector<CEditValue> after = stateOf(*m_data);
+    for (int id = 0; id < WDU_DATA_COUNT; ++id) {
+        const bool identity = id >= E_WDU_DEVICE_TYPE && id <= E_WDU_SW_IDENT;
+        EXPECT_EQ(after[id], identity ? fresh->getDataLL(CWduData(id)) : before[id]) << id;
+    }
 }
 
 TEST_F(CDataFileTransactionTest, CommitKeepsWhatTheLoadLeft)

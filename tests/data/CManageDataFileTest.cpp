@@ -287,6 +287,47 @@ TEST_F(CManageDataFileTest, SaveAndOpenOfADataFileClearTheModifiedMarker)
     EXPECT_EQ(m_boxes.count(), 0);
 }
 
+// A file without a readable article number leaves no parts of the data set's former article,
+// and the data set is the same after a save and a reopen over another device's data set.
+TEST_F(CManageDataFileTest, FileWithoutReadableArticleNumberKeepsNoFormerArticleParts)
+{
+    const QString path = QStringLiteral("data/basicdevice");
+    const QString name = QStringLiteral("e_wdugl_code_art_number");
+    const struct
+    {
+        const char *name;
+        CPlainDataFile file;
+    } cases[] = {
+        {"missing", CPlainDataFile::dataFile().remove(path, name)},
+        {"unreadable", CPlainDataFile::dataFile().item(path, name, QStringLiteral("UINT32"),
+                                                       QStringLiteral("x"))},
+    };
+    const auto articleParts = [this]() {
+        std::vector<CEditValue> parts;
+        for (int id = E_WDU_LOGIC_CODE; id <= E_WDU_VOLTAGE_BASE; ++id)
+            parts.push_back(m_data->getData(CWduData(id)));
+        return parts;
+    };
+    const auto newDataSetParts = [this]() {
+        const CCustomData fresh(m_level);
+        std::vector<CEditValue> parts{CEditValue(0), CEditValue(0)};    // logic code, article
+        for (int id = E_WDU_ART_GROUP; id <= E_WDU_VOLTAGE_BASE; ++id)
+            parts.push_back(fresh.getData(CWduData(id)));
+        return parts;
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        m_data = dataSet(QStringLiteral("047.80.3122A"), E_DEVICE_80_31);
+        ASSERT_EQ(open(writePlain(QStringLiteral("without.qvn"), c.file)), 0);
+        EXPECT_EQ(articleParts(), newDataSetParts());
+        const QString saved = filePath(QStringLiteral("saved.qvn"));
+        ASSERT_EQ(save(saved), 0);
+        m_data = dataSet(QStringLiteral("047.80.7123X"), E_DEVICE_80_71);
+        ASSERT_EQ(open(saved), 0);
+        EXPECT_EQ(articleParts(), newDataSetParts());
+    }
+}
+
 TEST_F(CManageDataFileTest, FailedSaveOrOpenLeavesTheModifiedMarker)
 {
     for (const int before : {0, MODIFIED}) {

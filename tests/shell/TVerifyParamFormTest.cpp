@@ -60,7 +60,8 @@ const QList<int> ALL_PASSED{0, 0, 0, 0, -1};
 
 // A temporary installation with the catalogue and the window's texts, a data set that the
 // case fills, a device without a thread answering the two device reads, and the window. A
-// successful information read writes the print code, a device-number read the article.
+// successful information read gives the connected device's print code, a device-number read
+// its article.
 class TVerifyParamFormTest : public CShellFixture
 {
 protected:
@@ -121,9 +122,9 @@ private:
     void _answer(const QString &call)
     {
         if (call == QStringLiteral("getWduInfos") && m_case.wduInfosResult == 0)
-            (void)m_data->setData(E_WDU_PRINTCODE, CEditValue(m_case.printCode));
+            m_device.identity.setValue(E_WDU_PRINTCODE, CEditValue(m_case.printCode));
         else if (call == QStringLiteral("getDeviceNumber") && m_case.deviceNumberResult == 0)
-            (void)m_data->setData(E_WDU_DEVICE_TYPE, CEditValue(m_case.deviceArticle));
+            m_device.identity.setValue(E_WDU_DEVICE_TYPE, CEditValue(m_case.deviceArticle));
     }
 
     sVerifyCase m_case{};               // what the device answers

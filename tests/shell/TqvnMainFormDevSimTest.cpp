@@ -62,15 +62,12 @@ QList<quint8> fromTheFirstPasswordRead(const QList<sDevSimRequest> &log, qsizety
     return first < 0 ? indexes : indexes.mid(first, count);
 }
 
-/// Every parameter and motor value of the data set, but the device information that the
-/// link's probes write at any time.
+/// Every parameter and motor value of the data set, its device identity included.
 QList<CEditValue> parameterSet(const CCustomData &data)
 {
     QList<CEditValue> values;
-    for (int id = 0; id < NSDataConst::WDU_DATA_COUNT; ++id) {
-        if (id < E_WDU_CPU_VERSION || id > E_WDU_SW_IDENT)
-            values.append(data.getDataLL(CWduData(id)));
-    }
+    for (int id = 0; id < NSDataConst::WDU_DATA_COUNT; ++id)
+        values.append(data.getDataLL(CWduData(id)));
     for (int set = 0; set < NSDataConst::MOTOR_SETS; ++set) {
         for (int id = 0; id < NSDataConst::MOTOR_DATA_COUNT; ++id)
             values.append(data.getDataLL(CMotorData(id), set));

@@ -13,7 +13,8 @@
 // The device operations without a thread or a link. calls(): every operation asked for, as
 // "name" or "name arguments"; result(name, value): what that operation gives (0 unless set);
 // during: run inside every call, where a real operation would exchange telegrams; answer:
-// the bytes of the measurement and debug exchanges; errors: the entries getErrorList adds.
+// the bytes of the measurement and debug exchanges; errors: the entries getErrorList adds;
+// identity: what getDeviceIdentity gives (not a call: it sends nothing).
 class CFakeDeviceOperations : public CqvnDeviceOperations
 {
 public:
@@ -58,6 +59,7 @@ public:
     int getWduInfos() override { return _call(QStringLiteral("getWduInfos")); }
     int getDeviceNumber() override { return _call(QStringLiteral("getDeviceNumber")); }
     int getHardwareConfig() override { return _call(QStringLiteral("getHardwareConfig")); }
+    sDeviceIdentity getDeviceIdentity() override { return identity; }
     int getWduCtrlSrc() override { return _call(QStringLiteral("getWduCtrlSrc")); }
     int setWduCtrlSrc() override { return _call(QStringLiteral("setWduCtrlSrc")); }
     int writeMotorDataToDevice(int motorSet) override
@@ -86,6 +88,7 @@ public:
     int protocolType = 2;
     QByteArray answer;
     QList<NSTypeDef::sErrorNum> errors;
+    sDeviceIdentity identity;
     std::function<void()> during;
 
 private:

@@ -84,7 +84,8 @@ protected:
     {
         ASSERT_EQ(m_thread->getWduInfos(), 0);
         ASSERT_EQ(m_thread->getDeviceNumber(), 0);
-        (void)m_thread->switchProtocol(m_data->getData(E_WDU_PROTOCOLL).getInt());
+        (void)m_thread->switchProtocol(
+            m_thread->getDeviceIdentity().value(E_WDU_PROTOCOLL).getInt());
         m_thread->setCommMode(NSComm::E_UPDATE_CYCLIC);
         // the second status read has stored the answer of the first
         ASSERT_TRUE(NDevSimTest::waitUntilProcessingEvents(
@@ -93,6 +94,14 @@ protected:
     }
 
     bool isOnline() const { return m_data->getRntData(E_RNT_ONLINE).getInt() == 1; }
+
+    /// The article number the link's record gives for the connected device.
+    void setConnectedArticle(const QString &article)
+    {
+        m_link->connectedDevice().update([&article](sDeviceIdentity &device) {
+            device.setValue(E_WDU_DEVICE_TYPE, CEditValue(article));
+        });
+    }
 
     /// A drive ready for the whole-set operations: detected, polled, records cleared.
     void startDetected(const sDevSimState &state)

@@ -251,7 +251,7 @@ bool benchWholeSet(const sDevSimType &type, int count, CVerdicts &verdicts)
     CqvnCommBaseThread thread(&link, &data);
     if (thread.getWduInfos() != 0 || thread.getDeviceNumber() != 0)
         return false;
-    (void)thread.switchProtocol(data.getData(E_WDU_PROTOCOLL).getInt());
+    (void)thread.switchProtocol(link.connectedDevice().value(E_WDU_PROTOCOLL).getInt());
     thread.setCommMode(NSComm::E_UPDATE_CYCLIC);
 
     std::printf("\n%-16s %7s %6s %12s %10s %7s %8s\n", "operation", "baud", "count",
@@ -390,7 +390,7 @@ bool benchDownload(CVerdicts &verdicts)
     CqvnCommBaseThread thread(&link, &data);
     if (thread.getWduInfos() != 0 || thread.getDeviceNumber() != 0)
         return false;
-    (void)thread.switchProtocol(data.getData(E_WDU_PROTOCOLL).getInt());
+    (void)thread.switchProtocol(link.connectedDevice().value(E_WDU_PROTOCOLL).getInt());
     thread.setCommMode(NSComm::E_UPDATE_CYCLIC);
     int baud = BAUD;
     if (thread.setBoudRate(baud) != 0 || sim.baudRate() != BAUD || !waitOnline(data)) {

@@ -226,7 +226,7 @@ public:
         m_thread = std::make_unique<CqvnCommBaseThread>(&m_link, &m_data);
         if (m_thread->getWduInfos() != 0 || m_thread->getDeviceNumber() != 0)
             return fail("the drive was not detected");
-        (void)m_thread->switchProtocol(m_data.getData(E_WDU_PROTOCOLL).getInt());
+        (void)m_thread->switchProtocol(m_link.connectedDevice().value(E_WDU_PROTOCOLL).getInt());
         m_thread->setCommMode(NSComm::E_UPDATE_CYCLIC);
         int baud = BAUD;
         if (m_thread->setBoudRate(baud) != 0 || m_sim->baudRate() != BAUD || !waitOnline())

@@ -398,7 +398,8 @@ protected:
             ASSERT_TRUE(sim().setState(NDevSimTest::stateOf(QString::fromLatin1(article))));
             ASSERT_EQ(thread().getWduInfos(), 0);
             ASSERT_EQ(thread().getDeviceNumber(), 0);
-            (void)thread().switchProtocol(data().getData(E_WDU_PROTOCOLL).getInt());
+            (void)thread().switchProtocol(
+                thread().getDeviceIdentity().value(E_WDU_PROTOCOLL).getInt());
         }
         ASSERT_NO_FATAL_FAILURE(detect());
     }

@@ -2,6 +2,7 @@
 
 #include "TDlgCommentForm.h"
 
+#include "CFakeDeviceOperations.h"
 #include "CFakePrinterDevice.h"
 #include "CSimulatedDriveFixture.h"
 #include "../common/CPageFormFixture.h"
@@ -324,11 +325,12 @@ INSTANTIATE_TEST_SUITE_P(Numbers, TFormErrorListNumber,
                                          sNumberCase{"zero", 0, "0", "0.0"}),
                          [](const auto &info) { return std::string(info.param.name); });
 
-TEST_F(TFormErrorListTest, PrintCodeOfMinusOneInTheDataModelShowsAs255)
+TEST_F(TFormErrorListTest, PrintCodeOfMinusOneOfTheDeviceShowsAs255)
 {
-    ASSERT_EQ(m_data->setData(E_WDU_PRINTCODE, CEditValue(-1)), 0);
-    ASSERT_EQ(m_data->setData(E_WDU_SW_VERSION, CEditValue(0x0A00)), 0);
-    TFormErrorList page(nullptr, nullptr, m_data.get());
+    CFakeDeviceOperations connected;
+    connected.identity.setValue(E_WDU_PRINTCODE, CEditValue(-1));
+    connected.identity.setValue(E_WDU_SW_VERSION, CEditValue(0x0A00));
+    TFormErrorList page(nullptr, &connected, m_data.get());
     const QStringList lines = page.identityLines();
     ASSERT_EQ(lines.size(), 23);
     EXPECT_EQ(lines[13], row(14, "255"));

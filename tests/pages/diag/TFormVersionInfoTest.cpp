@@ -4,6 +4,7 @@
 #include "sFWInfo.h"
 
 #include "../common/CPageFormFixture.h"
+#include "CFakeDeviceOperations.h"
 #include "CSimulatedDriveFixture.h"
 
 #include "NSRecordFile.h"
@@ -185,12 +186,16 @@ protected:
         EXPECT_EQ(file.write(text), text.size());
         return path;
     }
-    void setPrintCode(int code) const
+    /// The page anew on a device of that print code.
+    void setPrintCode(int code)
     {
-        ASSERT_EQ(m_data->setData(E_WDU_PRINTCODE, CEditValue(qint8(code))), 0);
+        m_device.identity.setValue(E_WDU_PRINTCODE, CEditValue(qint8(code)));
+        m_page = std::make_unique<TFormVersionInfo>(nullptr, &m_device, m_data.get());
+        m_page->setDialogRunner([this](QDialog &dialog) { return m_answers.run(dialog); });
     }
 
     EUserLevel m_level = 9;
+    CFakeDeviceOperations m_device;
     std::unique_ptr<CCustomData> m_data;
     std::unique_ptr<TFormVersionInfo> m_page;
     CDialogAnswers m_answers;
@@ -547,7 +552,7 @@ TEST_F(TFormVersionInfoDevice, OnlinePageShowsTheDevicesValues)
     EXPECT_EQ(value("LSWNameV"), "KR");
     EXPECT_EQ(value("LSWTypeV"), "ST");
     EXPECT_EQ(value("LSWIdentV"), "ID0815");
-    EXPECT_EQ(value("LSWDateV"), data().getData(E_WDU_SW_DATE).getText());
+    EXPECT_EQ(value("LSWDateV"), device().getDeviceIdentity().value(E_WDU_SW_DATE).getText());
     EXPECT_FALSE(value("LSWDateV").isEmpty());
     EXPECT_EQ(value("LHWCpuV"), "5");
     EXPECT_EQ(value("LHWPrintCodeV"), "7");

@@ -127,7 +127,8 @@ protected:
 TEST_F(TFormSerialDrive, ShowReadsTheDeviceNumberIntoTheFieldsAndTheCalendar)
 {
     ASSERT_NO_FATAL_FAILURE(showOnline());
-    EXPECT_EQ(m_page->LabelTypeV->text(), m_data->getData(E_WDU_DEVICE_TYPE).getText());
+    EXPECT_EQ(m_page->LabelTypeV->text(),
+              device().getDeviceIdentity().value(E_WDU_DEVICE_TYPE).getText());
     EXPECT_FALSE(m_page->LabelTypeV->text().isEmpty());
     EXPECT_EQ(m_page->EditSerial->text(), DRIVE_SERIAL);
     EXPECT_EQ(m_page->CalendarEdit->text(), DRIVE_DATE);

@@ -421,7 +421,8 @@ TEST_F(TFormSpeedDrive, GoingOfflineShowsOfflineAndDisablesTheGroupsAtTheNextTic
     EXPECT_EQ(faceOf(m_page->BtnCtrlConv), QColor(Qt::blue));
     EXPECT_EQ(faceOf(m_page->BtnCtrlStop), QColor(Qt::red));
     EXPECT_EQ(lampOf(m_page->LabelInfoStatus), LIME);
-    EXPECT_EQ(m_page->LabelInfoConv->text(), m_data->getData(E_WDU_DEVICE_TYPE).getText());
+    EXPECT_EQ(m_page->LabelInfoConv->text(),
+              device().getDeviceIdentity().value(E_WDU_DEVICE_TYPE).getText());
     EXPECT_FALSE(m_page->LabelInfoConv->text().isEmpty());
 
     m_drive.stop();                             // the drive is gone
