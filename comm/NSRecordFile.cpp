@@ -1,5 +1,7 @@
 #include "NSRecordFile.h"
 
+#include "CConverter.h"
+
 #include <QFile>
 
 #include <array>
@@ -15,17 +17,6 @@ constexpr quint8 CHECKSUM_SUM = 0xFF;       ///< count, fields and checksum add 
 
 // Address width per record type; 0 for the reserved S4.
 constexpr std::array<int, 10> ADDRESS_WIDTH = {2, 2, 3, 4, 0, 2, 3, 4, 3, 2};
-
-int hexValue(char digit)
-{
-    if (digit >= '0' && digit <= '9')
-        return digit - '0';
-    if (digit >= 'A' && digit <= 'F')
-        return digit - 'A' + 10;
-    if (digit >= 'a' && digit <= 'f')
-        return digit - 'a' + 10;
-    return -1;
-}
 
 bool fail(QString *errorText, const QString &reason)
 {
@@ -62,8 +53,8 @@ bool NSRecordFile::parseLine(QByteArrayView line, sRecord *record, QString *erro
     QByteArray bytes;                       // count, fields, checksum
     bytes.reserve((line.size() - COUNT_OFFSET) / DIGITS_PER_BYTE);
     for (qsizetype i = COUNT_OFFSET; i < line.size(); i += DIGITS_PER_BYTE) {
-        const int high = hexValue(line[i]);
-        const int low = hexValue(line[i + 1]);
+        const int high = CConverter::hexDigitValue(line[i]);
+        const int low = CConverter::hexDigitValue(line[i + 1]);
         if (high < 0 || low < 0)
             return fail(errorText, QStringLiteral("not a hex digit at column %1").arg(i + 1));
         bytes.append(char(high * 16 + low));

@@ -140,3 +140,14 @@ FctResult CConverter::numericToStr(unsigned value, QString &text)
     text = QString::number(value);
     return FCT_OK;
 }
+
+int CConverter::hexDigitValue(char digit)
+{
+    if (digit >= '0' && digit <= '9')
+        return digit - '0';
+    if (digit >= 'A' && digit <= 'F')
+        return digit - 'A' + 10;
+    if (digit >= 'a' && digit <= 'f')
+        return digit - 'a' + 10;
+    return -1;
+}

@@ -43,4 +43,6 @@ public:
     static FctResult f64ToString(double value, int decimals, QString &text);
     static QString f64ToString(double value, int decimals);
     static FctResult numericToStr(unsigned value, QString &text);
+    /// The value of one hexadecimal digit (either case); -1 for any other character.
+    [[nodiscard]] static int hexDigitValue(char digit);
 };

@@ -11,6 +11,7 @@
 #include "NSDataConst.h"
 
 #include "CqvnOption.h"
+#include "CConverter.h"
 #include "CUserLevel.h"
 
 #include "CIniFile.h"
@@ -109,25 +110,14 @@ QByteArray withoutLineEnd(QByteArray line)
     return line;
 }
 
-int hexDigit(char digit)
-{
-    if (digit >= '0' && digit <= '9')
-        return digit - '0';
-    if (digit >= 'A' && digit <= 'F')
-        return digit - 'A' + 10;
-    if (digit >= 'a' && digit <= 'f')
-        return digit - 'a' + 10;
-    return -1;
-}
-
 /// The byte of pair k of the line; -1 when it holds no two hexadecimal digits.
 int pairByte(const QByteArray &line, qsizetype pair)
 {
     const qsizetype first = 2 * pair;
     if (first + 1 >= line.size())
         return -1;
-    const int high = hexDigit(line[first]);
-    const int low = hexDigit(line[first + 1]);
+    const int high = CConverter::hexDigitValue(line[first]);
+    const int low = CConverter::hexDigitValue(line[first + 1]);
     return high < 0 || low < 0 ? -1 : high * PAIR_BASE + low;
 }
 
