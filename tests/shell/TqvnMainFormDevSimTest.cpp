@@ -319,7 +319,7 @@ class ReadFailingPartWay : public TqvnMainFormDevSimTest,
 {
 };
 
-// Cut, the link gives up each of the motor-set requests only after its retries: a minute.
+// Cut, the read ends after the first motor-set request has run out of its retries.
 TEST_P(ReadFailingPartWay, LeavesTheOpenedDataSetItsFileAndItsMarker)
 {
     ready();
