@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CFakeBytePort.h"
 #include "CSimulatedDriveFixture.h"
 #include "NDevSimTest.h"
 
@@ -61,3 +62,20 @@ inline int requestCount(const CDevSim &sim, quint8 index)
 
 // The polling thread on the program's link to a simulated drive, in a temporary installation.
 using CqvnCommBaseThreadFixture = CSimulatedDriveFixture;
+
+// The polling thread on a link whose port is a scripted fake instead of a device.
+class CqvnCommBaseThreadOnFakePort : public CqvnCommBaseThreadFixture
+{
+protected:
+    void SetUp() override
+    {
+        CqvnCommBaseThreadFixture::SetUp();
+        auto port = std::make_unique<CFakeBytePort>();
+        m_port = port.get();
+        m_link = std::make_unique<CqvnCustomComm>(std::move(port));
+        ASSERT_EQ(m_link->openCOMPort(QStringLiteral("COM129")), 0);
+        m_thread = std::make_unique<CqvnCommBaseThread>(m_link.get(), m_data.get());
+    }
+
+    CFakeBytePort *m_port = nullptr;        // owned by the link
+};

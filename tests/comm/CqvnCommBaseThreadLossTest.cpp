@@ -1,13 +1,13 @@
 #include "CFakeBytePort.h"
 #include "CqvnCommBaseThreadFixture.h"
 
+#include "CStayingBoxes.h"
 #include "CqvnBaseComm.h"
 
 #include <QStringList>
 
 #include <atomic>
 #include <cerrno>
-#include <mutex>
 #include <thread>
 
 using namespace NCommTest;
@@ -81,50 +81,6 @@ TEST_P(WholeSetOnALostLink, SlowEndsSoonAfterTheLastAnswer)
 INSTANTIATE_TEST_SUITE_P(Cuts, WholeSetOnALostLink, testing::ValuesIn(CUTS),
                          [](const auto &info) { return std::string(info.param.name); });
 
-// Boxes stay open a while, as a person reads them; a box that comes while another is open
-// would stand on top of it.
-class CReadBoxes : public CMessageBoxHook
-{
-public:
-    static constexpr std::chrono::milliseconds READ_TIME{200};
-
-    CReadBoxes() : m_previous(NMessageBox::setHook(this)) {}
-    ~CReadBoxes() override { NMessageBox::setHook(m_previous); }
-    CReadBoxes(const CReadBoxes &) = delete;
-    CReadBoxes &operator=(const CReadBoxes &) = delete;
-
-    EMsgResult show(const sMessageBox &box) override
-    {
-        {
-            const std::scoped_lock lock(m_lock);
-            m_texts << box.text;
-            m_stacked = m_stacked || m_open > 0;
-            ++m_open;
-        }
-        std::this_thread::sleep_for(READ_TIME);
-        const std::scoped_lock lock(m_lock);
-        --m_open;
-        return EMsgResult::Ok;
-    }
-    QStringList texts() const
-    {
-        const std::scoped_lock lock(m_lock);
-        return m_texts;
-    }
-    bool stacked() const
-    {
-        const std::scoped_lock lock(m_lock);
-        return m_stacked;
-    }
-
-private:
-    mutable std::mutex m_lock;
-    QStringList m_texts;
-    int m_open = 0;
-    bool m_stacked = false;
-    CMessageBoxHook *m_previous;
-};
-
 // Reports a failure in an error box, as the main window does.
 class CBoxingMainWindow : public CRecordingMainWindow
 {
@@ -140,29 +96,23 @@ public:
 
 // A read whose port fails under it, while the supervision falls back to 19200 Bd after the
 // loss.
-class CqvnCommBaseThreadPortLoss : public CqvnCommBaseThreadFixture
+class CqvnCommBaseThreadPortLoss : public CqvnCommBaseThreadOnFakePort
 {
 protected:
     void SetUp() override
     {
-        CqvnCommBaseThreadFixture::SetUp();
-        auto port = std::make_unique<CFakeBytePort>();
-        m_port = port.get();
-        m_link = std::make_unique<CqvnCustomComm>(std::move(port));
-        ASSERT_EQ(m_link->openCOMPort(QStringLiteral("COM129")), 0);
+        CqvnCommBaseThreadOnFakePort::SetUp();
         m_link->setOnlineState(true);
         ASSERT_EQ(data().setRntData(E_RNT_ONLINE, CEditValue(1)), 0);
-        m_thread = std::make_unique<CqvnCommBaseThread>(m_link.get(), m_data.get());
         m_thread->setMainWindow(&m_boxingWindow);
     }
 
-    CFakeBytePort *m_port = nullptr;        // owned by the link
     CBoxingMainWindow m_boxingWindow;
 };
 
 TEST_F(CqvnCommBaseThreadPortLoss, CauseIsToldFirstAndNoBoxStandsOnAnother)
 {
-    CReadBoxes boxes;
+    CStayingBoxes boxes(200ms);  // as long as a person reads it
     std::atomic<bool> stop = false;
     std::atomic<int> fallBacks = 0;
     std::thread supervision([this, &stop, &fallBacks]() {

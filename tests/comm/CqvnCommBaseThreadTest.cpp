@@ -346,21 +346,7 @@ TEST_F(CqvnCommBaseThreadPolling, DestroyingTheThreadEndsItsLoopPromptly)
 }
 
 // The polling thread on a link whose port can hold an exchange in its read.
-class CqvnCommBaseThreadHeldExchange : public CqvnCommBaseThreadFixture
-{
-protected:
-    void SetUp() override
-    {
-        CqvnCommBaseThreadFixture::SetUp();
-        auto port = std::make_unique<CFakeBytePort>();
-        m_port = port.get();
-        m_link = std::make_unique<CqvnCustomComm>(std::move(port));
-        ASSERT_EQ(m_link->openCOMPort(QStringLiteral("COM129")), 0);
-        m_thread = std::make_unique<CqvnCommBaseThread>(m_link.get(), m_data.get());
-    }
-
-    CFakeBytePort *m_port = nullptr;        // owned by the link
-};
+using CqvnCommBaseThreadHeldExchange = CqvnCommBaseThreadOnFakePort;
 
 long voluntarySwitchesOfThisThread()
 {
