@@ -340,7 +340,7 @@ private:
     // Declared after what its pages borrow, so it goes first on every path.
     std::unique_ptr<TqvnTreeAdvForm> m_navigation;      // a child
     std::unique_ptr<QPrinter> m_printer;                // created at the first printer setup
-    const EUserLevel m_userLevel;                       // the level the program is built for
+    EUserLevel m_userLevel;                             // the level the program is built for
     sInfoStatusBar m_statusLine;
     QProgressBar *m_progressMeter = nullptr;            // a child of the status bar
     CCurrentDataFile m_currentFile;
