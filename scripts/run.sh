@@ -5,6 +5,8 @@
 # setting it had before is put back, unless a port was chosen in Setup > COM port meanwhile.
 # Further arguments go to the program (a data file, -debug). Only the program, the simulator
 # and what they need are built; bash scripts/build.sh builds everything, the tests included.
+# QVN_USER_LEVEL=10 or 11 builds and starts the service program; without it, or with 9, the
+# users' program is built (the build directory follows the level of each run).
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BUILD_DIR:-$top/build}"
@@ -16,7 +18,7 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] \
 fi
 
 bash "$top/scripts/setup.sh"
-cmake -S "$top" -B "$build" -G Ninja
+cmake -S "$top" -B "$build" -G Ninja -DQVN_USER_LEVEL="${QVN_USER_LEVEL:-9}"
 cmake --build "$build" -j "$(nproc)" --target quorivanth devsimTool qvnUserLevelFile optportTool
 program="$build/KQ_Exe/quorivanth"
 simulator="$build/tools/bin/devsim"

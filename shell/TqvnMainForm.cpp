@@ -2,6 +2,7 @@
 
 #include "CBusyCursor.h"
 #include "EPageIDs.h"
+#include "NBuildUserLevel.h"
 #include "NShellPictures.h"
 #include "TAboutBox.h"
 #include "TDlgPrintForm.h"
@@ -205,6 +206,7 @@ TqvnMainForm::TqvnMainForm(const QStringList &arguments)
 TqvnMainForm::TqvnMainForm(const QStringList &arguments, const sSetup &setup)
     : TBaseFormqvn(nullptr, Qt::Window)
     , m_setup(setup)
+    , m_userLevel(NBuildUserLevel::level())
 {
     setObjectName(QStringLiteral("qvnMainForm"));
     setWindowTitle(QString::fromLatin1(APPLICATION_TITLE));

@@ -50,7 +50,6 @@ class TqvnMainForm : public TBaseFormqvn, public CMainFormMessages, public CMain
 public:
     static constexpr const char *TEXT_FILE = "Main";
     static constexpr const char *APPLICATION_TITLE = "quorivanth";
-    static constexpr EUserLevel USER_LEVEL = 9;
 
     static constexpr int MIN_WIDTH = 652;
     static constexpr int MIN_HEIGHT = 492;
@@ -341,7 +340,7 @@ private:
     // Declared after what its pages borrow, so it goes first on every path.
     std::unique_ptr<TqvnTreeAdvForm> m_navigation;      // a child
     std::unique_ptr<QPrinter> m_printer;                // created at the first printer setup
-    EUserLevel m_userLevel = USER_LEVEL;
+    EUserLevel m_userLevel;                             // the level the program is built for
     sInfoStatusBar m_statusLine;
     QProgressBar *m_progressMeter = nullptr;            // a child of the status bar
     CCurrentDataFile m_currentFile;

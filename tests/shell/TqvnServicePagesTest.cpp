@@ -20,7 +20,7 @@ using namespace NMainFormTest;
 
 namespace
 {
-// The service tree of the program's navigation above user level 9 (the program itself runs
+// The service tree of the program's navigation above user level 9 (the users' program runs
 // at 9, where the tree stays hidden), on the main window's data set and polling thread against
 // a simulated drive: each service node shows its page, the production data go to the drive
 // behind the security code, and the debug exchange reaches it.
