@@ -128,7 +128,8 @@ TEST_F(TqvnPageSetTest, UnlistedCodeTakesTheCommonClasses)
     EXPECT_EQ(form.showMotorPage(PAGE_MOTOR_PARAM, true), 0);
     EXPECT_EQ(classOf(EPage::MotorParam), QStringLiteral("TBaseFormMotorPar0"));
     EXPECT_EQ(form.showMotorOrSpeedPage(PAGE_MOTOR_OR_SPEED, true), 1);
-    EXPECT_EQ(form.showMeasurePage(PAGE_MEASURE, true), 1);
+    EXPECT_EQ(form.showMeasurePage(PAGE_MEASURE, true), 0);
+    EXPECT_EQ(classOf(EPage::Measure), QStringLiteral("TFormMeasureNone"));
     EXPECT_EQ(form.showDigitalInPage(PAGE_DIGITAL_IN, false), 0);
     EXPECT_EQ(classOf(EPage::DigitalIn), QStringLiteral("TDigitalInStdFrm"));
     EXPECT_EQ(form.showActValuesPage(PAGE_DIAG_ACT_VALUES, false), 0);
