@@ -439,6 +439,38 @@ TEST_F(TqvnMainFormReportTest, HtmlReportThatCannotBeWrittenIsNeitherOpenedNorLe
     EXPECT_NE(form().statusLine().text, REPORT_EXPORTED);
 }
 
+// The window on the program's pages, but for a motor-parameter page whose report section
+// fails.
+class FailingReportSection : public TqvnMainFormReportTest
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(TqvnMainFormReportTest::SetUp());
+        m_failingPages = CPageFactory::programPages();
+        m_failingPages.setVariantMaker(CPageFactory::EPage::MotorParam, LOGIC_0523,
+                                       CPageFactory::withData<TFailingMotorPage>());
+        m_pages = &m_failingPages;
+    }
+
+    CPageFactory m_failingPages;
+};
+
+TEST_F(FailingReportSection, HtmlReportIsNeitherWrittenNorOpenedAndTheBoxNamesTheSection)
+{
+    makeSettled();
+    const QString name = dataPath() + QStringLiteral("report.html");
+    m_nextFiles << name;
+    trigger("acFileExpHtml");
+    EXPECT_FALSE(QFile::exists(name));
+    EXPECT_TRUE(m_htmlOpened.isEmpty());
+    ASSERT_EQ(m_boxes.texts().size(), 1);
+    EXPECT_TRUE(m_boxes.texts().first().startsWith(
+        QStringLiteral("The report was not written: the section \"")))
+        << m_boxes.texts().first().toStdString();
+    EXPECT_NE(form().statusLine().text, REPORT_EXPORTED);
+}
+
 TEST_F(TqvnMainFormReportTest, NamesFromADataFileAreEscapedInTheHtmlReport)
 {
     makeSettled();

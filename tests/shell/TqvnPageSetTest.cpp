@@ -229,6 +229,26 @@ TEST_F(TqvnPageSetTest, SecondReadOfOneTypeKeepsThePagesAnotherTypeRemakesThem)
     EXPECT_EQ(m_boxes.count(), 0);
 }
 
+// The first choice after a type change frees the variant pages of the type before, not only
+// the page of the node chosen.
+TEST_F(TqvnPageSetTest, TypeChangeFreesEveryVariantPageOfTheTypeBefore)
+{
+    makeProgramForm();
+    setLogicCode(CODE_0523);
+    chooseEveryVariantNode();
+    const auto before = variantPages();
+
+    setLogicCode(CODE_826400);
+    chooseNode(TAB_PARAM, PAGE_MOTOR_PARAM);
+    EXPECT_EQ(classOf(EPage::MotorParam), QStringLiteral("TFormMotorPar826400"));
+    for (const EPage slot : {EPage::MotorOrSpeed, EPage::SpeedTable, EPage::DigitalIn,
+                             EPage::DigitalOut, EPage::Measure}) {
+        EXPECT_TRUE(before.at(slot).isNull()) << int(slot);
+        EXPECT_EQ(m_form->page(slot), nullptr) << int(slot);
+    }
+    EXPECT_EQ(m_boxes.count(), 0);
+}
+
 // The diagnosis actual-values page follows the device type whichever operation sees the
 // change first.
 TEST_F(TqvnPageSetTest, ActualValuesPageIsOfTheCurrentTypeWhoeverSawTheChangeFirst)
