@@ -12,6 +12,7 @@
 #include "CTextFile.h"
 #include "NReportList.h"
 
+#include <QBoxLayout>
 #include <QFont>
 #include <QFrame>
 #include <QHelpEvent>
@@ -75,7 +76,6 @@ TBasePageFrame::TBasePageFrame(QWidget *owner)
     // Number conversions in this program never use the locale, so '.' holds without a
     // process-wide setting.
     setBackGroundPanel(PanelBackGround);
-    setBackGroundPanel(LabelNothingToShow);
     _setFormTitle();
     CFormText().getFormTextFile(m_stdMessages, QString::fromLatin1(STD_MESSAGE_FILE));
 }
@@ -119,14 +119,6 @@ void TBasePageFrame::_buildControls()
     PanelBackGround = new QFrame(this);
     PanelBackGround->setObjectName(QStringLiteral("PanelBackGround"));
     form->addWidget(PanelBackGround, 1);
-
-    LabelNothingToShow = new QLabel(this);
-    LabelNothingToShow->setObjectName(QStringLiteral("LabelNothingToShow"));
-    LabelNothingToShow->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    LabelNothingToShow->setMargin(NOTHING_TO_SHOW_MARGIN);
-    LabelNothingToShow->setWordWrap(true);
-    LabelNothingToShow->hide();
-    form->addWidget(LabelNothingToShow, 1);
 }
 
 void TBasePageFrame::_setFormTitle()
@@ -228,10 +220,22 @@ int TBasePageFrame::_loadFormTextFile(const QString &name, EGLanguage language)
 void TBasePageFrame::showNothingToShow(bool nothing)
 {
     m_nothingToShow = nothing;
+    if (nothing && !LabelNothingToShow) {
+        // made only for a page that needs it, so no other page carries an empty label
+        LabelNothingToShow = new QLabel(this);
+        LabelNothingToShow->setObjectName(QStringLiteral("LabelNothingToShow"));
+        LabelNothingToShow->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        LabelNothingToShow->setMargin(NOTHING_TO_SHOW_MARGIN);
+        LabelNothingToShow->setWordWrap(true);
+        setBackGroundPanel(LabelNothingToShow);
+        if (auto *form = qobject_cast<QBoxLayout *>(layout()))
+            form->addWidget(LabelNothingToShow, 1);
+    }
     if (nothing)
         _setNothingToShowText();
     PanelBackGround->setVisible(!nothing);
-    LabelNothingToShow->setVisible(nothing);
+    if (LabelNothingToShow)
+        LabelNothingToShow->setVisible(nothing);
 }
 
 void TBasePageFrame::_setNothingToShowText()

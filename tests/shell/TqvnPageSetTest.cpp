@@ -128,7 +128,7 @@ TEST_F(TqvnPageSetTest, UnlistedCodeTakesTheCommonClasses)
     EXPECT_EQ(form.showMotorPage(PAGE_MOTOR_PARAM, true), 0);
     EXPECT_EQ(classOf(EPage::MotorParam), QStringLiteral("TBaseFormMotorPar0"));
     EXPECT_EQ(form.showMotorOrSpeedPage(PAGE_MOTOR_OR_SPEED, true), 1);
-    EXPECT_EQ(form.showMeasurePage(PAGE_MEASURE, true), 0);
+    EXPECT_EQ(form.showMeasurePage(PAGE_MEASURE, false), 0);
     EXPECT_EQ(classOf(EPage::Measure), QStringLiteral("TFormMeasureNone"));
     EXPECT_EQ(form.showDigitalInPage(PAGE_DIGITAL_IN, false), 0);
     EXPECT_EQ(classOf(EPage::DigitalIn), QStringLiteral("TDigitalInStdFrm"));
@@ -239,10 +239,10 @@ TEST_F(TqvnPageSetTest, TypeChangeFreesEveryVariantPageOfTheTypeBefore)
     const auto before = variantPages();
 
     setLogicCode(CODE_826400);
-    chooseNode(TAB_PARAM, PAGE_MOTOR_PARAM);
-    EXPECT_EQ(classOf(EPage::MotorParam), QStringLiteral("TFormMotorPar826400"));
-    for (const EPage slot : {EPage::MotorOrSpeed, EPage::SpeedTable, EPage::DigitalIn,
-                             EPage::DigitalOut, EPage::Measure}) {
+    chooseNode(TAB_TOOLS, PAGE_MEASURE);
+    EXPECT_EQ(classOf(EPage::Measure), QStringLiteral("TFormMeasure826400"));
+    for (const EPage slot : {EPage::MotorParam, EPage::MotorOrSpeed, EPage::SpeedTable,
+                             EPage::DigitalIn, EPage::DigitalOut}) {
         EXPECT_TRUE(before.at(slot).isNull()) << int(slot);
         EXPECT_EQ(m_form->page(slot), nullptr) << int(slot);
     }

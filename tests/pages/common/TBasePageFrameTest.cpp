@@ -154,13 +154,15 @@ TEST_F(TBasePageFrameTest, NothingToShowLineTakesThePlaceOfTheControlsInThePages
     TProbeFramePage<TBasePageFrame> page;
     page.resize(TBasePageFrame::MIN_WIDTH, TBasePageFrame::MIN_HEIGHT);
     page.show();
-    auto *line = child<QLabel>(page, "LabelNothingToShow");
+    EXPECT_EQ(page.findChild<QLabel *>(QStringLiteral("LabelNothingToShow")), nullptr)
+        << "no empty label on a page with something to show";
     auto *controls = child<QFrame>(page, "PanelBackGround");
-    ASSERT_TRUE(line && controls);
-    EXPECT_FALSE(line->isVisible());
+    ASSERT_NE(controls, nullptr);
     EXPECT_TRUE(page.m_edit->isVisible());
 
     page.showNothingToShow(true);
+    auto *line = child<QLabel>(page, "LabelNothingToShow");
+    ASSERT_NE(line, nullptr);
     EXPECT_TRUE(line->isVisible());
     EXPECT_FALSE(controls->isVisible());
     EXPECT_EQ(line->text(), "Für diesen Gerätetyp zeigt diese Seite nichts an.");

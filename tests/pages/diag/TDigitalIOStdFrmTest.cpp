@@ -281,7 +281,6 @@ struct sProtocolCase
 bool nothingToShow(const QWidget &page)
 {
     const auto *line = page.findChild<QLabel *>(QStringLiteral("LabelNothingToShow"));
-    EXPECT_NE(line, nullptr);
     return line && line->isVisible() && !line->text().isEmpty();
 }
 
