@@ -8,6 +8,7 @@
 #include "TFormMeasure800518.h"
 #include "TFormMeasure800523.h"
 #include "TFormMeasure826400.h"
+#include "TFormMeasureNone.h"
 #include "TFormSpeed.h"
 #include "TFormToolControl.h"
 
@@ -20,6 +21,8 @@ void CToolPageRegistry::registerPages(CPageFactory &pages)
     pages.setMaker(ToolActValues, CPageFactory::withDevice<TFormActValues>());
     pages.setMaker(Speed, CPageFactory::withDevice<TFormSpeed>());
     pages.setMaker(ToolControl, CPageFactory::withDevice<TFormToolControl>());
+    // the types without measurement say so
+    pages.setMaker(Measure, CPageFactory::ownerOnly<TFormMeasureNone>());
     pages.setVariantMaker(Measure, E_DEVICE_80_50, CPageFactory::withDevice<TFormMeasure0431>());
     pages.setVariantMaker(Measure, E_DEVICE_80_70, CPageFactory::withDevice<TFormMeasure0431>());
     pages.setVariantMaker(Measure, E_DEVICE_80_30, CPageFactory::withDevice<TFormMeasure0432>());

@@ -36,6 +36,8 @@ const QString SECTION_HINT = QStringLiteral("Hint");
 // Section "Main"; section "Hint" holds the hints of the same four controls at their numbers.
 enum EMainText : unsigned { CAPTION_WINDOW, CAPTION_CONVERTER, CAPTION_FILE, CAPTION_DEFAULT,
                             CAPTION_START_SCREEN, CAPTION_HEADING };
+/// Section "Hint": the read button's hint while no device is online.
+constexpr unsigned HINT_CONVERTER_OFFLINE = 5;
 
 /// A converter cabinet with its display and the sine it puts out.
 QIcon converterPicture()
@@ -161,7 +163,8 @@ void TFormStart::_takeTexts()
     BtnDefault->setText(getFormText(SECTION_MAIN, CAPTION_DEFAULT));
     CbStartScreen->setText(getFormText(SECTION_MAIN, CAPTION_START_SCREEN));
     PanelTop->setText(getFormText(SECTION_MAIN, CAPTION_HEADING));
-    BtnConverter->setToolTip(getFormText(SECTION_HINT, CAPTION_CONVERTER));
+    m_converterHint = getFormText(SECTION_HINT, CAPTION_CONVERTER);
+    m_converterOfflineHint = getFormText(SECTION_HINT, HINT_CONVERTER_OFFLINE);
     BtnFile->setToolTip(getFormText(SECTION_HINT, CAPTION_FILE));
     BtnDefault->setToolTip(getFormText(SECTION_HINT, CAPTION_DEFAULT));
     CbStartScreen->setToolTip(getFormText(SECTION_HINT, CAPTION_START_SCREEN));
@@ -209,6 +212,7 @@ void TFormStart::keyPressEvent(QKeyEvent *event)
 
 void TFormStart::TimerOnlineTimer()
 {
-    BtnConverter->setEnabled(m_thread && m_isDevOnline
-                             && m_isDevOnline(m_thread) == DEV_ONLINE);
+    const bool online = m_thread && m_isDevOnline && m_isDevOnline(m_thread) == DEV_ONLINE;
+    BtnConverter->setEnabled(online);
+    BtnConverter->setToolTip(online ? m_converterHint : m_converterOfflineHint);
 }

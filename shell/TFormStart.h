@@ -2,6 +2,7 @@
 
 #include "TBaseFormqvn.h"
 
+#include <QString>
 #include <QtGlobal>
 
 #include <functional>
@@ -70,5 +71,7 @@ private:
     std::unique_ptr<CqvnOption> m_option;           // owned
     CqvnCommBaseThread *m_thread = nullptr;         // borrowed: the main window's; may be null
     FDevOnline m_isDevOnline;
+    QString m_converterHint;                        // of the read button, online
+    QString m_converterOfflineHint;                 // why it is greyed
     quint8 m_choice = CHOICE_NONE;
 };

@@ -1406,6 +1406,7 @@ int TqvnMainForm::_saveTo(const QString &name)
     if (CManageDataFile(m_data.get()).saveqvnDataFile(name) != 0)
         return SAVE_FAILED;
     setCurrentFile(name);
+    statusText(MSG_DATA_SAVED, E_STATE_SUCCESS, true);
     return SAVE_DONE;
 }
 
@@ -1450,8 +1451,10 @@ void TqvnMainForm::acFileExpHtmlExecute()
             _message(MSG_REPORT_NOT_WRITTEN).arg(failure.section, failure.reason));
         return;
     }
-    (void)CHtmlFile().saveAsHtmlFile(&report, getCaptionText(), name,
-                                     CPath().getKQIniPath() + QLatin1String(STYLE_SHEET_FILE));
+    if (CHtmlFile().saveAsHtmlFile(&report, getCaptionText(), name,
+                                   CPath().getKQIniPath() + QLatin1String(STYLE_SHEET_FILE))
+        == 0)
+        statusText(MSG_REPORT_EXPORTED, E_STATE_SUCCESS, true);
 }
 
 void TqvnMainForm::acPrintSetupExecute()

@@ -83,6 +83,9 @@ public:
     static constexpr int MSG_READ_FILE_RELEASED = 53;
     static constexpr int MSG_REPORT_NOT_PRINTED = 54;   ///< %1 the section, %2 the reason
     static constexpr int MSG_REPORT_NOT_WRITTEN = 55;
+    static constexpr int MSG_DATA_SAVED = 56;
+    static constexpr int MSG_CONTROL_SOURCES_APPLIED = 57;    ///< the tool-control page's
+    static constexpr int MSG_REPORT_EXPORTED = 58;
     /// Text of section "MsgBox": the file does not exist.
     static constexpr int MSGBOX_FILE_MISSING = 3;
     /// Texts of section "StatusBar": the link state.

@@ -18,6 +18,7 @@
 #include "NMessageBox.h"
 #include "NReportList.h"
 
+#include <QAbstractItemModel>
 #include <QAction>
 #include <QApplication>
 #include <QDate>
@@ -30,12 +31,17 @@
 #include <QPixmap>
 #include <QSplitter>
 #include <QStyle>
+#include <QStyleOptionViewItem>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <exception>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace
 {
@@ -91,6 +97,35 @@ QList<QIcon> nodePictures()
         style->standardIcon(QStyle::SP_MessageBoxInformation),      // information
         style->standardIcon(QStyle::SP_BrowserReload),              // control
     };
+}
+
+/// The width the widest entry of the tree takes, from the left edge of the viewport: its
+/// indentation, picture and text, whether it is shown, collapsed or hidden.
+int widestEntry(const QTreeView &tree)
+{
+    QStyleOptionViewItem option;
+    option.initFrom(&tree);
+    option.widget = &tree;
+    option.font = tree.font();
+    const int pictureSize = tree.style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, &tree);
+    option.decorationSize = tree.iconSize().isValid() ? tree.iconSize()
+                                                      : QSize(pictureSize, pictureSize);
+    const QAbstractItemModel *model = tree.model();
+    const int rootIndentation = tree.rootIsDecorated() ? 1 : 0;
+    int widest = 0;
+    std::vector<std::pair<QModelIndex, int>> pending{{QModelIndex(), -1}};
+    while (!pending.empty()) {
+        const auto [parent, depth] = pending.back();
+        pending.pop_back();
+        for (int row = 0; row < model->rowCount(parent); ++row) {
+            const QModelIndex entry = model->index(row, 0, parent);
+            const int indentation = tree.indentation() * (depth + 1 + rootIndentation);
+            widest = std::max(widest,
+                              indentation + tree.itemDelegate()->sizeHint(option, entry).width());
+            pending.emplace_back(entry, depth + 1);
+        }
+    }
+    return widest;
 }
 
 QList<QIcon> tabPictures()
@@ -274,7 +309,19 @@ int TqvnTreeStdForm::loadTrees()
 
     for (CCustomTree *tree : {TvDiagnose, TvTools, TvDev, TvParameter})
         tree->setLanguageIndex(language);
+    _fitTreeWidth();
     return QFile::exists(option.fileName()) ? 0 : 1;
+}
+
+void TqvnTreeStdForm::_fitTreeWidth()
+{
+    int widest = 0;
+    for (const CCustomTree *tree : {TvParameter, TvDiagnose, TvTools, TvDev})
+        widest = std::max(widest, widestEntry(*tree) + 2 * tree->frameWidth());
+    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, TvParameter);
+    const int tabs = PageControlTree->tabBar()->sizeHint().width();    // the tabs run down
+    PageControlTree->setMinimumWidth(
+        std::max(TREE_MIN_WIDTH, widest + scrollBar + tabs + TREE_TEXT_MARGIN));
 }
 
 int TqvnTreeStdForm::loadTreeTexts(EGLanguage language)
@@ -302,6 +349,7 @@ void TqvnTreeStdForm::changeTreeLanguage(EGLanguage language)
     (void)loadTreeTexts(language);
     for (CCustomTree *tree : {TvDiagnose, TvTools, TvDev, TvParameter})
         tree->setLanguageIndex(language);
+    _fitTreeWidth();
     for (const EPage slot : NPageTable::slotsBy(&sPageRow::textRank)) {
         if (CNavPage *navPage = page(slot))
             (void)navPage->changeFormTextFile(language);

@@ -55,6 +55,8 @@ public:
     static constexpr int TREE_DESIGN_WIDTH = 260;
     static constexpr int PAGE_AREA_MIN_WIDTH = 561;
     static constexpr int TREE_INDENT = 19;
+    /// Beside the widest node text, which the tree is kept wide enough for.
+    static constexpr int TREE_TEXT_MARGIN = 4;
     /// Logic codes from here on name no device type, nor do negative ones.
     static constexpr int LOGIC_CODE_END = 21826401;
     /// Above this level the developer tab shows; at it and below the tree is left alone.
@@ -171,6 +173,8 @@ private:
 
     void _buildControls();
     void _connectEvents();
+    /// No node text of the trees, in their language, is cut.
+    void _fitTreeWidth();
     /// Selects the node in its tree and makes its tab current, without a choice.
     void _selectNode(CCustomTree *tree, int pageId);
     /// Takes a made page into the page area, hidden; null when nothing was made.

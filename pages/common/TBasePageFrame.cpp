@@ -12,6 +12,7 @@
 #include "CTextFile.h"
 #include "NReportList.h"
 
+#include <QBoxLayout>
 #include <QFont>
 #include <QFrame>
 #include <QHelpEvent>
@@ -33,6 +34,7 @@ constexpr int TITLE_FONT_PIXELS = 12;
 constexpr int TITLE_INDENT = 4;
 constexpr int HELP_BUTTON_TOP = 2;
 constexpr int EDIT_ERROR_CODES = 4;
+constexpr int NOTHING_TO_SHOW_MARGIN = 12;
 const QColor NAVY(0, 0, 128);
 const QColor SILVER(192, 192, 192);
 
@@ -196,12 +198,54 @@ void TBasePageFrame::_filterKey(QChar &key)
 
 int TBasePageFrame::getFormTextFile(const QString &name)
 {
-    return CFormText().getFormTextFile(m_textFile, name);
+    return _loadFormTextFile(name, LANGUAGE_OF_OPTIONS);
 }
 
 int TBasePageFrame::getFormTextFile(const QString &name, EGLanguage language)
 {
-    return CFormText().getFormTextFile(m_textFile, name, language);
+    return _loadFormTextFile(name, language);
+}
+
+int TBasePageFrame::_loadFormTextFile(const QString &name, EGLanguage language)
+{
+    const int result = CFormText().getFormTextFile(m_textFile, name, language);
+    if (result == 0) {
+        m_textLanguage = language;
+        if (m_nothingToShow)
+            _setNothingToShowText();
+    }
+    return result;
+}
+
+void TBasePageFrame::showNothingToShow(bool nothing)
+{
+    m_nothingToShow = nothing;
+    if (nothing && !LabelNothingToShow) {
+        // made only for a page that needs it, so no other page carries an empty label
+        LabelNothingToShow = new QLabel(this);
+        LabelNothingToShow->setObjectName(QStringLiteral("LabelNothingToShow"));
+        LabelNothingToShow->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        LabelNothingToShow->setMargin(NOTHING_TO_SHOW_MARGIN);
+        LabelNothingToShow->setWordWrap(true);
+        setBackGroundPanel(LabelNothingToShow);
+        if (auto *form = qobject_cast<QBoxLayout *>(layout()))
+            form->addWidget(LabelNothingToShow, 1);
+    }
+    if (nothing)
+        _setNothingToShowText();
+    PanelBackGround->setVisible(!nothing);
+    if (LabelNothingToShow)
+        LabelNothingToShow->setVisible(nothing);
+}
+
+void TBasePageFrame::_setNothingToShowText()
+{
+    // read beside the standard messages, which keep the language they were loaded in
+    std::unique_ptr<CTextFile> messages;
+    (void)CFormText().getFormTextFile(messages, QString::fromLatin1(STD_MESSAGE_FILE),
+                                      m_textLanguage);
+    LabelNothingToShow->setText(NFormServices::formText(
+        messages.get(), QString::fromLatin1(STD_MESSAGE_PAGE_SECTION), STD_MESSAGE_NOTHING_TO_SHOW));
 }
 
 QString TBasePageFrame::getFormText(const QString &section, unsigned index) const

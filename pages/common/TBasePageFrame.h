@@ -43,6 +43,9 @@ class QVNPAGEPARTS_EXPORT TBasePageFrame : public QWidget
 public:
     static constexpr const char *STD_MESSAGE_FILE = "qvnStdMessages";
     static constexpr const char *STD_MESSAGE_EDIT_SECTION = "Edit";
+    /// The standard message of a page with nothing to show for the device type.
+    static constexpr const char *STD_MESSAGE_PAGE_SECTION = "Page";
+    static constexpr unsigned STD_MESSAGE_NOTHING_TO_SHOW = 0;
     static constexpr const char *HELP_CONTEXT_PROPERTY = "HelpContext";
     static constexpr int MIN_WIDTH = 560;
     static constexpr int MIN_HEIGHT = 475;
@@ -95,6 +98,9 @@ public:
     virtual bool canHide();
     /// Reloads the page's texts in a language: 0 done, 1 failed (texts kept). Pages replace it.
     virtual int changeFormTextFile(EGLanguage language);
+    /// In place of the page's controls, one line saying that the page has nothing to show for
+    /// the device type, in the language of the page's texts; false gives the controls back.
+    void showNothingToShow(bool nothing);
 
     /// Fonts carry every script here: nothing to set.
     void setFontCharset(QObject *component, EGLanguage language);
@@ -149,11 +155,14 @@ protected:
     QLabel *PanelFormTitle = nullptr;       ///< every page replaces its caption by its title
     QToolButton *SPBtnHelp = nullptr;
     QFrame *PanelBackGround = nullptr;      ///< where a page places its controls
+    QLabel *LabelNothingToShow = nullptr;   ///< in place of PanelBackGround while shown
 
 private:
     void _buildControls();
     void _setFormTitle();
     void _showEditError(int code);
+    int _loadFormTextFile(const QString &name, EGLanguage language);
+    void _setNothingToShowText();
     /// The help context of the control or of its nearest parent with one below the page; 0
     /// for none.
     int _helpContextOf(QWidget *control) const;
@@ -161,4 +170,6 @@ private:
     std::unique_ptr<CTextFile> m_stdMessages;   // owned; null while not loaded
     std::unique_ptr<CTextFile> m_textFile;      // owned; null while not loaded
     int m_pixelsPerInch = 0;                    // 0: the screen's
+    EGLanguage m_textLanguage = LANGUAGE_OF_OPTIONS;    // of the page text file loaded last
+    bool m_nothingToShow = false;
 };

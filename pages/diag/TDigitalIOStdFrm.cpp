@@ -58,6 +58,7 @@ void TDigitalIOStdFrm::initIOFunctionLabels()
         m_device, [&type](CqvnDeviceOperations &device) { return device.getProtocollType(type); });
     const bool shown = result == 0 && type >= PROTOCOL_TYPE_2;
     BackPanel->setVisible(shown);
+    showNothingToShow(result == 0 && !shown);       // the device has no I/O bits for the page
     if (!shown)
         return;
     initInFunctionLabels();

@@ -14,7 +14,8 @@
 class QLabel;
 
 // The digital I/O status page of every device: the functions from the data set, the lamps
-// from the I/O bits of run-time value 9. Devices below protocol type 2 show the title only.
+// from the I/O bits of run-time value 9. For a device below protocol type 2 the page says that
+// it has nothing to show; while the protocol type is not known it shows the title only.
 class QVNDIAGFORMS_EXPORT TDigitalIOStdFrm : public TBaseDigitalIOFrm
 {
     Q_OBJECT

@@ -154,6 +154,8 @@ void TFormToolControl::BtnApplyClick()
         return;
     }
     BtnApply->setEnabled(false);
+    sendMessage(CMainFormMessages::WM_STATUS_TEXT, STATUS_SOURCES_APPLIED,
+                CMainFormMessages::statusLParam(E_STATE_SUCCESS, true));
 }
 
 void TFormToolControl::_CBoxOnClick()

@@ -30,6 +30,8 @@ public:
     static constexpr int SOURCE_PROGRAM = 1;
     /// The status text of an Apply stopped at the converter question.
     static constexpr int STATUS_CONVERTER_ON = 40;
+    /// The status text of an Apply the device took.
+    static constexpr int STATUS_SOURCES_APPLIED = 57;
     static constexpr quint8 CMD_SPEED_REFERENCE = 16;
 
     TFormToolControl(QWidget *owner, CqvnDeviceOperations *device, CCustomData *data);

@@ -40,11 +40,13 @@ inline const sTypeClasses TYPES[] = {
     {"t0447", 21800447, "TFormMotorPar0447", false, false, "TFormMeasure0431", "TActValuesStdFrm"},
     {"t0518", 21800518, "TFormMotorPar0518", true, true, "TFormMeasure800518", "TActValuesStdFrm"},
     {"t0523", 21800523, "TFormMotorPar0523", true, true, "TFormMeasure800523", "TActValuesStdFrm"},
-    {"t817299", 21817299, "TFormMotorParDev", true, true, nullptr, "TActValues826400Frm"},
-    {"t817300", 21817300, "TFormMotorPar817300", true, true, nullptr, "TActValues826400Frm"},
+    {"t817299", 21817299, "TFormMotorParDev", true, true, "TFormMeasureNone",
+     "TActValues826400Frm"},
+    {"t817300", 21817300, "TFormMotorPar817300", true, true, "TFormMeasureNone",
+     "TActValues826400Frm"},
     {"t826400", 21826400, "TFormMotorPar826400", true, true, "TFormMeasure826400",
      "TActValues826400Frm"},
-    {"other", 0, "TBaseFormMotorPar0", false, false, nullptr, "TActValuesStdFrm"},
+    {"other", 0, "TBaseFormMotorPar0", false, false, "TFormMeasureNone", "TActValuesStdFrm"},
 };
 
 inline const sTypeClasses &classesOf(int logicCode)

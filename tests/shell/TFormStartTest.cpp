@@ -4,14 +4,19 @@
 
 #include "CqvnOption.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <QPainter>
+#include <QPixmap>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 
 class CqvnCommBaseThread;
@@ -163,6 +168,85 @@ TEST_F(TFormStartTest, ShippedTextsInEveryLanguage)
         }
         EXPECT_FALSE(child<QCheckBox>(start, "CbStartScreen")->toolTip().startsWith("<#"));
         EXPECT_FALSE(start.windowTitle().startsWith("<#"));
+    }
+}
+
+struct sHintCase
+{
+    const char *extension;
+    const char *online;
+    const char *offline;
+};
+
+const sHintCase HINTS[] = {
+    {".ger", "Liest den Parametersatz des angeschlossenen Umrichters",
+     "Nicht verfügbar: An der COM-Schnittstelle antwortet kein Umrichter. Schließen Sie den "
+     "Umrichter an, schalten Sie ihn ein und prüfen Sie die COM-Schnittstelle (Menü "
+     "Einstellungen)"},
+    {".eng", "Reads the parameter set of the connected converter",
+     "Not available: no converter answers on the COM port. Connect the converter, switch it on "
+     "and check the COM port (Setup menu)"},
+    {".jpn", "接続されたインバータのパラメータセットを読み込みます",
+     "使用できません: COMポートでインバータが応答しません。インバータを接続して電源を入れ、"
+     "COMポートを確認してください(設定メニュー)"},
+    {".chs", "读取所连接变频器的参数组",
+     "不可用：COM 端口上没有变频器应答。请连接变频器并通电，然后检查 COM 端口(设置菜单)"},
+};
+
+TEST_F(TFormStartTest, GreyedReadButtonsHintSaysWhy)
+{
+    for (const sHintCase &c : HINTS) {
+        SCOPED_TRACE(c.extension);
+        writeOptions(QByteArray("LangExt=") + c.extension + '\n');
+        int state = DEV_OFFLINE;
+        TFormStart start(nullptr, standInThread(),
+                         [&state](CqvnCommBaseThread *) { return state; });
+        auto *converter = child<QToolButton>(start, "BtnConverter");
+        EXPECT_FALSE(converter->isEnabled());
+        EXPECT_EQ(converter->toolTip(), QString::fromUtf8(c.offline));
+        state = TFormStart::DEV_ONLINE;
+        start.TimerOnlineTimer();
+        EXPECT_TRUE(converter->isEnabled());
+        EXPECT_EQ(converter->toolTip(), QString::fromUtf8(c.online));
+        state = DEV_OFFLINE;
+        start.TimerOnlineTimer();
+        EXPECT_EQ(converter->toolTip(), QString::fromUtf8(c.offline));
+    }
+}
+
+// The window offline with the read button's hint beside it, in German and Japanese; runs
+// only when QVN_SHOT_DIR names a folder.
+TEST_F(TFormStartTest, OfflineHintRenderedForALook)
+{
+    if (shotDirectory().isEmpty())
+        GTEST_SKIP() << "QVN_SHOT_DIR not set";
+    for (const char *extension : {".ger", ".jpn"}) {
+        writeOptions(QByteArray("LangExt=") + extension + '\n');
+        TFormStart start(nullptr, standInThread(),
+                         [](CqvnCommBaseThread *) { return DEV_OFFLINE; });
+        start.show();
+        QCoreApplication::processEvents();
+        auto *converter = child<QToolButton>(start, "BtnConverter");
+        QToolTip::showText(converter->mapToGlobal(converter->rect().center()),
+                           converter->toolTip(), converter);
+        QCoreApplication::processEvents();
+        QWidget *tip = nullptr;
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            if (window->inherits("QTipLabel") && window->isVisible())
+                tip = window;
+        }
+        ASSERT_NE(tip, nullptr);
+        const QPixmap form = start.grab();
+        const QPixmap hint = tip->grab();
+        QPixmap both(std::max(form.width(), hint.width()), form.height() + hint.height());
+        both.fill(Qt::white);
+        QPainter painter(&both);
+        painter.drawPixmap(0, 0, form);
+        painter.drawPixmap(0, form.height(), hint);
+        painter.end();
+        EXPECT_TRUE(both.save(shotDirectory() + QStringLiteral("/start_offline_hint_")
+                              + QString::fromLatin1(extension + 1) + QStringLiteral(".png")));
+        QToolTip::hideText();
     }
 }
 

@@ -1,5 +1,6 @@
 #include "CDriveMainFormFixture.h"
 #include "CPageSetFixture.h"
+#include "NSampleText.h"
 
 #include "CNavPage.h"
 #include "EPageIDs.h"
@@ -325,6 +326,8 @@ TEST_P(TqvnMainFormPageSetTest, LanguageChangeReachesTheShownPage)
                     << id << " " << language << ": " << text.toStdString();
                 EXPECT_FALSE(text.contains(QStringLiteral("<#")))
                     << id << " " << language << ": " << text.toStdString();
+                EXPECT_FALSE(NSampleText::isSampleText(text))
+                    << id << " " << language << ": sample text " << text.toStdString();
             }
             if (id == PAGE_MOTOR_PARAM && qstrcmp(language, "ACSettingJapanese") == 0
                 && shotsWanted()) {

@@ -38,6 +38,7 @@ constexpr int TITLE_LINES = 4;
 constexpr int DATE_LINE = 2;
 constexpr int LOGIC_0523 = 21800523;
 constexpr double POINTS_PER_MM = 72.0 / 25.4;
+const QString REPORT_EXPORTED = QStringLiteral("The HTML report was written.");
 
 /// The report list with today's date in its title block replaced, as the golden files keep it.
 QStringList withoutDate(QStringList report)
@@ -411,6 +412,8 @@ TEST_F(TqvnMainFormReportTest, HtmlReportAsksForAnHtmlFileInTheDataDirectoryAndO
     const QString styleSheet = readText(iniPath() + QStringLiteral("StyleSheet.css")).trimmed();
     ASSERT_FALSE(styleSheet.isEmpty());
     EXPECT_TRUE(html.contains(styleSheet)) << "the style sheet is inlined";
+    EXPECT_EQ(form().statusLine().text, REPORT_EXPORTED);
+    EXPECT_EQ(form().statusLine().state, E_STATE_SUCCESS);
     const QStringList report = htmlReport();
     for (const auto &[label, value] : reportRows(report).first(5))
         EXPECT_TRUE(html.contains(CHtmlFile::escaped(label))) << label.toStdString();
@@ -433,6 +436,39 @@ TEST_F(TqvnMainFormReportTest, HtmlReportThatCannotBeWrittenIsNeitherOpenedNorLe
     EXPECT_EQ(m_boxes.texts().size(), 1);
     EXPECT_EQ(QDir(dataPath()).entryList(QDir::Files | QDir::Hidden), QStringList{"plain"});
     EXPECT_EQ(readText(notAFolder), QStringLiteral("x"));
+    EXPECT_NE(form().statusLine().text, REPORT_EXPORTED);
+}
+
+// The window on the program's pages, but for a motor-parameter page whose report section
+// fails.
+class FailingReportSection : public TqvnMainFormReportTest
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(TqvnMainFormReportTest::SetUp());
+        m_failingPages = CPageFactory::programPages();
+        m_failingPages.setVariantMaker(CPageFactory::EPage::MotorParam, LOGIC_0523,
+                                       CPageFactory::withData<TFailingMotorPage>());
+        m_pages = &m_failingPages;
+    }
+
+    CPageFactory m_failingPages;
+};
+
+TEST_F(FailingReportSection, HtmlReportIsNeitherWrittenNorOpenedAndTheBoxNamesTheSection)
+{
+    makeSettled();
+    const QString name = dataPath() + QStringLiteral("report.html");
+    m_nextFiles << name;
+    trigger("acFileExpHtml");
+    EXPECT_FALSE(QFile::exists(name));
+    EXPECT_TRUE(m_htmlOpened.isEmpty());
+    ASSERT_EQ(m_boxes.texts().size(), 1);
+    EXPECT_TRUE(m_boxes.texts().first().startsWith(
+        QStringLiteral("The report was not written: the section \"")))
+        << m_boxes.texts().first().toStdString();
+    EXPECT_NE(form().statusLine().text, REPORT_EXPORTED);
 }
 
 TEST_F(TqvnMainFormReportTest, NamesFromADataFileAreEscapedInTheHtmlReport)

@@ -2,6 +2,7 @@
 
 #include "EPageIDs.h"
 #include "TFormStart.h"
+#include "TFormToolControl.h"
 #include "TStatusPanelBar.h"
 #include "TqvnTreeAdvForm.h"
 
@@ -37,6 +38,9 @@ const QString READ_DONE = QStringLiteral("The parameters were read from the conv
 const QString TRANSFER_FAILED = QStringLiteral("The data transfer with the converter failed.");
 const QString READ_STARTS = QStringLiteral("Reading the parameters from the converter ...");
 const QString CAPTION = QStringLiteral("quorivanth Quarnel");
+const QString SAVED = QStringLiteral("The parameter set was saved.");
+const QString SOURCES_APPLIED =
+    QStringLiteral("The control sources were applied in the converter.");
 
 // The main window without a device (no port named).
 class TqvnMainFormTest : public CMainFormFixture
@@ -142,7 +146,12 @@ INSTANTIATE_TEST_SUITE_P(
         sStatusCase{.name = "errorKept", .textIndex = 9, .lParam = 2, .text = &TRANSFER_FAILED,
                     .state = E_STATE_ERROR, .clearsLater = false, .errorBox = true},
         sStatusCase{.name = "successKept", .textIndex = 3, .lParam = 0, .text = &READ_STARTS,
-                    .state = E_STATE_SUCCESS, .clearsLater = false, .errorBox = false}),
+                    .state = E_STATE_SUCCESS, .clearsLater = false, .errorBox = false},
+        sStatusCase{.name = "sourcesApplied",
+                    .textIndex = TFormToolControl::STATUS_SOURCES_APPLIED,
+                    .lParam = CMainFormMessages::statusLParam(E_STATE_SUCCESS, true),
+                    .text = &SOURCES_APPLIED, .state = E_STATE_SUCCESS, .clearsLater = true,
+                    .errorBox = false}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(TqvnMainFormTest, NewStatusTextCancelsTheEarlierClearRequest)
@@ -292,6 +301,32 @@ TEST_F(TqvnMainFormTest, CaptionNamesTheCurrentDataFileButNeverALegacyOne)
     ASSERT_EQ(m_fileDialogs.size(), 1);
     EXPECT_TRUE(m_fileDialogs.first().save);
     EXPECT_EQ(m_fileDialogs.first().defaultSuffix, QStringLiteral("qvn"));
+}
+
+TEST_F(TqvnMainFormTest, OnlyASuccessfulSaveSaysSoInTheStatusLine)
+{
+    makeSettled();
+    const QString notAFolder = dataPath() + QStringLiteral("plain");
+    {
+        QFile plain(notAFolder);
+        ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+        plain.write("x");
+    }
+    (void)saveAs(QStringLiteral("plain/Drive.qvn"));
+    EXPECT_GE(m_boxes.count(), 1) << "the failure";
+    EXPECT_NE(form().statusLine().text, SAVED);
+    m_boxes.clear();
+
+    const QString saved = saveAs(QStringLiteral("Drive.qvn"));
+    ASSERT_TRUE(QFileInfo::exists(saved)) << m_boxes.texts().join(u'|').toStdString();
+    EXPECT_EQ(form().statusLine().text, SAVED);
+    EXPECT_EQ(form().statusLine().state, E_STATE_SUCCESS);
+    EXPECT_TRUE(statusTimerRuns());
+
+    form().StatusTimerTimer();
+    trigger("acFileSave");                      // into the current file
+    EXPECT_EQ(form().statusLine().text, SAVED);
+    EXPECT_EQ(m_boxes.count(), 0);
 }
 
 TEST_F(TqvnMainFormTest, OpeningALegacyFileLoadsItWithoutBindingTheWindowToIt)

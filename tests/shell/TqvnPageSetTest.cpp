@@ -128,7 +128,8 @@ TEST_F(TqvnPageSetTest, UnlistedCodeTakesTheCommonClasses)
     EXPECT_EQ(form.showMotorPage(PAGE_MOTOR_PARAM, true), 0);
     EXPECT_EQ(classOf(EPage::MotorParam), QStringLiteral("TBaseFormMotorPar0"));
     EXPECT_EQ(form.showMotorOrSpeedPage(PAGE_MOTOR_OR_SPEED, true), 1);
-    EXPECT_EQ(form.showMeasurePage(PAGE_MEASURE, true), 1);
+    EXPECT_EQ(form.showMeasurePage(PAGE_MEASURE, false), 0);
+    EXPECT_EQ(classOf(EPage::Measure), QStringLiteral("TFormMeasureNone"));
     EXPECT_EQ(form.showDigitalInPage(PAGE_DIGITAL_IN, false), 0);
     EXPECT_EQ(classOf(EPage::DigitalIn), QStringLiteral("TDigitalInStdFrm"));
     EXPECT_EQ(form.showActValuesPage(PAGE_DIAG_ACT_VALUES, false), 0);
@@ -224,6 +225,26 @@ TEST_F(TqvnPageSetTest, SecondReadOfOneTypeKeepsThePagesAnotherTypeRemakesThem)
         const EPage slot = id == PAGE_SPEED_TABLE ? EPage::SpeedTable
                                                   : operationOf(id).filled[0];
         EXPECT_EQ(classOf(slot), pageClassOf(CODE_826400, id)) << id;
+    }
+    EXPECT_EQ(m_boxes.count(), 0);
+}
+
+// The first choice after a type change frees the variant pages of the type before, not only
+// the page of the node chosen.
+TEST_F(TqvnPageSetTest, TypeChangeFreesEveryVariantPageOfTheTypeBefore)
+{
+    makeProgramForm();
+    setLogicCode(CODE_0523);
+    chooseEveryVariantNode();
+    const auto before = variantPages();
+
+    setLogicCode(CODE_826400);
+    chooseNode(TAB_TOOLS, PAGE_MEASURE);
+    EXPECT_EQ(classOf(EPage::Measure), QStringLiteral("TFormMeasure826400"));
+    for (const EPage slot : {EPage::MotorParam, EPage::MotorOrSpeed, EPage::SpeedTable,
+                             EPage::DigitalIn, EPage::DigitalOut}) {
+        EXPECT_TRUE(before.at(slot).isNull()) << int(slot);
+        EXPECT_EQ(m_form->page(slot), nullptr) << int(slot);
     }
     EXPECT_EQ(m_boxes.count(), 0);
 }

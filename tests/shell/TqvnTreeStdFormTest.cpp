@@ -6,6 +6,8 @@
 #include <QAction>
 #include <QFrame>
 #include <QPointer>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTabWidget>
 #include <QTreeWidgetItemIterator>
 
@@ -546,6 +548,58 @@ TEST_F(TqvnTreeStdFormTest, LanguageChangeReachesTabsTreesAndEveryListedPageInOr
                            "ErrorList:language:0", "Version:language:0", "IOStatus:language:0",
                            "FileView:language:0", "FileEdit:language:0",
                            "Serial:language:0"}));
+}
+
+// Whatever the language, no node text is cut: each fits the text area that the style gives
+// its row at the navigation's width.
+TEST_F(TqvnTreeStdFormTest, EveryNodeTextFitsItsTreeInEveryLanguage)
+{
+    TqvnTreeStdForm &form = makeForm(11);
+    CCustomTree *trees[] = {form.parameterTree(), form.diagnoseTree(), form.toolsTree(),
+                            form.devTree()};
+    const struct
+    {
+        EGLanguage language;
+        const char *name;
+    } languages[] = {{LANGUAGE_GERMAN, "german"},
+                     {LANGUAGE_ENGLISH, "english"},
+                     {LANGUAGE_JAPANESE, "japanese"},
+                     {LANGUAGE_CHINESE, "chinese"}};
+    for (const auto &c : languages) {
+        SCOPED_TRACE(c.name);
+        form.changeTreeLanguage(c.language);
+        for (int tab = TAB_PARAM; tab <= TAB_DEV; ++tab) {
+            CCustomTree *tree = trees[tab];
+            form.pageControl()->setCurrentIndex(tab);
+            tree->expandAll();
+            QCoreApplication::processEvents();
+            const int margin =
+                tree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tree) + 1;
+            for (QTreeWidgetItemIterator entry(tree, QTreeWidgetItemIterator::NotHidden); *entry;
+                 ++entry) {
+                QStyleOptionViewItem option;
+                option.initFrom(tree);
+                option.rect = tree->visualItemRect(*entry);
+                option.text = (*entry)->text(0);
+                option.icon = (*entry)->icon(0);
+                option.decorationSize = tree->iconSize().isValid()
+                                            ? tree->iconSize()
+                                            : QSize(16, 16);
+                option.features = QStyleOptionViewItem::HasDisplay;
+                if (!option.icon.isNull())
+                    option.features |= QStyleOptionViewItem::HasDecoration;
+                const QRect text =
+                    tree->style()->subElementRect(QStyle::SE_ItemViewItemText, &option, tree);
+                EXPECT_LE(tree->fontMetrics().horizontalAdvance(option.text) + 2 * margin,
+                          text.width())
+                    << "tab " << tab << ": " << option.text.toStdString();
+            }
+        }
+        if (c.language == LANGUAGE_GERMAN || c.language == LANGUAGE_JAPANESE) {
+            form.pageControl()->setCurrentIndex(TAB_DIAGNOSE);
+            EXPECT_TRUE(shoot(*m_form, QStringLiteral("tree_diagnosis_") + c.name));
+        }
+    }
 }
 
 TEST_F(TqvnTreeStdFormTest, MissingTextFileKeepsTheDesignCaptions)

@@ -2,6 +2,7 @@
 
 #include "CInstallationFixture.h"
 #include "CMainFormRecorder.h"
+#include "NSampleText.h"
 
 #include "CMessageBoxRecorder.h"
 
@@ -67,13 +68,15 @@ protected:
         }
         return texts;
     }
-    /// No placeholder of a missing text among the texts; where names the case in a failure.
+    /// No placeholder of a missing text and no sample text ("Main 16") left in a language
+    /// file among the texts; where names the case in a failure.
     static void expectNoPlaceholder(const QStringList &texts, const char *where = "")
     {
         for (const QString &text : texts) {
             const std::string shown = text.toStdString();
             EXPECT_FALSE(text.contains(QStringLiteral("<#"))) << where << ": " << shown;
             EXPECT_FALSE(text.contains(QStringLiteral("-no text-"))) << where << ": " << shown;
+            EXPECT_FALSE(NSampleText::isSampleText(text)) << where << ": sample text " << shown;
         }
     }
     /// Each of the texts given: none empty, none a placeholder.

@@ -146,6 +146,50 @@ TEST_F(TBasePageFrameTest, ARefusedConverterQuestionCancels)
     EXPECT_EQ(m_mainForm.messages(), QList{OPERATION_RUNNING_TEXT});
 }
 
+// The line of a page with nothing to show stands where the page's controls were, in the
+// language of the page's texts, while the standard messages keep the language they have.
+TEST_F(TBasePageFrameTest, NothingToShowLineTakesThePlaceOfTheControlsInThePagesLanguage)
+{
+    ASSERT_NO_FATAL_FAILURE(setOptionLanguage(".ger"));
+    TProbeFramePage<TBasePageFrame> page;
+    page.resize(TBasePageFrame::MIN_WIDTH, TBasePageFrame::MIN_HEIGHT);
+    page.show();
+    EXPECT_EQ(page.findChild<QLabel *>(QStringLiteral("LabelNothingToShow")), nullptr)
+        << "no empty label on a page with something to show";
+    auto *controls = child<QFrame>(page, "PanelBackGround");
+    ASSERT_NE(controls, nullptr);
+    EXPECT_TRUE(page.m_edit->isVisible());
+
+    page.showNothingToShow(true);
+    auto *line = child<QLabel>(page, "LabelNothingToShow");
+    ASSERT_NE(line, nullptr);
+    EXPECT_TRUE(line->isVisible());
+    EXPECT_FALSE(controls->isVisible());
+    EXPECT_EQ(line->text(), "Für diesen Gerätetyp zeigt diese Seite nichts an.");
+    EXPECT_TRUE(child<QLabel>(page, "PanelFormTitle")->isVisible());
+    EXPECT_EQ(line->geometry().top(), controls->geometry().top()) << "right below the title";
+
+    const struct
+    {
+        EGLanguage language;
+        const char *text;
+    } cases[] = {
+        {LANGUAGE_CHINESE, "对于此设备类型，本页面没有可显示的内容。"},
+        {LANGUAGE_JAPANESE, "このデバイスタイプでは、このページに表示する内容はありません。"},
+        {LANGUAGE_ENGLISH, "This page has nothing to show for this device type."},
+        {LANGUAGE_OF_OPTIONS, "Für diesen Gerätetyp zeigt diese Seite nichts an."},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(page.getFormTextFile(QStringLiteral("Dialogs"), c.language), 0);
+        EXPECT_EQ(line->text(), QString::fromUtf8(c.text)) << int(c.language);
+    }
+    EXPECT_EQ(page.getStdMsgText("Edit", 0), "Bitte einen Wert eingeben.");
+
+    page.showNothingToShow(false);
+    EXPECT_FALSE(line->isVisible());
+    EXPECT_TRUE(page.m_edit->isVisible());
+}
+
 TEST_F(TBasePageFrameTest, TheMainWindowHasTheRefusalTextInEveryLanguage)
 {
     ASSERT_NO_FATAL_FAILURE(copyShippedTexts(QStringLiteral("Main"), txtPath()));

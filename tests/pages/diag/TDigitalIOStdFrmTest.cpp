@@ -275,14 +275,21 @@ struct sProtocolCase
     int type;
     int result;
     bool shown;
+    bool nothingToShow;         ///< the line that says so, in place of the panel
 };
+
+bool nothingToShow(const QWidget &page)
+{
+    const auto *line = page.findChild<QLabel *>(QStringLiteral("LabelNothingToShow"));
+    return line && line->isVisible() && !line->text().isEmpty();
+}
 
 // Every show asks anew; the answer of an earlier show does not stick.
 TEST_F(TDigitalIOStdFrmTest, PanelIsShownExactlyForProtocolTypeTwoOrMore)
 {
     const sProtocolCase cases[] = {
-        {1, 0, false}, {2, 0, true}, {0, 0, false}, {3, 0, true},
-        {-1, 0, false}, {2, 1, false}, {2, 0, true},
+        {1, 0, false, true},  {2, 0, true, false},   {0, 0, false, true}, {3, 0, true, false},
+        {-1, 0, false, true}, {2, 1, false, false}, {2, 0, true, false},
     };
     auto form = page();
     for (const sProtocolCase &c : cases) {
@@ -292,11 +299,26 @@ TEST_F(TDigitalIOStdFrmTest, PanelIsShownExactlyForProtocolTypeTwoOrMore)
         form->hide();
         form->show();
         EXPECT_EQ(panelShown(*form), c.shown);
+        EXPECT_EQ(nothingToShow(*form), c.nothingToShow);
         EXPECT_TRUE(child<QLabel>(*form, "PanelFormTitle")->isVisible());
     }
     auto withoutDevice = page(nullptr);
     withoutDevice->show();
     EXPECT_FALSE(panelShown(*withoutDevice));
+    EXPECT_FALSE(nothingToShow(*withoutDevice)) << "no type known";
+}
+
+TEST_F(TDigitalIOStdFrmTest, ProtocolOnePageSaysInItsLanguageThatItHasNothingToShow)
+{
+    ASSERT_NO_FATAL_FAILURE(setOptionLanguage(".ger"));
+    m_device.protocolType = 1;
+    auto form = page();
+    form->show();
+    const auto *line = child<QLabel>(*form, "LabelNothingToShow");
+    EXPECT_EQ(line->text(), "Für diesen Gerätetyp zeigt diese Seite nichts an.");
+    EXPECT_EQ(form->changeFormTextFile(LANGUAGE_JAPANESE), 0);
+    EXPECT_EQ(line->text(), "このデバイスタイプでは、このページに表示する内容はありません。");
+    EXPECT_EQ(form->windowTitle(), child<QLabel>(*form, "PanelFormTitle")->text());
 }
 
 TEST_F(TDigitalIOStdFrmTest, DesignedRowsOfOutputsFiveToEightStayHidden)

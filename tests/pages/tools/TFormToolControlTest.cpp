@@ -32,6 +32,9 @@ const CWduData SOURCES[] = {E_WDU_ADV_SOURCE_MOTOR_SELECT, E_WDU_ADV_SOURCE_ENAB
 const CMainFormRecorder::sMessage REFUSED{CMainFormMessages::WM_STATUS_TEXT,
                                           TFormToolControl::STATUS_CONVERTER_ON,
                                           CMainFormMessages::statusLParam(E_STATE_ERROR, true)};
+const CMainFormRecorder::sMessage APPLIED{CMainFormMessages::WM_STATUS_TEXT,
+                                          TFormToolControl::STATUS_SOURCES_APPLIED,
+                                          CMainFormMessages::statusLParam(E_STATE_SUCCESS, true)};
 
 /// A choice in a list as the user makes it.
 void choose(QComboBox *list, int entry)
@@ -288,6 +291,7 @@ TEST_F(TFormToolControlDrive, ApplyLeavesTheDriveHoldingTheChosenSources)
     EXPECT_EQ(driveSettingsP2(), (QList<int>{1, 3, 2, 3, 0, 1}));
     EXPECT_FALSE(m_page->BtnApply->isEnabled());
     EXPECT_EQ(m_boxes.count(), 0);
+    EXPECT_EQ(m_mainForm.messages(), QList<CMainFormRecorder::sMessage>{APPLIED});
 
     // shown again, the page reads what the drive now holds
     ASSERT_EQ(m_data->setData(E_WDU_ADV_SOURCE_START, CEditValue(0)), 0);
@@ -357,12 +361,14 @@ TEST_F(TFormToolControlDrive, AFailedWriteShowsTheErrorAndKeepsApply)
     EXPECT_EQ(driveSettingsP2(), held);
     EXPECT_NE(m_data->getData(E_WDU_ADV_SOURCE_ENABLE).getInt(), held[2])
         << "the data model holds the new choice";
+    EXPECT_TRUE(m_mainForm.messages().isEmpty()) << "nothing applied";
 
     sim().clearFaults();
     m_page->BtnApply->click();
     EXPECT_EQ(m_boxes.count(), 1);
     EXPECT_NE(driveSettingsP2(), held);
     EXPECT_FALSE(m_page->BtnApply->isEnabled());
+    EXPECT_EQ(m_mainForm.messages(), QList<CMainFormRecorder::sMessage>{APPLIED});
 }
 
 // Before the mend the refusal was sent as a message the main window does not handle.
@@ -396,6 +402,7 @@ TEST_F(TFormToolControlDrive, OkAtTheConverterQuestionSwitchesOffThenWrites)
     EXPECT_EQ(pageRequests().first(), 8);
     EXPECT_EQ(pageRequests().last(), CMD_WRITE_PARAMETERS);
     EXPECT_EQ(int(simulatorValue(34)), 0);
-    EXPECT_TRUE(m_mainForm.messages().isEmpty());
+    EXPECT_EQ(m_mainForm.messages(), QList<CMainFormRecorder::sMessage>{APPLIED})
+        << "no refusal";
 }
 } // namespace
