@@ -1,5 +1,6 @@
 #include "TBaseFormMotorPar1.h"
 
+#include "CUnmarkedRefill.h"
 #include "TDlgCalcAccForm.h"
 #include "TDlgEncoderForm.h"
 
@@ -421,7 +422,7 @@ void TBaseFormMotorPar1::fillForm()
     if (!m_data)
         return;
     const int motor = getMotorNum();
-    const CEditValue marker = m_data->getData(E_WDU_MODIFIED);
+    const CUnmarkedRefill refill(m_data);
     const auto number = [&](NSMD_UNI::EMotorData datum) { return m_data->getUniData(datum, motor).getNumber(); };
     EditRatedSpeed->SetValue(_uniInt(NSMD_UNI::NMAX));
     EditAcc->SetValue(_uniInt(NSMD_UNI::ACCL));
@@ -437,7 +438,6 @@ void TBaseFormMotorPar1::fillForm()
     ComboModfrq->setCurrentIndex(
         ComboModfrq->findText(QString::number(_uniInt(NSMD_UNI::MODFRQ))));
     EditNtcPtc->SetValue(_uniInt(NSMD_UNI::NTCPTC));
-    (void)m_data->setData(E_WDU_MODIFIED, marker);    // a refill is no edit
 }
 
 void TBaseFormMotorPar1::selectEncoder(bool ignoreZeroSpeed)

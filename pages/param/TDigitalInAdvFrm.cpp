@@ -1,5 +1,6 @@
 #include "TDigitalInAdvFrm.h"
 
+#include "CUnmarkedRefill.h"
 #include "NClashMarks.h"
 #include "NTerminalLayout.h"
 
@@ -140,6 +141,7 @@ void TDigitalInAdvFrm::FormShow()
 
 void TDigitalInAdvFrm::_selectStoredFunctions()
 {
+    const CUnmarkedRefill refill(m_data);       // a corrected function is no edit
     for (int input = 0; input < INPUTS; ++input)
         CBInput[input]->setCurrentIndex(_getFunction(input));
 }
