@@ -116,7 +116,8 @@ protected:
             const QStringList part = section(lines, QStringLiteral("Motor %1").arg(motor + 1));
             const std::string where = "motor " + std::to_string(motor + 1) + ": "
                                       + part.join(u'|').toStdString();
-            const qsizetype encoder = part.indexOf(QRegularExpression(QStringLiteral("Encoder:=.*")));
+            const qsizetype encoder =
+                part.indexOf(QRegularExpression(QStringLiteral("Encoder:=.*")));
             ASSERT_GT(encoder, 0) << where;
             EXPECT_EQ(part.value(encoder + 1), caption + states.at(motor)) << where;
             EXPECT_EQ(part.filter(caption).size(), 1) << where;
