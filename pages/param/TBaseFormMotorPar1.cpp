@@ -1,5 +1,6 @@
 #include "TBaseFormMotorPar1.h"
 
+#include "CUnmarkedRefill.h"
 #include "TDlgCalcAccForm.h"
 #include "TDlgEncoderForm.h"
 
@@ -15,6 +16,7 @@
 #include "CUserLevel.h"
 
 #include "NFormServices.h"
+#include "NReportList.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -192,6 +194,14 @@ double shownReal(const TKQRealEdit *edit)
 QString boundText(double value)
 {
     return QString::number(value, 'g', 15);
+}
+
+/// A heading line of a report list: a new section begins there.
+bool isTitleLine(const QString &line)
+{
+    const QString value = NReportList::lineValue(line);
+    return value == NReportList::TITLE_0 || value == NReportList::TITLE_1
+           || value == NReportList::TITLE_2 || value == NReportList::TITLE_3;
 }
 } // namespace
 
@@ -412,7 +422,7 @@ void TBaseFormMotorPar1::fillForm()
     if (!m_data)
         return;
     const int motor = getMotorNum();
-    const CEditValue marker = m_data->getData(E_WDU_MODIFIED);
+    const CUnmarkedRefill refill(m_data);
     const auto number = [&](NSMD_UNI::EMotorData datum) { return m_data->getUniData(datum, motor).getNumber(); };
     EditRatedSpeed->SetValue(_uniInt(NSMD_UNI::NMAX));
     EditAcc->SetValue(_uniInt(NSMD_UNI::ACCL));
@@ -428,7 +438,6 @@ void TBaseFormMotorPar1::fillForm()
     ComboModfrq->setCurrentIndex(
         ComboModfrq->findText(QString::number(_uniInt(NSMD_UNI::MODFRQ))));
     EditNtcPtc->SetValue(_uniInt(NSMD_UNI::NTCPTC));
-    (void)m_data->setData(E_WDU_MODIFIED, marker);    // a refill is no edit
 }
 
 void TBaseFormMotorPar1::selectEncoder(bool ignoreZeroSpeed)
@@ -754,21 +763,17 @@ void TBaseFormMotorPar1::insertEncoderTexte(QStringList *list)
 {
     if (!list || !m_data)
         return;
-    const QString title =
+    const QString titleLine = exportTitleLine(
         getFormText(QString::fromLatin1(SECTION_MAIN), TEXT_MOTOR) + u' '
-        + QString::number(getMotorNum() + 1);
+        + QString::number(getMotorNum() + 1));
     const QString encoder = getFormText(QString::fromLatin1(SECTION_MOTOR_DATA), TEXT_ENCODER);
-    qsizetype point = 0;
-    for (qsizetype line = 0; line < list->size(); ++line) {
-        if (list->at(line).contains(title)) {
-            point = line + 1;
-            break;
-        }
-    }
-    if (point == 0)
+    const qsizetype title = list->indexOf(titleLine);
+    if (title < 0)
         return;                 // never behind the encoder row of another motor
-    for (qsizetype line = point; line < list->size(); ++line) {
-        if (list->at(line).contains(encoder)) {
+    qsizetype point = title + 1;
+    for (qsizetype line = point; line < list->size() && !isTitleLine(list->at(line)); ++line) {
+        // the label, not the value: a motor name may hold the word too
+        if (NReportList::shownText(NReportList::lineName(list->at(line))).contains(encoder)) {
             point = line + 1;
             break;
         }

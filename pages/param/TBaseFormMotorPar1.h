@@ -76,7 +76,8 @@ public:
     virtual void setTableLimits();
     /// Cuts an encoder list of more than ten items by its last two.
     virtual void correctEncoderList();
-    /// Puts the zero-speed line of the encoder behind the encoder row of this motor.
+    /// Puts the zero-speed line of the encoder behind the encoder row of this motor: in the
+    /// section under the motor's own title line, before the next title.
     virtual void insertEncoderTexte(QStringList *list);
 
     void EditRatedSpeedValueChanged(TKQIntEdit *sender, int value, IE_Error error);

@@ -1,5 +1,7 @@
 #include "TBaseFormMotorPar80.h"
 
+#include "CUnmarkedRefill.h"
+
 #include "TKQIntEdit.h"
 #include "TKQParamBackGrid.h"
 #include "TKQRealEdit.h"
@@ -225,12 +227,11 @@ void TBaseFormMotorPar80::fillTable()
     fillForm();
     if (!m_data)
         return;
-    const CEditValue marker = m_data->getData(E_WDU_MODIFIED);
+    const CUnmarkedRefill refill(m_data);
     selectEncoder(m_design.encoderWithoutZeroSpeed);
     for (int row = 0; row < int(m_rows.size()); ++row)
         _fillRow(row);
     ownRowsFilled();
-    (void)m_data->setData(E_WDU_MODIFIED, marker);    // a refill is no edit
 }
 
 int TBaseFormMotorPar80::storedInt(int datum) const

@@ -1,8 +1,9 @@
 #include "TDigitalInAdvFrm.h"
 
+#include "CUnmarkedRefill.h"
 #include "NClashMarks.h"
+#include "NTerminalLayout.h"
 
-#include "CArticleNum.h"
 #include "CCustomData.h"
 
 #include <QComboBox>
@@ -24,9 +25,6 @@ constexpr int FRAME_PADDING = 4;
 constexpr std::array<int, TBaseFormDigitalIn::INPUTS> TERMINALS = {2, 3, 4, 5, 6, 7, 8, 9};
 constexpr std::array<int, TBaseFormDigitalIn::INPUTS> TERMINALS_80_72
     = {6, 18, 5, 17, 19, 7, 20, 8};
-const QString SERIES_80 = QStringLiteral("80");
-const QString TYPE_72 = QStringLiteral("72");
-
 } // namespace
 
 TDigitalInAdvFrm::TDigitalInAdvFrm(QWidget *owner, CCustomData *data)
@@ -136,15 +134,14 @@ void TDigitalInAdvFrm::FormShow()
 {
     _selectStoredFunctions();
     _checkSelection();
-    const CArticleNum article(m_data->getData(E_WDUGL_CODE_ART_NUMBER).getText());
-    if (article.getSeries().compare(SERIES_80, Qt::CaseInsensitive) == 0
-        && article.getType().compare(TYPE_72, Qt::CaseInsensitive) == 0)
-        _setTerminalLabels(TERMINALS_80_72);
+    _setTerminalLabels(NTerminalLayout::hasType72Terminals(m_data) ? TERMINALS_80_72
+                                                                   : TERMINALS);  // both ways
     setFontCharset(this, LANGUAGE_OF_OPTIONS);
 }
 
 void TDigitalInAdvFrm::_selectStoredFunctions()
 {
+    const CUnmarkedRefill refill(m_data);       // a corrected function is no edit
     for (int input = 0; input < INPUTS; ++input)
         CBInput[input]->setCurrentIndex(_getFunction(input));
 }

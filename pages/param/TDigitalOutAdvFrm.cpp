@@ -1,10 +1,10 @@
 #include "TDigitalOutAdvFrm.h"
 
 #include "NClashMarks.h"
+#include "NTerminalLayout.h"
 
 #include "TDlgDigitalIOForm.h"
 
-#include "CArticleNum.h"
 #include "CCustomData.h"
 
 #include "TKQComboBox.h"
@@ -33,8 +33,6 @@ constexpr int SHORT_LIST_LAST_ITEM = 7;             ///< outputs 2 to 4: functio
 constexpr int ROW_MARGIN = 5;
 constexpr int TERMINALS_DEFAULT[] = {10, 11, 12, 13};
 constexpr int TERMINALS_80_72[] = {9, 22, 23, 10};
-const QString SERIES_80 = QStringLiteral("80");
-const QString TYPE_72 = QStringLiteral("72");
 const QString MAIN = QStringLiteral("Main");
 const QString OUT_FUNCTION = QStringLiteral("OutFunction");
 constexpr unsigned MAIN_TITLE = 1;
@@ -198,10 +196,7 @@ void TDigitalOutAdvFrm::FormShow()
     _checkSelection(-1);
     for (int output = 0; output < OUTPUTS; ++output)
         BtnOut[output]->setEnabled(isLoadMessage(_getFunction(output)));
-    const CArticleNum article(m_data->getData(E_WDUGL_CODE_ART_NUMBER).getText());
-    // Both ways: types 71 and 72 share a logic code, so the page outlives a change between them.
-    _setTerminalLabels(article.getSeries().compare(SERIES_80, Qt::CaseInsensitive) == 0
-                       && article.getType().compare(TYPE_72, Qt::CaseInsensitive) == 0);
+    _setTerminalLabels(NTerminalLayout::hasType72Terminals(m_data));     // both ways
 }
 
 void TDigitalOutAdvFrm::CBoxOutClick(int output)

@@ -1,5 +1,7 @@
 #include "TFormAnalogInput.h"
 
+#include "CUnmarkedRefill.h"
+
 #include "TKQIntEdit.h"
 #include "TKQRealEdit.h"
 
@@ -197,6 +199,7 @@ void TFormAnalogInput::FormShow()
 {
     if (!m_data)
         return;
+    const CUnmarkedRefill refill(m_data);       // the correction below is no edit
     EditIn1Filt->SetValue(m_data->getData(E_WDU_ADV_ANALOG_FILTER).getInt());
     EditIn1Alterate->SetValue(m_data->getData(E_WDU_ADV_ANALOG_SCALE).getInt());
     const double maxVoltage = m_data->getData(E_WDU_ADV_ANALOG_MAX_VOLTAGE).getNumber();

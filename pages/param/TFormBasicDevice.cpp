@@ -1,5 +1,6 @@
 #include "TFormBasicDevice.h"
 
+#include "CUnmarkedRefill.h"
 #include "TRoundRectShape.h"
 
 #include "CAdvData.h"
@@ -269,13 +270,12 @@ void TFormBasicDevice::showEvent(QShowEvent *event)
 
 void TFormBasicDevice::FormShow()
 {
-    const CEditValue marker = m_data->getData(E_WDU_MODIFIED);
+    const CUnmarkedRefill refill(m_data);
     const CArticleNum stored(m_data->getData(E_WDUGL_CODE_ART_NUMBER).getText());
     CArticleNum article(stored.getArtStr());
     _selectArticle(article);
     (void)_buildtAdvArticleNumber(article);
     (void)_setInfoLabels(article);
-    (void)m_data->setData(E_WDU_MODIFIED, marker);
     _rememberLayout();
     setFontCharset(this, _dataLanguage());
 }

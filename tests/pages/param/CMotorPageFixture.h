@@ -12,6 +12,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QString>
@@ -20,7 +21,9 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <memory>
+#include <string>
 #include <utility>
 
 // A data set of a series-80 type-71 drive (setDevice chooses another) with the fixture
@@ -80,6 +83,45 @@ protected:
         QStringList lines;
         EXPECT_EQ(page.getParamExportList(&lines), 0);
         return lines;
+    }
+    /// The motor sets' exports, one after the other, in one list as the report collects them.
+    template <class TPage>
+    QStringList exportOfSets(std::initializer_list<int> sets) const
+    {
+        QStringList lines;
+        for (int set : sets) {
+            TPage page(nullptr, m_data.get());
+            EXPECT_EQ(page.setMotorNum(set), 0);
+            EXPECT_EQ(page.getParamExportList(&lines), 0) << "set " << set;
+        }
+        return lines;
+    }
+    /// The lines of the section under the title, up to the next title.
+    static QStringList section(const QStringList &lines, const QString &title)
+    {
+        const qsizetype first = lines.indexOf(title + QStringLiteral("=Title_1"));
+        if (first < 0)
+            return {};
+        qsizetype end = first + 1;
+        while (end < lines.size() && !lines.at(end).endsWith(QStringLiteral("=Title_1")))
+            ++end;
+        return lines.mid(first, end - first);
+    }
+    /// Motor n's section (n from 1) has one zero-speed line, right behind its encoder row,
+    /// with the n-th state ("Yes" or "No"); in the English texts.
+    static void expectZeroSpeedLines(const QStringList &lines, const QStringList &states)
+    {
+        const QString caption = QStringLiteral("Encoder for Speed ZERO detection only:=");
+        for (int motor = 0; motor < states.size(); ++motor) {
+            const QStringList part = section(lines, QStringLiteral("Motor %1").arg(motor + 1));
+            const std::string where = "motor " + std::to_string(motor + 1) + ": "
+                                      + part.join(u'|').toStdString();
+            const qsizetype encoder =
+                part.indexOf(QRegularExpression(QStringLiteral("Encoder:=.*")));
+            ASSERT_GT(encoder, 0) << where;
+            EXPECT_EQ(part.value(encoder + 1), caption + states.at(motor)) << where;
+            EXPECT_EQ(part.filter(caption).size(), 1) << where;
+        }
     }
     /// Types the text into the edit and commits it with Enter.
     static void commit(QLineEdit *edit, const QString &text)

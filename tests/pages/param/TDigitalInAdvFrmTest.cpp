@@ -125,7 +125,6 @@ struct sStoredCase
     const char *name;
     int stored;
     int shown;
-    int marker;
 };
 
 class TDigitalInAdvStored : public TDigitalInAdvFrmTest,
@@ -133,14 +132,15 @@ class TDigitalInAdvStored : public TDigitalInAdvFrmTest,
 {
 };
 
-TEST_P(TDigitalInAdvStored, FunctionOutsideTheCodesBecomesNoFunctionAndMarks)
+// The correction is stored, but showing is no edit: the data set stays unmarked.
+TEST_P(TDigitalInAdvStored, FunctionOutsideTheCodesBecomesNoFunctionUnmarked)
 {
     const sStoredCase &c = GetParam();
     ASSERT_EQ(m_data->setData(CWduData(FIRST_FUNCTION + 2), CEditValue(c.stored)), 0);
     showPage();
     EXPECT_EQ(list(2)->currentIndex(), c.shown);
     EXPECT_EQ(function(2), c.shown);
-    EXPECT_EQ(marker(), c.marker);
+    EXPECT_EQ(marker(), 0);
 }
 
 TEST_P(TDigitalInAdvStored, ExportCorrectsTheStoredFunctionAlike)
@@ -151,15 +151,15 @@ TEST_P(TDigitalInAdvStored, ExportCorrectsTheStoredFunctionAlike)
     QStringList lines;
     ASSERT_EQ(m_page->getParamExportList(&lines), 0);
     EXPECT_EQ(function(2), c.shown);
-    EXPECT_EQ(marker(), c.marker);
+    EXPECT_EQ(marker(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Codes, TDigitalInAdvStored, testing::Values(
-    sStoredCase{"twelve", 12, 0, MODIFIED},
-    sStoredCase{"ten", 10, 0, MODIFIED},
-    sStoredCase{"negative", -1, 0, MODIFIED},
-    sStoredCase{"nine", 9, 9, 0},
-    sStoredCase{"zero", 0, 0, 0}),
+    sStoredCase{"twelve", 12, 0},
+    sStoredCase{"ten", 10, 0},
+    sStoredCase{"negative", -1, 0},
+    sStoredCase{"nine", 9, 9},
+    sStoredCase{"zero", 0, 0}),
     [](const auto &info) { return std::string(info.param.name); });
 
 struct sClashCase
@@ -293,6 +293,32 @@ INSTANTIATE_TEST_SUITE_P(Articles, TDigitalInAdvTerminals, testing::Values(
     sTerminalCase{"series81Type72", "047.81.7205", {2, 3, 4, 5, 6, 7, 8, 9}}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// Types 71 and 72 share the logic code and so the page: a change of the article between
+// them while the page lives relabels the terminals either way.
+TEST_F(TDigitalInAdvFrmTest, TerminalLabelsFollowAnArticleChangeWithinTheLogicCode)
+{
+    const auto labels = [this] {
+        std::array<QString, INPUTS> texts;
+        for (int input = 0; input < INPUTS; ++input)
+            texts[input] = label(input)->text();
+        return texts;
+    };
+    const auto terminals = [](const std::array<int, INPUTS> &numbers) {
+        std::array<QString, INPUTS> texts;
+        for (int input = 0; input < INPUTS; ++input)
+            texts[input] = QStringLiteral("Terminal %1").arg(numbers[input]);
+        return texts;
+    };
+    setArticle(QStringLiteral("047.80.7205A"));
+    showPage();
+    EXPECT_EQ(labels(), terminals({6, 18, 5, 17, 19, 7, 20, 8}));
+    m_page->hide();
+    setArticle(QStringLiteral("047.80.7105A"));
+    m_page->show();
+    EXPECT_EQ(labels(), terminals({2, 3, 4, 5, 6, 7, 8, 9}));
+    EXPECT_EQ(marker(), 0);
+}
+
 const QStringList STORED_EXPORT = {
     "Digital inputs=Title_1",
     "Input 1:=No function",
@@ -417,6 +443,10 @@ TEST_F(TDigitalInAdvFrmTest, RenderedForALook)
         m_page->hide();
         m_page->show();
         EXPECT_TRUE(shoot(*m_page, QStringLiteral("digital_in_adv_72_%1").arg(suffix)));
+        setArticle(ARTICLE_71);                 // and back, while the page lives
+        m_page->hide();
+        m_page->show();
+        EXPECT_TRUE(shoot(*m_page, QStringLiteral("digital_in_adv_72_to_71_%1").arg(suffix)));
     }
 }
 } // namespace

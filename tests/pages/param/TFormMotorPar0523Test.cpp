@@ -255,6 +255,19 @@ TEST_F(TFormMotorPar0523Test, ExportHasTheEncoderDialogsZeroSpeedLineBehindTheEn
     EXPECT_EQ(marker(), UNMODIFIED);
 }
 
+// Sets 1 to 3 in one report, set 1 named as set 3's title: each zero-speed line stays in the
+// section of its own motor.
+TEST_F(TFormMotorPar0523Test, ZeroSpeedLineStaysInTheSectionOfItsMotor)
+{
+    ASSERT_EQ(m_data->setUniData(NSMD_UNI::NAME, CEditValue(QStringLiteral("Motor 3")), 0), 0);
+    for (int set : {0, 1})
+        ASSERT_NO_FATAL_FAILURE(storeEncoder(ENCODER_106, set));
+    ASSERT_NO_FATAL_FAILURE(storeEncoder(TDlgEncoderForm::ZERO_SPEED_ONLY | ENCODER_106, 2));
+    const QStringList lines = exportOfSets<TFormMotorPar0523>({0, 1, 2});
+    ASSERT_NO_FATAL_FAILURE(expectZeroSpeedLines(lines, {"No", "No", "Yes"}));
+    EXPECT_EQ(section(lines, QStringLiteral("Motor 1")).value(1), "Designation:=Motor 3");
+}
+
 // ---- look ----------------------------------------------------------------------------------
 
 // Renders the page for a look; runs only when QVN_SHOT_DIR names a folder.

@@ -328,6 +328,19 @@ TEST_F(TFormMotorPar826400Test, ExportPutsTheZeroSpeedLineBehindTheEncoderRow)
     EXPECT_EQ(text(*shown, "EditPar12"), "1.25");
 }
 
+// Sets 1 to 3 in one report, set 1 named as set 3's title: each zero-speed line stays in the
+// section of its own motor.
+TEST_F(TFormMotorPar826400Test, ZeroSpeedLineStaysInTheSectionOfItsMotor)
+{
+    ASSERT_EQ(m_data->setUniData(NSMD_UNI::NAME, CEditValue(QStringLiteral("Motor 3")), 0), 0);
+    ASSERT_EQ(m_data->setUniData(NSMD_UNI::SENSOR,
+                                 CEditValue(106 | TDlgEncoderForm::ZERO_SPEED_ONLY), 2),
+              0);
+    const QStringList lines = exportOfSets<TFormMotorPar826400>({0, 1, 2});
+    ASSERT_NO_FATAL_FAILURE(expectZeroSpeedLines(lines, {"No", "No", "Yes"}));
+    EXPECT_EQ(section(lines, QStringLiteral("Motor 1")).value(1), "Designation:=Motor 3");
+}
+
 TEST_F(TFormMotorPar826400Test, ProtectedSetExportsTitleAndNameOnly)
 {
     (void)m_data->setData(E_WDU_KNOWHOW_PROTECTION, CEditValue(PROTECTED));
