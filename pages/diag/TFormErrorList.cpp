@@ -13,7 +13,7 @@
 #include "NSDataConst.h"
 #include "sErrorNum.h"
 
-#include "CPath.h"
+#include "CUserFileFolder.h"
 #include "CPrint.h"
 #include "CPrinterDevice.h"
 #include "CQtPrinterDevice.h"
@@ -409,12 +409,14 @@ int TFormErrorList::_runDialog(QDialog &dialog)
 
 void TFormErrorList::BtnSaveClick()
 {
-    const sSaveDialog request{CPath().getKQDataPath(),
+    const CUserFileFolder folder(EUserFile::ErrorList);
+    const sSaveDialog request{folder.startFolder(),
                               qtNameFilters(_main(MAIN_FILTER_TXT), _main(MAIN_FILTER_PAS)),
                               latin1(DEFAULT_SUFFIX)};
     const QString fileName = _chooseFile(request);
     if (fileName.isEmpty())
         return;
+    folder.remember(fileName);
     QByteArray bytes;
     for (const QString &line : memoLines())
         bytes += line.toUtf8() + '\n';

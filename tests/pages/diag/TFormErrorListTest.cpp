@@ -5,6 +5,7 @@
 #include "CFakeDeviceOperations.h"
 #include "CFakePrinterDevice.h"
 #include "CSimulatedDriveFixture.h"
+#include "CTemporaryHome.h"
 #include "../common/CPageFormFixture.h"
 
 #include "NProductionData.h"
@@ -516,26 +517,34 @@ TEST_F(TFormErrorListTest, CommentsStandBetweenHeadingAndReportUntilRemoved)
 
 // ---- saving --------------------------------------------------------------------------------
 
-TEST_F(TFormErrorListTest, SaveOffersTheTextFiltersInTheDataDirectoryAndWritesUtf8)
+TEST_F(TFormErrorListTest, SaveOffersTheTextFiltersInTheUsersFolderAndWritesUtf8)
 {
-    ASSERT_NO_FATAL_FAILURE(makeDirectory("KQ_Data"));
+    const CTemporaryHome home;
+    const QString documents = home.makeDocuments();
+    const QString lists = home.path() + QStringLiteral("lists/");
+    ASSERT_TRUE(QDir().mkpath(lists));
     TFormErrorList page(nullptr, nullptr, m_data.get());
     page.show();
-    TFormErrorList::sSaveDialog asked;
-    const QString file = base() + QStringLiteral("KQ_Data/Fehler ä.txt");
+    QList<TFormErrorList::sSaveDialog> asked;
+    const QString file = lists + QStringLiteral("Fehler ä.txt");
     page.setFileChooser([&](const TFormErrorList::sSaveDialog &dialog) {
-        asked = dialog;
+        asked << dialog;
         return file;
     });
     page.BtnSaveClick();
-    EXPECT_EQ(QDir(asked.directory).canonicalPath(), QDir(base() + "KQ_Data").canonicalPath());
-    EXPECT_EQ(asked.defaultSuffix, "txt");
-    EXPECT_EQ(asked.nameFilters,
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0].directory, documents) << "not the installation's, which may be deleted";
+    EXPECT_EQ(asked[0].defaultSuffix, "txt");
+    EXPECT_EQ(asked[0].nameFilters,
               QStringList({englishText("Main", 5) + " (*.TXT)", englishText("Main", 6) + " (*.PAS)"}));
     QFile saved(file);
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(saved.readAll()), page.memoLines().join(u'\n') + u'\n');
     EXPECT_EQ(m_boxes.count(), 0);
+
+    page.BtnSaveClick();                                // starts where the last list went
+    ASSERT_EQ(asked.size(), 2);
+    EXPECT_EQ(asked[1].directory, lists);
 
     page.setFileChooser([](const TFormErrorList::sSaveDialog &) { return QString(); });
     page.BtnSaveClick();                                // cancelled
