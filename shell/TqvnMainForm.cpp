@@ -35,6 +35,7 @@
 #include "CHtmlFile.h"
 #include "CPath.h"
 #include "CPrint.h"
+#include "CQtPrinterDevice.h"
 #include "CTextFile.h"
 
 #include "NMessageBox.h"
@@ -1386,6 +1387,8 @@ void TqvnMainForm::ACFilePrintExecute()
         return;
     if (!m_printer)
         m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    // the report's title is known only once the sections are read: the file takes the caption
+    CQtPrinterDevice::offerPdfFile(*m_printer, CPrint().pdfFileName(getCaptionText()));
     QPrintDialog dialog(m_printer.get(), this);
     if (_runModal(dialog) != QDialog::Accepted)
         return;

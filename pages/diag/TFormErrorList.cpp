@@ -458,12 +458,14 @@ void TFormErrorList::_choosePrinter(const FPrintJob &job)
     }
     QPrinter printer(QPrinter::HighResolution);
     printer.setCollateCopies(true);
+    const QString title = _lines(LINES_HEADING_0);
+    CQtPrinterDevice::offerPdfFile(printer, CPrint().pdfFileName(title));
     QPrintDialog dialog(&printer, this);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
     dialog.setOption(QAbstractPrintDialog::PrintCollateCopies, true);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    CQtPrinterDevice device(printer, CPrint().pdfFileName(_lines(LINES_HEADING_0)));
+    CQtPrinterDevice device(printer, CPrint().pdfFileName(title));
     job(device, printer.printRange() != QPrinter::PageRange);
 }
 
