@@ -16,6 +16,7 @@
 
 #include "CQtPrinterDevice.h"
 #include "CTextFile.h"
+#include "NDisplayWidth.h"
 
 #include "EDevSimFault.h"
 #include "sDevSimFault.h"
@@ -759,6 +760,57 @@ TEST_F(TFormErrorListTexts, EveryLanguageGivesEveryText)
         EXPECT_EQ(child<QToolButton>(page, "BtnPrint")->property("HelpContext").toInt(), 11204);
     }
 }
+
+// ---- columns in every language ------------------------------------------------------------
+
+class TFormErrorListColumns : public TFormErrorListTest,
+                              public testing::WithParamInterface<const char *>
+{
+};
+
+TEST_P(TFormErrorListColumns, ValuesStartInOneColumnAndUnderlinesSpanTheirHeadings)
+{
+    const QString extension = QString::fromLatin1(GetParam());
+    ASSERT_NO_FATAL_FAILURE(startDetected(stateWithErrors(PROTOCOL_2_ARTICLE)));
+    ASSERT_NO_FATAL_FAILURE(setOptionLanguage(GetParam()));
+    TFormErrorList &page = makePage();
+    page.show();
+    CTextFile texts;
+    ASSERT_EQ(texts.loadFile(QStringLiteral(QVN_RESOURCE_DIR "/Txt/ErrorList")
+                             + extension.toUpper()),
+              CTextFile::LOAD_OK);
+    const QStringList memo = page.memoLines();
+
+    // date, time, the device and software rows and the values of each entry
+    int rows = 0;
+    for (const int index : {2, 3, 7, 8, 9, 10, 11, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23}) {
+        const QString label = texts.getText(QStringLiteral("Lines"), index).trimmed();
+        for (const QString &memoLine : memo) {
+            const qsizetype start = memoLine.indexOf(label);
+            if (start < 0 || !memoLine.left(start).trimmed().isEmpty())
+                continue;
+            qsizetype value = start + label.size();
+            while (value < memoLine.size() && memoLine[value] == u' ')
+                ++value;
+            EXPECT_EQ(NDisplayWidth::columnsOf(memoLine.left(value)), TFormErrorList::LABEL_WIDTH)
+                << memoLine.toStdString();
+            ++rows;
+        }
+    }
+    EXPECT_GE(rows, 18 + 2 * 2) << "every row, and the values of the entries";
+
+    for (const int index : {5, 6, 12}) {
+        const QString title = texts.getText(QStringLiteral("Lines"), index);
+        const qsizetype at = memo.indexOf(title);
+        ASSERT_GE(at, 0) << title.toStdString();
+        ASSERT_LT(at + 1, memo.size());
+        EXPECT_EQ(memo[at + 1], QString(NDisplayWidth::columnsOf(title), u'-'));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, TFormErrorListColumns,
+                         testing::Values(".ger", ".eng", ".jpn", ".chs"),
+                         [](const auto &info) { return std::string(info.param + 1); });
 
 // ---- screenshots, when QVN_SHOT_DIR names a folder -----------------------------------------
 
