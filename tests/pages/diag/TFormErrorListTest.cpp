@@ -797,7 +797,9 @@ TEST_P(TFormErrorListColumns, ValuesStartInOneColumnAndUnderlinesSpanTheirHeadin
             ++rows;
         }
     }
-    EXPECT_GE(rows, 18 + 2 * 2) << "every row, and the values of the entries";
+    constexpr int ROWS = 16;                    // date, time, device and software rows
+    constexpr int ENTRIES_WITH_NUMBERS = 2;     // of someErrors(), each with two values
+    EXPECT_EQ(rows, ROWS + 2 * ENTRIES_WITH_NUMBERS);
 
     for (const int index : {5, 6, 12}) {
         const QString title = texts.getText(QStringLiteral("Lines"), index);

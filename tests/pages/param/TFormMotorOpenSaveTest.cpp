@@ -22,6 +22,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <QUrl>
 
@@ -202,13 +203,21 @@ TEST_F(TFormMotorOpenSaveTest, FileDialogsStartWhereTheLastMotorFileWent)
 
 TEST(TFormMotorOpenSavePlaces, RealDialogOffersThePlacesBesideItsOwn)
 {
+    const QTemporaryDir place;
     QFileDialog dialog;
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     const QList<QUrl> own = dialog.sidebarUrls();
     NFileDialog::sFileDialog request;
-    request.places = {QDir::tempPath() + u'/'};
+    request.places = {place.path() + u'/'};
     NFileDialog::prepareFileDialog(dialog, request);
-    EXPECT_EQ(dialog.sidebarUrls(), own + QList<QUrl>{QUrl::fromLocalFile(request.places[0])});
+    const auto shown = [](const QList<QUrl> &urls) {
+        QStringList paths;
+        for (const QUrl &url : urls)
+            paths << QDir::cleanPath(url.toLocalFile());
+        return paths;
+    };
+    EXPECT_EQ(shown(dialog.sidebarUrls()),
+              shown(own) + QStringList{QDir::cleanPath(request.places[0])});
 }
 
 TEST(TFormMotorOpenSaveFilters, RealDialogGetsEachPairAsOneQtFilter)
