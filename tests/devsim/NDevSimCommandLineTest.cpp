@@ -215,7 +215,8 @@ TEST(NDevSimCommandLine, HelpListsEveryDeviceTypeWithAnArticleThatPlaysIt)
     const QList<sDevSimType> types = NDevSimTypes::knownTypes();
     ASSERT_FALSE(types.isEmpty());
     for (const sDevSimType &type : types) {
-        const QString line = help.split(u'\n').filter(type.article).value(0);
+        const QString line =
+            help.split(u'\n').filter(QStringLiteral("  %1 ").arg(type.article)).value(0);
         EXPECT_TRUE(line.contains(QStringLiteral("logic code %1").arg(type.logicCode)))
             << type.article.toStdString() << "\n" << help.toStdString();
         EXPECT_TRUE(line.contains(QStringLiteral("protocol type %1").arg(type.protocolType)))
