@@ -28,6 +28,10 @@ inline const QString KEY_LANG_EXT = QStringLiteral("LangExt");
 inline const QString KEY_BACKUP = QStringLiteral("Backup");
 inline const QString KEY_FIRM_PATH = QStringLiteral("FirmPath");
 inline const QString KEY_FILE_PATH = QStringLiteral("FilePath");
+/// [Options]: the folder of the last motor file opened or saved.
+inline const QString KEY_MOTOR_PATH = QStringLiteral("MotorPath");
+/// [Options]: the folder of the last error list saved.
+inline const QString KEY_ERROR_LIST_PATH = QStringLiteral("ErrorListPath");
 inline const QString KEY_START_OPTION = QStringLiteral("Startoption");
 inline const QString KEY_CURVE = QStringLiteral("Curve_");
 inline const QString KEY_INDEX = QStringLiteral("Index");

@@ -29,12 +29,14 @@
 #include "TAccessDlg.h"
 #include "TSetPaswordDlg.h"
 
+#include "CUserFileFolder.h"
 #include "CqvnOption.h"
 #include "NOptionIni.h"
 
 #include "CHtmlFile.h"
 #include "CPath.h"
 #include "CPrint.h"
+#include "CQtPrinterDevice.h"
 #include "CTextFile.h"
 
 #include "NMessageBox.h"
@@ -64,7 +66,6 @@
 #include <QPrinter>
 #include <QProgressBar>
 #include <QScreen>
-#include <QStandardPaths>
 #include <QThread>
 #include <QTimer>
 #include <QToolBar>
@@ -130,12 +131,6 @@ QString extensionOf(const QString &name)
     const QString fileName = QFileInfo(name).fileName();
     const qsizetype dot = fileName.lastIndexOf(u'.');
     return dot < 0 ? QString() : fileName.mid(dot);
-}
-
-/// The folder of a file, with '/'.
-QString folderOf(const QString &file)
-{
-    return QFileInfo(file).absolutePath() + u'/';
 }
 
 bool isProtectableType(int logicCode)
@@ -1242,37 +1237,12 @@ bool TqvnMainForm::queryModified()
     }
 }
 
-QString TqvnMainForm::_fileDirectory() const
-{
-    const QString chosen = m_option->getIniStr(NOptionIni::SEC_OPTIONS,
-                                               NOptionIni::KEY_FILE_PATH, QString());
-    return chosen.isEmpty() ? _userFileDirectory() : chosen;
-}
-
-QString TqvnMainForm::_userFileDirectory()
-{
-    // The installation may be a build tree that is deleted with the user's files in it.
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (!documents.isEmpty() && QFileInfo(documents).isDir())
-        return documents + u'/';
-    const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    if (data.isEmpty() || !QDir().mkpath(data))
-        return QDir::homePath() + u'/';
-    return data + u'/';
-}
-
 QSize TqvnMainForm::_defaultSize() const
 {
     QSize size(DEFAULT_WIDTH, DEFAULT_HEIGHT);
     if (const QScreen *place = screen())
         size = size.boundedTo(place->availableGeometry().size());
     return size.expandedTo(minimumSize());
-}
-
-void TqvnMainForm::_storeFileDirectory(const QString &file)
-{
-    (void)m_option->setIniStr(NOptionIni::SEC_OPTIONS, NOptionIni::KEY_FILE_PATH,
-                              folderOf(file));
 }
 
 void TqvnMainForm::acFileOpenExecute()
@@ -1282,13 +1252,13 @@ void TqvnMainForm::acFileOpenExecute()
     if (checkConverterRunning() != CONVERTER_NOT_RUNNING || !queryModified())
         return;
     m_dataTaken = true;
-    const QString name = _chooseFile(
-        {false, _fileDirectory(), FILTER_QVN + QStringLiteral(";;") + FILTER_WDU,
-         EXTENSION_QVN.mid(1)});
+    const QString name =
+        _chooseFile({false, CUserFileFolder(EUserFile::DataFile).startFolder(),
+                     FILTER_QVN + QStringLiteral(";;") + FILTER_WDU, EXTENSION_QVN.mid(1)});
     if (name.isEmpty())
         return;
     (void)openDataFile(name);
-    _storeFileDirectory(name);
+    CUserFileFolder(EUserFile::DataFile).remember(name);
     (void)checkDeviceCatalogue();
 }
 
@@ -1392,12 +1362,13 @@ int TqvnMainForm::_saveData()
 
 int TqvnMainForm::_saveDataAs()
 {
-    const QString name = _chooseFile({true, _fileDirectory(), FILTER_QVN, EXTENSION_QVN.mid(1)});
+    const QString name = _chooseFile({true, CUserFileFolder(EUserFile::DataFile).startFolder(),
+                                      FILTER_QVN, EXTENSION_QVN.mid(1)});
     if (name.isEmpty())
         return SAVE_CANCELLED;
     const int result = _saveTo(name);
     if (result == SAVE_DONE)
-        _storeFileDirectory(name);
+        CUserFileFolder(EUserFile::DataFile).remember(name);
     return result;
 }
 
@@ -1419,6 +1390,8 @@ void TqvnMainForm::ACFilePrintExecute()
         return;
     if (!m_printer)
         m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    // the report's title is known only once the sections are read: the file takes the caption
+    CQtPrinterDevice::offerPdfFile(*m_printer, CPrint().pdfFileName(getCaptionText()));
     QPrintDialog dialog(m_printer.get(), this);
     if (_runModal(dialog) != QDialog::Accepted)
         return;
@@ -1440,8 +1413,9 @@ void TqvnMainForm::acFileExpHtmlExecute()
 {
     if (_refusedWhileBusy() || !m_navigation)
         return;
-    // always the data directory: the report is not a parameter file
-    const QString name = _chooseFile({true, _userFileDirectory(), FILTER_HTML, EXTENSION_HTML});
+    // always the user's folder: the report is not a parameter file
+    const QString name = _chooseFile(
+        {true, CUserFileFolder(EUserFile::Report).startFolder(), FILTER_HTML, EXTENSION_HTML});
     if (name.isEmpty())
         return;
     QStringList report;

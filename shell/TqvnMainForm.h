@@ -248,13 +248,7 @@ private:
     int _saveData();
     int _saveDataAs();
     int _saveTo(const QString &name);
-    /// The folder of the file dialogs.
-    QString _fileDirectory() const;
-    /// The user's folder for data files: the documents folder, else the program's data
-    /// folder; never inside the installation.
-    static QString _userFileDirectory();
     QSize _defaultSize() const;
-    void _storeFileDirectory(const QString &file);
     /// A beep and true while a device operation runs: the caller does nothing.
     bool _refusedWhileBusy() const;
     bool _isOnline() const;

@@ -60,6 +60,7 @@ int CPrint::printReport(QPrintDialog *dialog, const QStringList *report, const Q
 int CPrint::printReport(const QStringList *report, const QString &title)
 {
     QPrinter printer(QPrinter::HighResolution);
+    CQtPrinterDevice::offerPdfFile(printer, pdfFileName(title));
     QPrintDialog dialog(&printer);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
     if (dialog.exec() != QDialog::Accepted)

@@ -18,8 +18,7 @@ CQtPrinterDevice::CQtPrinterDevice(QPrinter &printer, const QString &pdfFileName
 {
     if (m_printer.outputFormat() == QPrinter::NativeFormat && m_printer.printerName().isEmpty())
         m_printer.setOutputFormat(QPrinter::PdfFormat);
-    if (m_printer.outputFormat() == QPrinter::PdfFormat && m_printer.outputFileName().isEmpty())
-        m_printer.setOutputFileName(pdfFileName);
+    offerPdfFile(m_printer, pdfFileName);
     m_copyCount = std::max(1, m_printer.copyCount());
     m_collate = m_printer.collateCopies();
     // the dialog counts pages from 1 and gives 0 for "all"
@@ -33,6 +32,12 @@ CQtPrinterDevice::~CQtPrinterDevice()
     if (m_painter.isActive())
         m_painter.end();
     m_printer.setCopyCount(m_copyCount);
+}
+
+void CQtPrinterDevice::offerPdfFile(QPrinter &printer, const QString &pdfFileName)
+{
+    if (printer.outputFormat() == QPrinter::PdfFormat && printer.outputFileName().isEmpty())
+        printer.setOutputFileName(pdfFileName);
 }
 
 QString CQtPrinterDevice::pdfFileName() const

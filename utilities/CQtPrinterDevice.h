@@ -23,6 +23,9 @@ public:
 
     /// The PDF file the job goes to; empty when it goes to a printer.
     QString pdfFileName() const;
+    /// Names the file of a printer that prints to a file and names none yet, so that the
+    /// print dialog offers pdfFileName rather than a file of its own choice.
+    static void offerPdfFile(QPrinter &printer, const QString &pdfFileName);
 
     [[nodiscard]] bool metrics(sPrinterMetrics &metrics) const override;
     int copyCount() const override { return m_copyCount; }

@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QUrl>
 
 namespace NFileDialog
 {
@@ -28,6 +29,12 @@ QStringList qtNameFilters(const QString &filter)
 void prepareFileDialog(QFileDialog &dialog, const sFileDialog &request)
 {
     dialog.setDirectory(request.directory);
+    if (!request.places.isEmpty()) {
+        QList<QUrl> sidebar = dialog.sidebarUrls();
+        for (const QString &place : request.places)
+            sidebar << QUrl::fromLocalFile(place);
+        dialog.setSidebarUrls(sidebar);
+    }
     dialog.setNameFilters(qtNameFilters(request.filter));
     const QStringList filters = dialog.nameFilters();
     if (request.filterIndex >= 0 && request.filterIndex < filters.size())

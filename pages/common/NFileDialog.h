@@ -24,6 +24,7 @@ struct sFileDialog
     QString filter;                 ///< pairs "description |patterns" joined by '|'
     int filterIndex = 0;            ///< the entry preselected, from 0
     QString defaultExtension;       ///< with the dot; empty for none
+    QStringList places;             ///< folders offered beside the start folder
 };
 /// The chosen path; empty when the dialog was cancelled.
 using FFileChooser = std::function<QString(const sFileDialog &request)>;

@@ -13,10 +13,11 @@
 #include "NSDataConst.h"
 #include "sErrorNum.h"
 
-#include "CPath.h"
+#include "CUserFileFolder.h"
 #include "CPrint.h"
 #include "CPrinterDevice.h"
 #include "CQtPrinterDevice.h"
+#include "NDisplayWidth.h"
 
 #include "NSafeFile.h"
 
@@ -102,10 +103,21 @@ QString latin1(const char *text)
     return QString::fromLatin1(text);
 }
 
-/// The heading and its underline of dashes.
+/// The heading and its underline of dashes, as wide as the heading.
 QStringList heading(const QString &text)
 {
-    return {text, QString(text.size(), u'-')};
+    return {text, QString(NDisplayWidth::columnsOf(text), u'-')};
+}
+
+/// The indent of an entry's values.
+const QString ENTRY_INDENT = QStringLiteral("  ");
+
+/// A value row below an entry, its value in the column of the rows above.
+QString entryValueRow(const QString &label, int value)
+{
+    return ENTRY_INDENT
+           + NDisplayWidth::padded(label, TFormErrorList::LABEL_WIDTH - int(ENTRY_INDENT.size()))
+           + QString::number(value);
 }
 
 QToolButton *makeButton(QWidget *parent, const char *name)
@@ -321,7 +333,7 @@ QStringList TFormErrorList::identityLines() const
 
 QString TFormErrorList::labelled(const QString &label, const QString &value)
 {
-    return label.leftJustified(LABEL_WIDTH) + value;
+    return NDisplayWidth::padded(label, LABEL_WIDTH) + value;
 }
 
 QString TFormErrorList::byteText(int value)
@@ -359,8 +371,8 @@ int TFormErrorList::_appendErrorEntries(CqvnDeviceOperations &device, QStringLis
         list << QStringLiteral("[%1] ").arg(entry.errorNumber)
                     + device.getErrorText(unsigned(entry.errorNumber));
         if (withValues) {
-            list << QStringLiteral("  ") + _lines(LINES_VALUE_1) + QString::number(entry.value1);
-            list << QStringLiteral("  ") + _lines(LINES_VALUE_2) + QString::number(entry.value2);
+            list << entryValueRow(_lines(LINES_VALUE_1), entry.value1);
+            list << entryValueRow(_lines(LINES_VALUE_2), entry.value2);
         }
     }
     return 0;
@@ -371,8 +383,8 @@ int TFormErrorList::fillMemo()
     const QDateTime now = QDateTime::currentDateTime();
     const QLocale system = QLocale::system();
     QStringList lines{_lines(LINES_HEADING_0), _lines(LINES_HEADING_1), QString()};
-    lines << _lines(LINES_DATE) + system.toString(now.date(), QLocale::ShortFormat);
-    lines << _lines(LINES_TIME) + system.toString(now.time(), QLocale::LongFormat);
+    lines << labelled(_lines(LINES_DATE), system.toString(now.date(), QLocale::ShortFormat));
+    lines << labelled(_lines(LINES_TIME), system.toString(now.time(), QLocale::LongFormat));
     lines << QString();
     if (!m_comments.isEmpty())
         lines << heading(_lines(LINES_COMMENTS)) << m_comments;
@@ -409,12 +421,14 @@ int TFormErrorList::_runDialog(QDialog &dialog)
 
 void TFormErrorList::BtnSaveClick()
 {
-    const sSaveDialog request{CPath().getKQDataPath(),
+    const CUserFileFolder folder(EUserFile::ErrorList);
+    const sSaveDialog request{folder.startFolder(),
                               qtNameFilters(_main(MAIN_FILTER_TXT), _main(MAIN_FILTER_PAS)),
                               latin1(DEFAULT_SUFFIX)};
     const QString fileName = _chooseFile(request);
     if (fileName.isEmpty())
         return;
+    folder.remember(fileName);
     QByteArray bytes;
     for (const QString &line : memoLines())
         bytes += line.toUtf8() + '\n';
@@ -456,12 +470,14 @@ void TFormErrorList::_choosePrinter(const FPrintJob &job)
     }
     QPrinter printer(QPrinter::HighResolution);
     printer.setCollateCopies(true);
+    const QString title = _lines(LINES_HEADING_0);
+    CQtPrinterDevice::offerPdfFile(printer, CPrint().pdfFileName(title));
     QPrintDialog dialog(&printer, this);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
     dialog.setOption(QAbstractPrintDialog::PrintCollateCopies, true);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    CQtPrinterDevice device(printer, CPrint().pdfFileName(_lines(LINES_HEADING_0)));
+    CQtPrinterDevice device(printer, CPrint().pdfFileName(title));
     job(device, printer.printRange() != QPrinter::PageRange);
 }
 

@@ -76,7 +76,8 @@ public:
     int fillMemo();
     /// The device and software blocks of the connected device and the heading of the entries.
     QStringList identityLines() const;
-    /// The label padded with blanks to LABEL_WIDTH, then the value.
+    /// The label padded with blanks to LABEL_WIDTH columns of the fixed-pitch font, then the
+    /// value.
     static QString labelled(const QString &label, const QString &value);
     /// The low 8 bits, unsigned.
     static QString byteText(int value);

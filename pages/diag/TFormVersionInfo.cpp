@@ -10,7 +10,7 @@
 #include "CqvnDeviceOperations.h"
 #include "NSDataConst.h"
 
-#include "CqvnOption.h"
+#include "CUserFileFolder.h"
 #include "CConverter.h"
 #include "CUserLevel.h"
 
@@ -408,7 +408,7 @@ void TFormVersionInfo::BtnDownloadClick()
 
 void TFormVersionInfo::_download()
 {
-    CqvnOption option;
+    const CUserFileFolder folder(EUserFile::Firmware);
     const bool s19 = _printCode() < S3_PRINT_CODE;
     const QString suffix = QString::fromLatin1(s19 ? S19_SUFFIX : S3_SUFFIX);
     const QString pattern = QStringLiteral("*.") + suffix;
@@ -419,11 +419,7 @@ void TFormVersionInfo::_download()
     OpenDialog.setDefaultSuffix(suffix);
     OpenDialog.setNameFilter(QString::fromLatin1(FILTER_TEXT) + QStringLiteral(" (")
                              + pattern + u')');
-    const QString section = QString::fromLatin1(OPTION_SECTION);
-    const QString key = QString::fromLatin1(OPTION_FIRM_PATH);
-    const QString folder = option.getIniStr(section, key, QString());
-    if (!folder.isEmpty())
-        OpenDialog.setDirectory(folder);
+    OpenDialog.setDirectory(folder.startFolder());
     OpenDialog.selectFile(pattern);
     if (runDialog(OpenDialog) != QDialog::Accepted || OpenDialog.selectedFiles().isEmpty())
         return;
@@ -446,7 +442,7 @@ void TFormVersionInfo::_download()
     });
     if (result == 1)
         showStdMessageError(getFormText(messages, MESSAGE_DOWNLOAD_FAILED));
-    (void)option.setIniStr(section, key, QFileInfo(file).absolutePath() + u'/');
+    folder.remember(file);
     NClock::sleepFor(DOWNLOAD_WAIT);            // the new firmware starts
 }
 

@@ -40,8 +40,6 @@ public:
     static constexpr int S3_PRINT_CODE = 16;
     static constexpr std::chrono::milliseconds DOWNLOAD_WAIT{2000};
     static constexpr const char *OFFLINE_TEXT = "offline";
-    static constexpr const char *OPTION_SECTION = "Firmware";
-    static constexpr const char *OPTION_FIRM_PATH = "FirmPath";
     static constexpr const char *INFO_SECTION = "Info";
     /// Texts of section "Message".
     static constexpr unsigned MESSAGE_WRONG_DEVICE = 1;

@@ -8,6 +8,7 @@
 #include "CManageDataFile.h"
 #include "NSMD_UNI.h"
 
+#include "CUserFileFolder.h"
 #include "CqvnOption.h"
 
 #include "CEditValue.h"
@@ -327,15 +328,7 @@ void TFormMotorOpenSave::_showFileName()
 
 void TFormMotorOpenSave::BtnOpenClick()
 {
-    const QString fileName =
-        NFileDialog::chooseFile(this,
-                                {.save = false,
-                                 .directory = CPath().getKQMotPath(),
-                                 .fileName = QString(),
-                                 .filter = QString::fromLatin1(OPEN_FILTER),
-                                 .filterIndex = 0,
-                                 .defaultExtension = QString::fromLatin1(DEFAULT_EXTENSION)},
-                                m_chooseFile);
+    const QString fileName = _chooseMotorFile(false, OPEN_FILTER);
     if (fileName.isEmpty() || !QFileInfo(fileName).isFile())
         return;
     (void)loadAllDataFromFile(fileName);
@@ -373,18 +366,28 @@ void TFormMotorOpenSave::BtnSaveAsClick()
 
 int TFormMotorOpenSave::saveFileAs()
 {
-    const QString fileName =
-        NFileDialog::chooseFile(this,
-                                {.save = true,
-                                 .directory = CPath().getKQMotPath(),
-                                 .fileName = QString(),
-                                 .filter = QString::fromLatin1(SAVE_FILTER),
-                                 .filterIndex = 0,
-                                 .defaultExtension = QString::fromLatin1(DEFAULT_EXTENSION)},
-                                m_chooseFile);
+    const QString fileName = _chooseMotorFile(true, SAVE_FILTER);
     if (fileName.isEmpty())
         return SAVE_CANCELLED;
     return saveAllDataToFile(fileName);
+}
+
+QString TFormMotorOpenSave::_chooseMotorFile(bool save, const char *filter)
+{
+    const CUserFileFolder folder(EUserFile::MotorFile);
+    // the shipped motor files stay where they are, one click away
+    const QString fileName =
+        NFileDialog::chooseFile(this,
+                                {.save = save,
+                                 .directory = folder.startFolder(),
+                                 .fileName = QString(),
+                                 .filter = QString::fromLatin1(filter),
+                                 .filterIndex = 0,
+                                 .defaultExtension = QString::fromLatin1(DEFAULT_EXTENSION),
+                                 .places = {CPath().getKQMotPath()}},
+                                m_chooseFile);
+    folder.remember(fileName);
+    return fileName;
 }
 
 int TFormMotorOpenSave::loadAllDataFromFile(const QString &fileName)

@@ -83,6 +83,8 @@ private:
     void _buildFileGroup();
     /// The file as datum 16 and, when the menu does not hold it yet, as its newest entry.
     void _recordFile(const QString &fileName);
+    /// The file chosen in the open or save dialog; empty when cancelled.
+    QString _chooseMotorFile(bool save, const char *filter);
     QAction *_makeMenuItem(const QString &fileName);
     /// The recorded motor file, shortened in the middle to the label's width.
     void _showFileName();

@@ -304,7 +304,7 @@ void TConfigFileEditForm::ACFileNewExecute()
 void TConfigFileEditForm::ACFileOpenBeforeExecute()
 {
     m_fileDialog = {false, CPath().getKQIniPath(), QString(), QString::fromLatin1(FILE_FILTER),
-                    0, QString::fromLatin1(DEFAULT_EXTENSION)};
+                    0, QString::fromLatin1(DEFAULT_EXTENSION), QStringList()};
 }
 
 void TConfigFileEditForm::ACFileOpenAccept(const QString &fileName)

@@ -3,7 +3,7 @@
 #include "CDeviceFile.h"
 #include "CManageDataFile.h"
 
-#include "CPath.h"
+#include "CUserFileFolder.h"
 
 #include <QAction>
 #include <QEvent>
@@ -111,8 +111,8 @@ void TDataFileViewForm::_buildToolBar()
 
 void TDataFileViewForm::ACFileOpenBeforeExecute()
 {
-    m_fileDialog = {false, CPath().getKQDataPath(), QString(), QString::fromLatin1(FILE_FILTER),
-                    0, QString()};
+    m_fileDialog = {false, CUserFileFolder(EUserFile::DataFile).startFolder(), QString(),
+                    QString::fromLatin1(FILE_FILTER), 0, QString(), QStringList()};
 }
 
 void TDataFileViewForm::ACFileOpenAccept(const QString &fileName)

@@ -1307,10 +1307,12 @@ void TBaseFormMeasureTool::_choosePrinter(const FPrintJob &job)
         return;
     }
     QPrinter printer(QPrinter::HighResolution);
+    const QString pdfFileName = CPrint().pdfFileName(_printTitle());
+    CQtPrinterDevice::offerPdfFile(printer, pdfFileName);
     QPrintDialog dialog(&printer, this);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    CQtPrinterDevice device(printer, CPrint().pdfFileName(_printTitle()));
+    CQtPrinterDevice device(printer, pdfFileName);
     job(device);
 }
 

@@ -2,6 +2,7 @@
 
 #include "NDevSimCommandLine.h"
 #include "NDevSimStateFile.h"
+#include "NDevSimTypes.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -204,6 +205,27 @@ TEST(NDevSimCommandLine, HelpNamesTheFaults)
     EXPECT_TRUE(message.contains(QLatin1String("gap-after-length"))) << message.toStdString();
     EXPECT_TRUE(message.contains(QLatin1String("relock"))) << message.toStdString();
     EXPECT_TRUE(message.contains(QLatin1String("8N1"))) << message.toStdString();
+}
+
+TEST(NDevSimCommandLine, HelpListsEveryDeviceTypeWithAnArticleThatPlaysIt)
+{
+    sDevSimSetup setup;
+    QString help;
+    ASSERT_EQ(parse({"--help"}, &setup, &help), NDevSimCommandLine::EResult::Help);
+    const QList<sDevSimType> types = NDevSimTypes::knownTypes();
+    ASSERT_FALSE(types.isEmpty());
+    for (const sDevSimType &type : types) {
+        const QString line =
+            help.split(u'\n').filter(QStringLiteral("  %1 ").arg(type.article)).value(0);
+        EXPECT_TRUE(line.contains(QStringLiteral("logic code %1").arg(type.logicCode)))
+            << type.article.toStdString() << "\n" << help.toStdString();
+        EXPECT_TRUE(line.contains(QStringLiteral("protocol type %1").arg(type.protocolType)))
+            << line.toStdString();
+        QString message;
+        EXPECT_EQ(parse({"--article", type.article}, &setup, &message),
+                  NDevSimCommandLine::EResult::Run)
+            << message.toStdString();
+    }
 }
 
 namespace

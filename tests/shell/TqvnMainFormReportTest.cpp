@@ -2,6 +2,7 @@
 
 #include "../utilities/CFakePrinterDevice.h"
 #include "NPdfText.h"
+#include "CTemporaryHome.h"
 
 #include "CPageFactory.h"
 #include "EPageIDs.h"
@@ -20,9 +21,11 @@
 
 #include <QCheckBox>
 #include <QDate>
+#include <QLineEdit>
 #include <QLocale>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -361,6 +364,27 @@ INSTANTIATE_TEST_SUITE_P(
                     sCancelCase{"printDialog", true, false,
                                 {QStringLiteral("TDlgPrintForm"), QStringLiteral("QPrintDialog")}}),
     [](const testing::TestParamInfo<sCancelCase> &info) { return std::string(info.param.name); });
+
+TEST_F(TqvnMainFormReportTest, PrintDialogWithoutAPrinterOffersAPdfInTheDocumentsFolder)
+{
+    if (!QPrinterInfo::availablePrinterNames().isEmpty())
+        GTEST_SKIP() << "a printer is installed: the dialog offers it";
+    const CTemporaryHome home;
+    const QString documents = home.makeDocuments();
+    makeSettled();
+    answerPrinting(pdfPath(QStringLiteral("offered.pdf")), true, false);
+    QString offered;
+    m_modal = [&offered, answer = m_modal](QWidget &window) {
+        if (const auto *dialog = qobject_cast<QPrintDialog *>(&window)) {
+            const auto *file = dialog->findChild<QLineEdit *>(QStringLiteral("filename"));
+            offered = file ? file->text() : QStringLiteral("<no file field>");
+        }
+        return answer(window);
+    };
+    trigger("ACFilePrint");
+    EXPECT_TRUE(offered.startsWith(documents)) << offered.toStdString();
+    EXPECT_TRUE(offered.endsWith(QStringLiteral(".pdf"))) << offered.toStdString();
+}
 
 TEST_F(TqvnMainFormReportTest, WithoutReportTextsAFailedReportPrintsNothing)
 {

@@ -1,4 +1,5 @@
 #include "CMainFormFixture.h"
+#include "CTemporaryHome.h"
 
 #include "EPageIDs.h"
 #include "TFormStart.h"
@@ -811,40 +812,6 @@ TEST_F(TqvnMainFormTest, WindowOpensLargeEnoughForTheTreeLabelsUnlessASizeIsStor
     makeSettled();
     EXPECT_EQ(form().size(), QSize(700, 500));
 }
-
-// The user's home for one test: a temporary folder, with the XDG folders below it.
-class CTemporaryHome
-{
-public:
-    CTemporaryHome()
-    {
-        for (const char *name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"})
-            m_saved.append({name, qgetenv(name), qEnvironmentVariableIsSet(name)});
-        qputenv("HOME", m_home.path().toUtf8());
-        qunsetenv("XDG_CONFIG_HOME");
-        qunsetenv("XDG_DATA_HOME");
-    }
-    ~CTemporaryHome()
-    {
-        for (const sSaved &saved : m_saved) {
-            if (saved.set)
-                qputenv(saved.name, saved.value);
-            else
-                qunsetenv(saved.name);
-        }
-    }
-    QString path() const { return m_home.path() + u'/'; }
-
-private:
-    struct sSaved
-    {
-        const char *name;
-        QByteArray value;
-        bool set;
-    };
-    QTemporaryDir m_home;
-    QList<sSaved> m_saved;
-};
 
 TEST_F(TqvnMainFormTest, FileDialogsStartInTheUsersFolderUnlessTheOptionsNameOne)
 {

@@ -9,10 +9,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
 #include <QPageSize>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QStringList>
 #include <QTemporaryDir>
+
+#include <string>
 
 namespace
 {
@@ -45,6 +49,37 @@ TEST(CQtPrinterDevice, PdfPrinterGivesAnA4SheetWithItsPrintableArea)
     EXPECT_EQ(page->getPageHeight(), 297);
     EXPECT_GT(page->getWidth(), 0);
 }
+
+struct sOfferCase
+{
+    const char *name;
+    const char *named;              ///< the file the printer names already; empty: none
+    const char *offered;
+};
+
+class CQtPrinterDeviceOffer : public testing::TestWithParam<sOfferCase>
+{
+};
+
+TEST_P(CQtPrinterDeviceOffer, PrintDialogOffersTheFileOfThePrinter)
+{
+    const sOfferCase &c = GetParam();
+    QTemporaryDir directory;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);           // as with no printer installed
+    if (*c.named != '\0')
+        printer.setOutputFileName(directory.filePath(QString::fromLatin1(c.named)));
+    CQtPrinterDevice::offerPdfFile(printer, directory.filePath(QStringLiteral("report.pdf")));
+    const QPrintDialog dialog(&printer);
+    const auto *file = dialog.findChild<QLineEdit *>(QStringLiteral("filename"));
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(file->text(), directory.filePath(QString::fromLatin1(c.offered)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Printers, CQtPrinterDeviceOffer, testing::Values(
+    sOfferCase{"namesNone", "", "report.pdf"},
+    sOfferCase{"namesOne", "chosen.pdf", "chosen.pdf"}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST(CQtPrinterDevice, PrinterWithoutChosenPrinterPrintsToThePdfFile)
 {

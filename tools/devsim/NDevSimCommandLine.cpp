@@ -55,6 +55,24 @@ QString faultList()
     return names.join(QStringLiteral(", "));
 }
 
+/// The device types to play, one line each, for the help text.
+QString typeList()
+{
+    QStringList lines{QStringLiteral("Device types (--article, with an example article each):")};
+    for (const sDevSimType &type : NDevSimTypes::knownTypes()) {
+        const QString series = type.article.section(u'.', 1, 1);
+        const QString deviceType = type.article.section(u'.', 2, 2).left(2);
+        lines << QStringLiteral("  %1  series %2 type %3, logic code %4, protocol type %5, "
+                                "print code %6")
+                     .arg(type.article, -14)
+                     .arg(series, deviceType)
+                     .arg(type.logicCode)
+                     .arg(type.protocolType)
+                     .arg(type.printCode);
+    }
+    return lines.join(u'\n') + u'\n';
+}
+
 bool toInt(const QString &text, qint64 minimum, qint64 maximum, qint64 *value)
 {
     bool ok = false;
@@ -187,7 +205,7 @@ NDevSimCommandLine::EResult NDevSimCommandLine::parse(const QStringList &argumen
     if (!parser.parse(arguments))
         return fail(parser.errorText());
     if (parser.isSet(help)) {
-        *message = parser.helpText();
+        *message = parser.helpText() + u'\n' + typeList();
         return EResult::Help;
     }
     if (!parser.positionalArguments().isEmpty())

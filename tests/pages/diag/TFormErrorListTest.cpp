@@ -5,6 +5,7 @@
 #include "CFakeDeviceOperations.h"
 #include "CFakePrinterDevice.h"
 #include "CSimulatedDriveFixture.h"
+#include "CTemporaryHome.h"
 #include "../common/CPageFormFixture.h"
 
 #include "NProductionData.h"
@@ -15,6 +16,7 @@
 
 #include "CQtPrinterDevice.h"
 #include "CTextFile.h"
+#include "NDisplayWidth.h"
 
 #include "EDevSimFault.h"
 #include "sDevSimFault.h"
@@ -516,26 +518,34 @@ TEST_F(TFormErrorListTest, CommentsStandBetweenHeadingAndReportUntilRemoved)
 
 // ---- saving --------------------------------------------------------------------------------
 
-TEST_F(TFormErrorListTest, SaveOffersTheTextFiltersInTheDataDirectoryAndWritesUtf8)
+TEST_F(TFormErrorListTest, SaveOffersTheTextFiltersInTheUsersFolderAndWritesUtf8)
 {
-    ASSERT_NO_FATAL_FAILURE(makeDirectory("KQ_Data"));
+    const CTemporaryHome home;
+    const QString documents = home.makeDocuments();
+    const QString lists = home.path() + QStringLiteral("lists/");
+    ASSERT_TRUE(QDir().mkpath(lists));
     TFormErrorList page(nullptr, nullptr, m_data.get());
     page.show();
-    TFormErrorList::sSaveDialog asked;
-    const QString file = base() + QStringLiteral("KQ_Data/Fehler ä.txt");
+    QList<TFormErrorList::sSaveDialog> asked;
+    const QString file = lists + QStringLiteral("Fehler ä.txt");
     page.setFileChooser([&](const TFormErrorList::sSaveDialog &dialog) {
-        asked = dialog;
+        asked << dialog;
         return file;
     });
     page.BtnSaveClick();
-    EXPECT_EQ(QDir(asked.directory).canonicalPath(), QDir(base() + "KQ_Data").canonicalPath());
-    EXPECT_EQ(asked.defaultSuffix, "txt");
-    EXPECT_EQ(asked.nameFilters,
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0].directory, documents) << "not the installation's, which may be deleted";
+    EXPECT_EQ(asked[0].defaultSuffix, "txt");
+    EXPECT_EQ(asked[0].nameFilters,
               QStringList({englishText("Main", 5) + " (*.TXT)", englishText("Main", 6) + " (*.PAS)"}));
     QFile saved(file);
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(saved.readAll()), page.memoLines().join(u'\n') + u'\n');
     EXPECT_EQ(m_boxes.count(), 0);
+
+    page.BtnSaveClick();                                // starts where the last list went
+    ASSERT_EQ(asked.size(), 2);
+    EXPECT_EQ(asked[1].directory, lists);
 
     page.setFileChooser([](const TFormErrorList::sSaveDialog &) { return QString(); });
     page.BtnSaveClick();                                // cancelled
@@ -750,6 +760,59 @@ TEST_F(TFormErrorListTexts, EveryLanguageGivesEveryText)
         EXPECT_EQ(child<QToolButton>(page, "BtnPrint")->property("HelpContext").toInt(), 11204);
     }
 }
+
+// ---- columns in every language ------------------------------------------------------------
+
+class TFormErrorListColumns : public TFormErrorListTest,
+                              public testing::WithParamInterface<const char *>
+{
+};
+
+TEST_P(TFormErrorListColumns, ValuesStartInOneColumnAndUnderlinesSpanTheirHeadings)
+{
+    const QString extension = QString::fromLatin1(GetParam());
+    ASSERT_NO_FATAL_FAILURE(startDetected(stateWithErrors(PROTOCOL_2_ARTICLE)));
+    ASSERT_NO_FATAL_FAILURE(setOptionLanguage(GetParam()));
+    TFormErrorList &page = makePage();
+    page.show();
+    CTextFile texts;
+    ASSERT_EQ(texts.loadFile(QStringLiteral(QVN_RESOURCE_DIR "/Txt/ErrorList")
+                             + extension.toUpper()),
+              CTextFile::LOAD_OK);
+    const QStringList memo = page.memoLines();
+
+    // date, time, the device and software rows and the values of each entry
+    int rows = 0;
+    for (const int index : {2, 3, 7, 8, 9, 10, 11, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23}) {
+        const QString label = texts.getText(QStringLiteral("Lines"), index).trimmed();
+        for (const QString &memoLine : memo) {
+            const qsizetype start = memoLine.indexOf(label);
+            if (start < 0 || !memoLine.left(start).trimmed().isEmpty())
+                continue;
+            qsizetype value = start + label.size();
+            while (value < memoLine.size() && memoLine[value] == u' ')
+                ++value;
+            EXPECT_EQ(NDisplayWidth::columnsOf(memoLine.left(value)), TFormErrorList::LABEL_WIDTH)
+                << memoLine.toStdString();
+            ++rows;
+        }
+    }
+    constexpr int ROWS = 16;                    // date, time, device and software rows
+    constexpr int ENTRIES_WITH_NUMBERS = 2;     // of someErrors(), each with two values
+    EXPECT_EQ(rows, ROWS + 2 * ENTRIES_WITH_NUMBERS);
+
+    for (const int index : {5, 6, 12}) {
+        const QString title = texts.getText(QStringLiteral("Lines"), index);
+        const qsizetype at = memo.indexOf(title);
+        ASSERT_GE(at, 0) << title.toStdString();
+        ASSERT_LT(at + 1, memo.size());
+        EXPECT_EQ(memo[at + 1], QString(NDisplayWidth::columnsOf(title), u'-'));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, TFormErrorListColumns,
+                         testing::Values(".ger", ".eng", ".jpn", ".chs"),
+                         [](const auto &info) { return std::string(info.param + 1); });
 
 // ---- screenshots, when QVN_SHOT_DIR names a folder -----------------------------------------
 

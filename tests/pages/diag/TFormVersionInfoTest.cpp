@@ -4,6 +4,7 @@
 #include "sFWInfo.h"
 
 #include "../common/CPageFormFixture.h"
+#include "CTemporaryHome.h"
 #include "CFakeDeviceOperations.h"
 #include "CSimulatedDriveFixture.h"
 
@@ -774,6 +775,8 @@ TEST_F(TFormVersionInfoDevice, RefusedRecordGivesTheFailureAndStillStoresTheFold
 
 TEST_F(TFormVersionInfoDevice, NextOpenDialogStartsInTheFolderOfTheFileSent)
 {
+    const CTemporaryHome home;
+    const QString documents = home.makeDocuments();
     ASSERT_NO_FATAL_FAILURE(start(QStringLiteral("047.80.7105A")));
     m_page->show();
     m_answers.chosen = write(s19File().text, "fw.s19");
@@ -785,6 +788,7 @@ TEST_F(TFormVersionInfoDevice, NextOpenDialogStartsInTheFolderOfTheFileSent)
     m_answers.chosen.clear();
     (void)clickDownload();
     ASSERT_EQ(m_answers.opened.size(), 3);
+    EXPECT_EQ(m_answers.opened[0].directory + u'/', documents) << "not the working folder";
     EXPECT_EQ(m_answers.opened[2].directory + u'/', base() + "firmware/");
 }
 

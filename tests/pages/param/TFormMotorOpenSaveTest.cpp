@@ -1,6 +1,7 @@
 #include "TFormMotorOpenSave.h"
 
 #include "../common/CPageFormFixture.h"
+#include "CTemporaryHome.h"
 
 #include "CAdvData.h"
 #include "CBaseDataFile.h"
@@ -13,12 +14,17 @@
 #include "CEditValue.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QTemporaryDir>
 #include <QToolButton>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -146,8 +152,10 @@ protected:
 
 // ---- the file dialogs ------------------------------------------------------------------
 
-TEST_F(TFormMotorOpenSaveTest, FileDialogsAskWithTheFiltersExtensionAndMotorDirectory)
+TEST_F(TFormMotorOpenSaveTest, FileDialogsAskWithTheFiltersExtensionAndTheUsersFolder)
 {
+    const CTemporaryHome home;
+    const QString documents = home.makeDocuments();
     const auto page = makePage();
     page->BtnOpenClick();
     page->BtnSaveAsClick();
@@ -158,13 +166,58 @@ TEST_F(TFormMotorOpenSaveTest, FileDialogsAskWithTheFiltersExtensionAndMotorDire
                            "brevantix 88 motor file *.mot) |*.mot");
     EXPECT_EQ(open.filterIndex, 0);
     EXPECT_EQ(open.defaultExtension, ".mqv");
-    EXPECT_EQ(open.directory, motorPath(QString()));
     const auto &save = m_requests[1];
     EXPECT_TRUE(save.save);
     EXPECT_EQ(save.filter, "Motor configuration file (*.mqv) |*.mqv");
     EXPECT_EQ(save.defaultExtension, ".mqv");
-    EXPECT_EQ(save.directory, motorPath(QString()));
+    for (const auto &request : m_requests) {
+        EXPECT_EQ(request.directory, documents) << "not the installation's, which may be deleted";
+        EXPECT_EQ(request.places, QStringList{motorPath(QString())}) << "the shipped motor files";
+    }
     EXPECT_EQ(m_boxes.count(), 0);
+}
+
+TEST_F(TFormMotorOpenSaveTest, FileDialogsStartWhereTheLastMotorFileWent)
+{
+    const CTemporaryHome home;
+    (void)home.makeDocuments();
+    const QString motors = home.path() + QStringLiteral("motors/");
+    ASSERT_TRUE(QDir().mkpath(motors));
+    const auto page = makePage();
+    m_chosen = motors + QStringLiteral("spindle.mqv");
+    page->BtnSaveAsClick();
+    ASSERT_TRUE(QFileInfo(m_chosen).isFile());
+    m_chosen.clear();
+    page->BtnOpenClick();
+    page->BtnSaveAsClick();
+    ASSERT_EQ(m_requests.size(), 3);
+    EXPECT_EQ(m_requests[1].directory, motors);
+    EXPECT_EQ(m_requests[2].directory, motors);
+
+    // a shipped motor file opens where it is
+    m_chosen = writeMotorFile(QStringLiteral("shipped.mqv"), QStringLiteral("Shipped"));
+    page->BtnOpenClick();
+    EXPECT_EQ(designation(), QStringLiteral("Shipped"));
+    EXPECT_EQ(m_boxes.count(), 0);
+}
+
+TEST(TFormMotorOpenSavePlaces, RealDialogOffersThePlacesBesideItsOwn)
+{
+    const QTemporaryDir place;
+    QFileDialog dialog;
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    const QList<QUrl> own = dialog.sidebarUrls();
+    NFileDialog::sFileDialog request;
+    request.places = {place.path() + u'/'};
+    NFileDialog::prepareFileDialog(dialog, request);
+    const auto shown = [](const QList<QUrl> &urls) {
+        QStringList paths;
+        for (const QUrl &url : urls)
+            paths << QDir::cleanPath(url.toLocalFile());
+        return paths;
+    };
+    EXPECT_EQ(shown(dialog.sidebarUrls()),
+              shown(own) + QStringList{QDir::cleanPath(request.places[0])});
 }
 
 TEST(TFormMotorOpenSaveFilters, RealDialogGetsEachPairAsOneQtFilter)

@@ -1,6 +1,8 @@
 #include "TDataFileViewForm.h"
 
 #include "../common/CPageFormFixture.h"
+#include "CTemporaryHome.h"
+#include "CUserFileFolder.h"
 
 #include "CCustomData.h"
 #include "CManageDataFile.h"
@@ -9,6 +11,7 @@
 #include "CEditValue.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFont>
@@ -160,11 +163,13 @@ TEST_F(TDataFileViewFormTest, CloseEmptiesTextAndLabelAndKeepsTheChosenFont)
 
 TEST_F(TDataFileViewFormTest, OpenDialogOffersFourFiltersTheFirstPreselected)
 {
+    const CTemporaryHome home;
+    const QString documents = home.makeDocuments();
     open(QString());                                // cancelled
     ASSERT_EQ(m_requests.size(), 1);
     const NFileDialog::sFileDialog &request = m_requests[0];
     EXPECT_FALSE(request.save);
-    EXPECT_EQ(request.directory, base() + QStringLiteral("KQ_Data/"));
+    EXPECT_EQ(request.directory, documents) << "not the installation's, which may be deleted";
     EXPECT_TRUE(request.fileName.isEmpty());
     EXPECT_TRUE(request.defaultExtension.isEmpty());
     EXPECT_EQ(request.filterIndex, 0);
@@ -179,6 +184,17 @@ TEST_F(TDataFileViewFormTest, OpenDialogOffersFourFiltersTheFirstPreselected)
     EXPECT_EQ(dialog.selectedNameFilter(), expected.first());
     EXPECT_TRUE(dialog.defaultSuffix().isEmpty());
     EXPECT_TRUE(text().isEmpty());
+}
+
+TEST_F(TDataFileViewFormTest, OpenDialogStartsWhereTheDataFileDialogsStart)
+{
+    const CTemporaryHome home;
+    const QString projects = home.path() + QStringLiteral("projects/");
+    ASSERT_TRUE(QDir().mkpath(projects));
+    CUserFileFolder(EUserFile::DataFile).remember(projects + QStringLiteral("drive.qvn"));
+    open(QString());
+    ASSERT_EQ(m_requests.size(), 1);
+    EXPECT_EQ(m_requests[0].directory, projects);
 }
 
 TEST_F(TDataFileViewFormTest, ShowsFixedEnglishTexts)
