@@ -1,5 +1,7 @@
 #include "TFormErrorList.h"
 
+#include "CFormText.h"
+
 #include "CBusyCursor.h"
 
 #include "TDlgCommentForm.h"
@@ -49,6 +51,10 @@ constexpr int BITS_PER_BYTE = 8;
 
 constexpr int PANEL_HEIGHT = 27;
 constexpr int MEMO_FONT_PIXELS = 13;
+// Fixed-pitch families whose wide characters take exactly two columns, so padded rows line up.
+constexpr const char *MEMO_FAMILY = "Courier New";
+constexpr const char *MEMO_FAMILY_JAPANESE = "Noto Sans Mono CJK JP";
+constexpr const char *MEMO_FAMILY_CHINESE = "Noto Sans Mono CJK SC";
 constexpr int PRINT_BUTTON_FONT_PIXELS = 12;
 constexpr int PRINT_FONT_POINTS = 10;       // the memo's 13 pixels at 96 dpi
 constexpr int MARGIN_LINES = 3;             // blank line heights above and below the text
@@ -186,11 +192,7 @@ void TFormErrorList::_buildControls()
     Memo->setReadOnly(true);
     Memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo->setTabChangesFocus(false);
-    QFont fixed(QStringLiteral("Courier New"));
-    fixed.setStyleHint(QFont::TypeWriter);
-    fixed.setFixedPitch(true);
-    fixed.setPixelSize(MEMO_FONT_PIXELS);
-    Memo->setFont(fixed);
+    _setMemoFont(LANGUAGE_GERMAN);
     page->addWidget(Memo, 1);
 
     connect(BtnReload, &QToolButton::clicked, this, &TFormErrorList::BtnReloadClick);
@@ -222,7 +224,25 @@ int TFormErrorList::changeFormTextFile(EGLanguage language)
     _setHelpContext();
     const int shown = m_data ? m_data->getRntData(E_RNT_LANGUAGE).getInt() : 0;
     setFontCharset(this, EGLanguage(shown));
+    _setMemoFont(language);
     return 0;
+}
+
+void TFormErrorList::_setMemoFont(EGLanguage language)
+{
+    const QString extension = CFormText::languageExtension(language);
+    const char *family
+        = extension.compare(CFormText::languageExtension(LANGUAGE_JAPANESE), Qt::CaseInsensitive) == 0
+              ? MEMO_FAMILY_JAPANESE
+          : extension.compare(CFormText::languageExtension(LANGUAGE_CHINESE), Qt::CaseInsensitive) == 0
+              ? MEMO_FAMILY_CHINESE
+              : MEMO_FAMILY;
+    QFont fixed;
+    fixed.setFamilies({QString::fromLatin1(family), QString::fromLatin1(MEMO_FAMILY)});
+    fixed.setStyleHint(QFont::TypeWriter);
+    fixed.setFixedPitch(true);
+    fixed.setPixelSize(MEMO_FONT_PIXELS);
+    Memo->setFont(fixed);
 }
 
 void TFormErrorList::_initTexte()

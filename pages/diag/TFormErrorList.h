@@ -107,6 +107,7 @@ protected:
 private:
     void _buildControls();
     void _initTexte();
+    void _setMemoFont(EGLanguage language);
     void _setHelpContext();
     QString _lines(unsigned index) const;
     QString _main(unsigned index) const;

@@ -22,6 +22,7 @@
 #include "sDevSimFault.h"
 
 #include <QDir>
+#include <QFontMetricsF>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
@@ -35,7 +36,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
+#include <set>
 
 namespace
 {
@@ -780,6 +783,10 @@ TEST_P(TFormErrorListColumns, ValuesStartInOneColumnAndUnderlinesSpanTheirHeadin
                              + extension.toUpper()),
               CTextFile::LOAD_OK);
     const QStringList memo = page.memoLines();
+    const auto *memoView = page.findChild<QPlainTextEdit *>(QStringLiteral("Memo"));
+    ASSERT_NE(memoView, nullptr);
+    const QFontMetricsF metrics(memoView->font());
+    std::set<qreal> valueStarts;                // in pixels, as the memo shows them
 
     // date, time, the device and software rows and the values of each entry
     int rows = 0;
@@ -794,12 +801,14 @@ TEST_P(TFormErrorListColumns, ValuesStartInOneColumnAndUnderlinesSpanTheirHeadin
                 ++value;
             EXPECT_EQ(NDisplayWidth::columnsOf(memoLine.left(value)), TFormErrorList::LABEL_WIDTH)
                 << memoLine.toStdString();
+            valueStarts.insert(std::round(metrics.horizontalAdvance(memoLine.left(value))));
             ++rows;
         }
     }
     constexpr int ROWS = 16;                    // date, time, device and software rows
     constexpr int ENTRIES_WITH_NUMBERS = 2;     // of someErrors(), each with two values
     EXPECT_EQ(rows, ROWS + 2 * ENTRIES_WITH_NUMBERS);
+    EXPECT_EQ(valueStarts.size(), 1u) << "values start at " << valueStarts.size() << " places";
 
     for (const int index : {5, 6, 12}) {
         const QString title = texts.getText(QStringLiteral("Lines"), index);
