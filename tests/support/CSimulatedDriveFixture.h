@@ -95,6 +95,15 @@ protected:
 
     bool isOnline() const { return m_data->getRntData(E_RNT_ONLINE).getInt() == 1; }
 
+    /// The loop ended and the data set told the device is gone: no round in progress can say
+    /// it is online again.
+    void goOffline()
+    {
+        m_thread->terminate();
+        m_thread->waitFor();
+        ASSERT_EQ(m_data->setRntData(E_RNT_ONLINE, CEditValue(0)), 0);
+    }
+
     /// The article number the link's record gives for the connected device.
     void setConnectedArticle(const QString &article)
     {

@@ -472,7 +472,7 @@ TEST_F(TFormErrorListTest, HiddenCombinationDoesNothingHiddenHandledOrOffline)
     pressCombination();                                 // hidden
     page.show();
     pressCombination(true);                             // already handled
-    (void)m_data->setRntData(E_RNT_ONLINE, CEditValue(0));
+    ASSERT_NO_FATAL_FAILURE(goOffline());
     pressCombination();                                 // offline
     EXPECT_EQ(m_prompts, 0);
     EXPECT_TRUE(productionDataSent().isEmpty());

@@ -236,8 +236,7 @@ TEST_F(TFormSerialDrive, OfflineShowsItsPlaceholderAndKeepsTheDateField)
 TEST_F(TFormSerialDrive, ReloadWhileOfflineReplacesTheValuesButKeepsTheDate)
 {
     ASSERT_NO_FATAL_FAILURE(showOnline());
-    thread().setCommMode(NSComm::E_UPDATE_IDLE);        // nothing polls the state back
-    ASSERT_EQ(m_data->setRntData(E_RNT_ONLINE, CEditValue(0)), 0);
+    ASSERT_NO_FATAL_FAILURE(goOffline());
     m_page->BtnReload->click();
     const QString offline = latin1(TFormSerial::OFFLINE_TEXT);
     EXPECT_EQ(fields(), QStringList({offline, offline, offline, offline}));

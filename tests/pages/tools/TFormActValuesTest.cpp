@@ -455,8 +455,7 @@ TEST_F(TFormActValuesDrive, RenderedForALook)
         m_page->TimerUpdateTimer();
         EXPECT_TRUE(shoot(*m_page, QStringLiteral("actvals-%1-online").arg(suffix)));
     }
-    m_thread->setCommMode(NSComm::E_UPDATE_IDLE);       // no more reads to say it is online
-    ASSERT_EQ(m_data->setRntData(E_RNT_ONLINE, CEditValue(0)), 0);
+    ASSERT_NO_FATAL_FAILURE(goOffline());
     m_page->TimerUpdateTimer();
     EXPECT_TRUE(shoot(*m_page, QStringLiteral("actvals-chs-offline")));
 }
