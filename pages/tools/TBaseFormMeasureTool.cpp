@@ -13,6 +13,7 @@
 #include "CMainFormMessages.h"
 #include "CPageRect.h"
 #include "CPrint.h"
+#include "CPrintCopies.h"
 #include "CPrinterDevice.h"
 #include "CQtPrinterDevice.h"
 #include "CUserLevel.h"
@@ -334,38 +335,50 @@ void TBaseFormMeasureTool::printMeasure(CPrinterDevice &printer)
     const std::unique_ptr<CPageRect> page = CPageRect::fromPrinter(printer);
     if (!page)
         return;
-    int y = page->getTop();
     printer.setJobTitle(_printTitle());
     if (!printer.beginDoc())
         return;
-    QFont font(PRINT_FONT, PRINT_HEADING_POINTS);
-    font.setBold(true);
-    printer.setFont(font);
-    printer.drawText(page->getLeft(), y, CbActMotor->currentText());
-    font.setPointSize(PRINT_BODY_POINTS);
-    font.setBold(false);
-    printer.setFont(font);
-    y += PRINT_HEADING_LINES * printer.textHeight(LINE_HEIGHT_SAMPLE);
-    (void)setParamToPrinter(&printer, page.get(), y);
-    y += page->getVPixel(PRINT_PARAMETER_GAP_MM);
-
     const int graphs = m_graphs ? m_graphs->getGraphCnt() : 0;
-    int bottom = y;
-    for (int graph = 0; graph < graphs; ++graph) {
-        int top = bottom + page->getVPixel(PRINT_GRAPH_GAP_MM);
-        if (graph == 0) {
-            top = y;
-        } else if (graph == PRINT_GRAPHS_ON_FIRST_SHEET) {
-            (void)printer.newPage();
-            top = page->getTop() + page->getVPixel(PRINT_GRAPH_GAP_MM);
-        }
-        bottom = top + page->getVPixel(PRINT_GRAPH_HEIGHT_MM);
-        (void)setGraphToPrinter(&printer, page.get(),
-                                QRect(page->getLeft(), top, page->getRight() - page->getLeft(),
+    const int lastSheet = graphs > PRINT_GRAPHS_ON_FIRST_SHEET ? 1 : 0;
+    (void)CPrintCopies::of(printer).forEachSheet(
+        0, lastSheet, [this, &printer, &page](int sheet, int, bool laterSheet) {
+            if (laterSheet)
+                (void)printer.newPage();
+            _printMeasureSheet(printer, *page, sheet);
+        });
+    (void)printer.endDoc();
+}
+
+void TBaseFormMeasureTool::_printMeasureSheet(CPrinterDevice &printer, CPageRect &page,
+                                              int sheet)
+{
+    const int graphs = m_graphs ? m_graphs->getGraphCnt() : 0;
+    int top = page.getTop() + page.getVPixel(PRINT_GRAPH_GAP_MM);
+    int graph = PRINT_GRAPHS_ON_FIRST_SHEET;
+    int end = graphs;
+    if (sheet == 0) {
+        int y = page.getTop();
+        QFont font(PRINT_FONT, PRINT_HEADING_POINTS);
+        font.setBold(true);
+        printer.setFont(font);
+        printer.drawText(page.getLeft(), y, CbActMotor->currentText());
+        font.setPointSize(PRINT_BODY_POINTS);
+        font.setBold(false);
+        printer.setFont(font);
+        y += PRINT_HEADING_LINES * printer.textHeight(LINE_HEIGHT_SAMPLE);
+        (void)setParamToPrinter(&printer, &page, y);
+        top = y + page.getVPixel(PRINT_PARAMETER_GAP_MM);
+        graph = 0;
+        end = std::min(graphs, PRINT_GRAPHS_ON_FIRST_SHEET);
+    }
+    for (; graph < end; ++graph) {
+        const int bottom = top + page.getVPixel(PRINT_GRAPH_HEIGHT_MM);
+        (void)setGraphToPrinter(&printer, &page,
+                                QRect(page.getLeft(), top, page.getRight() - page.getLeft(),
                                       bottom - top),
                                 graph);
+        top = bottom + page.getVPixel(PRINT_GRAPH_GAP_MM);
     }
-    (void)printer.endDoc();
 }
 
 int TBaseFormMeasureTool::setParamToPrinter(CPrinterDevice *, CPageRect *, int &)

@@ -137,7 +137,7 @@ public:
     /// The printer of the print job that runs; null outside a job.
     CPrinterDevice *currentPrinter() const { return m_currentPrinter; }
     /// The direct printout: heading, parameter rows and every graph, graphs 3 and 4 on a
-    /// second sheet.
+    /// second sheet; as many copies as the print dialog asked for.
     void printMeasure(CPrinterDevice &printer);
     /// The parameter rows from y on; y is left at the last row. The base prints nothing.
     virtual int setParamToPrinter(CPrinterDevice *printer, CPageRect *page, int &y);
@@ -374,6 +374,8 @@ private:
     /// Question, print dialog, and the job with the cursor values off.
     void _print(const FPrintJob &job);
     void _choosePrinter(const FPrintJob &job);
+    /// One sheet of the direct printout: 0 heading, rows and the first graphs, 1 the rest.
+    void _printMeasureSheet(CPrinterDevice &printer, CPageRect &page, int sheet);
     QString _printTitle() const;
 
     std::unique_ptr<CGraph> m_graphs;           // owned; its frames live in PaneGraph
