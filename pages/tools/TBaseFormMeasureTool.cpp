@@ -768,9 +768,12 @@ void TBaseFormMeasureTool::recordSample(const ValueRow &channels)
 void TBaseFormMeasureTool::CbActMotorClick()
 {
     const int activeMotor = rntValue(E_RNT_MOTOR_SET);
-    if (rntValue(E_RNT_CONVERTER_ENABLED) != 0
-        || wduValue(E_WDU_ADV_SOURCE_MOTOR_SELECT) != MOTOR_FROM_PC) {
-        sendMessage(CMainFormMessages::WM_STATUS_TEXT, STATUS_MOTOR_REFUSED,
+    const int refusal = rntValue(E_RNT_CONVERTER_ENABLED) != 0 ? STATUS_MOTOR_REFUSED
+                        : wduValue(E_WDU_ADV_SOURCE_MOTOR_SELECT) != MOTOR_FROM_PC
+                            ? STATUS_MOTOR_SELECTED_ELSEWHERE
+                            : 0;
+    if (refusal != 0) {
+        sendMessage(CMainFormMessages::WM_STATUS_TEXT, refusal,
                     CMainFormMessages::statusLParam(E_STATE_ERROR, true));
         CbActMotor->setCurrentIndex(activeMotor);
         return;

@@ -573,7 +573,19 @@ TEST_F(TBaseFormMeasureToolDrive, MotorChoiceSelectsTheSetOrIsRefused)
               (QList<CMainFormRecorder::sMessage>{{CMainFormMessages::WM_STATUS_TEXT, 40,
                                                    0x00010002}}));
 
+    // the converter is off, but the motor set is chosen elsewhere: the text says so
     ASSERT_NO_FATAL_FAILURE(setStatus(0));
+    ASSERT_EQ(m_data->setData(E_WDU_ADV_SOURCE_MOTOR_SELECT, CEditValue(2)), 0);
+    m_page->CbActMotor->setCurrentIndex(3);
+    m_page->CbActMotorClick();
+    EXPECT_TRUE(pageCommands().isEmpty());
+    EXPECT_EQ(m_page->CbActMotor->currentIndex(), 0);
+    EXPECT_EQ(mainForm.messages(),
+              (QList<CMainFormRecorder::sMessage>{
+                  {CMainFormMessages::WM_STATUS_TEXT, 40, 0x00010002},
+                  {CMainFormMessages::WM_STATUS_TEXT, 56, 0x00010002}}));
+
+    ASSERT_EQ(m_data->setData(E_WDU_ADV_SOURCE_MOTOR_SELECT, CEditValue(1)), 0);
     m_page->CbActMotor->setCurrentIndex(3);
     m_page->CbActMotorClick();
     EXPECT_EQ(pageCommands(), QStringList{QStringLiteral("27:03")});
