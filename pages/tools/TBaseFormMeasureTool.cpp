@@ -52,6 +52,7 @@
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -83,6 +84,8 @@ constexpr int HELP_CALIBRATE = 12137;
 constexpr int LAMP_WIDTH = 80;
 constexpr int LAMP_HEIGHT = 20;
 constexpr int SPLITTER_POSITION = 130;
+constexpr int SPLITTER_HANDLE_WIDTH = 14;   // room for the bar's button and its grip
+constexpr int PANE_BUTTON_HEIGHT = 48;
 constexpr int EDIT_TIME_MINIMUM_S = 1;
 constexpr int EDIT_TIME_DEFAULT_S = 10;
 constexpr int EDIT_TIME_MAXIMUM_S = 3600;
@@ -124,6 +127,8 @@ constexpr unsigned MAIN_PARAMETERS = 12;
 constexpr unsigned MAIN_SPEED = 15;
 constexpr unsigned MAIN_SEND = 20;
 constexpr unsigned MAIN_SAVE = 21;
+constexpr unsigned CONTROL_SHOW_PANE = 11;
+constexpr unsigned CONTROL_HIDE_PANE = 12;
 constexpr unsigned UNIT_SPEED = 0;
 constexpr unsigned MEASURE_PARAMETERS = 1;
 constexpr unsigned INSTRUCTION_LEAVE = 0;
@@ -1548,6 +1553,37 @@ void TBaseFormMeasureTool::_buildCurveTab()
     SplitterPanel->setCollapsible(0, true);
     SplitterPanel->setStretchFactor(1, 1);
     SplitterPanel->setSizes({SPLITTER_POSITION, SplitterPanel->width()});
+    SplitterPanel->setHandleWidth(SPLITTER_HANDLE_WIDTH);
+    QSplitterHandle *bar = SplitterPanel->handle(1);
+    auto *barColumn = new QVBoxLayout(bar);
+    barColumn->setContentsMargins(0, 0, 0, 0);
+    BtnPaneCtrl = named(new QToolButton(bar), "BtnPaneCtrl");
+    BtnPaneCtrl->setAutoRaise(false);
+    BtnPaneCtrl->setFixedSize(SPLITTER_HANDLE_WIDTH, PANE_BUTTON_HEIGHT);
+    BtnPaneCtrl->setCursor(Qt::ArrowCursor);
+    barColumn->addWidget(BtnPaneCtrl);
+    barColumn->addStretch(1);
+    connect(BtnPaneCtrl, &QToolButton::clicked, this, &TBaseFormMeasureTool::BtnPaneCtrlClick);
+    connect(SplitterPanel, &QSplitter::splitterMoved, this,
+            [this](int, int) { _showPaneCtrlState(); });
+}
+
+void TBaseFormMeasureTool::BtnPaneCtrlClick()
+{
+    const QList<int> sizes = SplitterPanel->sizes();
+    const int total = sizes.value(0) + sizes.value(1);
+    const int pane = sizes.value(0) > 0
+                         ? 0
+                         : std::max(SPLITTER_POSITION, PaneCtrl->sizeHint().width());
+    SplitterPanel->setSizes({pane, std::max(0, total - pane)});
+    _showPaneCtrlState();
+}
+
+void TBaseFormMeasureTool::_showPaneCtrlState()
+{
+    const bool open = SplitterPanel->sizes().value(0) > 0;
+    BtnPaneCtrl->setArrowType(open ? Qt::LeftArrow : Qt::RightArrow);
+    BtnPaneCtrl->setToolTip(getFormText(CONTROL, open ? CONTROL_HIDE_PANE : CONTROL_SHOW_PANE));
 }
 
 void TBaseFormMeasureTool::_buildBottomPanel()
@@ -1630,6 +1666,7 @@ void TBaseFormMeasureTool::_initBaseTexte()
     AcPrintDlg->setText(control(8));
     AcPrintAdvDlg->setText(control(9));
     ACCursorValues->setText(control(10));
+    _showPaneCtrlState();
     LabelInfoStatus->setText(main(MAIN_LAMP_ERROR));
     LabelInfoStatus2->setText(main(MAIN_LAMP_ERROR));
 }

@@ -40,6 +40,7 @@ class QSize;
 class QSplitter;
 class QTabWidget;
 class QTimer;
+class QToolButton;
 class TCSpinButton;
 class TKQIntEdit;
 class TKQRealEdit;
@@ -200,6 +201,8 @@ public:
     void BtnStartClick();
     void BtnStopClick();
     void PageCtrlCurveResize();
+    /// Opens the recording controls beside the graphs, or folds them away again.
+    void BtnPaneCtrlClick();
     /// Page up and down run ten steps, cursor up and down one; true when the key was taken.
     bool EditSetSpeedKeyDown(int key);
     void EditSetSpeedValueChanged();
@@ -251,6 +254,7 @@ public:
     QSplitter *SplitterPanel = nullptr;
     QFrame *PaneCtrl = nullptr;
     QFrame *PaneGraph = nullptr;
+    QToolButton *BtnPaneCtrl = nullptr;         // on the splitter bar
     QLabel *PanelCtrlTitle = nullptr;
     QCheckBox *CBAutomatic = nullptr;
     QGroupBox *GBCtrl = nullptr;
@@ -368,6 +372,8 @@ private:
     void _initBaseTexte();
     void _setBaseHelpContext();
     void _setAllBottomAxes(double seconds);
+    /// The bar's button points the way the control pane would move, and says so.
+    void _showPaneCtrlState();
     /// The edits' values that pass their range into the motor set; the others keep theirs.
     void _writeTrialValuesToModel(int motor);
     QString _errorText(unsigned code);

@@ -31,6 +31,7 @@
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -445,6 +446,35 @@ TEST_F(TBaseFormMeasureToolTest, EachLanguageShowsNoPlaceholder)
         expectNoPlaceholder(texts, language);
         EXPECT_FALSE(probe->BtnCtrlStartOn->text().isEmpty()) << language;
     }
+}
+
+TEST_F(TBaseFormMeasureToolTest, ControlPaneStartsFoldedAndTheBarsButtonOpensAndFoldsIt)
+{
+    auto probe = page();
+    probe->PageCtrlCurve->setCurrentWidget(probe->TabSheetCurve);
+    QCoreApplication::processEvents();
+    const auto paneWidth = [&probe] { return probe->SplitterPanel->sizes().value(0); };
+    auto *button = probe->findChild<QToolButton *>(QStringLiteral("BtnPaneCtrl"));
+    ASSERT_NE(button, nullptr) << "the folded pane needs a way in besides a bare bar";
+    EXPECT_EQ(paneWidth(), 0);
+    EXPECT_TRUE(probe->CBAutomatic->visibleRegion().isEmpty());
+    EXPECT_TRUE(button->isVisible());
+    EXPECT_GE(button->width(), 10);
+    EXPECT_GE(button->height(), 40);
+    const QString showTip = button->toolTip();
+
+    button->click();
+    QCoreApplication::processEvents();
+    EXPECT_GE(paneWidth(), probe->PaneCtrl->sizeHint().width());
+    EXPECT_FALSE(probe->CBAutomatic->visibleRegion().isEmpty());
+    const QString hideTip = button->toolTip();
+    EXPECT_NE(hideTip, showTip);
+    expectEveryTextGiven({showTip, hideTip});
+
+    button->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(paneWidth(), 0);
+    EXPECT_EQ(button->toolTip(), showTip);
 }
 
 TEST_F(TBaseFormMeasureToolTest, ARecordedCurveSetShowsOnBothTabs)
