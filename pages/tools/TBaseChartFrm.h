@@ -10,6 +10,7 @@
 #include <QStringList>
 
 class QCategoryAxis;
+class QGraphicsTextItem;
 class QLineSeries;
 class QPicture;
 
@@ -50,6 +51,7 @@ public:
     /// The tick labels of the axes, lowest first.
     QStringList leftAxisLabels() const;
     QStringList bottomAxisLabels() const;
+    /// The title beside the left axis, its lines joined by blanks; empty when none shows.
     QString leftAxisTitle() const;
     /// The overlay's x and y texts at the last mouse position; empty when no overlay shows.
     QStringList cursorValueTexts() const;
@@ -80,11 +82,16 @@ private:
     void _relabel();
     void _applyAxisLabels(QCategoryAxis *axis, sRange range, int parts);
     void _autoScale(double x, double y);
+    /// The left axis's title, upright and wrapped where the plot is too short for one line,
+    /// with room for it kept in the chart's left margin.
+    void _placeLeftAxisTitle();
+    void _centreLeftAxisTitle();
 
     QChart *Chart = nullptr;           // owned by the view
     QLineSeries *Series1 = nullptr;    // owned by the chart
     QCategoryAxis *m_leftAxis = nullptr;
     QCategoryAxis *m_bottomAxis = nullptr;
+    QGraphicsTextItem *m_leftAxisTitleItem = nullptr;   // owned by the chart
     QMenu *m_popupMenu = nullptr;      // borrowed: the page owns its menu
 
     QString m_title;
