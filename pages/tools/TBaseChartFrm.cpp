@@ -239,6 +239,19 @@ QString TBaseChartFrm::leftAxisTitle() const
     return m_leftAxisTitleItem->toPlainText().split(u'\n').join(u' ');
 }
 
+int TBaseChartFrm::neededPlotLeft()
+{
+    Chart->layout()->activate();
+    return int(std::ceil(MARGIN_LEFT + m_titleRoom + _leftLabelsRoom()));
+}
+
+void TBaseChartFrm::setPlotLeft(int left)
+{
+    m_plotLeft = left;
+    if (m_leftAxisTitleItem->isVisible())          // not in print look
+        _applyLeftMargin();
+}
+
 QStringList TBaseChartFrm::cursorValueTexts() const
 {
     if (!m_showCursorValues || !_cursorInPlotArea())
@@ -312,6 +325,7 @@ void TBaseChartFrm::resizeEvent(QResizeEvent *event)
     Chart->layout()->activate();
     _placeLeftAxisTitle();
     _relabel();
+    emit resized();
 }
 
 bool TBaseChartFrm::viewportEvent(QEvent *event)
@@ -407,13 +421,36 @@ void TBaseChartFrm::_placeLeftAxisTitle()
         m_leftAxisTitleItem->setTextWidth(m_leftAxisTitleItem->boundingRect().width());
     }
     const QRectF block = m_leftAxisTitleItem->boundingRect();
-    const int titleRoom = text.isEmpty() ? 0 : int(std::ceil(block.width())) + AXIS_TITLE_GAP;
-    const int left = MARGIN_LEFT + titleRoom;
-    if (Chart->margins().left() != left) {
-        Chart->setMargins(QMargins(left, MARGIN_TOP, MARGIN_RIGHT, MARGIN_BOTTOM));
-        Chart->layout()->activate();
-    }
+    m_titleRoom = text.isEmpty() ? 0 : int(std::ceil(block.width())) + AXIS_TITLE_GAP;
+    _applyLeftMargin();
     _centreLeftAxisTitle();
+}
+
+void TBaseChartFrm::_applyLeftMargin()
+{
+    int left = MARGIN_LEFT + m_titleRoom;
+    double shift = 0.0;
+    if (m_plotLeft > 0) {
+        // The labels' width has a fraction of a pixel: the chart reaches that far past the
+        // view's left, so that the plot starts on the whole pixel m_plotLeft.
+        Chart->layout()->activate();
+        const double labels = _leftLabelsRoom();
+        left = std::max(left, m_plotLeft - int(std::floor(labels)));
+        shift = std::floor(labels) - labels;
+    }
+    const QRectF view(QPointF(0, 0), QSizeF(size()));
+    const QRectF geometry = view.adjusted(shift, 0, 0, 0);
+    if (Chart->margins().left() == left && Chart->geometry() == geometry)
+        return;
+    Chart->setMargins(QMargins(left, MARGIN_TOP, MARGIN_RIGHT, MARGIN_BOTTOM));
+    Chart->setGeometry(geometry);
+    setSceneRect(view);
+    Chart->layout()->activate();
+}
+
+double TBaseChartFrm::_leftLabelsRoom() const
+{
+    return Chart->plotArea().left() - Chart->margins().left();
 }
 
 void TBaseChartFrm::_centreLeftAxisTitle()
