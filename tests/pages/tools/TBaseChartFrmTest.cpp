@@ -176,9 +176,10 @@ TEST(TBaseChartFrmTest, EveryCurveTitleShowsInFullBesideTheAxisOfAShortPlot)
             EXPECT_EQ(frame.leftAxisTitle(), title);
             for (const QGraphicsItem *item : frame.scene()->items()) {
                 const auto *text = dynamic_cast<const QGraphicsTextItem *>(item);
-                if (text && text != shown && text->isVisible() && !text->toPlainText().isEmpty())
+                if (text && text != shown && text->isVisible() && !text->toPlainText().isEmpty()) {
                     EXPECT_FALSE(area.intersects(text->sceneBoundingRect()))
                         << title.toStdString() << " covers " << text->toPlainText().toStdString();
+                }
             }
         }
     }
