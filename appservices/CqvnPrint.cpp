@@ -1,5 +1,6 @@
 #include "CqvnPrint.h"
 
+#include "CPrintCopies.h"
 #include "CPrinterDevice.h"
 #include "CQtPrinterDevice.h"
 
@@ -71,8 +72,9 @@ int CqvnPrint::_printListObjects(CPrinterDevice *printer, const QList<sPrintPart
         return 1;
     }
     m_pageNumber = 1;
-    const int result = setDataToPrinter(parts->at(HEADER_ENTRY).report, collate ? copies : 1,
-                                        collate ? 1 : copies, 0, 0);
+    const CPrintCopies sets = CPrintCopies::fromDialog(copies, collate);
+    const int result = setDataToPrinter(parts->at(HEADER_ENTRY).report, sets.passes(),
+                                        sets.repeats(), 0, 0);
     printer->endDoc();
     _endJob();
     return result;

@@ -7,6 +7,7 @@
 
 #include "CCustomTree.h"
 #include "CPageRect.h"
+#include "CPrintCopies.h"
 #include "CPrinterDevice.h"
 #include "CqvnOption.h"
 #include "CqvnPrint.h"
@@ -112,8 +113,7 @@ int TqvnTreeAdvForm::printMeasureValues(CPrinterDevice *printer)
             }
         }
     }
-    const int copies = std::max(1, printer->copyCount());
-    const bool collate = printer->collateCopies();
-    return print.printMeasureValues(printer, &parts, collate ? copies : 1, collate ? 1 : copies,
+    const CPrintCopies copies = CPrintCopies::of(*printer);
+    return print.printMeasureValues(printer, &parts, copies.passes(), copies.repeats(),
                                     printer->fromPage(), printer->toPage(), title);
 }

@@ -1,5 +1,6 @@
 #include "CPrint.h"
 
+#include "CPrintCopies.h"
 #include "CPrinterDevice.h"
 #include "CQtPrinterDevice.h"
 #include "NReportList.h"
@@ -92,13 +93,12 @@ int CPrint::printReport(CPrinterDevice *printer, const QStringList *report, cons
     m_pageNumber = 1;
     if (_beginJob(*printer, title) != 0)
         return 1;
-    const int copies = std::max(1, printer->copyCount());
-    const bool collate = printer->collateCopies();
+    const CPrintCopies copies = CPrintCopies::of(*printer);
     if (!printer->beginDoc()) {
         _endJob();
         return 1;
     }
-    setDataToPrinter(report, collate ? copies : 1, collate ? 1 : copies, printer->fromPage(),
+    setDataToPrinter(report, copies.passes(), copies.repeats(), printer->fromPage(),
                      printer->toPage());
     printer->endDoc();
     _endJob();
@@ -340,18 +340,14 @@ int CPrint::_printPasses(int outerCopies, int innerCopies, int fromPage, int toP
                          const std::function<int(int page)> &pass)
 {
     int result = 1;
-    bool first = true;
-    for (int copy = 0; copy < outerCopies; ++copy) {
-        for (qint64 page = fromPage; page <= toPage; ++page) {
-            for (int repeat = 0; repeat < innerCopies; ++repeat) {
-                if (!first)
-                    _startNextPass(repeat == 0);
-                first = false;
-                result = pass(static_cast<int>(page));
-            }
+    const CPrintCopies copies(outerCopies, innerCopies);
+    (void)copies.forEachSheet(fromPage, toPage, [&](int page, int repeat, bool laterSheet) {
+        if (laterSheet)
+            _startNextPass(repeat == 0);
+        result = pass(page);
+        if (repeat == innerCopies - 1)
             printFeetLine();
-        }
-    }
+    });
     return result;
 }
 

@@ -17,6 +17,7 @@
 
 #include "CUserFileFolder.h"
 #include "CPrint.h"
+#include "CPrintCopies.h"
 #include "CPrinterDevice.h"
 #include "CQtPrinterDevice.h"
 #include "NDisplayWidth.h"
@@ -528,28 +529,20 @@ int TFormErrorList::printMemo(CPrinterDevice &printer, bool wholeMemo)
     const int lastPage = wholeMemo ? pageCount - 1 : std::min(pageCount - 1, printer.toPage());
     if (lastPage < firstPage)
         return 0;                               // the range lies past the memo's end
-    const int copies = std::max(1, printer.copyCount());
-    const bool collate = printer.collateCopies();
     printer.setJobTitle(_lines(LINES_HEADING_0));
     if (!printer.beginDoc())
         return 1;
-    bool firstSheet = true;
-    for (int pass = 0; pass < (collate ? copies : 1); ++pass) {
-        for (int page = firstPage; page <= lastPage; ++page) {
-            for (int repeat = 0; repeat < (collate ? 1 : copies); ++repeat) {
-                if (!firstSheet)
-                    printer.newPage();
-                firstSheet = false;
-                int y = MARGIN_LINES * lineHeight;
-                const qsizetype end = std::min<qsizetype>(lines.size(),
-                                                          qsizetype(page + 1) * perPage);
-                for (qsizetype line = qsizetype(page) * perPage; line < end; ++line) {
-                    printer.drawText(PRINT_LEFT, y, lines[line]);
-                    y += lineHeight;
-                }
+    (void)CPrintCopies::of(printer).forEachSheet(
+        firstPage, lastPage, [&](int page, int, bool laterSheet) {
+            if (laterSheet)
+                printer.newPage();
+            int y = MARGIN_LINES * lineHeight;
+            const qsizetype end = std::min<qsizetype>(lines.size(), qsizetype(page + 1) * perPage);
+            for (qsizetype line = qsizetype(page) * perPage; line < end; ++line) {
+                printer.drawText(PRINT_LEFT, y, lines[line]);
+                y += lineHeight;
             }
-        }
-    }
+        });
     printer.endDoc();
     return 0;
 }

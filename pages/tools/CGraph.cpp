@@ -41,6 +41,9 @@ int CGraph::setGraphCnt(int count, QWidget *parent)
         entry->frame = new TBaseChartFrm(parent);
         entry->frame->setGeometry(0, 0, parent->width(), TBaseChartFrm::DESIGN_HEIGHT);
         entry->frame->show();
+        // a frame shown with its page learns its size late, and with it its labels
+        QObject::connect(entry->frame, &TBaseChartFrm::resized, entry->frame,
+                         [this]() { _alignPlots(); });
         entry->index = i;
         entry->name = QStringLiteral("Graph ") + QString::number(i);
         m_list.push_back(std::move(entry));
@@ -81,6 +84,7 @@ int CGraph::setGraphTitle(int graph, const QString &title)
         return 1;
     entry->name = title;
     entry->frame->setTitle(title);
+    _alignPlots();
     return 0;
 }
 
@@ -99,6 +103,7 @@ int CGraph::addf64XY(int graph, double x, double y)
     if (!chart)
         return 1;
     chart->addPoint(x, y);
+    _alignPlots();
     return 0;
 }
 
@@ -108,6 +113,7 @@ int CGraph::addf64XYList(int graph, const QList<QPointF> &points)
     if (!chart)
         return 1;
     chart->addPoints(points);
+    _alignPlots();
     return 0;
 }
 
@@ -117,6 +123,7 @@ int CGraph::setLimitsLeftAxis(int graph, double minimum, double maximum)
     if (!chart)
         return 1;
     chart->setLimitsLeftAxis(minimum, maximum);
+    _alignPlots();
     return 0;
 }
 
@@ -126,6 +133,7 @@ int CGraph::setLimitsBottomAxis(int graph, double minimum, double maximum)
     if (!chart)
         return 1;
     chart->setLimitsBottomAxis(minimum, maximum);
+    _alignPlots();
     chart->viewport()->update();
     return 0;
 }
@@ -221,5 +229,20 @@ void CGraph::_stack()
         entry->frame->move(0, top);
         if (!entry->frame->isHidden())
             top += entry->frame->height();
+    }
+    _alignPlots();
+}
+
+void CGraph::_alignPlots()
+{
+    // The titles and labels differ in width: every visible plot starts where the widest needs.
+    int left = 0;
+    for (const auto &entry : m_list) {
+        if (entry->frame && !entry->frame->isHidden())
+            left = std::max(left, entry->frame->neededPlotLeft());
+    }
+    for (const auto &entry : m_list) {
+        if (entry->frame && !entry->frame->isHidden())
+            entry->frame->setPlotLeft(left);
     }
 }

@@ -56,6 +56,8 @@ private:
     sGraph *_entry(int graph) const;
     QWidget *_pane() const;
     void _stack();
+    /// Starts the plots of the visible frames at one x.
+    void _alignPlots();
 
     std::vector<std::unique_ptr<sGraph>> m_list;
     QWidget *m_pane = nullptr;         // borrowed: the page owns its graph pane

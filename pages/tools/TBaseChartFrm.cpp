@@ -6,12 +6,15 @@
 #include <QContextMenuEvent>
 #include <QFontMetrics>
 #include <QGraphicsLayout>
+#include <QGraphicsTextItem>
 #include <QLineSeries>
 #include <QLinearGradient>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPicture>
+#include <QTextDocument>
+#include <QTextOption>
 
 #include <algorithm>
 #include <cmath>
@@ -25,6 +28,7 @@ constexpr int MARGIN_RIGHT = 6;
 constexpr int MARGIN_BOTTOM = 2;
 constexpr int TITLE_FONT_PX = 13;
 constexpr int AXIS_TITLE_FONT_PX = 11;
+constexpr int AXIS_TITLE_GAP = 4;          // between the left axis's title and its labels
 constexpr int SERIES_PEN_WIDTH = 2;
 constexpr int AXIS_TICKS = 5;              // at most about this many labelled steps per axis
 // A category axis elides labels that do not fit their step, so the steps keep this much room.
@@ -53,6 +57,19 @@ QFont boldArial(int pixels)
     font.setPixelSize(pixels);
     font.setBold(true);
     return font;
+}
+
+// The words in lines no wider than width, a word that is wider on a line of its own.
+QStringList wrapWords(const QStringList &words, const QFontMetrics &metrics, int width)
+{
+    QStringList lines;
+    for (const QString &word : words) {
+        if (!lines.isEmpty() && metrics.horizontalAdvance(lines.last() + u' ' + word) <= width)
+            lines.last() += u' ' + word;
+        else
+            lines << word;
+    }
+    return lines;
 }
 
 // A step of 1, 2 or 5 times a power of ten that splits the range into about parts parts.
@@ -99,12 +116,21 @@ TBaseChartFrm::TBaseChartFrm(QWidget *owner)
     m_bottomAxis = new QCategoryAxis;
     for (QCategoryAxis *axis : {m_leftAxis, m_bottomAxis})
         axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    m_leftAxis->setTitleFont(boldArial(AXIS_TITLE_FONT_PX));
     Chart->addAxis(m_leftAxis, Qt::AlignLeft);
     Chart->addAxis(m_bottomAxis, Qt::AlignBottom);
     Series1->attachAxis(m_leftAxis);
     Series1->attachAxis(m_bottomAxis);
     _relabel();
+
+    // Upright beside the axis: a rotated title is cut to the height of a short plot.
+    m_leftAxisTitleItem = new QGraphicsTextItem(Chart);
+    m_leftAxisTitleItem->setFont(boldArial(AXIS_TITLE_FONT_PX));
+    m_leftAxisTitleItem->setDefaultTextColor(Qt::black);
+    m_leftAxisTitleItem->document()->setDocumentMargin(0);
+    QTextOption centred = m_leftAxisTitleItem->document()->defaultTextOption();
+    centred.setAlignment(Qt::AlignHCenter);
+    m_leftAxisTitleItem->document()->setDefaultTextOption(centred);
+    connect(Chart, &QChart::plotAreaChanged, this, [this]() { _centreLeftAxisTitle(); });
 
     m_title = QStringLiteral("TChart");
     m_leftAxisTitle = QStringLiteral("Title");
@@ -122,7 +148,7 @@ void TBaseChartFrm::setTitle(const QString &title)
 {
     m_title = title;
     m_leftAxisTitle = title;
-    m_leftAxis->setTitleText(title);
+    _placeLeftAxisTitle();
 }
 
 void TBaseChartFrm::addPoint(double x, double y)
@@ -208,7 +234,22 @@ QStringList TBaseChartFrm::bottomAxisLabels() const
 
 QString TBaseChartFrm::leftAxisTitle() const
 {
-    return m_leftAxis->titleText();
+    if (!m_leftAxisTitleItem->isVisible())
+        return {};
+    return m_leftAxisTitleItem->toPlainText().split(u'\n').join(u' ');
+}
+
+int TBaseChartFrm::neededPlotLeft()
+{
+    Chart->layout()->activate();
+    return int(std::ceil(MARGIN_LEFT + m_titleRoom + _leftLabelsRoom()));
+}
+
+void TBaseChartFrm::setPlotLeft(int left)
+{
+    m_plotLeft = left;
+    if (m_leftAxisTitleItem->isVisible())          // not in print look
+        _applyLeftMargin();
 }
 
 QStringList TBaseChartFrm::cursorValueTexts() const
@@ -282,7 +323,9 @@ void TBaseChartFrm::resizeEvent(QResizeEvent *event)
 {
     QChartView::resizeEvent(event);
     Chart->layout()->activate();
+    _placeLeftAxisTitle();
     _relabel();
+    emit resized();
 }
 
 bool TBaseChartFrm::viewportEvent(QEvent *event)
@@ -300,7 +343,8 @@ void TBaseChartFrm::_setScreenLook()
     gradient.setColorAt(1.0, GRADIENT_END);
     Chart->setBackgroundBrush(gradient);
     Chart->setTitle(QString());                  // the title shows beside the left axis
-    m_leftAxis->setTitleText(m_leftAxisTitle);
+    m_leftAxisTitleItem->show();
+    _placeLeftAxisTitle();
     setFrameShape(QFrame::Panel);
     setFrameShadow(QFrame::Sunken);
 }
@@ -309,7 +353,8 @@ void TBaseChartFrm::_setPrintLook()
 {
     Chart->setBackgroundBrush(Qt::white);
     Chart->setTitle(m_title);
-    m_leftAxis->setTitleText(QString());
+    m_leftAxisTitleItem->hide();
+    Chart->setMargins(QMargins(MARGIN_LEFT, MARGIN_TOP, MARGIN_RIGHT, MARGIN_BOTTOM));
     setFrameShape(QFrame::NoFrame);
 }
 
@@ -352,6 +397,68 @@ void TBaseChartFrm::_applyAxisLabels(QCategoryAxis *axis, sRange range, int part
         axis->append(axisLabel(value), value);
     }
     axis->setRange(minimum, maximum);
+}
+
+void TBaseChartFrm::_placeLeftAxisTitle()
+{
+    if (!m_leftAxisTitleItem || !m_leftAxisTitleItem->isVisible())
+        return;
+    const QFontMetrics metrics(m_leftAxisTitleItem->font());
+    const QStringList words = m_leftAxisTitle.split(u' ', Qt::SkipEmptyParts);
+    const QRectF plot = Chart->plotArea();
+    const double room = plot.height() > 0 ? plot.height() : height() - ESTIMATED_AXES_ROOM;
+    int widest = 0;
+    for (const QString &word : words)
+        widest = std::max(widest, metrics.horizontalAdvance(word));
+    // as narrow as the widest word; one line where the plot is too short for more
+    QStringList lines = wrapWords(words, metrics, widest);
+    if (lines.size() > 1 && lines.size() * metrics.lineSpacing() > room)
+        lines = QStringList{words.join(u' ')};
+    const QString text = lines.join(u'\n');
+    if (m_leftAxisTitleItem->toPlainText() != text) {
+        m_leftAxisTitleItem->setPlainText(text);
+        m_leftAxisTitleItem->setTextWidth(-1);
+        m_leftAxisTitleItem->setTextWidth(m_leftAxisTitleItem->boundingRect().width());
+    }
+    const QRectF block = m_leftAxisTitleItem->boundingRect();
+    m_titleRoom = text.isEmpty() ? 0 : int(std::ceil(block.width())) + AXIS_TITLE_GAP;
+    _applyLeftMargin();
+    _centreLeftAxisTitle();
+}
+
+void TBaseChartFrm::_applyLeftMargin()
+{
+    int left = MARGIN_LEFT + m_titleRoom;
+    double shift = 0.0;
+    if (m_plotLeft > 0) {
+        // The labels' width has a fraction of a pixel: the chart reaches that far past the
+        // view's left, so that the plot starts on the whole pixel m_plotLeft.
+        Chart->layout()->activate();
+        const double labels = _leftLabelsRoom();
+        left = std::max(left, m_plotLeft - int(std::floor(labels)));
+        shift = std::floor(labels) - labels;
+    }
+    const QRectF view(QPointF(0, 0), QSizeF(size()));
+    const QRectF geometry = view.adjusted(shift, 0, 0, 0);
+    if (Chart->margins().left() == left && Chart->geometry() == geometry)
+        return;
+    Chart->setMargins(QMargins(left, MARGIN_TOP, MARGIN_RIGHT, MARGIN_BOTTOM));
+    Chart->setGeometry(geometry);
+    setSceneRect(view);
+    Chart->layout()->activate();
+}
+
+double TBaseChartFrm::_leftLabelsRoom() const
+{
+    return Chart->plotArea().left() - Chart->margins().left();
+}
+
+void TBaseChartFrm::_centreLeftAxisTitle()
+{
+    const QRectF plot = Chart->plotArea();
+    const double centre = plot.height() > 0 ? plot.center().y() : Chart->size().height() / 2;
+    const double top = centre - m_leftAxisTitleItem->boundingRect().height() / 2;
+    m_leftAxisTitleItem->setPos(MARGIN_LEFT, std::max(0.0, top));
 }
 
 void TBaseChartFrm::_autoScale(double x, double y)

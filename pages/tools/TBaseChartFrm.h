@@ -10,6 +10,7 @@
 #include <QStringList>
 
 class QCategoryAxis;
+class QGraphicsTextItem;
 class QLineSeries;
 class QPicture;
 
@@ -50,7 +51,14 @@ public:
     /// The tick labels of the axes, lowest first.
     QStringList leftAxisLabels() const;
     QStringList bottomAxisLabels() const;
+    /// The title beside the left axis, its lines joined by blanks; empty when none shows.
     QString leftAxisTitle() const;
+    /// Where the plot starts, from the view's left, with only the room its title and left
+    /// labels need.
+    int neededPlotLeft();
+    /// Starts the plot at left, or where it needs if that is further right, so that stacked
+    /// charts line up; 0 for no such wish.
+    void setPlotLeft(int left);
     /// The overlay's x and y texts at the last mouse position; empty when no overlay shows.
     QStringList cursorValueTexts() const;
     QPoint lastMousePos() const { return m_lastMouse; }
@@ -59,6 +67,10 @@ public:
 
     /// The value as the axes label it.
     static QString axisLabel(double value);
+
+signals:
+    /// After a resize, which may relabel the axes.
+    void resized();
 
 protected:
     void drawForeground(QPainter *painter, const QRectF &rect) override;
@@ -80,15 +92,26 @@ private:
     void _relabel();
     void _applyAxisLabels(QCategoryAxis *axis, sRange range, int parts);
     void _autoScale(double x, double y);
+    /// The left axis's title, upright and wrapped where the plot is too short for one line,
+    /// with room for it kept in the chart's left margin.
+    void _placeLeftAxisTitle();
+    void _centreLeftAxisTitle();
+    /// The left margin: the title's room, or more where the plot is to start further right.
+    void _applyLeftMargin();
+    /// Between the left margin and the plot: the left axis's labels, as last laid out.
+    double _leftLabelsRoom() const;
 
     QChart *Chart = nullptr;           // owned by the view
     QLineSeries *Series1 = nullptr;    // owned by the chart
     QCategoryAxis *m_leftAxis = nullptr;
     QCategoryAxis *m_bottomAxis = nullptr;
+    QGraphicsTextItem *m_leftAxisTitleItem = nullptr;   // owned by the chart
     QMenu *m_popupMenu = nullptr;      // borrowed: the page owns its menu
 
     QString m_title;
     QString m_leftAxisTitle;
+    int m_titleRoom = 0;           // of the left margin, for the title beside the axis
+    int m_plotLeft = 0;            // wished for by the stack of charts
     bool m_measureActive = false;
     bool m_showCursorValues = false;
     bool m_leftAutomatic = true;

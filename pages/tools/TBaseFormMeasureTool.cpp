@@ -13,6 +13,7 @@
 #include "CMainFormMessages.h"
 #include "CPageRect.h"
 #include "CPrint.h"
+#include "CPrintCopies.h"
 #include "CPrinterDevice.h"
 #include "CQtPrinterDevice.h"
 #include "CUserLevel.h"
@@ -51,6 +52,7 @@
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -82,6 +84,8 @@ constexpr int HELP_CALIBRATE = 12137;
 constexpr int LAMP_WIDTH = 80;
 constexpr int LAMP_HEIGHT = 20;
 constexpr int SPLITTER_POSITION = 130;
+constexpr int SPLITTER_HANDLE_WIDTH = 14;   // room for the bar's button and its grip
+constexpr int PANE_BUTTON_HEIGHT = 48;
 constexpr int EDIT_TIME_MINIMUM_S = 1;
 constexpr int EDIT_TIME_DEFAULT_S = 10;
 constexpr int EDIT_TIME_MAXIMUM_S = 3600;
@@ -123,6 +127,8 @@ constexpr unsigned MAIN_PARAMETERS = 12;
 constexpr unsigned MAIN_SPEED = 15;
 constexpr unsigned MAIN_SEND = 20;
 constexpr unsigned MAIN_SAVE = 21;
+constexpr unsigned CONTROL_SHOW_PANE = 11;
+constexpr unsigned CONTROL_HIDE_PANE = 12;
 constexpr unsigned UNIT_SPEED = 0;
 constexpr unsigned MEASURE_PARAMETERS = 1;
 constexpr unsigned INSTRUCTION_LEAVE = 0;
@@ -334,38 +340,50 @@ void TBaseFormMeasureTool::printMeasure(CPrinterDevice &printer)
     const std::unique_ptr<CPageRect> page = CPageRect::fromPrinter(printer);
     if (!page)
         return;
-    int y = page->getTop();
     printer.setJobTitle(_printTitle());
     if (!printer.beginDoc())
         return;
-    QFont font(PRINT_FONT, PRINT_HEADING_POINTS);
-    font.setBold(true);
-    printer.setFont(font);
-    printer.drawText(page->getLeft(), y, CbActMotor->currentText());
-    font.setPointSize(PRINT_BODY_POINTS);
-    font.setBold(false);
-    printer.setFont(font);
-    y += PRINT_HEADING_LINES * printer.textHeight(LINE_HEIGHT_SAMPLE);
-    (void)setParamToPrinter(&printer, page.get(), y);
-    y += page->getVPixel(PRINT_PARAMETER_GAP_MM);
-
     const int graphs = m_graphs ? m_graphs->getGraphCnt() : 0;
-    int bottom = y;
-    for (int graph = 0; graph < graphs; ++graph) {
-        int top = bottom + page->getVPixel(PRINT_GRAPH_GAP_MM);
-        if (graph == 0) {
-            top = y;
-        } else if (graph == PRINT_GRAPHS_ON_FIRST_SHEET) {
-            (void)printer.newPage();
-            top = page->getTop() + page->getVPixel(PRINT_GRAPH_GAP_MM);
-        }
-        bottom = top + page->getVPixel(PRINT_GRAPH_HEIGHT_MM);
-        (void)setGraphToPrinter(&printer, page.get(),
-                                QRect(page->getLeft(), top, page->getRight() - page->getLeft(),
+    const int lastSheet = graphs > PRINT_GRAPHS_ON_FIRST_SHEET ? 1 : 0;
+    (void)CPrintCopies::of(printer).forEachSheet(
+        0, lastSheet, [this, &printer, &page](int sheet, int, bool laterSheet) {
+            if (laterSheet)
+                (void)printer.newPage();
+            _printMeasureSheet(printer, *page, sheet);
+        });
+    (void)printer.endDoc();
+}
+
+void TBaseFormMeasureTool::_printMeasureSheet(CPrinterDevice &printer, CPageRect &page,
+                                              int sheet)
+{
+    const int graphs = m_graphs ? m_graphs->getGraphCnt() : 0;
+    int top = page.getTop() + page.getVPixel(PRINT_GRAPH_GAP_MM);
+    int graph = PRINT_GRAPHS_ON_FIRST_SHEET;
+    int end = graphs;
+    if (sheet == 0) {
+        int y = page.getTop();
+        QFont font(PRINT_FONT, PRINT_HEADING_POINTS);
+        font.setBold(true);
+        printer.setFont(font);
+        printer.drawText(page.getLeft(), y, CbActMotor->currentText());
+        font.setPointSize(PRINT_BODY_POINTS);
+        font.setBold(false);
+        printer.setFont(font);
+        y += PRINT_HEADING_LINES * printer.textHeight(LINE_HEIGHT_SAMPLE);
+        (void)setParamToPrinter(&printer, &page, y);
+        top = y + page.getVPixel(PRINT_PARAMETER_GAP_MM);
+        graph = 0;
+        end = std::min(graphs, PRINT_GRAPHS_ON_FIRST_SHEET);
+    }
+    for (; graph < end; ++graph) {
+        const int bottom = top + page.getVPixel(PRINT_GRAPH_HEIGHT_MM);
+        (void)setGraphToPrinter(&printer, &page,
+                                QRect(page.getLeft(), top, page.getRight() - page.getLeft(),
                                       bottom - top),
                                 graph);
+        top = bottom + page.getVPixel(PRINT_GRAPH_GAP_MM);
     }
-    (void)printer.endDoc();
 }
 
 int TBaseFormMeasureTool::setParamToPrinter(CPrinterDevice *, CPageRect *, int &)
@@ -755,9 +773,12 @@ void TBaseFormMeasureTool::recordSample(const ValueRow &channels)
 void TBaseFormMeasureTool::CbActMotorClick()
 {
     const int activeMotor = rntValue(E_RNT_MOTOR_SET);
-    if (rntValue(E_RNT_CONVERTER_ENABLED) != 0
-        || wduValue(E_WDU_ADV_SOURCE_MOTOR_SELECT) != MOTOR_FROM_PC) {
-        sendMessage(CMainFormMessages::WM_STATUS_TEXT, STATUS_MOTOR_REFUSED,
+    const int refusal = rntValue(E_RNT_CONVERTER_ENABLED) != 0 ? STATUS_MOTOR_REFUSED
+                        : wduValue(E_WDU_ADV_SOURCE_MOTOR_SELECT) != MOTOR_FROM_PC
+                            ? STATUS_MOTOR_SELECTED_ELSEWHERE
+                            : 0;
+    if (refusal != 0) {
+        sendMessage(CMainFormMessages::WM_STATUS_TEXT, refusal,
                     CMainFormMessages::statusLParam(E_STATE_ERROR, true));
         CbActMotor->setCurrentIndex(activeMotor);
         return;
@@ -1534,6 +1555,37 @@ void TBaseFormMeasureTool::_buildCurveTab()
     SplitterPanel->setCollapsible(0, true);
     SplitterPanel->setStretchFactor(1, 1);
     SplitterPanel->setSizes({SPLITTER_POSITION, SplitterPanel->width()});
+    SplitterPanel->setHandleWidth(SPLITTER_HANDLE_WIDTH);
+    QSplitterHandle *bar = SplitterPanel->handle(1);
+    auto *barColumn = new QVBoxLayout(bar);
+    barColumn->setContentsMargins(0, 0, 0, 0);
+    BtnPaneCtrl = named(new QToolButton(bar), "BtnPaneCtrl");
+    BtnPaneCtrl->setAutoRaise(false);
+    BtnPaneCtrl->setFixedSize(SPLITTER_HANDLE_WIDTH, PANE_BUTTON_HEIGHT);
+    BtnPaneCtrl->setCursor(Qt::ArrowCursor);
+    barColumn->addWidget(BtnPaneCtrl);
+    barColumn->addStretch(1);
+    connect(BtnPaneCtrl, &QToolButton::clicked, this, &TBaseFormMeasureTool::BtnPaneCtrlClick);
+    connect(SplitterPanel, &QSplitter::splitterMoved, this,
+            [this](int, int) { _showPaneCtrlState(); });
+}
+
+void TBaseFormMeasureTool::BtnPaneCtrlClick()
+{
+    const QList<int> sizes = SplitterPanel->sizes();
+    const int total = sizes.value(0) + sizes.value(1);
+    const int pane = sizes.value(0) > 0
+                         ? 0
+                         : std::max(SPLITTER_POSITION, PaneCtrl->sizeHint().width());
+    SplitterPanel->setSizes({pane, std::max(0, total - pane)});
+    _showPaneCtrlState();
+}
+
+void TBaseFormMeasureTool::_showPaneCtrlState()
+{
+    const bool open = SplitterPanel->sizes().value(0) > 0;
+    BtnPaneCtrl->setArrowType(open ? Qt::LeftArrow : Qt::RightArrow);
+    BtnPaneCtrl->setToolTip(getFormText(CONTROL, open ? CONTROL_HIDE_PANE : CONTROL_SHOW_PANE));
 }
 
 void TBaseFormMeasureTool::_buildBottomPanel()
@@ -1616,6 +1668,7 @@ void TBaseFormMeasureTool::_initBaseTexte()
     AcPrintDlg->setText(control(8));
     AcPrintAdvDlg->setText(control(9));
     ACCursorValues->setText(control(10));
+    _showPaneCtrlState();
     LabelInfoStatus->setText(main(MAIN_LAMP_ERROR));
     LabelInfoStatus2->setText(main(MAIN_LAMP_ERROR));
 }

@@ -40,6 +40,7 @@ class QSize;
 class QSplitter;
 class QTabWidget;
 class QTimer;
+class QToolButton;
 class TCSpinButton;
 class TKQIntEdit;
 class TKQRealEdit;
@@ -57,8 +58,10 @@ public:
     static constexpr int DATA_INTERVAL_MS = 40;
     static constexpr int SPEED_STEP = 100;
     static constexpr int SPEED_PAGE_STEPS = 10;
-    /// Status text of a refused motor change, and of a failed restore on leaving.
+    /// Status texts of a motor change refused while the converter is on or while the motor
+    /// set is chosen from elsewhere, and of a failed restore on leaving.
     static constexpr int STATUS_MOTOR_REFUSED = 40;
+    static constexpr int STATUS_MOTOR_SELECTED_ELSEWHERE = 59;
     static constexpr int STATUS_RESTORE_FAILED = 9;
     /// Device commands.
     static constexpr quint8 CMD_RESET = 0;
@@ -137,7 +140,7 @@ public:
     /// The printer of the print job that runs; null outside a job.
     CPrinterDevice *currentPrinter() const { return m_currentPrinter; }
     /// The direct printout: heading, parameter rows and every graph, graphs 3 and 4 on a
-    /// second sheet.
+    /// second sheet; as many copies as the print dialog asked for.
     void printMeasure(CPrinterDevice &printer);
     /// The parameter rows from y on; y is left at the last row. The base prints nothing.
     virtual int setParamToPrinter(CPrinterDevice *printer, CPageRect *page, int &y);
@@ -198,6 +201,8 @@ public:
     void BtnStartClick();
     void BtnStopClick();
     void PageCtrlCurveResize();
+    /// Opens the recording controls beside the graphs, or folds them away again.
+    void BtnPaneCtrlClick();
     /// Page up and down run ten steps, cursor up and down one; true when the key was taken.
     bool EditSetSpeedKeyDown(int key);
     void EditSetSpeedValueChanged();
@@ -249,6 +254,7 @@ public:
     QSplitter *SplitterPanel = nullptr;
     QFrame *PaneCtrl = nullptr;
     QFrame *PaneGraph = nullptr;
+    QToolButton *BtnPaneCtrl = nullptr;         // on the splitter bar
     QLabel *PanelCtrlTitle = nullptr;
     QCheckBox *CBAutomatic = nullptr;
     QGroupBox *GBCtrl = nullptr;
@@ -366,6 +372,8 @@ private:
     void _initBaseTexte();
     void _setBaseHelpContext();
     void _setAllBottomAxes(double seconds);
+    /// The bar's button points the way the control pane would move, and says so.
+    void _showPaneCtrlState();
     /// The edits' values that pass their range into the motor set; the others keep theirs.
     void _writeTrialValuesToModel(int motor);
     QString _errorText(unsigned code);
@@ -374,6 +382,8 @@ private:
     /// Question, print dialog, and the job with the cursor values off.
     void _print(const FPrintJob &job);
     void _choosePrinter(const FPrintJob &job);
+    /// One sheet of the direct printout: 0 heading, rows and the first graphs, 1 the rest.
+    void _printMeasureSheet(CPrinterDevice &printer, CPageRect &page, int sheet);
     QString _printTitle() const;
 
     std::unique_ptr<CGraph> m_graphs;           // owned; its frames live in PaneGraph

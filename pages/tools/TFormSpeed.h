@@ -31,8 +31,10 @@ class QVNTOOLFORMS_EXPORT TFormSpeed : public TBaseFormTool
 public:
     static constexpr const char *TEXT_FILE = "ToolSpeed";
     static constexpr int UPDATE_INTERVAL_MS = 100;
-    /// Status text of a refused motor change.
+    /// Status texts of a motor change refused while the converter is on or while the motor
+    /// set is chosen from elsewhere.
     static constexpr int STATUS_MOTOR_REFUSED = 40;
+    static constexpr int STATUS_MOTOR_SELECTED_ELSEWHERE = 59;
     /// Device commands.
     static constexpr quint8 CMD_RESET = 0;
     static constexpr quint8 CMD_CONVERTER_ON = 1;

@@ -2,6 +2,9 @@
 
 #include "TBaseChartFrm.h"
 
+#include "CTextFile.h"
+
+#include <QChart>
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
@@ -17,6 +20,7 @@
 
 #include <cmath>
 #include <functional>
+#include <map>
 #include <set>
 
 namespace
@@ -170,6 +174,61 @@ TEST_F(GraphListFixture, FlagsReachEveryFrame)
     m_graphs.setMeasureActive(false);
     EXPECT_FALSE(m_graphs.frame(2)->showCursorValues());
     EXPECT_FALSE(m_graphs.frame(2)->measureActive());
+}
+
+// The left edge of each visible plot in pane coordinates, by graph.
+std::map<int, double> visiblePlotLefts(const CGraph &graphs, const QWidget &pane)
+{
+    std::map<int, double> lefts;
+    for (int graph = 0; graph < graphs.getGraphCnt(); ++graph) {
+        TBaseChartFrm *frame = graphs.frame(graph);
+        if (frame->isHidden())
+            continue;
+        const QRectF plot = frame->chart()->mapRectToScene(frame->chart()->plotArea());
+        const double viewLeft = frame->viewport()->mapTo(&pane, QPoint(0, 0)).x();
+        lefts[graph] = viewLeft + plot.left() - frame->mapToScene(QPoint(0, 0)).x();
+    }
+    return lefts;
+}
+
+TEST_F(GraphListFixture, VisiblePlotsOfTheColumnStartAtOneX)
+{
+    m_pane.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_pane));
+    const std::vector<std::pair<const char *, std::function<void()>>> steps = {
+        {"titled", [] {}},
+        {"twoHidden", [&] { m_graphs.hideGraph(0); m_graphs.hideGraph(4); }},
+        {"wideLabels", [&] { m_graphs.setLimitsLeftAxis(2, 0.0, 65535.0); }},
+        {"longTitle",
+         [&] { m_graphs.setGraphTitle(1, QStringLiteral("Zwischenkreisspannung [V]")); }},
+        {"shownAgain", [&] { m_graphs.showGraph(0); m_graphs.resizeGraphs(); }},
+        {"widerPane",
+         [&] { m_pane.resize(PANE_WIDTH + 150, PANE_HEIGHT); m_graphs.resizeGraphs(); }},
+    };
+    for (const char *language : {"ENG", "GER", "JPN", "CHS"}) {
+        CTextFile texts;
+        ASSERT_EQ(texts.loadFile(QStringLiteral(QVN_RESOURCE_DIR "/Txt/MeasureTool.")
+                                 + QString::fromLatin1(language)),
+                  CTextFile::LOAD_OK);
+        m_pane.resize(PANE_WIDTH, PANE_HEIGHT);
+        ASSERT_EQ(m_graphs.setGraphCnt(5), 0);
+        const double maxima[] = {3000.0, 100.0, 2.5, 110.0, 1.0};
+        for (int graph = 0; graph < 5; ++graph) {
+            m_graphs.setGraphTitle(graph, texts.getText(QStringLiteral("Measure"), 7 + graph));
+            m_graphs.setLimitsLeftAxis(graph, 0.0, maxima[graph]);
+            m_graphs.setLimitsBottomAxis(graph, 0.0, 2.0);
+        }
+        m_graphs.resizeGraphs();
+        for (const auto &[step, change] : steps) {
+            change();
+            QCoreApplication::processEvents();
+            const std::map<int, double> lefts = visiblePlotLefts(m_graphs, m_pane);
+            ASSERT_GE(lefts.size(), 2U) << language << " " << step;
+            for (const auto &[graph, left] : lefts)
+                EXPECT_DOUBLE_EQ(left, lefts.begin()->second)
+                    << language << " " << step << ": graph " << graph;
+        }
+    }
 }
 
 TEST_F(GraphListFixture, PrintLookOfAGraphIsAPictureOfTheArea)

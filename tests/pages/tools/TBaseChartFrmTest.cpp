@@ -1,7 +1,11 @@
 #include "TBaseChartFrm.h"
 
+#include "CTextFile.h"
+
 #include <QChart>
 #include <QCoreApplication>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QMouseEvent>
 #include <QPicture>
 #include <QRegularExpression>
@@ -137,6 +141,48 @@ TEST_F(ChartFrameFixture, PrintLookLeavesTheScreenLookAsItWas)
     EXPECT_FALSE(picture.isNull());
     EXPECT_TRUE(area.contains(picture.boundingRect())) << picture.boundingRect().width();
     EXPECT_TRUE(look() == before);
+}
+
+TEST(TBaseChartFrmTest, EveryCurveTitleShowsInFullBesideTheAxisOfAShortPlot)
+{
+    // one of five charts stacked in a graph pane of 400 pixels
+    TBaseChartFrm frame(nullptr);
+    frame.resize(560, 80);
+    frame.setLimitsLeftAxis(0.0, 3000.0);
+    frame.setLimitsBottomAxis(0.0, 10.0);
+    frame.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    for (const char *language : {"ENG", "GER", "JPN", "CHS"}) {
+        CTextFile texts;
+        ASSERT_EQ(texts.loadFile(QStringLiteral(QVN_RESOURCE_DIR "/Txt/MeasureTool.")
+                                 + QString::fromLatin1(language)),
+                  CTextFile::LOAD_OK);
+        for (int curve = 7; curve <= 11; ++curve) {
+            const QString title = texts.getText(QStringLiteral("Measure"), curve);
+            frame.setTitle(title);
+            QCoreApplication::processEvents();
+            const QRectF plot = frame.chart()->mapRectToScene(frame.chart()->plotArea());
+            const QRectF view = frame.mapToScene(frame.viewport()->rect()).boundingRect();
+            const QGraphicsTextItem *shown = nullptr;
+            for (const QGraphicsItem *item : frame.scene()->items()) {
+                const auto *text = dynamic_cast<const QGraphicsTextItem *>(item);
+                if (text && text->isVisible() && text->toPlainText().simplified() == title)
+                    shown = text;
+            }
+            ASSERT_NE(shown, nullptr) << language << ": " << title.toStdString();
+            const QRectF area = shown->sceneBoundingRect();
+            EXPECT_TRUE(view.contains(area)) << language << ": " << title.toStdString();
+            EXPECT_LE(area.right(), plot.left()) << language << ": " << title.toStdString();
+            EXPECT_EQ(frame.leftAxisTitle(), title);
+            for (const QGraphicsItem *item : frame.scene()->items()) {
+                const auto *text = dynamic_cast<const QGraphicsTextItem *>(item);
+                if (text && text != shown && text->isVisible() && !text->toPlainText().isEmpty()) {
+                    EXPECT_FALSE(area.intersects(text->sceneBoundingRect()))
+                        << title.toStdString() << " covers " << text->toPlainText().toStdString();
+                }
+            }
+        }
+    }
 }
 
 TEST_F(ChartFrameFixture, NewFrameKeepsItsDesignTitleAfterPrinting)

@@ -239,6 +239,59 @@ TEST_F(TBaseFormMeasurePrintTest, DirectPrintoutPutsGraphsThreeAndFourOnASecondS
     }
 }
 
+TEST_F(TBaseFormMeasurePrintTest, DirectPrintoutMakesTheCopiesOfThePrintDialog)
+{
+    // what is drawn on a sheet, comparable across printouts
+    const auto drawn = [](const CFakePrinterDevice::sPage &sheet) {
+        QStringList items;
+        for (const CFakePrinterDevice::sText &text : sheet.texts)
+            items << QStringLiteral("%1,%2 %3").arg(text.x).arg(text.y).arg(text.text);
+        for (const CFakePrinterDevice::sImage &image : sheet.images)
+            items << QStringLiteral("image %1,%2 %3x%4")
+                         .arg(image.target.x())
+                         .arg(image.target.y())
+                         .arg(image.target.width())
+                         .arg(image.target.height());
+        return items;
+    };
+    struct sCase
+    {
+        const char *name;
+        int graphs;
+        int copies;
+        bool collate;
+        QList<int> sheetsOfOneCopy;     // which sheet of the single printout, in print order
+    };
+    const sCase cases[] = {
+        {"threeOfOneSheetCollated", 3, 3, true, {0, 0, 0}},
+        {"threeOfOneSheetUncollated", 3, 3, false, {0, 0, 0}},
+        {"twoOfTwoSheetsCollated", 5, 2, true, {0, 1, 0, 1}},
+        {"twoOfTwoSheetsUncollated", 5, 2, false, {0, 0, 1, 1}},
+        {"oneOfTwoSheets", 5, 1, true, {0, 1}},
+    };
+    for (const sCase &test : cases) {
+        auto probe = page(test.graphs);
+        CFakePrinterDevice single;
+        printOn(*probe, single);
+        probe->AcPrintDlg->trigger();
+
+        CFakePrinterDevice printer;
+        printer.copies = test.copies;
+        printer.collate = test.collate;
+        printOn(*probe, printer);
+        probe->AcPrintDlg->trigger();
+
+        EXPECT_EQ(printer.beginCount(), 1) << test.name;
+        EXPECT_FALSE(printer.isOpen()) << test.name;
+        EXPECT_EQ(printer.strayDrawings(), 0) << test.name;
+        ASSERT_EQ(printer.pages().size(), test.sheetsOfOneCopy.size()) << test.name;
+        for (qsizetype sheet = 0; sheet < printer.pages().size(); ++sheet)
+            EXPECT_EQ(drawn(printer.pages()[sheet]),
+                      drawn(single.pages()[test.sheetsOfOneCopy[sheet]]))
+                << test.name << ", sheet " << sheet;
+    }
+}
+
 TEST_F(TBaseFormMeasurePrintTest, DirectPrintoutLayout)
 {
     auto probe = page(5);

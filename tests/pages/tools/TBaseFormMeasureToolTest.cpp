@@ -31,6 +31,7 @@
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -447,6 +448,35 @@ TEST_F(TBaseFormMeasureToolTest, EachLanguageShowsNoPlaceholder)
     }
 }
 
+TEST_F(TBaseFormMeasureToolTest, ControlPaneStartsFoldedAndTheBarsButtonOpensAndFoldsIt)
+{
+    auto probe = page();
+    probe->PageCtrlCurve->setCurrentWidget(probe->TabSheetCurve);
+    QCoreApplication::processEvents();
+    const auto paneWidth = [&probe] { return probe->SplitterPanel->sizes().value(0); };
+    auto *button = probe->findChild<QToolButton *>(QStringLiteral("BtnPaneCtrl"));
+    ASSERT_NE(button, nullptr) << "the folded pane needs a way in besides a bare bar";
+    EXPECT_EQ(paneWidth(), 0);
+    EXPECT_TRUE(probe->CBAutomatic->visibleRegion().isEmpty());
+    EXPECT_TRUE(button->isVisible());
+    EXPECT_GE(button->width(), 10);
+    EXPECT_GE(button->height(), 40);
+    const QString showTip = button->toolTip();
+
+    button->click();
+    QCoreApplication::processEvents();
+    EXPECT_GE(paneWidth(), probe->PaneCtrl->sizeHint().width());
+    EXPECT_FALSE(probe->CBAutomatic->visibleRegion().isEmpty());
+    const QString hideTip = button->toolTip();
+    EXPECT_NE(hideTip, showTip);
+    expectEveryTextGiven({showTip, hideTip});
+
+    button->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(paneWidth(), 0);
+    EXPECT_EQ(button->toolTip(), showTip);
+}
+
 TEST_F(TBaseFormMeasureToolTest, ARecordedCurveSetShowsOnBothTabs)
 {
     setOptionLanguage(".ger");
@@ -573,7 +603,19 @@ TEST_F(TBaseFormMeasureToolDrive, MotorChoiceSelectsTheSetOrIsRefused)
               (QList<CMainFormRecorder::sMessage>{{CMainFormMessages::WM_STATUS_TEXT, 40,
                                                    0x00010002}}));
 
+    // the converter is off, but the motor set is chosen elsewhere: the text says so
     ASSERT_NO_FATAL_FAILURE(setStatus(0));
+    ASSERT_EQ(m_data->setData(E_WDU_ADV_SOURCE_MOTOR_SELECT, CEditValue(2)), 0);
+    m_page->CbActMotor->setCurrentIndex(3);
+    m_page->CbActMotorClick();
+    EXPECT_TRUE(pageCommands().isEmpty());
+    EXPECT_EQ(m_page->CbActMotor->currentIndex(), 0);
+    EXPECT_EQ(mainForm.messages(),
+              (QList<CMainFormRecorder::sMessage>{
+                  {CMainFormMessages::WM_STATUS_TEXT, 40, 0x00010002},
+                  {CMainFormMessages::WM_STATUS_TEXT, 59, 0x00010002}}));
+
+    ASSERT_EQ(m_data->setData(E_WDU_ADV_SOURCE_MOTOR_SELECT, CEditValue(1)), 0);
     m_page->CbActMotor->setCurrentIndex(3);
     m_page->CbActMotorClick();
     EXPECT_EQ(pageCommands(), QStringList{QStringLiteral("27:03")});

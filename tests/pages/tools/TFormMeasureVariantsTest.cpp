@@ -28,6 +28,7 @@
 #include <QValueAxis>
 #include <QComboBox>
 #include <QLabel>
+#include <QToolButton>
 #include <QPicture>
 #include <QPushButton>
 
@@ -598,6 +599,38 @@ TEST_P(TFormMeasureVariantForm, EveryLanguageGivesEveryText)
                     << label.arg(number).toStdString();
         }
         EXPECT_FALSE(made->BtnSend->text().isEmpty());
+    }
+}
+
+// The curves tab of a five-graph variant with its control pane opened and every curve shown,
+// in German, Japanese and Chinese; only when QVN_SHOT_DIR is set.
+TEST_P(TFormMeasureVariantForm, RenderedForALook)
+{
+    if (shotDirectory().isEmpty())
+        GTEST_SKIP() << "QVN_SHOT_DIR not set";
+    if (GetParam().graphs != 5)
+        GTEST_SKIP() << "a look at the pages with five graphs";
+    for (const char *language : {"ger", "jpn", "chs"}) {
+        ASSERT_NO_FATAL_FAILURE(setOptionLanguage((QByteArray(".") + language).constData()));
+        auto made = page();
+        made->resize(760, 560);
+        made->show();
+        made->PageCtrlCurve->setCurrentWidget(made->TabSheetCurve);
+        for (QCheckBox *box : {made->CheckCurve1, made->CheckCurve2, made->CheckCurve3,
+                               made->CheckCurve4, made->CheckCurve5})
+            if (!box->isChecked())
+                box->click();
+        for (int graph = 0; graph < made->graphCount(); ++graph) {
+            (void)made->setLimitsBottomAxis(graph, 0.0, 2.0);
+            (void)made->setLimitsLeftAxis(graph, 0.0, 1600.0);
+            for (int sample = 0; sample <= 50; ++sample)
+                (void)made->addf64XY(graph, sample * 0.04, 1500.0 * sample / (50.0 + graph));
+        }
+        const QString name = QStringLiteral("%1-%2").arg(QLatin1String(GetParam().name),
+                                                         QLatin1String(language));
+        EXPECT_TRUE(shoot(*made, name + QStringLiteral("-folded")));
+        made->findChild<QToolButton *>(QStringLiteral("BtnPaneCtrl"))->click();
+        EXPECT_TRUE(shoot(*made, name + QStringLiteral("-pane-open")));
     }
 }
 

@@ -294,6 +294,8 @@ TEST_F(TFormSpeedDrive, AMotorChoiceIsRefusedWhileTheConverterIsOnOrTheSetIsChos
     ASSERT_NE(active, OTHER_SET);
     const QList<CMainFormRecorder::sMessage> refused{
         {CMainFormMessages::WM_STATUS_TEXT, TFormSpeed::STATUS_MOTOR_REFUSED, 0x00010002}};
+    const QList<CMainFormRecorder::sMessage> chosenElsewhere{
+        {CMainFormMessages::WM_STATUS_TEXT, 59, 0x00010002}};
 
     ASSERT_NO_FATAL_FAILURE(setDrive(CDevSimDevice::STATUS_CONVERTER_ON));
     m_page->CbActMotor->setCurrentIndex(OTHER_SET);
@@ -305,7 +307,8 @@ TEST_F(TFormSpeedDrive, AMotorChoiceIsRefusedWhileTheConverterIsOnOrTheSetIsChos
     wdu(E_WDU_ADV_SOURCE_MOTOR_SELECT, 2);
     m_page->CbActMotor->setCurrentIndex(OTHER_SET);
     m_page->CbActMotorClick();
-    EXPECT_EQ(m_mainForm.messages(), refused + refused);
+    EXPECT_EQ(m_mainForm.messages(), refused + chosenElsewhere)
+        << "the status text names the reason that holds";
     EXPECT_EQ(m_page->CbActMotor->currentIndex(), active);
     EXPECT_TRUE(pageCommands().isEmpty());
 }
