@@ -211,28 +211,28 @@ void TFormAnalogInput::FormShow()
     }
 }
 
-void TFormAnalogInput::EditIn1FiltValueChanged(TKQIntEdit *, int value, IE_Error error)
+void TFormAnalogInput::EditIn1FiltValueChanged(TKQIntEdit *sender, int value, IE_Error error)
 {
     if (error != IE_Error::NoError) {
-        showEditErrorMessage(error);
+        showEditError(sender, error);
         return;
     }
     _commit(E_WDU_ADV_ANALOG_FILTER, CEditValue(value));
 }
 
-void TFormAnalogInput::EditIn1AlterateValueChanged(TKQIntEdit *, int value, IE_Error error)
+void TFormAnalogInput::EditIn1AlterateValueChanged(TKQIntEdit *sender, int value, IE_Error error)
 {
     if (error != IE_Error::NoError) {
-        showEditErrorMessage(error);
+        showEditError(sender, error);
         return;
     }
     _commit(E_WDU_ADV_ANALOG_SCALE, CEditValue(value));
 }
 
-void TFormAnalogInput::EditIn1VmaxValueChanged(TKQRealEdit *, double value, RE_Error error)
+void TFormAnalogInput::EditIn1VmaxValueChanged(TKQRealEdit *sender, double value, RE_Error error)
 {
     if (error != RE_Error::NoError) {
-        showEditErrorMessage(error);
+        showEditError(sender, error);
         return;
     }
     _commit(E_WDU_ADV_ANALOG_MAX_VOLTAGE, CEditValue(value));
