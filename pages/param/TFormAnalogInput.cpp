@@ -199,13 +199,14 @@ void TFormAnalogInput::FormShow()
 {
     if (!m_data)
         return;
-    const CUnmarkedRefill refill(m_data);       // the correction below is no edit
+    CUnmarkedRefill refill(m_data);             // marks only when the correction changes it
     EditIn1Filt->SetValue(m_data->getData(E_WDU_ADV_ANALOG_FILTER).getInt());
     EditIn1Alterate->SetValue(m_data->getData(E_WDU_ADV_ANALOG_SCALE).getInt());
     const double maxVoltage = m_data->getData(E_WDU_ADV_ANALOG_MAX_VOLTAGE).getNumber();
     if (maxVoltage < MAX_VOLTAGE_MIN) {
         EditIn1Vmax->SetValue(MAX_VOLTAGE_MIN);
-        _commit(E_WDU_ADV_ANALOG_MAX_VOLTAGE, CEditValue(MAX_VOLTAGE_MIN));
+        refill.watch(E_WDU_ADV_ANALOG_MAX_VOLTAGE);
+        (void)_storeParameter(E_WDU_ADV_ANALOG_MAX_VOLTAGE, CEditValue(MAX_VOLTAGE_MIN));
     } else {
         EditIn1Vmax->SetValue(maxVoltage);
     }

@@ -82,8 +82,7 @@ protected:
     }
 };
 
-// Showing corrects the stored value, but a show is no edit: the data set stays unmarked.
-TEST_P(TFormAnalogInputProtocol, MaximumVoltageBelowFiveIsShownAndStoredAsFiveUnmarked)
+TEST_P(TFormAnalogInputProtocol, MaximumVoltageBelowFiveIsShownStoredAndMarkedAsFive)
 {
     ASSERT_NO_FATAL_FAILURE(store(3.5, 250, 20));
     TFormAnalogInput page(nullptr, m_data.get());
@@ -91,7 +90,7 @@ TEST_P(TFormAnalogInputProtocol, MaximumVoltageBelowFiveIsShownAndStoredAsFiveUn
     page.show();
     EXPECT_EQ(child<TKQRealEdit>(page, "EditIn1Vmax")->text(), "5.00");
     EXPECT_EQ(stored(E_WDU_ADV_ANALOG_MAX_VOLTAGE), CEditValue(5.0));
-    EXPECT_EQ(marker(), UNMODIFIED);
+    EXPECT_EQ(marker(), MODIFIED);
     EXPECT_EQ(child<TKQIntEdit>(page, "EditIn1Alterate")->text(), "250");
     EXPECT_EQ(child<TKQIntEdit>(page, "EditIn1Filt")->text(), "20");
     EXPECT_EQ(m_boxes.count(), 0);
