@@ -35,6 +35,8 @@ constexpr int TITLE_INDENT = 4;
 constexpr int HELP_BUTTON_TOP = 2;
 constexpr int EDIT_ERROR_CODES = 4;
 constexpr int NOTHING_TO_SHOW_MARGIN = 12;
+constexpr int EDIT_ERROR_BELOW = 3;
+constexpr unsigned EDIT_TEXT_BELOW_BOUND = 4;       ///< of "Edit"; the next one: above
 const QColor NAVY(0, 0, 128);
 const QColor SILVER(192, 192, 192);
 
@@ -182,12 +184,28 @@ void TBasePageFrame::showEditErrorMessage(IE_Error &error)
     _showEditError(int(error));
 }
 
-void TBasePageFrame::_showEditError(int code)
+void TBasePageFrame::showEditErrorMessage(RE_Error &error, const QString &bound)
+{
+    _showEditError(int(error), bound);
+}
+
+void TBasePageFrame::showEditErrorMessage(IE_Error &error, const QString &bound)
+{
+    _showEditError(int(error), bound);
+}
+
+void TBasePageFrame::_showEditError(int code, const QString &bound)
 {
     if (code < 1 || code > EDIT_ERROR_CODES)
         return;
-    showStdMessageError(
-        getStdMsgText(QString::fromLatin1(STD_MESSAGE_EDIT_SECTION), unsigned(code - 1)));
+    const QString section = QString::fromLatin1(STD_MESSAGE_EDIT_SECTION);
+    if (code >= EDIT_ERROR_BELOW && !bound.isEmpty()) {
+        showStdMessageError(
+            getStdMsgText(section, EDIT_TEXT_BELOW_BOUND + unsigned(code - EDIT_ERROR_BELOW))
+                .arg(bound));
+        return;
+    }
+    showStdMessageError(getStdMsgText(section, unsigned(code - 1)));
 }
 
 void TBasePageFrame::_filterKey(QChar &key)

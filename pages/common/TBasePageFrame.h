@@ -78,6 +78,10 @@ public:
     /// Codes 1 to 4 show texts 0 to 3 of the standard messages' section "Edit" in an error box.
     virtual void showEditErrorMessage(RE_Error &error);
     virtual void showEditErrorMessage(IE_Error &error);
+    /// The same, but codes 3 and 4 name the bound the value passed, as the edit shows it:
+    /// texts 4 and 5 of "Edit" with the bound for "%1".
+    void showEditErrorMessage(RE_Error &error, const QString &bound);
+    void showEditErrorMessage(IE_Error &error, const QString &bound);
     /// Loads the page text file in the language of the option file: 0 when loaded.
     virtual int getFormTextFile(const QString &name);
     /// LANGUAGE_OF_OPTIONS: the language of the option file.
@@ -160,7 +164,7 @@ protected:
 private:
     void _buildControls();
     void _setFormTitle();
-    void _showEditError(int code);
+    void _showEditError(int code, const QString &bound = QString());
     int _loadFormTextFile(const QString &name, EGLanguage language);
     void _setNothingToShowText();
     /// The help context of the control or of its nearest parent with one below the page; 0

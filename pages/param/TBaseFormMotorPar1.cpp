@@ -557,10 +557,10 @@ void TBaseFormMotorPar1::_commit(NSMD_UNI::EMotorData datum, const CEditValue &v
     markModified(m_data);                   // also when the protocol keeps no such datum
 }
 
-void TBaseFormMotorPar1::EditRatedSpeedValueChanged(TKQIntEdit *, int value, IE_Error error)
+void TBaseFormMotorPar1::EditRatedSpeedValueChanged(TKQIntEdit *sender, int value, IE_Error error)
 {
     if (error != IE_Error::NoError) {
-        showEditErrorMessage(error);
+        showEditError(sender, error);
         return;
     }
     if (!m_data)
@@ -592,74 +592,74 @@ void TBaseFormMotorPar1::_clampStored(NSMD_UNI::EMotorData datum, TKQIntEdit *ed
     edit->SetValue(kept);
 }
 
-void TBaseFormMotorPar1::EditAccValueChanged(TKQIntEdit *, int value, IE_Error error)
+void TBaseFormMotorPar1::EditAccValueChanged(TKQIntEdit *sender, int value, IE_Error error)
 {
     if (error != IE_Error::NoError)
-        showEditErrorMessage(error);
+        showEditError(sender, error);
     else
         _commit(NSMD_UNI::ACCL, CEditValue(value));
 }
 
-void TBaseFormMotorPar1::EditDecValueChanged(TKQIntEdit *, int value, IE_Error error)
+void TBaseFormMotorPar1::EditDecValueChanged(TKQIntEdit *sender, int value, IE_Error error)
 {
     if (error != IE_Error::NoError)
-        showEditErrorMessage(error);
+        showEditError(sender, error);
     else
         _commit(NSMD_UNI::DECL, CEditValue(value));
 }
 
-void TBaseFormMotorPar1::EditRatedCurrValueChanged(TKQRealEdit *, double value, RE_Error error)
+void TBaseFormMotorPar1::EditRatedCurrValueChanged(TKQRealEdit *sender, double value, RE_Error error)
 {
     if (error != RE_Error::NoError)
-        showEditErrorMessage(error);
+        showEditError(sender, error);
     else
         _commit(NSMD_UNI::INOM, CEditValue(value));
 }
 
-void TBaseFormMotorPar1::EditMaxCurrValueChanged(TKQRealEdit *, double value, RE_Error error)
+void TBaseFormMotorPar1::EditMaxCurrValueChanged(TKQRealEdit *sender, double value, RE_Error error)
 {
     if (error != RE_Error::NoError)
-        showEditErrorMessage(error);
+        showEditError(sender, error);
     else
         _commit(NSMD_UNI::IMAX, CEditValue(value));
 }
 
-void TBaseFormMotorPar1::EditI2tValueChanged(TKQRealEdit *, double value, RE_Error error)
+void TBaseFormMotorPar1::EditI2tValueChanged(TKQRealEdit *sender, double value, RE_Error error)
 {
     if (error != RE_Error::NoError)
-        showEditErrorMessage(error);
+        showEditError(sender, error);
     else
         _commit(NSMD_UNI::I2TT, CEditValue(value));
 }
 
-void TBaseFormMotorPar1::EditRatedSlipValueChanged(TKQRealEdit *, double value, RE_Error error)
+void TBaseFormMotorPar1::EditRatedSlipValueChanged(TKQRealEdit *sender, double value, RE_Error error)
 {
     if (error != RE_Error::NoError)
-        showEditErrorMessage(error);
+        showEditError(sender, error);
     else
         _commit(NSMD_UNI::SLIP, CEditValue(value));
 }
 
-void TBaseFormMotorPar1::EditRpmOKValueChanged(TKQIntEdit *, int value, IE_Error error)
+void TBaseFormMotorPar1::EditRpmOKValueChanged(TKQIntEdit *sender, int value, IE_Error error)
 {
     if (error != IE_Error::NoError)
-        showEditErrorMessage(error);
+        showEditError(sender, error);
     else
         _commit(NSMD_UNI::NOK, CEditValue(value));
 }
 
-void TBaseFormMotorPar1::EditRpmNullValueChanged(TKQIntEdit *, int value, IE_Error error)
+void TBaseFormMotorPar1::EditRpmNullValueChanged(TKQIntEdit *sender, int value, IE_Error error)
 {
     if (error != IE_Error::NoError)
-        showEditErrorMessage(error);
+        showEditError(sender, error);
     else
         _commit(NSMD_UNI::NNULL, CEditValue(value));
 }
 
-void TBaseFormMotorPar1::EditNtcPtcValueChanged(TKQIntEdit *, int value, IE_Error error)
+void TBaseFormMotorPar1::EditNtcPtcValueChanged(TKQIntEdit *sender, int value, IE_Error error)
 {
     if (error != IE_Error::NoError)
-        showEditErrorMessage(error);
+        showEditError(sender, error);
     else
         _commit(NSMD_UNI::NTCPTC, CEditValue(value));
 }

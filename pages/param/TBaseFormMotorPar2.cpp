@@ -182,15 +182,15 @@ void TBaseFormMotorPar2::_commit(int datum, const CEditValue &value)
 void TBaseFormMotorPar2::EditParValueChanged(int row, double value, RE_Error error)
 {
     if (error != RE_Error::NoError)
-        showEditErrorMessage(error);
+        showEditError(m_edits.at(std::size_t(row)), error);
     else
         _commit(FIRST_FREE_DATUM + row, CEditValue(value));
 }
 
-void TBaseFormMotorPar2::EditBitfieldValueChanged(TKQIntEdit *, int value, IE_Error error)
+void TBaseFormMotorPar2::EditBitfieldValueChanged(TKQIntEdit *sender, int value, IE_Error error)
 {
     if (error != IE_Error::NoError)
-        showEditErrorMessage(error);
+        showEditError(sender, error);
     else
         _commit(BIT_FIELD_DATUM, CEditValue(value));
 }

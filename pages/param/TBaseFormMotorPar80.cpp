@@ -296,7 +296,7 @@ void TBaseFormMotorPar80::_commit(int datum, const CEditValue &value)
 void TBaseFormMotorPar80::OwnRealValueChanged(int row, double value, RE_Error error)
 {
     if (error != RE_Error::NoError)
-        showEditErrorMessage(error);
+        showEditError(qobject_cast<TKQRealEdit *>(m_rows[std::size_t(row)].value), error);
     else
         _commit(m_design.rows[std::size_t(row)].datum, CEditValue(value));
 }
@@ -304,7 +304,7 @@ void TBaseFormMotorPar80::OwnRealValueChanged(int row, double value, RE_Error er
 void TBaseFormMotorPar80::OwnIntValueChanged(int row, int value, IE_Error error)
 {
     if (error != IE_Error::NoError)
-        showEditErrorMessage(error);
+        showEditError(qobject_cast<TKQIntEdit *>(m_rows[std::size_t(row)].value), error);
     else
         _commit(m_design.rows[std::size_t(row)].datum, CEditValue(value));
 }

@@ -1,8 +1,13 @@
 #include "TBaseFormParam.h"
 
+#include "NEditBound.h"
+
 #include "CCustomData.h"
 
 #include "CUserLevel.h"
+
+#include "TKQIntEdit.h"
+#include "TKQRealEdit.h"
 
 #include <QDialog>
 #include <QFrame>
@@ -40,6 +45,16 @@ int TBaseFormParam::getParamExportList(QStringList *)
 bool TBaseFormParam::hideQuery()
 {
     return true;
+}
+
+void TBaseFormParam::showEditError(const TKQRealEdit *edit, RE_Error error)
+{
+    showEditErrorMessage(error, edit ? NEditBound::passed(*edit, error) : QString());
+}
+
+void TBaseFormParam::showEditError(const TKQIntEdit *edit, IE_Error error)
+{
+    showEditErrorMessage(error, edit ? NEditBound::passed(*edit, error) : QString());
 }
 
 void TBaseFormParam::markModified(CCustomData *data)

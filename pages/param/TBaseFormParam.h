@@ -12,6 +12,8 @@ class QDialog;
 class QFrame;
 
 class CCustomData;
+class TKQIntEdit;
+class TKQRealEdit;
 
 // The base of the parameter pages: the page frame with the double-buffering switch, the key
 // handler of the real-number edits and the operations the navigation asks of variant pages.
@@ -37,6 +39,11 @@ public:
     virtual int getParamExportList(QStringList *list);
     /// Asked before the page is left; false keeps it shown.
     virtual bool hideQuery();
+
+    /// The edit-error box of the edit's code; a range error names the edit's bound. Without an
+    /// edit, the box of the code alone.
+    void showEditError(const TKQRealEdit *edit, RE_Error error);
+    void showEditError(const TKQIntEdit *edit, IE_Error error);
 
     /// Marks the data set as changed by an edit (device parameter 20 := DATA_MODIFIED).
     static void markModified(CCustomData *data);

@@ -141,19 +141,19 @@ void TDigitalInAdvFrm::FormShow()
 
 void TDigitalInAdvFrm::_selectStoredFunctions()
 {
-    const CUnmarkedRefill refill(m_data);       // a corrected function is no edit
+    CUnmarkedRefill refill(m_data);             // marks only when a correction changes one
     for (int input = 0; input < INPUTS; ++input)
-        CBInput[input]->setCurrentIndex(_getFunction(input));
+        CBInput[input]->setCurrentIndex(_getFunction(refill, input));
 }
 
-int TDigitalInAdvFrm::_getFunction(int input)
+int TDigitalInAdvFrm::_getFunction(CUnmarkedRefill &refill, int input)
 {
     const CWduData id = CWduData(FIRST_FUNCTION_PARAMETER + input);
     const int function = m_data->getData(id).getInt();
     if (function >= 0 && function < FUNCTIONS)
         return function;
+    refill.watch(id);
     (void)m_data->setData(id, CEditValue(0));
-    _markModified();
     return 0;
 }
 

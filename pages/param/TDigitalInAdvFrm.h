@@ -6,6 +6,7 @@
 #include <array>
 
 class CCustomData;
+class CUnmarkedRefill;
 class QComboBox;
 class QFrame;
 class QLabel;
@@ -44,8 +45,9 @@ private:
     void _initBoxes();
     /// Selects the stored function of every input in its list.
     void _selectStoredFunctions();
-    /// The stored function of input (0 to 7); a code outside 0 to 9 is stored as 0.
-    int _getFunction(int input);
+    /// The stored function of input (0 to 7); a code outside 0 to 9 is stored as 0, watched by
+    /// the refill.
+    int _getFunction(CUnmarkedRefill &refill, int input);
     void _checkSelection();
     void _setTerminalLabels(const std::array<int, INPUTS> &terminals);
     void _markModified();

@@ -138,10 +138,10 @@ int TDigitalOutStdFrm::_storedThreshold() const
     return m_data ? int(quint8(m_data->getData(E_WDU_LOAD_THRESHOLD).getInt())) : 0;
 }
 
-void TDigitalOutStdFrm::EditThresholdValueChanged(TKQIntEdit *, int value, IE_Error error)
+void TDigitalOutStdFrm::EditThresholdValueChanged(TKQIntEdit *sender, int value, IE_Error error)
 {
     if (error != IE_Error::NoError) {
-        showEditErrorMessage(error);
+        showEditError(sender, error);
         return;
     }
     if (!m_data)

@@ -164,7 +164,7 @@ void TDlgCalcAccForm::_showAcceleration(int speed, double time)
 void TDlgCalcAccForm::EditSpeedValueChanged(TKQIntEdit *, int value, IE_Error error)
 {
     if (error != IE_Error::NoError) {
-        showEditErrorBox(int(error));
+        showEditError(*EditSpeed, error);
         return;
     }
     _setTimeLowerBound(value);
@@ -174,7 +174,7 @@ void TDlgCalcAccForm::EditSpeedValueChanged(TKQIntEdit *, int value, IE_Error er
 void TDlgCalcAccForm::EditTimeValueChanged(TKQRealEdit *, double value, RE_Error error)
 {
     if (error != RE_Error::NoError) {
-        showEditErrorBox(int(error));
+        showEditError(*EditTime, error);
         return;
     }
     int speed = 0;
@@ -208,16 +208,20 @@ bool TDlgCalcAccForm::FormCloseQuery()
     int speed = 0;
     const IE_Error speedError = EditSpeed->GetValue(speed);
     if (speedError != IE_Error::NoError) {
-        showEditErrorBox(int(speedError));
+        showEditError(*EditSpeed, speedError);
         return false;
     }
     _setTimeLowerBound(speed);                      // also for a speed typed but not committed
     double time = 0.0;
-    RE_Error timeError = EditTime->GetValue(time);
-    if (timeError == RE_Error::NoError && !(time > 0.0))
-        timeError = RE_Error::BelowMinimum;         // a bound of 0 for the speed 0 allows it
+    const RE_Error timeError = EditTime->GetValue(time);
+    if (timeError == RE_Error::NoError && !(time > 0.0)) {
+        // a bound of 0 for the speed 0 allows it: the shortest time is one step
+        showEditErrorBox(int(RE_Error::BelowMinimum),
+                         EditTime->convertValueToString(std::pow(10.0, -EditTime->Digits())));
+        return false;
+    }
     if (timeError != RE_Error::NoError) {
-        showEditErrorBox(int(timeError));
+        showEditError(*EditTime, timeError);
         return false;
     }
     m_acceleration = accelerationOf(speed, time);

@@ -400,19 +400,22 @@ void TDlgDigitalIOForm::ELoadThreshKeyPress(QObject *sender, QChar &key)
     OnKeyPress(sender, key);
 }
 
-void TDlgDigitalIOForm::ELoadThreshValueChanged(TKQRealEdit *, double, RE_Error error)
+void TDlgDigitalIOForm::ELoadThreshValueChanged(TKQRealEdit *sender, double, RE_Error error)
 {
-    showEditErrorBox(int(error));
+    if (sender)
+        showEditError(*sender, error);
 }
 
-void TDlgDigitalIOForm::EFilterTimeValueChanged(TKQIntEdit *, int, IE_Error error)
+void TDlgDigitalIOForm::EFilterTimeValueChanged(TKQIntEdit *sender, int, IE_Error error)
 {
-    showEditErrorBox(int(error));
+    if (sender)
+        showEditError(*sender, error);
 }
 
-void TDlgDigitalIOForm::EHysteresisValueChanged(TKQIntEdit *, int, IE_Error error)
+void TDlgDigitalIOForm::EHysteresisValueChanged(TKQIntEdit *sender, int, IE_Error error)
 {
-    showEditErrorBox(int(error));
+    if (sender)
+        showEditError(*sender, error);
 }
 
 void TDlgDigitalIOForm::CBSensitivityAnalogClick()

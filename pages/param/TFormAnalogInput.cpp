@@ -199,40 +199,41 @@ void TFormAnalogInput::FormShow()
 {
     if (!m_data)
         return;
-    const CUnmarkedRefill refill(m_data);       // the correction below is no edit
+    CUnmarkedRefill refill(m_data);             // marks only when the correction changes it
     EditIn1Filt->SetValue(m_data->getData(E_WDU_ADV_ANALOG_FILTER).getInt());
     EditIn1Alterate->SetValue(m_data->getData(E_WDU_ADV_ANALOG_SCALE).getInt());
     const double maxVoltage = m_data->getData(E_WDU_ADV_ANALOG_MAX_VOLTAGE).getNumber();
     if (maxVoltage < MAX_VOLTAGE_MIN) {
         EditIn1Vmax->SetValue(MAX_VOLTAGE_MIN);
-        _commit(E_WDU_ADV_ANALOG_MAX_VOLTAGE, CEditValue(MAX_VOLTAGE_MIN));
+        refill.watch(E_WDU_ADV_ANALOG_MAX_VOLTAGE);
+        (void)_storeParameter(E_WDU_ADV_ANALOG_MAX_VOLTAGE, CEditValue(MAX_VOLTAGE_MIN));
     } else {
         EditIn1Vmax->SetValue(maxVoltage);
     }
 }
 
-void TFormAnalogInput::EditIn1FiltValueChanged(TKQIntEdit *, int value, IE_Error error)
+void TFormAnalogInput::EditIn1FiltValueChanged(TKQIntEdit *sender, int value, IE_Error error)
 {
     if (error != IE_Error::NoError) {
-        showEditErrorMessage(error);
+        showEditError(sender, error);
         return;
     }
     _commit(E_WDU_ADV_ANALOG_FILTER, CEditValue(value));
 }
 
-void TFormAnalogInput::EditIn1AlterateValueChanged(TKQIntEdit *, int value, IE_Error error)
+void TFormAnalogInput::EditIn1AlterateValueChanged(TKQIntEdit *sender, int value, IE_Error error)
 {
     if (error != IE_Error::NoError) {
-        showEditErrorMessage(error);
+        showEditError(sender, error);
         return;
     }
     _commit(E_WDU_ADV_ANALOG_SCALE, CEditValue(value));
 }
 
-void TFormAnalogInput::EditIn1VmaxValueChanged(TKQRealEdit *, double value, RE_Error error)
+void TFormAnalogInput::EditIn1VmaxValueChanged(TKQRealEdit *sender, double value, RE_Error error)
 {
     if (error != RE_Error::NoError) {
-        showEditErrorMessage(error);
+        showEditError(sender, error);
         return;
     }
     _commit(E_WDU_ADV_ANALOG_MAX_VOLTAGE, CEditValue(value));

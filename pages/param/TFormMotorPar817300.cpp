@@ -148,8 +148,8 @@ void TFormMotorPar817300::_buildRow(int row)
         edit->SetMaxRange(QString::fromLatin1(design.maximum).toInt());
         edit->SetMinRange(QString::fromLatin1(design.minimum).toInt());
         connect(edit, &TKQIntEdit::OnValueChanged, this,
-                [this, id](TKQIntEdit *, int entered, IE_Error error) {
-                    _setParam(id, entered, error);
+                [this, id](TKQIntEdit *sender, int entered, IE_Error error) {
+                    _setParam(sender, id, entered, error);
                 });
         value = edit;
         break;
@@ -160,8 +160,8 @@ void TFormMotorPar817300::_buildRow(int row)
         edit->SetMaxRange(QString::fromLatin1(design.maximum));
         edit->SetMinRange(QString::fromLatin1(design.minimum));
         connect(edit, &TKQRealEdit::OnValueChanged, this,
-                [this, id](TKQRealEdit *, double entered, RE_Error error) {
-                    _setParam(id, entered, error);
+                [this, id](TKQRealEdit *sender, double entered, RE_Error error) {
+                    _setParam(sender, id, entered, error);
                 });
         if (design.commaToPoint)
             connect(edit, &TKQRealEdit::OnKeyPress, this, &TBaseFormParam::OnEditKeyPress);
@@ -255,18 +255,20 @@ void TFormMotorPar817300::_fillTable()
     }
 }
 
-void TFormMotorPar817300::_setParam(NSMD_P2V2::EP2MotorDataWG id, int value, IE_Error error)
+void TFormMotorPar817300::_setParam(const TKQIntEdit *edit, NSMD_P2V2::EP2MotorDataWG id,
+                                    int value, IE_Error error)
 {
     if (error != IE_Error::NoError)
-        showEditErrorMessage(error);
+        showEditError(edit, error);
     else
         _store(id, CEditValue(value));
 }
 
-void TFormMotorPar817300::_setParam(NSMD_P2V2::EP2MotorDataWG id, double value, RE_Error error)
+void TFormMotorPar817300::_setParam(const TKQRealEdit *edit, NSMD_P2V2::EP2MotorDataWG id,
+                                    double value, RE_Error error)
 {
     if (error != RE_Error::NoError)
-        showEditErrorMessage(error);
+        showEditError(edit, error);
     else
         _store(id, CEditValue(value));
 }
@@ -282,7 +284,7 @@ void TFormMotorPar817300::_store(NSMD_P2V2::EP2MotorDataWG id, const CEditValue 
 void TFormMotorPar817300::CBRegModClick()
 {
     if (CBRegMod->currentIndex() >= 0)
-        _setParam(NSMD_P2V2::REG_MOD, CBRegMod->currentIndex(), IE_Error::NoError);
+        _store(NSMD_P2V2::REG_MOD, CEditValue(CBRegMod->currentIndex()));
 }
 
 int TFormMotorPar817300::getParamExtendedExpList(QStringList *list)

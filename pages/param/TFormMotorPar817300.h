@@ -14,6 +14,8 @@ class CEditValue;
 class QComboBox;
 class QLabel;
 class QWidget;
+class TKQIntEdit;
+class TKQRealEdit;
 enum class IE_Error : quint8;
 enum class RE_Error : quint8;
 
@@ -53,8 +55,10 @@ private:
     void _fillTable();
     /// Stores the value in the current motor set and marks the data set; an edit error shows
     /// its message and stores nothing.
-    void _setParam(NSMD_P2V2::EP2MotorDataWG id, int value, IE_Error error);
-    void _setParam(NSMD_P2V2::EP2MotorDataWG id, double value, RE_Error error);
+    void _setParam(const TKQIntEdit *edit, NSMD_P2V2::EP2MotorDataWG id, int value,
+                   IE_Error error);
+    void _setParam(const TKQRealEdit *edit, NSMD_P2V2::EP2MotorDataWG id, double value,
+                   RE_Error error);
     void _store(NSMD_P2V2::EP2MotorDataWG id, const CEditValue &value);
     QString _exportValue(int row) const;
 

@@ -128,7 +128,7 @@ void TSpeedParamFrm::FormShow()
 void TSpeedParamFrm::speedValueChanged(int n, int value, IE_Error error)
 {
     if (error != IE_Error::NoError) {
-        showEditErrorMessage(error);
+        showEditError(n >= 1 && n <= SPEED_COUNT ? m_edits[std::size_t(n - 1)] : nullptr, error);
         return;
     }
     if (m_data && m_data->setData(speedId(n), CEditValue(qint32(value))) == 0)

@@ -106,6 +106,7 @@ constexpr unsigned MAIN_CONVERTER_BUTTON = 19;
 constexpr unsigned MAIN_RESET = 20;
 constexpr unsigned MAIN_DIRECTION = 21;
 constexpr unsigned UNIT_SPEED = 14;
+constexpr unsigned MESSAGE_BELOW_BOUND = 5;         ///< the next one: above the maximum
 
 const QString MAIN = QStringLiteral("Main");
 const QString UNIT = QStringLiteral("Unit");
@@ -340,9 +341,20 @@ void TFormSpeed::_setSpeedMaximum(int maximum)
 
 void TFormSpeed::showIntErrorMessage(IE_Error error)
 {
-    if (error == IE_Error::NoError)
+    switch (error) {
+    case IE_Error::NoError:
         return;
-    showStdMessageError(getFormText(MESSAGE, unsigned(error)));
+    case IE_Error::BelowMinimum:
+        showStdMessageError(getFormText(MESSAGE, MESSAGE_BELOW_BOUND)
+                                .arg(QString::number(EditRefSpeed->MinRange())));
+        return;
+    case IE_Error::AboveMaximum:
+        showStdMessageError(getFormText(MESSAGE, MESSAGE_BELOW_BOUND + 1)
+                                .arg(QString::number(EditRefSpeed->MaxRange())));
+        return;
+    default:
+        showStdMessageError(getFormText(MESSAGE, unsigned(error)));
+    }
 }
 
 QByteArray TFormSpeed::speedReferenceData(int rpm)

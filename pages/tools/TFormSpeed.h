@@ -59,7 +59,8 @@ public:
     /// The limits of the set: speed bars and edit by its maximum speed, load bar by its
     /// maximum current; the edit shows the track bar's position. Nothing for no set.
     void setMotorDependencies(int set);
-    /// Codes 1 to 4 of the edit show "Message" 1 to 4 in an error box; 0 shows nothing.
+    /// Codes 1 and 2 of the edit show "Message" 1 and 2 in an error box, codes 3 and 4
+    /// "Message" 5 and 6 with the edit's bound for "%1"; 0 shows nothing.
     void showIntErrorMessage(IE_Error error);
     /// The speed reference of the edit, rpm / 10 as a big-endian word.
     void _setActSpeedValToDev();

@@ -33,7 +33,7 @@ TEST(NDevSimCommandLine, DefaultsPlayAProtocol2DeviceWithPacing)
     QString message;
     ASSERT_EQ(parse({}, &setup, &message), NDevSimCommandLine::EResult::Run)
         << message.toStdString();
-    EXPECT_EQ(setup.state, stateOf(QStringLiteral("047.80.3105A")));
+    EXPECT_EQ(setup.state, stateOf(QStringLiteral("047.80.3115A")));
     EXPECT_TRUE(setup.config.pacing);
     EXPECT_EQ(setup.config.unlockCode, QByteArray("0000"));
     EXPECT_EQ(setup.config.revertAfter, 2000ms);

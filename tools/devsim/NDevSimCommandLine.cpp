@@ -36,7 +36,7 @@ constexpr std::array<sFaultName, 15> FAULT_NAMES = {{
     {EDevSimFault::Relock, "relock", false, false},
 }};
 
-const QString DEFAULT_ARTICLE = QStringLiteral("047.80.3105A");
+const QString DEFAULT_ARTICLE = QStringLiteral("047.80.3115A");
 
 const sFaultName *entryOf(EDevSimFault fault)
 {

@@ -31,15 +31,15 @@ struct sLogicEntry
 // Protocol 1 for the codes with Protocol1 coding, protocol type 2 on the wire for the others
 // (series 81 too).
 constexpr std::array<sLogicEntry, 9> LOGIC_CODES = {{
-    {80, 50, 21800431, EDevSimCoding::Protocol1, "047.80.5023"},
-    {80, 30, 21800432, EDevSimCoding::Protocol1, "047.80.3005"},
-    {80, 70, 21800447, EDevSimCoding::Protocol1, "047.80.7005"},
-    {80, 31, 21800518, EDevSimCoding::V1, "047.80.3105A"},
-    {80, 71, 21800523, EDevSimCoding::V1_800523, "047.80.7105A"},
+    {80, 50, 21800431, EDevSimCoding::Protocol1, "047.80.5023Y"},
+    {80, 30, 21800432, EDevSimCoding::Protocol1, "047.80.3023Y"},
+    {80, 70, 21800447, EDevSimCoding::Protocol1, "047.80.7023Y"},
+    {80, 31, 21800518, EDevSimCoding::V1, "047.80.3115A"},
+    {80, 71, 21800523, EDevSimCoding::V1_800523, "047.80.7113A"},
     {80, 72, 21800523, EDevSimCoding::V1_800523, nullptr},
-    {80, 99, 21817299, EDevSimCoding::V1, "047.80.9905A"},
-    {81, 10, 21817300, EDevSimCoding::V2, "047.81.1005A"},
-    {82, 10, 21826400, EDevSimCoding::V1_826400, "047.82.1005A"},
+    {80, 99, 21817299, EDevSimCoding::V1, "047.80.9915A"},
+    {81, 10, 21817300, EDevSimCoding::V2, "047.81.1013"},
+    {82, 10, 21826400, EDevSimCoding::V1_826400, "047.82.1013"},
 }};
 
 struct sPrintEntry
@@ -232,7 +232,7 @@ bool NDevSimTypes::identify(const QString &article, int protocolType, sDevSimTyp
 {
     if (article.size() < MINIMUM_ARTICLE_LENGTH || article.size() > ARTICLE_LENGTH
         || article.at(FIRST_DOT) != u'.' || article.at(SECOND_DOT) != u'.') {
-        setError(errorText, QStringLiteral("\"%1\" is no article number (like 047.80.3105A)")
+        setError(errorText, QStringLiteral("\"%1\" is no article number (like 047.80.3115A)")
                                 .arg(article));
         return false;
     }

@@ -37,7 +37,7 @@ struct sDevSimState
     static constexpr int ERROR_ENTRIES = 10;
 
     // Identity: device information (55) and article number (62).
-    QString article;                ///< e.g. "047.80.3105A", at most 14 characters
+    QString article;                ///< e.g. "047.80.3115A", at most 14 characters
     int protocolType = 2;           ///< reported; 0 and 1 give protocol-1 telegram lengths
     quint8 printCode = 0;
     quint8 cpuVersion = 3;

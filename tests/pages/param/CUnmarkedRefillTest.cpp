@@ -42,6 +42,7 @@ constexpr int MODIFIED = TBaseFormParam::DATA_MODIFIED;
 constexpr int FIRST_INPUT_FUNCTION = 49;
 constexpr int FUNCTION_OUTSIDE_THE_CODES = 12;
 constexpr double MAX_VOLTAGE_BELOW_FIVE = 3.5;
+constexpr double MAX_VOLTAGE_IN_RANGE = 7.5;
 
 using FMaker = std::function<std::unique_ptr<TBaseFormParam>(CCustomData *)>;
 
@@ -105,16 +106,14 @@ TEST_P(CUnmarkedRefillTest, ShowingADataSetWithoutLogicCodeLeavesItUnmarked)
     EXPECT_EQ(marker(), UNMODIFIED);
 }
 
-// Stored values that pages correct when they show them: the correction is no edit, and a
-// marker already set stays set.
-TEST_P(CUnmarkedRefillTest, CorrectingStoredValuesOnShowingKeepsTheMarker)
+// A data set in which nothing needs correcting: every show and export keeps the marker, set
+// or not.
+TEST_P(CUnmarkedRefillTest, ShowingAnUnchangedDataSetKeepsTheMarker)
 {
     ASSERT_EQ(m_data->setData(E_WDU_LOGIC_CODE, CEditValue(int(E_DEVICE_80_71))), 0);
     (void)m_data->setData(E_WDUGL_CODE_ART_NUMBER, CEditValue(QStringLiteral("047.80.7105A")));
-    ASSERT_EQ(m_data->setData(E_WDU_ADV_ANALOG_MAX_VOLTAGE, CEditValue(MAX_VOLTAGE_BELOW_FIVE)),
+    ASSERT_EQ(m_data->setData(E_WDU_ADV_ANALOG_MAX_VOLTAGE, CEditValue(MAX_VOLTAGE_IN_RANGE)),
               0);
-    ASSERT_EQ(m_data->setData(CWduData(FIRST_INPUT_FUNCTION),
-                              CEditValue(FUNCTION_OUTSIDE_THE_CODES)), 0);
     for (int kept : {UNMODIFIED, MODIFIED}) {
         ASSERT_NO_FATAL_FAILURE(showAndExport(kept));
         EXPECT_EQ(marker(), kept);
@@ -144,5 +143,58 @@ INSTANTIATE_TEST_SUITE_P(
         sPageCase{"motor817300", withData<TFormMotorPar817300>()},
         sPageCase{"motor826400", withData<TFormMotorPar826400>()},
         sPageCase{"motorDev", withData<TFormMotorParDev>()}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// The scope alone: what the refill writes inside it, and whether a watched value changed.
+struct sScopeCase
+{
+    const char *name;
+    int logicCode;
+    int markerBefore;
+    bool watched;
+    double written;             ///< the maximum voltage written inside the scope
+    int markerAfter;
+};
+
+class CUnmarkedRefillScope : public CPageFormFixture,
+                             public testing::WithParamInterface<sScopeCase>
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(CPageFormFixture::SetUp());
+        ASSERT_NO_FATAL_FAILURE(installCatalogue());
+    }
+
+    EUserLevel m_level = 9;
+};
+
+TEST_P(CUnmarkedRefillScope, MarksOnlyWhenAWatchedValueChanged)
+{
+    const sScopeCase &c = GetParam();
+    CCustomData data(m_level);
+    ASSERT_EQ(data.initDataBase(), 0);
+    ASSERT_EQ(data.setData(E_WDU_LOGIC_CODE, CEditValue(c.logicCode)), 0);
+    (void)data.setData(E_WDU_ADV_ANALOG_MAX_VOLTAGE, CEditValue(MAX_VOLTAGE_BELOW_FIVE));
+    (void)data.setData(E_WDU_MODIFIED, CEditValue(c.markerBefore));
+    {
+        CUnmarkedRefill refill(&data);
+        if (c.watched)
+            refill.watch(E_WDU_ADV_ANALOG_MAX_VOLTAGE);
+        (void)data.setData(E_WDU_ADV_ANALOG_MAX_VOLTAGE, CEditValue(c.written));
+        TBaseFormParam::markModified(&data);    // as a handler the refill fires may do
+    }
+    EXPECT_EQ(data.getData(E_WDU_MODIFIED).getInt(), c.markerAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CUnmarkedRefillScope,
+    testing::Values(
+        sScopeCase{"changed", int(E_DEVICE_80_71), UNMODIFIED, true, 5.0, MODIFIED},
+        sScopeCase{"changedAlreadyMarked", int(E_DEVICE_80_71), MODIFIED, true, 5.0, MODIFIED},
+        sScopeCase{"writtenUnchanged", int(E_DEVICE_80_71), UNMODIFIED, true,
+                   MAX_VOLTAGE_BELOW_FIVE, UNMODIFIED},
+        sScopeCase{"keptNowhere", 0, UNMODIFIED, true, 5.0, UNMODIFIED},
+        sScopeCase{"notWatched", int(E_DEVICE_80_71), UNMODIFIED, false, 5.0, UNMODIFIED}),
     [](const auto &info) { return std::string(info.param.name); });
 } // namespace

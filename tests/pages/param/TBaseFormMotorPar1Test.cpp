@@ -1,6 +1,7 @@
 #include "TBaseFormMotorPar1.h"
 
 #include "CMotorPageFixture.h"
+#include "NRangeBoxTexts.h"
 #include "TMotorTableProbe.h"
 
 #include "TDlgCalcAccForm.h"
@@ -21,6 +22,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
@@ -35,13 +37,13 @@ namespace
 {
 constexpr int ZERO_SPEED_ONLY = 0x8000;
 
-const QString ABOVE = QStringLiteral("The value is above the upper limit.");
-const QString BELOW = QStringLiteral("The value is below the lower limit.");
 const QString EMPTY = QStringLiteral("Please enter a value.");
 const QString NOT_A_NUMBER = QStringLiteral("The text is not a number.");
 
 const QString ARTICLE_71 = QStringLiteral("047.80.7105A");          // 10 A, peak 30 A
 
+using NRangeBoxTexts::above;
+using NRangeBoxTexts::below;
 using NSMD_UNI::EMotorData;
 
 // One motor set's thirteen universal data, as stored for a refill.
@@ -190,6 +192,47 @@ INSTANTIATE_TEST_SUITE_P(
                    20, 1000, {"0.00", "0.00"}, {"0.00", "0.00"}}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// Without its article in the catalogue the current limits are 0.00 to 0.00: the box says so.
+TEST_F(TBaseFormMotorPar1Test, UnlistedArticleNamesTheCurrentLimitOfZeroInTheBox)
+{
+    ASSERT_NO_FATAL_FAILURE(setDevice(NSDataConst::E_DEVICE_80_71));
+    (void)m_data->setData(E_WDUGL_CODE_ART_NUMBER, CEditValue(QStringLiteral("047.80.7199A")));
+    auto form = shownPage(2);
+    for (const auto &[edit, datum] : {std::pair{"EditRatedCurr", NSMD_UNI::INOM},
+                                      std::pair{"EditMaxCurr", NSMD_UNI::IMAX}}) {
+        const CEditValue stored = uni(datum, 2);
+        m_boxes.clear();
+        commit(*form, edit, QStringLiteral("1.00"));
+        EXPECT_EQ(m_boxes.texts(), QStringList{above("0.00")}) << edit;
+        EXPECT_EQ(uni(datum, 2), stored) << edit;
+        EXPECT_EQ(marker(), UNMODIFIED) << edit;
+    }
+}
+
+// The box names the bound in every language; rendered for a look when QVN_SHOT_DIR is set.
+TEST_F(TBaseFormMotorPar1Test, RangeBoxNamesTheBoundInEveryLanguage)
+{
+    ASSERT_NO_FATAL_FAILURE(setDevice(NSDataConst::E_DEVICE_80_71));
+    (void)m_data->setData(E_WDUGL_CODE_ART_NUMBER, CEditValue(QStringLiteral("047.80.7199A")));
+    for (const auto &[language, box] :
+         {std::pair{".ger", "Der Wert liegt über der oberen Grenze von 0.00."},
+          std::pair{".jpn", "値が上限値 0.00 を超えています。"},
+          std::pair{".chs", "数值高于上限 0.00。"},
+          std::pair{".eng", "The value is above the upper limit of 0.00."}}) {
+        ASSERT_NO_FATAL_FAILURE(setOptionLanguage(language));
+        auto form = shownPage(2);
+        m_boxes.clear();
+        commit(*form, "EditMaxCurr", QStringLiteral("1.00"));
+        EXPECT_EQ(m_boxes.texts(), QStringList{QString::fromUtf8(box)}) << language;
+        if (shotDirectory().isEmpty() || m_boxes.count() != 1)
+            continue;
+        QMessageBox shown(QMessageBox::Critical, m_boxes.last().caption, m_boxes.last().text,
+                          QMessageBox::Ok);
+        shown.show();
+        EXPECT_TRUE(shoot(shown, QStringLiteral("range_box_%1").arg(language + 1)));
+    }
+}
+
 TEST_F(TBaseFormMotorPar1Test, CurrentLimitsComeFromTheShippedCatalogueToo)
 {
     const QString catalogue = iniPath() + QStringLiteral("Device.xml");
@@ -279,28 +322,28 @@ struct sRefusedCase
     const char *edit;
     const char *typed;
     EMotorData datum;
-    const QString &box;
+    QString box;
 };
 
 TEST_F(TBaseFormMotorPar1Test, RefusedEntryShowsTheEditErrorAndStoresNothing)
 {
     ASSERT_NO_FATAL_FAILURE(store(NSMD_UNI::NMAX, CEditValue(60000)));
     const sRefusedCase cases[] = {
-        {"EditRatedSpeed", "320001", NSMD_UNI::NMAX, ABOVE},
+        {"EditRatedSpeed", "320001", NSMD_UNI::NMAX, above("320000")},
         {"EditRatedSpeed", "", NSMD_UNI::NMAX, EMPTY},
-        {"EditAcc", "1001", NSMD_UNI::ACCL, ABOVE},
-        {"EditDec", "-1", NSMD_UNI::DECL, BELOW},
+        {"EditAcc", "1001", NSMD_UNI::ACCL, above("1000")},
+        {"EditDec", "-1", NSMD_UNI::DECL, below("0")},
         {"EditDec", "fast", NSMD_UNI::DECL, NOT_A_NUMBER},
-        {"EditRatedCurr", "1.99", NSMD_UNI::INOM, BELOW},
-        {"EditRatedCurr", "10.01", NSMD_UNI::INOM, ABOVE},
-        {"EditMaxCurr", "30.01", NSMD_UNI::IMAX, ABOVE},
-        {"EditI2t", "1.99", NSMD_UNI::I2TT, BELOW},
-        {"EditI2t", "20.01", NSMD_UNI::I2TT, ABOVE},
-        {"EditRatedSlip", "50.1", NSMD_UNI::SLIP, ABOVE},
-        {"EditRpmOK", "21", NSMD_UNI::NOK, ABOVE},
-        {"EditRpmNull", "1001", NSMD_UNI::NNULL, ABOVE},
-        {"EditNtcPtc", "10001", NSMD_UNI::NTCPTC, ABOVE},
-        {"EditNtcPtc", "-10001", NSMD_UNI::NTCPTC, BELOW},
+        {"EditRatedCurr", "1.99", NSMD_UNI::INOM, below("2.00")},
+        {"EditRatedCurr", "10.01", NSMD_UNI::INOM, above("10.00")},
+        {"EditMaxCurr", "30.01", NSMD_UNI::IMAX, above("30.00")},
+        {"EditI2t", "1.99", NSMD_UNI::I2TT, below("2.00")},
+        {"EditI2t", "20.01", NSMD_UNI::I2TT, above("20.00")},
+        {"EditRatedSlip", "50.1", NSMD_UNI::SLIP, above("50.0")},
+        {"EditRpmOK", "21", NSMD_UNI::NOK, above("20")},
+        {"EditRpmNull", "1001", NSMD_UNI::NNULL, above("1000")},
+        {"EditNtcPtc", "10001", NSMD_UNI::NTCPTC, above("10000")},
+        {"EditNtcPtc", "-10001", NSMD_UNI::NTCPTC, below("-10000")},
     };
     auto form = shownPage();
     for (const sRefusedCase &c : cases) {

@@ -92,8 +92,8 @@ TEST_P(TBaseFormMotorPar80Pattern, EditErrorShowsTheBoxStoresNothingAndLeavesThe
     } cases[] = {
         {"", "Please enter a value."},
         {"abc", "The text is not a number."},
-        {"-0.1", "The value is below the lower limit."},
-        {"100.1", "The value is above the upper limit."},
+        {"-0.1", "The value is below the lower limit of 0.0."},
+        {"100.1", "The value is above the upper limit of 100.0."},
     };
     for (const auto &typed : cases) {
         m_boxes.clear();

@@ -125,6 +125,7 @@ struct sStoredCase
     const char *name;
     int stored;
     int shown;
+    int marker;
 };
 
 class TDigitalInAdvStored : public TDigitalInAdvFrmTest,
@@ -132,15 +133,14 @@ class TDigitalInAdvStored : public TDigitalInAdvFrmTest,
 {
 };
 
-// The correction is stored, but showing is no edit: the data set stays unmarked.
-TEST_P(TDigitalInAdvStored, FunctionOutsideTheCodesBecomesNoFunctionUnmarked)
+TEST_P(TDigitalInAdvStored, FunctionOutsideTheCodesBecomesNoFunctionAndMarks)
 {
     const sStoredCase &c = GetParam();
     ASSERT_EQ(m_data->setData(CWduData(FIRST_FUNCTION + 2), CEditValue(c.stored)), 0);
     showPage();
     EXPECT_EQ(list(2)->currentIndex(), c.shown);
     EXPECT_EQ(function(2), c.shown);
-    EXPECT_EQ(marker(), 0);
+    EXPECT_EQ(marker(), c.marker);
 }
 
 TEST_P(TDigitalInAdvStored, ExportCorrectsTheStoredFunctionAlike)
@@ -151,15 +151,15 @@ TEST_P(TDigitalInAdvStored, ExportCorrectsTheStoredFunctionAlike)
     QStringList lines;
     ASSERT_EQ(m_page->getParamExportList(&lines), 0);
     EXPECT_EQ(function(2), c.shown);
-    EXPECT_EQ(marker(), 0);
+    EXPECT_EQ(marker(), c.marker);
 }
 
 INSTANTIATE_TEST_SUITE_P(Codes, TDigitalInAdvStored, testing::Values(
-    sStoredCase{"twelve", 12, 0},
-    sStoredCase{"ten", 10, 0},
-    sStoredCase{"negative", -1, 0},
-    sStoredCase{"nine", 9, 9},
-    sStoredCase{"zero", 0, 0}),
+    sStoredCase{"twelve", 12, 0, MODIFIED},
+    sStoredCase{"ten", 10, 0, MODIFIED},
+    sStoredCase{"negative", -1, 0, MODIFIED},
+    sStoredCase{"nine", 9, 9, 0},
+    sStoredCase{"zero", 0, 0, 0}),
     [](const auto &info) { return std::string(info.param.name); });
 
 struct sClashCase

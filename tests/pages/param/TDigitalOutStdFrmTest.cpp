@@ -1,6 +1,7 @@
 #include "TDigitalOutStdFrm.h"
 
 #include "CDigitalOutFixture.h"
+#include "NRangeBoxTexts.h"
 
 #include "TBasePageFrame.h"
 #include "TKQIntEdit.h"
@@ -104,7 +105,7 @@ TEST_F(TDigitalOutStdFrmTest, ThresholdAboveTheMaximumIsRefused)
     auto form = page();
     form->show();
     ASSERT_NO_FATAL_FAILURE(commit(threshold(*form), QStringLiteral("300")));
-    EXPECT_EQ(m_boxes.texts(), QStringList{"The value is above the upper limit."});
+    EXPECT_EQ(m_boxes.texts(), QStringList{NRangeBoxTexts::above("255")});
     ASSERT_NO_FATAL_FAILURE(commit(threshold(*form), QString()));
     EXPECT_EQ(m_boxes.last().text, "Please enter a value.");
     EXPECT_EQ(wdu(THRESHOLD), CEditValue(80));

@@ -1,6 +1,7 @@
 #include "TDlgCalcAccForm.h"
 
 #include "../common/CPageFormFixture.h"
+#include "NRangeBoxTexts.h"
 
 #include "TKQIntEdit.h"
 #include "TKQRealEdit.h"
@@ -17,10 +18,11 @@
 
 namespace
 {
-const QString ABOVE = QStringLiteral("The value is above the upper limit.");
+using NRangeBoxTexts::above;
+using NRangeBoxTexts::below;
+
 const QString EMPTY = QStringLiteral("Please enter a value.");
 const QString NOT_A_NUMBER = QStringLiteral("The text is not a number.");
-const QString BELOW = QStringLiteral("The value is below the lower limit.");
 
 class TDlgCalcAccFormTest : public CPageFormFixture
 {
@@ -105,8 +107,8 @@ INSTANTIATE_TEST_SUITE_P(
         sOpenCase{"acc100", 60000, 100, 1000, "60000", "10.00", "100", true, 100, {}},
         sOpenCase{"divisionFirst", 60000, 7, 1000, "60000", "142.85", "7", true, 7, {}},
         sOpenCase{"noAcc", 30000, 0, 500, "30000", "25.00", "20", true, 20, {}},
-        sOpenCase{"ratedSpeedZero", 0, 30, 0, "0", "0.00", "0", false, 30, {BELOW}},
-        sOpenCase{"ratedBelowAcc", 50, 60, 0, "50", "0.00", "0", false, 60, {BELOW}},
+        sOpenCase{"ratedSpeedZero", 0, 30, 0, "0", "0.00", "0", false, 30, {below("1.00")}},
+        sOpenCase{"ratedBelowAcc", 50, 60, 0, "50", "0.00", "0", false, 60, {below("1.00")}},
         sOpenCase{"zeroBound", 59, 0, 0, "59", "25.00", "0", true, 0, {}}),
     [](const auto &info) { return std::string(info.param.name); });
 
@@ -130,7 +132,7 @@ TEST_P(TDlgCalcAccFormLowerBound, RefusesTimesBelowIt)
     const sLowerBoundCase &c = GetParam();
     auto form = dialog(0, c.maxAcc, c.ratedSpeed);
     ASSERT_NO_FATAL_FAILURE(commit(time(*form), QStringLiteral("0.99")));
-    EXPECT_EQ(m_boxes.texts(), QStringList{BELOW});
+    EXPECT_EQ(m_boxes.texts(), QStringList{below("1.00")});
     EXPECT_EQ(time(*form)->text(), "25.00") << "the held time again";
 
     m_boxes.clear();
@@ -162,7 +164,7 @@ TEST_F(TDlgCalcAccFormTest, OkWithATimeThatIsNoNumberStaysOpen)
 
 TEST_F(TDlgCalcAccFormTest, OkWithASpeedOutsideItsRangeStaysOpen)
 {
-    for (const auto &[entry, box] : {std::pair{"60001", ABOVE}, std::pair{"-1", BELOW},
+    for (const auto &[entry, box] : {std::pair{"60001", above("60000")}, std::pair{"-1", below("0")},
                                      std::pair{"1.5", NOT_A_NUMBER}}) {
         SCOPED_TRACE(entry);
         m_boxes.clear();
@@ -188,7 +190,7 @@ TEST_F(TDlgCalcAccFormTest, RaisedSpeedRefusesTheShortTimeOfTheLowerOne)
 
     EXPECT_FALSE(clickOk(*form));
     EXPECT_EQ(m_acc, 100) << "not 2000";
-    EXPECT_EQ(m_boxes.texts(), QStringList{BELOW});
+    EXPECT_EQ(m_boxes.texts(), QStringList{below("1.00")});
 
     ASSERT_NO_FATAL_FAILURE(commit(time(*form), QStringLiteral("1.00")));
     EXPECT_TRUE(clickOk(*form));
@@ -203,7 +205,7 @@ TEST_F(TDlgCalcAccFormTest, SpeedTypedButNotCommittedStillRaisesTheTimeBound)
     speed(*form)->setText(QStringLiteral("60000"));
     EXPECT_FALSE(clickOk(*form));
     EXPECT_EQ(m_acc, 100);
-    EXPECT_EQ(m_boxes.texts(), QStringList{BELOW});
+    EXPECT_EQ(m_boxes.texts(), QStringList{below("1.00")});
 }
 
 // The speed 0 takes the time bound down to 0, and a time of 0 is then in range.
@@ -216,7 +218,7 @@ TEST_F(TDlgCalcAccFormTest, TimeOfZeroIsNeverDividedBy)
     EXPECT_EQ(shownAcc(*form), "0");
     EXPECT_FALSE(clickOk(*form));
     EXPECT_EQ(m_acc, 100);
-    EXPECT_EQ(m_boxes.texts(), QStringList{BELOW});
+    EXPECT_EQ(m_boxes.texts(), QStringList{below("0.01")}) << "the shortest time, one step";
 }
 
 TEST_F(TDlgCalcAccFormTest, CommittedEntriesShowTheAccelerationAndOkTakesThem)
@@ -228,7 +230,7 @@ TEST_F(TDlgCalcAccFormTest, CommittedEntriesShowTheAccelerationAndOkTakesThem)
     EXPECT_EQ(time(*form)->text(), "0.30");
     EXPECT_EQ(shownAcc(*form), "166");
     ASSERT_NO_FATAL_FAILURE(commit(speed(*form), QStringLiteral("60001")));
-    EXPECT_EQ(m_boxes.texts(), QStringList{ABOVE});
+    EXPECT_EQ(m_boxes.texts(), QStringList{above("60000")});
     EXPECT_EQ(speed(*form)->text(), "3000");
     EXPECT_TRUE(clickOk(*form));
     EXPECT_EQ(m_acc, 166);

@@ -159,10 +159,10 @@ TEST_F(TDlgDigitalIOFormTest, EditErrorsShowTheDialogsMessages)
     const sErrorCase cases[] = {
         {"ELoadThresh", "", "Please enter a value."},
         {"ELoadThresh", "x1", "The text is not a number."},
-        {"ELoadThresh", "-0.1", "The value is below the lower limit."},
-        {"ELoadThresh", "300.1", "The value is above the upper limit."},
-        {"EFilterTime", "10001", "The value is above the upper limit."},
-        {"EHysteresis", "101", "The value is above the upper limit."},
+        {"ELoadThresh", "-0.1", "The value is below the lower limit of 0.0."},
+        {"ELoadThresh", "300.1", "The value is above the upper limit of 300.0."},
+        {"EFilterTime", "10001", "The value is above the upper limit of 10000."},
+        {"EHysteresis", "101", "The value is above the upper limit of 100."},
     };
     auto form = dialog(E_DIG_OUT_LOAD_HYSTERESIS);
     for (const sErrorCase &c : cases) {

@@ -24,14 +24,6 @@ namespace
 constexpr int MODIFIED = 127;
 constexpr int UNMODIFIED = 0;
 
-// Texts of section "Edit" of the shipped English standard messages.
-const QStringList EDIT_ERRORS = {
-    "Please enter a value.",
-    "The text is not a number.",
-    "The value is below the lower limit.",
-    "The value is above the upper limit.",
-};
-
 // The analog page on a data set of the fixture catalogue, in the shipped texts.
 class TFormAnalogInputTest : public CPageFormFixture
 {
@@ -90,8 +82,7 @@ protected:
     }
 };
 
-// Showing corrects the stored value, but a show is no edit: the data set stays unmarked.
-TEST_P(TFormAnalogInputProtocol, MaximumVoltageBelowFiveIsShownAndStoredAsFiveUnmarked)
+TEST_P(TFormAnalogInputProtocol, MaximumVoltageBelowFiveIsShownStoredAndMarkedAsFive)
 {
     ASSERT_NO_FATAL_FAILURE(store(3.5, 250, 20));
     TFormAnalogInput page(nullptr, m_data.get());
@@ -99,7 +90,7 @@ TEST_P(TFormAnalogInputProtocol, MaximumVoltageBelowFiveIsShownAndStoredAsFiveUn
     page.show();
     EXPECT_EQ(child<TKQRealEdit>(page, "EditIn1Vmax")->text(), "5.00");
     EXPECT_EQ(stored(E_WDU_ADV_ANALOG_MAX_VOLTAGE), CEditValue(5.0));
-    EXPECT_EQ(marker(), UNMODIFIED);
+    EXPECT_EQ(marker(), MODIFIED);
     EXPECT_EQ(child<TKQIntEdit>(page, "EditIn1Alterate")->text(), "250");
     EXPECT_EQ(child<TKQIntEdit>(page, "EditIn1Filt")->text(), "20");
     EXPECT_EQ(m_boxes.count(), 0);
@@ -143,7 +134,7 @@ struct sRefusedEntry
     const char *name;
     const char *edit;
     const char *text;
-    int editText;           ///< index in section "Edit"
+    const char *box;
 };
 
 class TFormAnalogInputRefused : public TFormAnalogInputTest,
@@ -158,7 +149,7 @@ TEST_P(TFormAnalogInputRefused, ShowsTheEditErrorAndWritesNothing)
     TFormAnalogInput page(nullptr, m_data.get());
     page.show();
     enter(child<TKQBaseEdit>(page, entry.edit), QString::fromLatin1(entry.text));
-    EXPECT_EQ(m_boxes.texts(), QStringList{EDIT_ERRORS.at(entry.editText)});
+    EXPECT_EQ(m_boxes.texts(), QStringList{QString::fromLatin1(entry.box)});
     EXPECT_EQ(stored(E_WDU_ADV_ANALOG_MAX_VOLTAGE), CEditValue(6.0));
     EXPECT_EQ(stored(E_WDU_ADV_ANALOG_SCALE), CEditValue(100));
     EXPECT_EQ(stored(E_WDU_ADV_ANALOG_FILTER), CEditValue(10));
@@ -167,12 +158,16 @@ TEST_P(TFormAnalogInputRefused, ShowsTheEditErrorAndWritesNothing)
 
 INSTANTIATE_TEST_SUITE_P(
     Entries, TFormAnalogInputRefused,
-    testing::Values(sRefusedEntry{"filterZero", "EditIn1Filt", "0", 2},
-                    sRefusedEntry{"filterEmpty", "EditIn1Filt", "", 0},
-                    sRefusedEntry{"scaleAboveMaximum", "EditIn1Alterate", "1001", 3},
-                    sRefusedEntry{"maxVoltageBelowFive", "EditIn1Vmax", "4.99", 2},
-                    sRefusedEntry{"maxVoltageAboveTen", "EditIn1Vmax", "10.01", 3},
-                    sRefusedEntry{"maxVoltageNoNumber", "EditIn1Vmax", "x", 1}),
+    testing::Values(
+        sRefusedEntry{"filterZero", "EditIn1Filt", "0", "The value is below the lower limit of 1."},
+        sRefusedEntry{"filterEmpty", "EditIn1Filt", "", "Please enter a value."},
+        sRefusedEntry{"scaleAboveMaximum", "EditIn1Alterate", "1001",
+                      "The value is above the upper limit of 1000."},
+        sRefusedEntry{"maxVoltageBelowFive", "EditIn1Vmax", "4.99",
+                      "The value is below the lower limit of 5.00."},
+        sRefusedEntry{"maxVoltageAboveTen", "EditIn1Vmax", "10.01",
+                      "The value is above the upper limit of 10.00."},
+        sRefusedEntry{"maxVoltageNoNumber", "EditIn1Vmax", "x", "The text is not a number."}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(TFormAnalogInputTest, StoredMaximumAboveTenIsShownUnchangedAndRefusedOnCommit)
@@ -186,7 +181,7 @@ TEST_F(TFormAnalogInputTest, StoredMaximumAboveTenIsShownUnchangedAndRefusedOnCo
 
     maxVoltage->setFocus();
     QTest::keyClick(maxVoltage, Qt::Key_Return);
-    EXPECT_EQ(m_boxes.texts(), QStringList{EDIT_ERRORS.at(3)});
+    EXPECT_EQ(m_boxes.texts(), QStringList{"The value is above the upper limit of 10.00."});
     EXPECT_EQ(stored(E_WDU_ADV_ANALOG_MAX_VOLTAGE), CEditValue(12.0));
     EXPECT_EQ(marker(), UNMODIFIED);
 }

@@ -2,6 +2,7 @@
 #include "TFormMotorPar0447.h"
 
 #include "CMotorPar80Fixture.h"
+#include "NRangeBoxTexts.h"
 
 #include <QLabel>
 
@@ -170,7 +171,7 @@ TEST_F(TFormMotorPar0447Test, BrakeCurrentAboveFiftyIsRefused)
     EXPECT_EQ(child<QLabel>(*form, "LabelSlip")->text(), "Brake current limitation");
     EXPECT_EQ(child<QLabel>(*form, "LabelUSlip")->text(), "% Imax");
     commit(*form, "EditRatedSlip", QStringLiteral("50.1"));
-    EXPECT_EQ(m_boxes.texts(), QStringList{"The value is above the upper limit."});
+    EXPECT_EQ(m_boxes.texts(), QStringList{NRangeBoxTexts::above("50.0")});
     EXPECT_EQ(m_data->getUniData(NSMD_UNI::SLIP, MOTOR), CEditValue(2.5));
     EXPECT_EQ(marker(), UNMODIFIED);
     commit(*form, "EditRatedSlip", QStringLiteral("50.0"));

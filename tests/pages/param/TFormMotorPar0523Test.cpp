@@ -1,6 +1,7 @@
 #include "TFormMotorPar0523.h"
 
 #include "CMotorPar80Fixture.h"
+#include "NRangeBoxTexts.h"
 
 #include "TDlgEncoderForm.h"
 
@@ -157,7 +158,7 @@ TEST_F(TFormMotorPar0523Test, TipControlStoresAnIntegerAndRefusesAboveHundred)
     ASSERT_NO_FATAL_FAILURE(storeMotor(true));
     auto form = page();
     commit(*form, "EditTipControl", QStringLiteral("101"));
-    EXPECT_EQ(m_boxes.texts(), QStringList{"The value is above the upper limit."});
+    EXPECT_EQ(m_boxes.texts(), QStringList{NRangeBoxTexts::above("100")});
     EXPECT_EQ(stored(19, MOTOR), CEditValue(35));
     EXPECT_EQ(marker(), UNMODIFIED);
     commit(*form, "EditTipControl", QStringLiteral("60"));
@@ -198,7 +199,7 @@ TEST_F(TFormMotorPar0523Test, BrakeCurrentRowTakesZeroToFiftyAndCommaBecomesAPoi
     auto form = page();
     EXPECT_EQ(child<QLabel>(*form, "LabelSlip")->text(), "Brake current limitation");
     commit(*form, "EditRatedSlip", QStringLiteral("50.1"));
-    EXPECT_EQ(m_boxes.texts(), QStringList{"The value is above the upper limit."});
+    EXPECT_EQ(m_boxes.texts(), QStringList{NRangeBoxTexts::above("50.0")});
     type(*form, "EditRatedSlip", QStringLiteral("49,5"));
     EXPECT_EQ(m_data->getUniData(NSMD_UNI::SLIP, MOTOR), CEditValue(49.5));
     type(*form, "EditLoadMagn", QStringLiteral("2,5"));

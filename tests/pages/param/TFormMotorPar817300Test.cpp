@@ -1,6 +1,7 @@
 #include "TFormMotorPar817300.h"
 
 #include "CMotorPageFixture.h"
+#include "NRangeBoxTexts.h"
 
 #include "TKQIntEdit.h"
 #include "TKQParamBackGrid.h"
@@ -32,8 +33,9 @@ namespace
 {
 constexpr int MOTOR = 2;
 
-const QString ABOVE = QStringLiteral("The value is above the upper limit.");
-const QString BELOW = QStringLiteral("The value is below the lower limit.");
+using NRangeBoxTexts::above;
+using NRangeBoxTexts::below;
+
 const QString NOT_A_NUMBER = QStringLiteral("The text is not a number.");
 
 enum class EKind { Integer, Real, List };
@@ -280,22 +282,22 @@ struct sRefusedCase
     const char *edit;
     int id;
     const char *typed;
-    const QString &box;
+    QString box;
 };
 
 TEST_F(TFormMotorPar817300Test, RefusedEntryShowsTheEditErrorAndStoresNothing)
 {
     const sRefusedCase cases[] = {
-        {"EditBitfield", NSMD_P2V2::BITFIELD, "181", ABOVE},
-        {"EditTRatio", NSMD_P2V2::TRATIO, "4", BELOW},
-        {"EditTRatio", NSMD_P2V2::TRATIO, "21", ABOVE},
-        {"EditFmax", NSMD_P2V2::FMAX, "120001", ABOVE},
-        {"EditUout", NSMD_P2V2::UOUT, "-1", BELOW},
-        {"EditInom", NSMD_P2V2::INOM, "1000.01", ABOVE},
-        {"EditI2tTime", NSMD_P2V2::I2TT, "20.01", ABOVE},
-        {"EditPGain", NSMD_P2V2::PGAIN, "0", BELOW},
-        {"EditIGain", NSMD_P2V2::IGAIN, "10001", ABOVE},
-        {"EditPar05", NSMD_P2V2::PAR_00 + 5, "101", ABOVE},
+        {"EditBitfield", NSMD_P2V2::BITFIELD, "181", above("180")},
+        {"EditTRatio", NSMD_P2V2::TRATIO, "4", below("5")},
+        {"EditTRatio", NSMD_P2V2::TRATIO, "21", above("20")},
+        {"EditFmax", NSMD_P2V2::FMAX, "120001", above("120000")},
+        {"EditUout", NSMD_P2V2::UOUT, "-1", below("0")},
+        {"EditInom", NSMD_P2V2::INOM, "1000.01", above("1000.00")},
+        {"EditI2tTime", NSMD_P2V2::I2TT, "20.01", above("20.00")},
+        {"EditPGain", NSMD_P2V2::PGAIN, "0", below("0.01")},
+        {"EditIGain", NSMD_P2V2::IGAIN, "10001", above("10000")},
+        {"EditPar05", NSMD_P2V2::PAR_00 + 5, "101", above("100")},
         {"EditPar05", NSMD_P2V2::PAR_00 + 5, "1,5", NOT_A_NUMBER},
     };
     auto form = shownPage();

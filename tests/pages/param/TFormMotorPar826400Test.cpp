@@ -1,6 +1,7 @@
 #include "TFormMotorPar826400.h"
 
 #include "CMotorPar2Fixture.h"
+#include "NRangeBoxTexts.h"
 
 #include "TDlgEncoderForm.h"
 
@@ -24,8 +25,6 @@
 namespace
 {
 constexpr int SYNCHRONOUS = TFormMotorPar826400::SYNCHRONOUS_BIT;
-const QString ABOVE = QStringLiteral("The value is above the upper limit.");
-const QString BELOW = QStringLiteral("The value is below the lower limit.");
 
 // Rows by the motor type that can edit them.
 const std::vector<int> ASYNCHRONOUS_ROWS{1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 14, 19};
@@ -165,12 +164,16 @@ struct sEntryCase
 
 TEST_F(TFormMotorPar826400Test, RowsTakeTheirOwnRanges)
 {
+    const QString belowZero = NRangeBoxTexts::below("0");
+    const QString aboveAngle = NRangeBoxTexts::above("360");
+    const QString aboveReal = NRangeBoxTexts::above("10000.00");
+    const QString aboveInteger = NRangeBoxTexts::above("10000");
     const sEntryCase cases[] = {
-        {15, "0", nullptr, 0},         {15, "360", nullptr, 360},
-        {15, "-1", &BELOW, 0},         {15, "361", &ABOVE, 0},
-        {12, "1.25", nullptr, 1.25},   {12, "-10000.00", nullptr, -10000},
-        {12, "10000.01", &ABOVE, 0},   {0, "-10000", nullptr, -10000},
-        {19, "10001", &ABOVE, 0},
+        {15, "0", nullptr, 0},             {15, "360", nullptr, 360},
+        {15, "-1", &belowZero, 0},         {15, "361", &aboveAngle, 0},
+        {12, "1.25", nullptr, 1.25},       {12, "-10000.00", nullptr, -10000},
+        {12, "10000.01", &aboveReal, 0},   {0, "-10000", nullptr, -10000},
+        {19, "10001", &aboveInteger, 0},
     };
     auto form = shownPage(1);
     for (const sEntryCase &c : cases) {

@@ -1,6 +1,7 @@
 #include "TFormMotorParDev.h"
 
 #include "CMotorPar2Fixture.h"
+#include "NRangeBoxTexts.h"
 
 #include "TKQIntEdit.h"
 #include "TKQParamBackGrid.h"
@@ -19,8 +20,9 @@
 
 namespace
 {
-const QString ABOVE = QStringLiteral("The value is above the upper limit.");
-const QString BELOW = QStringLiteral("The value is below the lower limit.");
+// The range boxes of the twenty free rows.
+const QString ROW_ABOVE = NRangeBoxTexts::above("10000");
+const QString ROW_BELOW = NRangeBoxTexts::below("-10000");
 
 // The development page on a data set of its logic code.
 class TFormMotorParDevTest : public CMotorPar2Fixture
@@ -188,8 +190,8 @@ struct sRowEntryCase
 TEST_F(TFormMotorParDevTest, EveryRowTakesMinusToPlusTenThousand)
 {
     const sRowEntryCase cases[] = {
-        {"-10000", nullptr, -10000}, {"10000", nullptr, 10000}, {"10001", &ABOVE, 0},
-        {"-10001", &BELOW, 0},       {"0", nullptr, 0},
+        {"-10000", nullptr, -10000}, {"10000", nullptr, 10000}, {"10001", &ROW_ABOVE, 0},
+        {"-10001", &ROW_BELOW, 0},       {"0", nullptr, 0},
     };
     auto form = shownPage(3);
     for (int row = 0; row < TBaseFormMotorPar2::FREE_ROWS; ++row) {
@@ -232,7 +234,7 @@ TEST_F(TFormMotorParDevTest, BitFieldRowStoresAnIntegerAndRefusesAboveSixteenBit
     EXPECT_EQ(marker(), MODIFIED);
     unmark();
     commit(*form, "EditBitfield", QStringLiteral("65536"));
-    EXPECT_EQ(m_boxes.texts(), QStringList{ABOVE});
+    EXPECT_EQ(m_boxes.texts(), QStringList{NRangeBoxTexts::above("65535")});
     EXPECT_EQ(bits(1), 65535);
     EXPECT_EQ(marker(), UNMODIFIED);
 }

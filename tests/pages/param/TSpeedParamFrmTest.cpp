@@ -1,6 +1,7 @@
 #include "TSpeedParamFrm.h"
 
 #include "CMotorPageFixture.h"
+#include "NRangeBoxTexts.h"
 
 #include "TKQIntEdit.h"
 
@@ -23,8 +24,6 @@ constexpr int MODIFIED = CMotorPageFixture::MODIFIED;
 constexpr int UNMODIFIED = CMotorPageFixture::UNMODIFIED;
 constexpr int RATED_SPEED = 24000;
 
-// Texts of section "Edit" of the shipped English standard messages.
-const QString ABOVE_MAXIMUM = QStringLiteral("The value is above the upper limit.");
 
 // The speed page on a protocol-2 data set of the fixture catalogue, in the shipped texts.
 class TSpeedParamFrmTest : public CMotorPageFixture
@@ -104,7 +103,7 @@ TEST_F(TSpeedParamFrmTest, SpeedAboveTheRatedSpeedIsRefusedWithTheEditError)
     TSpeedParamFrm page(nullptr, m_data.get());
     page.show();
     enter(edit(page, 3), QString::number(RATED_SPEED + 1));
-    EXPECT_EQ(m_boxes.texts(), QStringList{ABOVE_MAXIMUM});
+    EXPECT_EQ(m_boxes.texts(), QStringList{NRangeBoxTexts::above("24000")});
     EXPECT_EQ(speedOf(3), 300);
     EXPECT_EQ(marker(), UNMODIFIED);
 }
@@ -135,7 +134,7 @@ TEST_F(TSpeedParamFrmTest, OnSeries81TheBoundIsZeroAndEveryPositiveSpeedIsRefuse
     page.show();
     EXPECT_EQ(edit(page, 2)->MaxRange(), 0);
     enter(edit(page, 2), QStringLiteral("1"));
-    EXPECT_EQ(m_boxes.texts(), QStringList{ABOVE_MAXIMUM});
+    EXPECT_EQ(m_boxes.texts(), QStringList{NRangeBoxTexts::above("0")});
     EXPECT_EQ(speedOf(2), 0);
     enter(edit(page, 2), QStringLiteral("0"));
     EXPECT_EQ(marker(), MODIFIED);

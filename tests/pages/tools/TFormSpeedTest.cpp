@@ -275,8 +275,9 @@ TEST_F(TFormSpeedDrive, EditErrorsShowTheirMessageAndSendNothing)
     for (const sCase c :
          {sCase{"", "Please enter a speed reference."},
           sCase{"12a", "The speed reference is not a whole number."},
-          sCase{"-5", "The speed reference is below the minimum."},
-          sCase{"3001", "The speed reference is above the maximum speed of the motor set."}}) {
+          sCase{"-5", "The speed reference is below the minimum of 0."},
+          sCase{"3001",
+                "The speed reference is above the maximum speed of the motor set, 3000."}}) {
         m_boxes.clear();
         enterReference(QString::fromLatin1(c.text));
         EXPECT_EQ(m_boxes.texts(), QStringList{QString::fromUtf8(c.message)}) << c.text;
