@@ -206,6 +206,7 @@ int TFormSerial::changeFormTextFile(EGLanguage language)
         return 1;
     _initTexte();
     MonthCalendar->setLocale(localeOf(language));
+    MonthCalendar->setFirstDayOfWeek(Qt::Monday);     // a locale brings its own first day
     return 0;
 }
 

@@ -149,6 +149,7 @@ TEST_P(TFormSerialCalendarLanguage, NamesMonthsAndDaysInThePageLanguage)
     page.CalendarEdit->setText(QStringLiteral("05.01.2010"));
     const QLocale expected(language.locale);
     EXPECT_EQ(page.MonthCalendar->locale().language(), language.locale);
+    EXPECT_EQ(page.MonthCalendar->firstDayOfWeek(), Qt::Monday) << "the ISO weeks' first day";
     const auto *month = page.MonthCalendar->findChild<QToolButton *>("qt_calendar_monthbutton");
     ASSERT_NE(month, nullptr);
     EXPECT_EQ(month->text(), expected.standaloneMonthName(1)) << month->text().toStdString();
