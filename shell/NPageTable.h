@@ -131,7 +131,8 @@ inline constexpr sPageRow ROWS[] = {
      .makeRank = 14, .makeFromLevel = LEVEL_DEVELOPMENT, .textRank = 18, .freeRank = 20},
     {.id = PAGE_SERIAL, .tree = Developer, .slot = Serial, .show = WhenMade, .makeRank = 15,
      .makeFromLevel = LEVEL_ABOVE_SERVICE, .textRank = 19, .freeRank = 21},
-    {.id = PAGE_DEBUG, .tree = Developer, .slot = Debug, .show = Plain, .freeRank = 14},
+    {.id = PAGE_DEBUG, .tree = Developer, .slot = Debug, .show = Plain, .textRank = 20,
+     .freeRank = 14},
 };
 
 /// The row of a page id; null for an id without one.

@@ -42,6 +42,22 @@ const QByteArray UTF16LE_BOM = QByteArrayLiteral("\xFF\xFE");
 constexpr int LIST_WIDTH = 200;
 constexpr int EDIT_WIDTH = 130;
 
+// Texts of section "Main".
+constexpr unsigned TEXT_TITLE = 0;
+constexpr unsigned TEXT_NEW = 1;
+constexpr unsigned TEXT_OPEN = 2;
+constexpr unsigned TEXT_SAVE_AS = 3;
+constexpr unsigned TEXT_CLOSE = 4;
+constexpr unsigned TEXT_CUT = 5;
+constexpr unsigned TEXT_COPY = 6;
+constexpr unsigned TEXT_PASTE = 7;
+constexpr unsigned TEXT_DETAILS = 8;
+constexpr unsigned TEXT_FIRST_DETAIL = 9;       // 9 to 13: identifier and the four values
+constexpr unsigned TEXT_ADD = 14;
+constexpr unsigned TEXT_REPLACE = 15;
+constexpr unsigned TEXT_DELETE = 16;
+constexpr unsigned TEXT_NEW_FILE = 17;
+
 QString keyPath(const QStringList &parts)
 {
     return parts.join(CRegistryKiller::PATH_SEPARATOR);
@@ -110,16 +126,41 @@ TConfigFileEditForm::TConfigFileEditForm(QWidget *owner)
 {
     setObjectName(QStringLiteral("ConfigFileEditForm"));
     _buildControls();
-    changeFormTextFile(LANGUAGE_OF_OPTIONS);
     setWindowTitle(QString::fromLatin1(TITLE));
     PanelFormTitle->setText(QString::fromLatin1(TITLE));
+    changeFormTextFile(LANGUAGE_OF_OPTIONS);
 }
 
 TConfigFileEditForm::~TConfigFileEditForm() = default;
 
 int TConfigFileEditForm::changeFormTextFile(EGLanguage language)
 {
-    return getFormTextFile(QString::fromLatin1(TEXT_FILE), language) != 0 ? 1 : 0;
+    if (getFormTextFile(QString::fromLatin1(TEXT_FILE), language) != 0)
+        return 1;
+    _initTexte();
+    return 0;
+}
+
+void TConfigFileEditForm::_initTexte()
+{
+    const auto text = [this](unsigned index) {
+        return getFormText(QString::fromLatin1(CAPTION_SECTION), index);
+    };
+    setWindowTitle(text(TEXT_TITLE));
+    PanelFormTitle->setText(text(TEXT_TITLE));
+    const std::pair<QAction *, unsigned> actions[] = {
+        {ACFileNew, TEXT_NEW}, {ACFileOpen, TEXT_OPEN}, {ACFileSaveAs, TEXT_SAVE_AS},
+        {ACFileClose, TEXT_CLOSE}, {EditCut, TEXT_CUT}, {EditCopy, TEXT_COPY},
+        {EditPaste, TEXT_PASTE}};
+    for (const auto &[action, index] : actions)
+        action->setText(text(index));
+    GroupDetails->setTitle(text(TEXT_DETAILS));
+    for (unsigned row = 0; row < LabelDetails.size(); ++row)
+        LabelDetails[row]->setText(text(TEXT_FIRST_DETAIL + row));
+    BtnAdd->setText(text(TEXT_ADD));
+    BtnReplace->setText(text(TEXT_REPLACE));
+    BtnDel->setText(text(TEXT_DELETE));
+    m_newFileLabel = text(TEXT_NEW_FILE);
 }
 
 void TConfigFileEditForm::setFileChooser(NFileDialog::FFileChooser chooser)
@@ -228,7 +269,8 @@ void TConfigFileEditForm::_buildDetails()
     int row = 0;
     for (const auto &[edit, caption] : rows) {
         edit->setMinimumWidth(EDIT_WIDTH);
-        grid->addWidget(captionFor(edit, QString::fromLatin1(caption), GroupDetails), row, 0);
+        LabelDetails[row] = captionFor(edit, QString::fromLatin1(caption), GroupDetails);
+        grid->addWidget(LabelDetails[row], row, 0);
         grid->addWidget(edit, row, 1);
         ++row;
     }
@@ -297,7 +339,7 @@ void TConfigFileEditForm::ACFileNewExecute()
     m_catalogueLoaded = true;
     (void)m_store->setString(QLatin1String(CDeviceFile::FILE_HEADER), QStringLiteral("version"),
                              QStringLiteral("1.0"), false);
-    _showFileName(QString::fromLatin1(NEW_FILE_LABEL));
+    _showFileName(m_newFileLabel);
     _fillList();
 }
 

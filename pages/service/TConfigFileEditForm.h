@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <memory>
 
 class CDeviceFile;
@@ -29,7 +30,7 @@ class TKQStringEdit;
 
 // The device-catalogue editor: opens a catalogue file, lists its devices, shows an entry's
 // four values as the program reads them, adds or overwrites entries and saves the catalogue
-// as UTF-16LE text. Fixed English captions; the messages of Open and Save as in a text file.
+// as UTF-16LE text.
 class QVNDEVFORMS_EXPORT TConfigFileEditForm : public TBaseFormDev
 {
     Q_OBJECT
@@ -65,6 +66,8 @@ public:
     static constexpr unsigned TEXT_OTHER_ROOT = 3;        ///< %1 the catalogue's root
     static constexpr unsigned TEXT_NO_XML_NAME = 4;       ///< %1 the name
     static constexpr unsigned TEXT_NOT_WRITTEN = 5;       ///< %1 one of the texts above
+    /// The captions: the texts of section "Main".
+    static constexpr const char *CAPTION_SECTION = "Main";
 
     static constexpr int DCLINK_MAX = 1000;
     static constexpr const char *VALUE_MAX = "100.0";
@@ -73,7 +76,7 @@ public:
     explicit TConfigFileEditForm(QWidget *owner);
     ~TConfigFileEditForm() override;
 
-    /// Loads the messages in that language: 0 when loaded. The captions stay English.
+    /// Loads the captions and messages in that language: 0, or 1 when it fails (texts kept).
     int changeFormTextFile(EGLanguage language) override;
     /// Runs the page's file dialogs in place of the real one; an empty chooser restores it.
     void setFileChooser(NFileDialog::FFileChooser chooser);
@@ -116,6 +119,7 @@ private:
     void _buildControls();
     void _buildToolBar();
     void _buildDetails();
+    void _initTexte();
     void _openDialog(void (TConfigFileEditForm::*accept)(const QString &));
     /// The file's text into the text buffer: UTF-8 after its byte-order mark or when the second
     /// byte is not 00, else UTF-16LE units; false, and why in a box, when nothing was read.
@@ -139,6 +143,7 @@ private:
     std::unique_ptr<QString> m_xmlBuffer;           // owned
     std::unique_ptr<CDeviceFile> m_store;           // owned, without file: reads as the program
     bool m_catalogueLoaded = false;                 // New, or Open of a catalogue
+    QString m_newFileLabel = QString::fromLatin1(NEW_FILE_LABEL);   // the label after New
     QHash<const TKQRealEdit *, sShownValue> m_shown;    // by ListBoxDevClick
     NFileDialog::sFileDialog m_fileDialog;
     NFileDialog::FFileChooser m_chooseFile;  // empty: the real dialog
@@ -157,6 +162,7 @@ private:
     QListWidget *ListBoxDev = nullptr;
     QToolButton *BtnSortAZ = nullptr;
     QGroupBox *GroupDetails = nullptr;
+    std::array<QLabel *, 5> LabelDetails{};     ///< of the identifier and the four values
     TKQStringEdit *EditSAPNum = nullptr;
     TKQIntEdit *EditDCLink = nullptr;
     TKQRealEdit *EditPower = nullptr;

@@ -25,6 +25,16 @@ bool isDataFile(const QString &fileName)
                                 Qt::CaseInsensitive)
                   == 0;
 }
+
+// Texts of section "Main".
+constexpr unsigned TEXT_TITLE = 0;
+constexpr unsigned TEXT_OPEN = 1;
+constexpr unsigned TEXT_CLOSE = 2;
+constexpr unsigned TEXT_SAVE_AS = 3;
+constexpr unsigned TEXT_CUT = 4;
+constexpr unsigned TEXT_COPY = 5;
+constexpr unsigned TEXT_PASTE = 6;
+constexpr unsigned TEXT_FONT = 7;
 } // namespace
 
 TDataFileViewForm::TDataFileViewForm(QWidget *owner, CCustomData *data)
@@ -35,13 +45,33 @@ TDataFileViewForm::TDataFileViewForm(QWidget *owner, CCustomData *data)
     _buildControls();
     setWindowTitle(QString::fromLatin1(TITLE));
     PanelFormTitle->setText(QString::fromLatin1(TITLE));
+    changeFormTextFile(LANGUAGE_OF_OPTIONS);
 }
 
 TDataFileViewForm::~TDataFileViewForm() = default;
 
-int TDataFileViewForm::changeFormTextFile(EGLanguage)
+int TDataFileViewForm::changeFormTextFile(EGLanguage language)
 {
+    if (getFormTextFile(QString::fromLatin1(TEXT_FILE), language) != 0)
+        return 1;
+    _initTexte();
     return 0;
+}
+
+void TDataFileViewForm::_initTexte()
+{
+    const auto text = [this](unsigned index) {
+        return getFormText(QString::fromLatin1(TEXT_SECTION), index);
+    };
+    setWindowTitle(text(TEXT_TITLE));
+    PanelFormTitle->setText(text(TEXT_TITLE));
+    ACFileOpen->setText(text(TEXT_OPEN));
+    ACFileClose->setText(text(TEXT_CLOSE));
+    ACFileSaveAs->setText(text(TEXT_SAVE_AS));
+    EditCut->setText(text(TEXT_CUT));
+    EditCopy->setText(text(TEXT_COPY));
+    EditPaste->setText(text(TEXT_PASTE));
+    ACFont->setText(text(TEXT_FONT));
 }
 
 void TDataFileViewForm::setFileChooser(NFileDialog::FFileChooser chooser)

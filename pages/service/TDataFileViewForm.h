@@ -20,7 +20,7 @@ class QToolBar;
 
 // The data-file viewer: shows a data or motor file as the plain XML text the data-file
 // manager makes of it (know-how password masked), or a device catalogue as the catalogue
-// reader reads it. It never saves. Fixed English texts, no text file.
+// reader reads it. It never saves.
 class QVNDEVFORMS_EXPORT TDataFileViewForm : public TBaseFormDev
 {
     Q_OBJECT
@@ -32,6 +32,8 @@ public:
         "|quorivanth configuration file (*.qvn) |*.qvn"
         "|quorivanth motor file (*.mqv) | *.mqv"
         "|xml file (*.xml) | *.xml";
+    static constexpr const char *TEXT_FILE = "DataFileView";
+    static constexpr const char *TEXT_SECTION = "Main";
 
     /// The font chosen, starting from initial; false when the dialog was cancelled.
     using FFontChooser = std::function<bool(const QFont &initial, QFont &chosen)>;
@@ -40,7 +42,7 @@ public:
     TDataFileViewForm(QWidget *owner, CCustomData *data);
     ~TDataFileViewForm() override;
 
-    /// Fixed English texts: nothing to load in any language.
+    /// Loads "DataFileView" in the language: 0, or 1 when it fails (texts kept).
     int changeFormTextFile(EGLanguage language) override;
     /// Run in place of the real dialogs; an empty chooser restores them.
     void setFileChooser(NFileDialog::FFileChooser chooser);
@@ -58,6 +60,7 @@ public:
 private:
     void _buildControls();
     void _buildToolBar();
+    void _initTexte();
 
     CCustomData *m_data = nullptr;                  // borrowed: the main window owns it
     NFileDialog::sFileDialog m_fileDialog;

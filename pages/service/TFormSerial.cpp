@@ -9,6 +9,8 @@
 
 #include "CMainFormMessages.h"
 
+#include "CFormText.h"
+
 #include <QCalendarWidget>
 #include <QFrame>
 #include <QGridLayout>
@@ -72,6 +74,29 @@ QLineEdit *makeEdit(QWidget *parent, const char *name, int maxLength)
     edit->setMaxLength(maxLength);
     edit->setMinimumWidth(FIELD_MIN_WIDTH);
     return edit;
+}
+
+// The locale of a language of the texts; the option file's language by its text extension.
+QLocale localeOf(EGLanguage language)
+{
+    if (language == LANGUAGE_OF_OPTIONS) {
+        const QString extension = CFormText::languageExtension(LANGUAGE_OF_OPTIONS);
+        language = LANGUAGE_ENGLISH;
+        for (const EGLanguage known : {LANGUAGE_GERMAN, LANGUAGE_JAPANESE, LANGUAGE_CHINESE}) {
+            if (extension.compare(CFormText::languageExtension(known), Qt::CaseInsensitive) == 0)
+                language = known;
+        }
+    }
+    switch (language) {
+    case LANGUAGE_GERMAN:
+        return QLocale(QLocale::German, QLocale::Germany);
+    case LANGUAGE_JAPANESE:
+        return QLocale(QLocale::Japanese, QLocale::Japan);
+    case LANGUAGE_CHINESE:
+        return QLocale(QLocale::Chinese, QLocale::SimplifiedChineseScript, QLocale::China);
+    default:
+        return QLocale(QLocale::English, QLocale::UnitedKingdom);
+    }
 }
 
 QPushButton *makeButton(QWidget *parent, const char *name)
@@ -180,6 +205,8 @@ int TFormSerial::changeFormTextFile(EGLanguage language)
     if (getFormTextFile(latin1(TEXT_FILE), language) != 0)
         return 1;
     _initTexte();
+    MonthCalendar->setLocale(localeOf(language));
+    MonthCalendar->setFirstDayOfWeek(Qt::Monday);     // a locale brings its own first day
     return 0;
 }
 

@@ -547,7 +547,7 @@ TEST_F(TqvnTreeStdFormTest, LanguageChangeReachesTabsTreesAndEveryListedPageInOr
                            "ToolControl:language:0", "ToolAct:language:0", "ActStd:language:0",
                            "ErrorList:language:0", "Version:language:0", "IOStatus:language:0",
                            "FileView:language:0", "FileEdit:language:0",
-                           "Serial:language:0"}));
+                           "Serial:language:0", "Debug:language:0"}));
 }
 
 // Whatever the language, no node text is cut: each fits the text area that the style gives

@@ -398,7 +398,7 @@ TEST_F(TConfigFileEditFormTest, MissingFilesAndFilesWithoutTextKeepTheStore)
     EXPECT_EQ(m_boxes.texts(), QStringList{NO_TEXT_TEXT});
 }
 
-TEST_F(TConfigFileEditFormTest, ShowsFixedEnglishTexts)
+TEST_F(TConfigFileEditFormTest, ShowsItsEnglishTexts)
 {
     EXPECT_EQ(m_page->windowTitle(), QStringLiteral("qvn - device file editor"));
     EXPECT_EQ(m_page->changeFormTextFile(LANGUAGE_OF_OPTIONS), 0);

@@ -37,6 +37,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(CPageFormFixture::SetUp());
         ASSERT_NO_FATAL_FAILURE(installCatalogue());
         ASSERT_NO_FATAL_FAILURE(installProgram("program"));
+        ASSERT_NO_FATAL_FAILURE(installShippedTexts(QStringLiteral("DataFileView")));
         m_data = std::make_unique<CCustomData>(m_level);
         ASSERT_EQ(m_data->setData(E_WDU_LOGIC_CODE, CEditValue(int(E_DEVICE_80_50))), 0);
         (void)m_data->setData(E_WDUGL_CODE_ART_NUMBER, CEditValue(QStringLiteral("047.80.5015A")));
@@ -197,7 +198,7 @@ TEST_F(TDataFileViewFormTest, OpenDialogStartsWhereTheDataFileDialogsStart)
     EXPECT_EQ(m_requests[0].directory, projects);
 }
 
-TEST_F(TDataFileViewFormTest, ShowsFixedEnglishTexts)
+TEST_F(TDataFileViewFormTest, ShowsItsEnglishTexts)
 {
     EXPECT_EQ(m_page->windowTitle(), QStringLiteral("qvn - data file viewer"));
     EXPECT_EQ(m_page->changeFormTextFile(LANGUAGE_OF_OPTIONS), 0);
