@@ -57,8 +57,9 @@ TEST_F(TFormMeasureNoneTest, ShowsTheMeasurementTitleAndOneLineThatThereIsNothin
         EXPECT_EQ(line->text(), QString::fromUtf8(c.line));
         EXPECT_FALSE(child<QFrame>(*page, "PanelBackGround")->isVisible());
         expectNoPlaceholder(shownTexts(*page), c.extension);
-        if (c.language == LANGUAGE_GERMAN || c.language == LANGUAGE_JAPANESE)
+        if (c.language == LANGUAGE_GERMAN || c.language == LANGUAGE_JAPANESE) {
             EXPECT_TRUE(shoot(*page, QStringLiteral("measure_none_%1").arg(c.extension + 1)));
+        }
     }
 }
 
