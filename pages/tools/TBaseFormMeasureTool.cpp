@@ -95,7 +95,6 @@ constexpr int SAMPLES_PER_CLOCK_READ = 10;
 constexpr int SPEED_COMMAND_DIVISOR = 10;
 constexpr int LOW_BYTE = 0xFF;
 constexpr int ONE_MOTOR_WITH_SPEED_TABLE = 0x01;
-constexpr int MOTOR_FROM_PC = 1;
 constexpr int PERCENT = 100;
 constexpr double SECONDS_PER_MINUTE = 60.0;
 constexpr int CURVE_BOXES = 5;
@@ -773,10 +772,8 @@ void TBaseFormMeasureTool::recordSample(const ValueRow &channels)
 void TBaseFormMeasureTool::CbActMotorClick()
 {
     const int activeMotor = rntValue(E_RNT_MOTOR_SET);
-    const int refusal = rntValue(E_RNT_CONVERTER_ENABLED) != 0 ? STATUS_MOTOR_REFUSED
-                        : wduValue(E_WDU_ADV_SOURCE_MOTOR_SELECT) != MOTOR_FROM_PC
-                            ? STATUS_MOTOR_SELECTED_ELSEWHERE
-                            : 0;
+    const int refusal = motorChoiceRefusal(rntValue(E_RNT_CONVERTER_ENABLED) != 0,
+                                           wduValue(E_WDU_ADV_SOURCE_MOTOR_SELECT));
     if (refusal != 0) {
         sendMessage(CMainFormMessages::WM_STATUS_TEXT, refusal,
                     CMainFormMessages::statusLParam(E_STATE_ERROR, true));

@@ -60,8 +60,6 @@ public:
     static constexpr int SPEED_PAGE_STEPS = 10;
     /// Status texts of a motor change refused while the converter is on or while the motor
     /// set is chosen from elsewhere, and of a failed restore on leaving.
-    static constexpr int STATUS_MOTOR_REFUSED = 40;
-    static constexpr int STATUS_MOTOR_SELECTED_ELSEWHERE = 59;
     static constexpr int STATUS_RESTORE_FAILED = 9;
     /// Device commands.
     static constexpr quint8 CMD_RESET = 0;

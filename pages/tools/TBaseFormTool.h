@@ -14,6 +14,12 @@ public:
     explicit TBaseFormTool(QWidget *owner);
     ~TBaseFormTool() override;
 
+    static constexpr int STATUS_MOTOR_REFUSED = 40;             ///< the converter is on
+    static constexpr int STATUS_MOTOR_SELECTED_ELSEWHERE = 59;  ///< not chosen by this program
+
     /// The key handler of the real-number edits: a typed ',' becomes '.'.
     virtual void OnKeyPress(QObject *sender, QChar &key);
+
+    /// The status text that refuses a change of the motor set, 0 when it may go ahead.
+    static int motorChoiceRefusal(bool converterOn, int motorSelectSource);
 };

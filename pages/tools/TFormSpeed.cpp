@@ -510,10 +510,8 @@ void TFormSpeed::BtnCtrlDirectionClick()
 void TFormSpeed::CbActMotorClick()
 {
     const int activeMotor = _rntValue(E_RNT_MOTOR_SET);
-    const int refusal = _rntValue(E_RNT_CONVERTER_ENABLED) != 0 ? STATUS_MOTOR_REFUSED
-                        : _wduValue(E_WDU_ADV_SOURCE_MOTOR_SELECT) != FROM_THIS_PROGRAM
-                            ? STATUS_MOTOR_SELECTED_ELSEWHERE
-                            : 0;
+    const int refusal = motorChoiceRefusal(_rntValue(E_RNT_CONVERTER_ENABLED) != 0,
+                                           _wduValue(E_WDU_ADV_SOURCE_MOTOR_SELECT));
     if (refusal != 0) {
         sendMessage(CMainFormMessages::WM_STATUS_TEXT, refusal,
                     CMainFormMessages::statusLParam(E_STATE_ERROR, true));

@@ -33,8 +33,6 @@ public:
     static constexpr int UPDATE_INTERVAL_MS = 100;
     /// Status texts of a motor change refused while the converter is on or while the motor
     /// set is chosen from elsewhere.
-    static constexpr int STATUS_MOTOR_REFUSED = 40;
-    static constexpr int STATUS_MOTOR_SELECTED_ELSEWHERE = 59;
     /// Device commands.
     static constexpr quint8 CMD_RESET = 0;
     static constexpr quint8 CMD_CONVERTER_ON = 1;
