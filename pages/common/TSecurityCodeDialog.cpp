@@ -43,7 +43,16 @@ TSecurityCodeDialog::~TSecurityCodeDialog() = default;
 TSecurityCodeDialog::EResult TSecurityCodeDialog::check(QWidget *owner,
                                                         const FDialogRunner &runner)
 {
+    return check(owner, QString::fromLatin1(CAPTION), QString::fromLatin1(PROMPT), runner);
+}
+
+TSecurityCodeDialog::EResult TSecurityCodeDialog::check(QWidget *owner, const QString &caption,
+                                                        const QString &prompt,
+                                                        const FDialogRunner &runner)
+{
     TSecurityCodeDialog dialog(owner);
+    dialog.setWindowTitle(caption);
+    dialog.LabelPrompt->setText(prompt);
     const int answer = runner ? runner(dialog) : dialog.exec();
     if (answer != QDialog::Accepted)
         return EResult::Cancelled;

@@ -3,6 +3,7 @@
 #include "qvnpageparts_export.h"
 
 #include <QDialog>
+#include <QString>
 
 #include <functional>
 
@@ -30,6 +31,9 @@ public:
 
     /// Asks for the code (through runner when given, else exec) and checks it.
     [[nodiscard]] static EResult check(QWidget *owner, const FDialogRunner &runner = {});
+    /// The same with the caption and prompt of the owner's language.
+    [[nodiscard]] static EResult check(QWidget *owner, const QString &caption,
+                                       const QString &prompt, const FDialogRunner &runner = {});
 
     QLabel *LabelPrompt = nullptr;
     QLineEdit *EditCode = nullptr;

@@ -372,7 +372,7 @@ bool TConfigFileEditForm::_readText(QFile &file)
     if (utf8) {
         QByteArray bytes = file.readAll();
         if (bytes.size() < size) {
-            showStdMessageError(QString::fromLatin1(READ_ERROR));
+            showStdMessageError(_messageText(TEXT_READ_ERROR));
             return false;
         }
         if (bytes.startsWith(UTF8_BOM))
@@ -388,7 +388,7 @@ bool TConfigFileEditForm::_readText(QFile &file)
     }
     const QByteArray bytes = file.read(markBytes + units * UNIT_BYTES).mid(markBytes);
     if (bytes.size() < UNIT_BYTES) {
-        showStdMessageError(QString::fromLatin1(READ_ERROR));
+        showStdMessageError(_messageText(TEXT_READ_ERROR));
         return false;
     }
     *m_xmlBuffer = _decodeUtf16Le(bytes);
@@ -447,7 +447,7 @@ void TConfigFileEditForm::ACFileSaveAsAccept(const QString &fileName)
     // A store without a root element holds no catalogue to write.
     QStringList topLevel;
     if (!m_store->getEntryList(QString(), &topLevel)) {
-        showStdMessageError(QString::fromLatin1(NO_CATALOGUE));
+        showStdMessageError(_messageText(TEXT_NO_CATALOGUE));
         return;
     }
     if (m_store->saveDocumentToXML(m_xmlBuffer.get()) != 0)
@@ -457,7 +457,7 @@ void TConfigFileEditForm::ACFileSaveAsAccept(const QString &fileName)
         return;
     }
     if (!NSafeFile::writeWhole(fileName, _encodeUtf16Le(*m_xmlBuffer))) {
-        showStdMessageError(QString::fromLatin1(WRITE_ERROR));
+        showStdMessageError(_messageText(TEXT_WRITE_ERROR));
         return;
     }
     _showFileName(fileName);
@@ -543,20 +543,21 @@ QString TConfigFileEditForm::_refusalOfEntry() const
 {
     const QString identifier = EditSAPNum->text();
     if (!m_catalogueLoaded)
-        return QString::fromLatin1(NO_CATALOGUE);
+        return _messageText(TEXT_NO_CATALOGUE);
     if (!seriesGroup(identifier))
-        return QString::fromLatin1(NO_ARTICLE);
+        return _messageText(TEXT_NO_ARTICLE);
     if (!CRegistryKiller::isXmlName(ENTRY_PREFIX + identifier))
-        return QString::fromLatin1(BAD_CHARACTER);
+        return _messageText(TEXT_BAD_CHARACTER);
     int dcLink = 0;
     if (EditDCLink->GetValue(dcLink) != IE_Error::NoError)
-        return QString::fromLatin1(BAD_DCLINK);
-    const std::pair<const TKQRealEdit *, const char *> values[] = {
-        {EditPower, BAD_POWER}, {EditCurrS1, BAD_CURR_S1}, {EditCurrPK, BAD_CURR_PK}};
+        return _messageText(TEXT_BAD_DCLINK);
+    const std::pair<const TKQRealEdit *, unsigned> values[] = {{EditPower, TEXT_BAD_POWER},
+                                                               {EditCurrS1, TEXT_BAD_CURR_S1},
+                                                               {EditCurrPK, TEXT_BAD_CURR_PK}};
     for (const auto &[edit, text] : values) {
         double value = 0.0;
         if (edit->GetValue(value) != RE_Error::NoError)
-            return QString::fromLatin1(text);
+            return _messageText(text);
     }
     return {};
 }

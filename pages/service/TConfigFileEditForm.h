@@ -40,32 +40,25 @@ public:
     static constexpr const char *FILE_FILTER = "quorivanth device file (*.xml) |*.xml";
     static constexpr const char *DEFAULT_EXTENSION = ".xml";
     static constexpr const char *NEW_FILE_LABEL = "New device file";
-    static constexpr const char *READ_ERROR = "Error during file read process.";
-    static constexpr const char *WRITE_ERROR = "Error during file write process.";
-    /// Why Add wrote nothing.
-    static constexpr const char *NO_CATALOGUE =
-        "No device file is loaded. Create one with New or open one first.";
-    static constexpr const char *NO_ARTICLE =
-        "The ident string is no article number of series 80, 81 or 82.";
-    static constexpr const char *BAD_CHARACTER =
-        "The ident string holds a character that a device entry name cannot hold.";
-    static constexpr const char *BAD_DCLINK =
-        "The DC link voltage must be a whole number from 0 to 1000.";
-    static constexpr const char *BAD_POWER = "The power must be a number from 0.0 to 100.0.";
-    static constexpr const char *BAD_CURR_S1 =
-        "The rated current must be a number from 0.0 to 100.0.";
-    static constexpr const char *BAD_CURR_PK =
-        "The peak current must be a number from 0.0 to 100.0.";
-
     static constexpr const char *TEXT_FILE = "ConfigFileEdit";
     static constexpr const char *TEXT_SECTION = "Messages";
-    /// Texts of TEXT_SECTION: why a file is no catalogue, and why Save as wrote nothing.
+    /// Texts of TEXT_SECTION: why a file is no catalogue, why Save as or Add wrote nothing.
     static constexpr unsigned TEXT_NO_TEXT = 0;
     static constexpr unsigned TEXT_NOT_WELL_FORMED = 1;
     static constexpr unsigned TEXT_TOO_DEEP = 2;          ///< %1 the nesting bound
     static constexpr unsigned TEXT_OTHER_ROOT = 3;        ///< %1 the catalogue's root
     static constexpr unsigned TEXT_NO_XML_NAME = 4;       ///< %1 the name
     static constexpr unsigned TEXT_NOT_WRITTEN = 5;       ///< %1 one of the texts above
+    static constexpr unsigned TEXT_READ_ERROR = 6;
+    static constexpr unsigned TEXT_WRITE_ERROR = 7;
+    /// Why Add wrote nothing.
+    static constexpr unsigned TEXT_NO_CATALOGUE = 8;
+    static constexpr unsigned TEXT_NO_ARTICLE = 9;
+    static constexpr unsigned TEXT_BAD_CHARACTER = 10;
+    static constexpr unsigned TEXT_BAD_DCLINK = 11;
+    static constexpr unsigned TEXT_BAD_POWER = 12;
+    static constexpr unsigned TEXT_BAD_CURR_S1 = 13;
+    static constexpr unsigned TEXT_BAD_CURR_PK = 14;
     /// The captions: the texts of section "Main".
     static constexpr const char *CAPTION_SECTION = "Main";
 

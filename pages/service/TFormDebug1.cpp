@@ -218,7 +218,8 @@ void TFormDebug1::_sendData()
     const std::optional<QByteArray> block = debugBlock();
     if (!block) {
         // a value nobody entered must not reach the device
-        showStdMessageError(QString::fromLatin1(WRONG_CHARACTER));
+        showStdMessageError(
+            getFormText(QString::fromLatin1(TEXT_SECTION), TEXT_WRONG_CHARACTER));
         return;
     }
     QByteArray answer;
@@ -231,7 +232,8 @@ void TFormDebug1::_sendData()
     if (!ran)
         return;     // refused: the base page has reported it
     if (result != 0 || answer.size() < LENGTH) {
-        showStdMessageError(QString::fromLatin1(UNABLE_TO_SEND));
+        showStdMessageError(
+            getFormText(QString::fromLatin1(TEXT_SECTION), TEXT_UNABLE_TO_SEND));
         return;
     }
     _showData(answer);

@@ -41,8 +41,9 @@ public:
     static constexpr int HIGH_SWITCHES_BYTE = 9;
     static constexpr int LOW_SWITCHES_BYTE = 10;
 
-    static constexpr const char *WRONG_CHARACTER = "Wrong character.";
-    static constexpr const char *UNABLE_TO_SEND = "Unable to send Data.";
+    /// The error boxes' texts of TEXT_SECTION.
+    static constexpr unsigned TEXT_WRONG_CHARACTER = 21;
+    static constexpr unsigned TEXT_UNABLE_TO_SEND = 22;
 
     /// Borrows the device operations; the data model is not needed.
     TFormDebug1(QWidget *owner, CqvnDeviceOperations *device, CCustomData *data = nullptr);

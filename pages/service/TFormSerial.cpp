@@ -210,11 +210,14 @@ int TFormSerial::changeFormTextFile(EGLanguage language)
     return 0;
 }
 
+QString TFormSerial::_text(unsigned index) const
+{
+    return getFormText(latin1(TEXT_SECTION), index);
+}
+
 void TFormSerial::_initTexte()
 {
-    const auto text = [this](unsigned index) {
-        return getFormText(latin1(TEXT_SECTION), index);
-    };
+    const auto text = [this](unsigned index) { return _text(index); };
     PanelFormTitle->setText(text(TEXT_TITLE));
     PanelBackTitle->setText(text(TEXT_TITLE));
     EditSerialLabel->setText(text(TEXT_SERIAL));
@@ -302,15 +305,15 @@ QDate TFormSerial::dateOf(const QString &text)
     return date;
 }
 
-QString TFormSerial::sendRefusal(const QString &serialNumber, const QString &dateText)
+QString TFormSerial::sendRefusal(const QString &serialNumber, const QString &dateText) const
 {
     const QString serial = serialNumber.trimmed();
     if (serial == latin1(OFFLINE_TEXT) || serial == latin1(ERROR_TEXT))
-        return latin1(NO_SERIAL_READ);
+        return _text(TEXT_NO_SERIAL_READ);
     if (serial.isEmpty() || serial.size() > NProductionData::SERIAL_MAX_LENGTH)
-        return latin1(SERIAL_LENGTH_WRONG);
+        return _text(TEXT_SERIAL_LENGTH_WRONG);
     if (!dateOf(dateText).isValid())
-        return latin1(DATE_WRONG);
+        return _text(TEXT_DATE_WRONG);
     return {};
 }
 
@@ -326,11 +329,12 @@ void TFormSerial::BtnSendClick()
 
 void TFormSerial::_sendProductionData()
 {
-    switch (TSecurityCodeDialog::check(this, m_runDialog)) {
+    switch (TSecurityCodeDialog::check(this, _text(TEXT_PROMPT_CAPTION), _text(TEXT_PROMPT),
+                                       m_runDialog)) {
     case TSecurityCodeDialog::EResult::Cancelled:
         return;
     case TSecurityCodeDialog::EResult::Denied:
-        showStdMessageWarning(latin1(ACCESS_DENIED));
+        showStdMessageWarning(_text(TEXT_ACCESS_DENIED));
         return;
     case TSecurityCodeDialog::EResult::Granted:
         break;

@@ -32,14 +32,14 @@ public:
     static constexpr const char *DATE_FORMAT = "dd.MM.yyyy";
     static constexpr int DATE_MAX_LENGTH = 10;
 
-    /// Why Send writes nothing (fixed English texts).
-    static constexpr const char *ACCESS_DENIED = "Access denied!";
-    static constexpr const char *NO_SERIAL_READ =
-        "There is no serial number to send. Read the production data or type a serial number.";
-    static constexpr const char *SERIAL_LENGTH_WRONG =
-        "The serial number must hold 1 to 13 characters.";
-    static constexpr const char *DATE_WRONG =
-        "The delivery date must be a valid date in the form dd.mm.yyyy.";
+    /// Texts of TEXT_SECTION after the captions: why Send writes nothing, and the security
+    /// prompt's caption and prompt.
+    static constexpr unsigned TEXT_ACCESS_DENIED = 8;
+    static constexpr unsigned TEXT_NO_SERIAL_READ = 9;
+    static constexpr unsigned TEXT_SERIAL_LENGTH_WRONG = 10;
+    static constexpr unsigned TEXT_DATE_WRONG = 11;
+    static constexpr unsigned TEXT_PROMPT_CAPTION = 12;
+    static constexpr unsigned TEXT_PROMPT = 13;
 
     /// Status texts of section "Message" of the main window's texts.
     static constexpr int STATUS_SENT = 31;
@@ -66,8 +66,8 @@ public:
     /// The date of a text in DATE_FORMAT exactly; invalid for any other text.
     [[nodiscard]] static QDate dateOf(const QString &text);
     /// Why the serial number and date text cannot be sent; empty when they can.
-    [[nodiscard]] static QString sendRefusal(const QString &serialNumber,
-                                             const QString &dateText);
+    [[nodiscard]] QString sendRefusal(const QString &serialNumber,
+                                      const QString &dateText) const;
 
     QFrame *PanelBack = nullptr;
     QLabel *PanelBackTitle = nullptr;
@@ -91,6 +91,7 @@ protected:
 private:
     void _buildControls();
     void _initTexte();
+    [[nodiscard]] QString _text(unsigned index) const;
     /// Reads the device number and shows it; the placeholders when offline or not read.
     void _readProductionData();
     /// The text in the four fields; the date field keeps its text.

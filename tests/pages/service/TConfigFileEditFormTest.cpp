@@ -28,6 +28,18 @@
 namespace
 {
 const QString SHIPPED_CATALOGUE = QStringLiteral(QVN_RESOURCE_DIR "/Ini/Device.xml");
+// The English texts of the editor's boxes.
+constexpr const char *WRITE_ERROR_TEXT = "Error during file write process.";
+constexpr const char *NO_CATALOGUE_TEXT =
+    "No device file is loaded. Create one with New or open one first.";
+constexpr const char *NO_ARTICLE_TEXT =
+    "The ident string is no article number of series 80, 81 or 82.";
+constexpr const char *BAD_CHARACTER_TEXT =
+    "The ident string holds a character that a device entry name cannot hold.";
+constexpr const char *BAD_DCLINK_TEXT = "The DC link voltage must be a whole number from 0 to 1000.";
+constexpr const char *BAD_POWER_TEXT = "The power must be a number from 0.0 to 100.0.";
+constexpr const char *BAD_CURR_S1_TEXT = "The rated current must be a number from 0.0 to 100.0.";
+constexpr const char *BAD_CURR_PK_TEXT = "The peak current must be a number from 0.0 to 100.0.";
 const QString NO_TEXT_TEXT = QStringLiteral("The file is no device file: it holds no text.");
 const QString OTHER_ROOT_TEXT =
     QStringLiteral("The file is no device file: its root element is not \"qvndevicetypes\".");
@@ -326,52 +338,52 @@ INSTANTIATE_TEST_SUITE_P(
     Mend, TConfigFileEditFormRefusal,
     testing::Values(
         sRefusalCase{"noArticle", "4711", "325", "0.7", "2.3", "4.6",
-                     TConfigFileEditForm::NO_ARTICLE},
+                     NO_ARTICLE_TEXT},
         sRefusalCase{"undottedArticle", "047805015A", "325", "0.7", "2.3", "4.6",
-                     TConfigFileEditForm::NO_ARTICLE},
+                     NO_ARTICLE_TEXT},
         sRefusalCase{"series83", "047.83.1012", "325", "0.7", "2.3", "4.6",
-                     TConfigFileEditForm::NO_ARTICLE},
+                     NO_ARTICLE_TEXT},
         sRefusalCase{"emptyIdentifier", "", "325", "0.7", "2.3", "4.6",
-                     TConfigFileEditForm::NO_ARTICLE},
+                     NO_ARTICLE_TEXT},
         sRefusalCase{"backslash", "047.80.50\\15A", "325", "0.7", "2.3", "4.6",
-                     TConfigFileEditForm::BAD_CHARACTER},
+                     BAD_CHARACTER_TEXT},
         sRefusalCase{"blank", "047.80.50 15A", "325", "0.7", "2.3", "4.6",
-                     TConfigFileEditForm::BAD_CHARACTER},
+                     BAD_CHARACTER_TEXT},
         sRefusalCase{"lessThan", "047.80.50<15A", "325", "0.7", "2.3", "4.6",
-                     TConfigFileEditForm::BAD_CHARACTER},
+                     BAD_CHARACTER_TEXT},
         sRefusalCase{"ampersand", "047.80.50&15A", "325", "0.7", "2.3", "4.6",
-                     TConfigFileEditForm::BAD_CHARACTER},
+                     BAD_CHARACTER_TEXT},
         sRefusalCase{"dcLinkAbove", "047.80.5016A", "1001", "0.7", "2.3", "4.6",
-                     TConfigFileEditForm::BAD_DCLINK},
+                     BAD_DCLINK_TEXT},
         sRefusalCase{"dcLinkBelow", "047.80.5016A", "-1", "0.7", "2.3", "4.6",
-                     TConfigFileEditForm::BAD_DCLINK},
+                     BAD_DCLINK_TEXT},
         sRefusalCase{"dcLinkText", "047.80.5016A", "325V", "0.7", "2.3", "4.6",
-                     TConfigFileEditForm::BAD_DCLINK},
+                     BAD_DCLINK_TEXT},
         sRefusalCase{"dcLinkEmpty", "047.80.5016A", "", "0.7", "2.3", "4.6",
-                     TConfigFileEditForm::BAD_DCLINK},
+                     BAD_DCLINK_TEXT},
         sRefusalCase{"powerAbove", "047.80.5016A", "325", "100.1", "2.3", "4.6",
-                     TConfigFileEditForm::BAD_POWER},
+                     BAD_POWER_TEXT},
         sRefusalCase{"ratedCurrentText", "047.80.5016A", "325", "0.7", "x", "4.6",
-                     TConfigFileEditForm::BAD_CURR_S1},
+                     BAD_CURR_S1_TEXT},
         sRefusalCase{"peakCurrentBelow", "047.80.5016A", "325", "0.7", "2.3", "-0.5",
-                     TConfigFileEditForm::BAD_CURR_PK}),
+                     BAD_CURR_PK_TEXT}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(TConfigFileEditFormTest, AddWithoutCatalogueWritesNothingAndSaysWhy)
 {
     enter("047.80.5015A", "325", "0.7", "2.3", "4.6");
     add();
-    EXPECT_EQ(m_boxes.texts(), QStringList{TConfigFileEditForm::NO_CATALOGUE});
+    EXPECT_EQ(m_boxes.texts(), QStringList{NO_CATALOGUE_TEXT});
     const QString path = filePath(QStringLiteral("none.xml"));
     m_boxes.clear();
     saveAs(path);
     EXPECT_FALSE(QFile::exists(path));          // no catalogue to save either
-    EXPECT_EQ(m_boxes.texts(), QStringList{TConfigFileEditForm::NO_CATALOGUE});
+    EXPECT_EQ(m_boxes.texts(), QStringList{NO_CATALOGUE_TEXT});
 
     m_boxes.clear();
     open(writeCatalogue(QStringLiteral("o.xml"), catalogueText({"047.80.5015A"}, "other")));
     add();
-    EXPECT_EQ(m_boxes.texts(), (QStringList{OTHER_ROOT_TEXT, TConfigFileEditForm::NO_CATALOGUE}));
+    EXPECT_EQ(m_boxes.texts(), (QStringList{OTHER_ROOT_TEXT, NO_CATALOGUE_TEXT}));
     EXPECT_TRUE(listed().isEmpty());
 }
 
@@ -379,7 +391,7 @@ TEST_F(TConfigFileEditFormTest, FailedWriteShowsItsBoxAndKeepsTheLabel)
 {
     trigger("ACFileNew");
     saveAs(filePath(QStringLiteral("missing/dir/new.xml")));
-    EXPECT_EQ(m_boxes.texts(), QStringList{TConfigFileEditForm::WRITE_ERROR});
+    EXPECT_EQ(m_boxes.texts(), QStringList{WRITE_ERROR_TEXT});
     EXPECT_EQ(label(), QStringLiteral("New device file"));
 }
 
@@ -639,7 +651,7 @@ TEST_P(TConfigFileEditFormNoCatalogue, OpenSaysWhatIsWrongAndSaveAsWritesNothing
     const QString saved = filePath(QStringLiteral("saved.xml"));
     saveAs(saved);
     EXPECT_FALSE(QFile::exists(saved));
-    EXPECT_EQ(m_boxes.texts(), QStringList{TConfigFileEditForm::NO_CATALOGUE});
+    EXPECT_EQ(m_boxes.texts(), QStringList{NO_CATALOGUE_TEXT});
 }
 
 const QString NOT_WELL_FORMED_TEXT =

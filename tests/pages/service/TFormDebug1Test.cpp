@@ -3,6 +3,7 @@
 #include "../common/CPageFormFixture.h"
 #include "CFakeDeviceOperations.h"
 #include "CSimulatedDriveFixture.h"
+#include "CTextFile.h"
 #include "TCSpinButton.h"
 
 #include "EDevSimFault.h"
@@ -21,6 +22,9 @@
 
 namespace
 {
+// The English texts of the page's boxes.
+constexpr const char *WRONG_CHARACTER_TEXT = "Wrong character.";
+constexpr const char *UNABLE_TO_SEND_TEXT = "Unable to send Data.";
 constexpr const char *ARTICLE = "047.82.1012";
 constexpr quint8 DEBUG_INDEX = 73;
 
@@ -144,8 +148,29 @@ TEST_F(TFormDebug1Drive, AFailedExchangeSaysUnableToSendData)
     refuse.index = DEBUG_INDEX;
     sim().injectFault(EDevSimFault::Nak, refuse);
     enter(0, QStringLiteral("7"));
-    EXPECT_EQ(m_boxes.texts(), QStringList({latin1(TFormDebug1::UNABLE_TO_SEND)}));
+    EXPECT_EQ(m_boxes.texts(), QStringList({latin1(UNABLE_TO_SEND_TEXT)}));
     EXPECT_EQ(m_page->LabeledEdit[0]->text(), "7");
+}
+
+TEST_F(TFormDebug1Drive, AFailedExchangeSaysSoInThePageLanguage)
+{
+    sDevSimFault refuse;
+    refuse.index = DEBUG_INDEX;
+    sim().injectFault(EDevSimFault::Nak, refuse);
+    for (const char *language : {".ger", ".jpn"}) {
+        ASSERT_NO_FATAL_FAILURE(setOptionLanguage(language));
+        m_boxes.clear();
+        makePage();
+        enter(0, QStringLiteral("7"));
+        CTextFile texts;
+        ASSERT_EQ(texts.loadFile(QStringLiteral(QVN_RESOURCE_DIR "/Txt/Debug")
+                                 + latin1(language).toUpper()),
+                  CTextFile::LOAD_OK);
+        const QString expected = texts.getText(latin1(TFormDebug1::TEXT_SECTION),
+                                               int(TFormDebug1::TEXT_UNABLE_TO_SEND));
+        EXPECT_FALSE(expected.isEmpty());
+        EXPECT_EQ(m_boxes.texts(), QStringList{expected}) << language;
+    }
 }
 
 // A value that is no 16-bit number sends nothing at all, not zeros in its place.
@@ -156,7 +181,7 @@ TEST_F(TFormDebug1Drive, AValueThatIsNoNumberInRangeSendsNothing)
         m_page->LabeledEdit[2]->setText(QStringLiteral("0"));
         m_page->LabeledEdit[1]->setText(latin1(text));
         enter(0, QStringLiteral("1"));
-        EXPECT_EQ(m_boxes.texts(), QStringList({latin1(TFormDebug1::WRONG_CHARACTER)})) << text;
+        EXPECT_EQ(m_boxes.texts(), QStringList({latin1(WRONG_CHARACTER_TEXT)})) << text;
         m_page->CheckBox[4]->setChecked(!m_page->CheckBox[4]->isChecked());
         EXPECT_EQ(m_boxes.count(), 2) << text;
     }

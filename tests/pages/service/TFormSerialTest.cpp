@@ -27,6 +27,13 @@
 
 namespace
 {
+// The English texts of the page's boxes.
+constexpr const char *ACCESS_DENIED_TEXT = "Access denied!";
+constexpr const char *NO_SERIAL_READ_TEXT =
+    "There is no serial number to send. Read the production data or type a serial number.";
+constexpr const char *SERIAL_LENGTH_WRONG_TEXT = "The serial number must hold 1 to 13 characters.";
+constexpr const char *DATE_WRONG_TEXT =
+    "The delivery date must be a valid date in the form dd.mm.yyyy.";
 constexpr const char *ARTICLE = "047.82.1012";
 constexpr const char *CODE = "5826";
 constexpr const char *OPTIONS = "[Options]\nLangExt=.eng\nProductionDataCode=5826\n";
@@ -191,7 +198,7 @@ TEST_F(TFormSerialDrive, AWrongOrEmptyCodeIsDeniedAndCancelSaysNothing)
         int answer;
         QStringList boxes;
     };
-    const QStringList denied{latin1(TFormSerial::ACCESS_DENIED)};
+    const QStringList denied{latin1(ACCESS_DENIED_TEXT)};
     for (const sCase &c : {sCase{"5825", QDialog::Accepted, denied},
                            sCase{"", QDialog::Accepted, denied},
                            sCase{"58260", QDialog::Accepted, denied},
@@ -215,8 +222,8 @@ TEST_F(TFormSerialDrive, WithoutACodeInTheOptionFileEveryEntryIsDenied)
         m_typed = latin1(typed);
         send(QStringLiteral("ABCD"), QStringLiteral("05.08.2010"));
     }
-    EXPECT_EQ(m_boxes.texts(), QStringList({latin1(TFormSerial::ACCESS_DENIED),
-                                            latin1(TFormSerial::ACCESS_DENIED)}));
+    EXPECT_EQ(m_boxes.texts(), QStringList({latin1(ACCESS_DENIED_TEXT),
+                                            latin1(ACCESS_DENIED_TEXT)}));
     EXPECT_TRUE(blocksSent().isEmpty());
 }
 
@@ -266,15 +273,15 @@ TEST_F(TFormSerialDrive, SendRefusesPlaceholdersBadLengthsAndDatesWithoutAPrompt
         const char *date;
         const char *message;
     };
-    for (const sCase &c : {sCase{"--offline--", "05.08.2010", TFormSerial::NO_SERIAL_READ},
-                           sCase{" --error-- ", "05.08.2010", TFormSerial::NO_SERIAL_READ},
-                           sCase{"", "05.08.2010", TFormSerial::SERIAL_LENGTH_WRONG},
-                           sCase{"    ", "05.08.2010", TFormSerial::SERIAL_LENGTH_WRONG},
-                           sCase{"ABCD", "tomorrow", TFormSerial::DATE_WRONG},
-                           sCase{"ABCD", "", TFormSerial::DATE_WRONG},
-                           sCase{"ABCD", "5.8.2010", TFormSerial::DATE_WRONG},
-                           sCase{"ABCD", "31.02.2010", TFormSerial::DATE_WRONG},
-                           sCase{"ABCD", "2010-08-05", TFormSerial::DATE_WRONG}}) {
+    for (const sCase &c : {sCase{"--offline--", "05.08.2010", NO_SERIAL_READ_TEXT},
+                           sCase{" --error-- ", "05.08.2010", NO_SERIAL_READ_TEXT},
+                           sCase{"", "05.08.2010", SERIAL_LENGTH_WRONG_TEXT},
+                           sCase{"    ", "05.08.2010", SERIAL_LENGTH_WRONG_TEXT},
+                           sCase{"ABCD", "tomorrow", DATE_WRONG_TEXT},
+                           sCase{"ABCD", "", DATE_WRONG_TEXT},
+                           sCase{"ABCD", "5.8.2010", DATE_WRONG_TEXT},
+                           sCase{"ABCD", "31.02.2010", DATE_WRONG_TEXT},
+                           sCase{"ABCD", "2010-08-05", DATE_WRONG_TEXT}}) {
         m_boxes.clear();
         send(latin1(c.serial), latin1(c.date));
         EXPECT_EQ(m_boxes.texts(), QStringList({latin1(c.message)})) << c.serial << c.date;
@@ -293,7 +300,7 @@ TEST_F(TFormSerialDrive, AfterAFailedReadTheErrorPlaceholderIsNotSent)
     sim().injectFault(EDevSimFault::Nak, refuse);
     m_page->BtnReload->click();
     m_page->BtnSend->click();
-    EXPECT_EQ(m_boxes.texts(), QStringList({latin1(TFormSerial::NO_SERIAL_READ)}));
+    EXPECT_EQ(m_boxes.texts(), QStringList({latin1(NO_SERIAL_READ_TEXT)}));
     EXPECT_EQ(m_prompts, 0);
     EXPECT_TRUE(blocksSent().isEmpty());
 }
