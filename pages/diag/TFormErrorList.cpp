@@ -67,7 +67,6 @@ constexpr quint32 KEYSYM_CONTROL_RIGHT = 0xffe4;
 constexpr quint32 KEYCODE_CONTROL_LEFT = 37;
 constexpr quint32 KEYCODE_CONTROL_RIGHT = 105;
 
-constexpr const char *ACCESS_DENIED = "Access denied!";
 
 // Texts of "ErrorList".
 constexpr const char *SECTION_MAIN = "Main";
@@ -104,6 +103,9 @@ constexpr unsigned LINES_VALUE_1 = 22;
 constexpr unsigned LINES_VALUE_2 = 23;
 constexpr unsigned MESSAGE_NOT_READ = 1;
 constexpr unsigned MESSAGE_NOT_SAVED = 2;
+constexpr unsigned MESSAGE_ACCESS_DENIED = 3;
+constexpr unsigned MESSAGE_PROMPT_CAPTION = 4;
+constexpr unsigned MESSAGE_PROMPT = 5;
 
 QString latin1(const char *text)
 {
@@ -600,11 +602,13 @@ bool TFormErrorList::_isHiddenCombination(const QKeyEvent &event)
 
 bool TFormErrorList::_sendProductionData()
 {
-    switch (TSecurityCodeDialog::check(this, m_runDialog)) {
+    const QString section = latin1(SECTION_MESSAGE);
+    switch (TSecurityCodeDialog::check(this, getFormText(section, MESSAGE_PROMPT_CAPTION),
+                                       getFormText(section, MESSAGE_PROMPT), m_runDialog)) {
     case TSecurityCodeDialog::EResult::Cancelled:
         return false;
     case TSecurityCodeDialog::EResult::Denied:
-        showStdMessageWarning(latin1(ACCESS_DENIED));
+        showStdMessageWarning(getFormText(section, MESSAGE_ACCESS_DENIED));
         return false;
     case TSecurityCodeDialog::EResult::Granted:
         break;

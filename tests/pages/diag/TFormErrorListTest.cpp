@@ -116,6 +116,7 @@ protected:
         m_page->setDialogRunner([this](QDialog &dialog) {
             if (auto *prompt = dynamic_cast<TSecurityCodeDialog *>(&dialog)) {
                 ++m_prompts;
+                m_promptTexts = {prompt->windowTitle(), prompt->LabelPrompt->text()};
                 QTest::keyClicks(prompt->EditCode, m_typedCode);
                 return m_promptAnswer;
             }
@@ -168,6 +169,7 @@ protected:
     QString m_typedCode = QString::fromLatin1(SECURITY_CODE);
     int m_promptAnswer = QDialog::Accepted;
     int m_prompts = 0;
+    QStringList m_promptTexts;          // caption and prompt of the last security prompt
 };
 
 // ---- the report from the simulator ---------------------------------------------------------
@@ -460,6 +462,30 @@ TEST_F(TFormErrorListTest, WithoutACodeInTheOptionFileNoCodeOpensIt)
     EXPECT_EQ(m_prompts, 2);
     EXPECT_EQ(m_boxes.texts(), QStringList({"Access denied!", "Access denied!"}));
     EXPECT_TRUE(productionDataSent().isEmpty());
+}
+
+TEST_F(TFormErrorListTest, SecurityPromptAndItsRefusalSpeakThePagesLanguage)
+{
+    ASSERT_NO_FATAL_FAILURE(startDetected(stateWithErrors(PROTOCOL_2_ARTICLE)));
+    for (const char *extension : {".ger", ".jpn", ".chs"}) {
+        ASSERT_NO_FATAL_FAILURE(setOptionLanguage(extension));
+        CTextFile texts;
+        ASSERT_EQ(texts.loadFile(QStringLiteral(QVN_RESOURCE_DIR "/Txt/ErrorList")
+                                 + QString::fromLatin1(extension).toUpper()),
+                  CTextFile::LOAD_OK);
+        const auto message = [&texts](int index) {
+            return texts.getText(QStringLiteral("Message"), index);
+        };
+        makePage().show();
+        m_boxes.clear();
+        m_typedCode = QStringLiteral("5826");
+        pressCombination();
+        EXPECT_EQ(m_promptTexts, QStringList({message(4), message(5)})) << extension;
+        ASSERT_EQ(m_boxes.count(), 1) << extension;
+        EXPECT_EQ(m_boxes.last().text, message(3)) << extension;
+        EXPECT_FALSE(message(3).isEmpty());
+        EXPECT_NE(message(3), QStringLiteral("Access denied!")) << extension;
+    }
 }
 
 TEST_F(TFormErrorListTest, HiddenCombinationDoesNothingHiddenHandledOrOffline)
