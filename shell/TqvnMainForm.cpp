@@ -841,12 +841,21 @@ void TqvnMainForm::_showStatus(int textIndex, int lParam, bool box)
 
 void TqvnMainForm::WMProgressStep(int wParam)
 {
-    if (m_progressMeter) {
-        const int value = std::clamp(m_progressMeter->value() + wParam,
-                                     m_progressMeter->minimum(), m_progressMeter->maximum());
-        m_progressMeter->setValue(value);
-        m_progressMeter->repaint();         // no event loop inside a device operation
+    if (!m_progressMeter)
+        return;
+    const int value = std::clamp(m_progressMeter->value() + m_progressPending + wParam,
+                                 m_progressMeter->minimum(), m_progressMeter->maximum());
+    // A download steps for every record: the meter takes the value at the pace, since each
+    // new value costs it a look at its style and a paint of its own.
+    if (m_download && !m_progressPace.due(value == m_progressMeter->maximum())) {
+        m_progressPending = value - m_progressMeter->value();
+        return;
     }
+    m_progressPending = 0;
+    m_progressMeter->setUpdatesEnabled(false);      // one paint for the step, not two
+    m_progressMeter->setValue(value);
+    m_progressMeter->setUpdatesEnabled(true);
+    m_progressMeter->repaint();             // no event loop inside a device operation
 }
 
 void TqvnMainForm::WMProgressInit(int wParam, int lParam)
@@ -862,6 +871,8 @@ void TqvnMainForm::WMProgressInit(int wParam, int lParam)
     m_progressMeter->setMaximum(std::max(wParam, 0));
     m_progressMeter->setTextVisible(lParam != 0);
     m_progressMeter->setValue(0);
+    m_progressPending = 0;
+    m_progressPace.painted();
 }
 
 void TqvnMainForm::WMPrintMeasure()
@@ -1102,6 +1113,7 @@ void TqvnMainForm::_resetProgressMeter()
         return;
     m_progressMeter->setValue(0);
     m_progressMeter->setTextVisible(false);
+    m_progressPending = 0;
 }
 
 void TqvnMainForm::ACLoaderGetParExecute()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CCurrentDataFile.h"
+#include "CRepaintPace.h"
 #include "TBaseFormqvn.h"
 #include "sInfoStatusBar.h"
 
@@ -340,6 +341,8 @@ private:
     EUserLevel m_userLevel;                             // the level the program is built for
     sInfoStatusBar m_statusLine;
     QProgressBar *m_progressMeter = nullptr;            // a child of the status bar
+    CRepaintPace m_progressPace;                        // the download's meter paints
+    int m_progressPending = 0;                          // download steps not yet shown
     CCurrentDataFile m_currentFile;
     quint32 m_helpCookie = 0;                           // 0: help not initialised
     QWidget *m_splash = nullptr;                        // shown while the window is built

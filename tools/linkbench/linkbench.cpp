@@ -10,7 +10,9 @@
 // same status reads of a bare client, the rig's floor without a verdict; read-all and
 // send-all of a protocol-2 drive through the polling thread (<= 1.15) and its cyclic status
 // polls (>= 0.90 of the rate the wire allows), with the processor share while polling; a
-// firmware download of a 256 KiB image at 115200 Bd (<= 1.10).
+// firmware download of a 256 KiB image at 115200 Bd without a report target (<= 1.10) and the
+// same download reporting to the main window, shown offscreen, as the version page runs it
+// (<= 1.05), each with the downloading thread's processor time per record.
 #include "CqvnCommBaseThread.h"
 #include "CqvnCustomComm.h"
 #include "NSRecordFile.h"
@@ -21,10 +23,15 @@
 #include "CDevSim.h"
 #include "NDevSimTypes.h"
 
+#include "TqvnMainForm.h"
+
+#include "CMessageBoxRecorder.h"
 #include "CSerialPort.h"
 #include "NExecutable.h"
+#include "NPortNames.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -46,6 +53,7 @@ constexpr double SINGLE_TARGET = 1.10;
 constexpr double WHOLE_SET_TARGET = 1.15;
 constexpr double POLL_TARGET = 0.90;              // share of the rate the wire allows, at least
 constexpr double DOWNLOAD_TARGET = 1.10;
+constexpr double WINDOW_DOWNLOAD_TARGET = 1.05;   // with the main window as report target
 constexpr int STATUS_ANSWER = 37;                 // protocol 2
 
 // One exchange: data bytes sent, answer bytes expected (-1: the device only acknowledges).
@@ -80,11 +88,16 @@ double millisecondsSince(std::chrono::steady_clock::time_point start)
         .count();
 }
 
-std::chrono::nanoseconds processCpuTime()
+std::chrono::nanoseconds cpuTime(clockid_t clock)
 {
     timespec used{};
-    (void)clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &used);
+    (void)clock_gettime(clock, &used);
     return std::chrono::seconds(used.tv_sec) + std::chrono::nanoseconds(used.tv_nsec);
+}
+
+std::chrono::nanoseconds processCpuTime()
+{
+    return cpuTime(CLOCK_PROCESS_CPUTIME_ID);
 }
 
 // The targets met and missed; a miss is printed at once.
@@ -361,67 +374,203 @@ double downloadWireMilliseconds(int baud, int records)
     return total + double(pauses.endShown.count());
 }
 
-// A 256 KiB image into a series-81 drive (S3 records) at 115200 Bd.
-bool benchDownload(CVerdicts &verdicts)
-{
-    constexpr int BAUD = 115200;
-    NExecutable::setFilePathOverride(QStringLiteral(QVN_BUILD_BASE "/KQ_Exe/linkbench"));
-    sDevSimType type;
-    if (!NDevSimTypes::identify(QStringLiteral("047.81.1005A"), -1, &type))
-        return false;
-    const std::unique_ptr<CDevSim> simulator = startPacedSimulator(type);
-    if (!simulator)
-        return false;
-    CDevSim &sim = *simulator;
-    QTemporaryDir directory;
-    QList<QByteArray> records;
-    QFile file(directory.filePath(QStringLiteral("bench.s3")));
-    if (!directory.isValid() || !file.open(QIODevice::WriteOnly)
-        || file.write(firmwareText(&records)) < 0)
-        return false;
-    file.close();
+constexpr int DOWNLOAD_BAUD = 115200;
+const char *const DOWNLOAD_ARTICLE = "047.81.1005A";     // series 81: S3 records
 
-    EUserLevel level = 0;
-    CCustomData data(level);
-    (void)data.initDataBase();
-    CqvnCustomComm link;
-    if (link.openCOMPort(sim.slavePath()) != 0)
-        return false;
-    CqvnCommBaseThread thread(&link, &data);
+// The 256 KiB image as a file in the directory; its records, empty when it cannot be written.
+QList<QByteArray> writeFirmwareFile(const QString &path)
+{
+    QList<QByteArray> records;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(firmwareText(&records)) < 0)
+        return {};
+    return records;
+}
+
+// A polling thread on the drive, detected and switched to the download's rate.
+bool readyForDownload(CqvnCommBaseThread &thread, CqvnCustomComm &link, const CCustomData &data,
+                      const CDevSim &sim)
+{
     if (thread.getWduInfos() != 0 || thread.getDeviceNumber() != 0)
         return false;
     (void)thread.switchProtocol(link.connectedDevice().value(E_WDU_PROTOCOLL).getInt());
     thread.setCommMode(NSComm::E_UPDATE_CYCLIC);
-    int baud = BAUD;
-    if (thread.setBoudRate(baud) != 0 || sim.baudRate() != BAUD || !waitOnline(data)) {
-        std::fprintf(stderr, "could not switch to %d Bd\n", BAUD);
+    int baud = DOWNLOAD_BAUD;
+    if (thread.setBoudRate(baud) != 0 || sim.baudRate() != DOWNLOAD_BAUD || !waitOnline(data)) {
+        std::fprintf(stderr, "could not switch to %d Bd\n", DOWNLOAD_BAUD);
         return false;
     }
+    return true;
+}
 
+// One download row: the time against the wire's and the calling thread's processor time per
+// record; the measured ratio, negative when the download failed.
+double downloadRow(const char *name, CqvnCommBaseThread &thread, const CDevSim &sim,
+                   const QString &file, const QList<QByteArray> &records, double target,
+                   const char *targetText, CVerdicts &verdicts)
+{
+    const std::chrono::nanoseconds cpuBefore = cpuTime(CLOCK_THREAD_CPUTIME_ID);
     const auto start = std::chrono::steady_clock::now();
-    const int result = thread.downLoadFirmware(file.fileName());
+    const int result = thread.downLoadFirmware(file);
     const double measured = millisecondsSince(start);
+    const double cpuMicroseconds =
+        std::chrono::duration<double, std::micro>(cpuTime(CLOCK_THREAD_CPUTIME_ID) - cpuBefore)
+            .count();
     if (result != 0 || sim.state().firmwareRecords != records) {
-        std::fprintf(stderr, "download failed\n");
-        return false;
+        std::fprintf(stderr, "download failed (%s)\n", name);
+        return -1.0;
     }
-    const double wire = downloadWireMilliseconds(BAUD, int(records.size()));
+    const double wire = downloadWireMilliseconds(DOWNLOAD_BAUD, int(records.size()));
     const double ratio = measured / wire;
-    std::printf("\n%-16s %7s %6s %12s %10s %7s %8s\n", "download", "baud", "records",
-                "measured ms", "wire ms", "ratio", "verdict");
-    const char *verdict = verdicts.check(ratio <= DOWNLOAD_TARGET, "download", BAUD, ratio,
-                                         "<= 1.10");
-    std::printf("%-16s %7d %6lld %12.1f %10.1f %7.3f %8s\n", "256 KiB S3", BAUD,
-                static_cast<long long>(records.size()), measured, wire, ratio, verdict);
+    const char *verdict = verdicts.check(ratio <= target, name, DOWNLOAD_BAUD, ratio, targetText);
+    std::printf("%-16s %7d %7lld %12.1f %10.1f %7.3f %8s %12.1f\n", name, DOWNLOAD_BAUD,
+                static_cast<long long>(records.size()), measured, wire, ratio, verdict,
+                cpuMicroseconds / double(records.size()));
+    return ratio;
+}
+
+// The download without a report target: the link's own cost. Its ratio, negative on failure.
+double benchBareDownload(const sDevSimType &type, CVerdicts &verdicts)
+{
+    NExecutable::setFilePathOverride(QStringLiteral(QVN_BUILD_BASE "/KQ_Exe/linkbench"));
+    const std::unique_ptr<CDevSim> simulator = startPacedSimulator(type);
+    QTemporaryDir directory;
+    if (!simulator || !directory.isValid())
+        return -1.0;
+    const QString file = directory.filePath(QStringLiteral("bench.s3"));
+    const QList<QByteArray> records = writeFirmwareFile(file);
+    if (records.isEmpty())
+        return -1.0;
+    EUserLevel level = 0;
+    CCustomData data(level);
+    (void)data.initDataBase();
+    CqvnCustomComm link;
+    if (link.openCOMPort(simulator->slavePath()) != 0)
+        return -1.0;
+    CqvnCommBaseThread thread(&link, &data);
+    double ratio = -1.0;
+    if (readyForDownload(thread, link, data, *simulator))
+        ratio = downloadRow("256 KiB S3", thread, *simulator, file, records, DOWNLOAD_TARGET,
+                            "<= 1.10", verdicts);
     thread.terminate();
     thread.waitFor();
+    return ratio;
+}
+
+// A temporary installation of the build's texts, trees and catalogue whose option file names
+// the drive's port; false after the reason was printed.
+bool installForWindow(const QString &base, const QString &port)
+{
+    for (const char *name : {"KQ_Ini", "KQ_Txt", "KQ_Img"}) {
+        const QString source = QStringLiteral(QVN_BUILD_BASE "/") + QString::fromLatin1(name);
+        const QString target = base + u'/' + QString::fromLatin1(name);
+        if (!QDir().mkpath(target))
+            return false;
+        for (const QString &entry : QDir(source).entryList(QDir::Files)) {
+            if (!QFile::copy(source + u'/' + entry, target + u'/' + entry)) {
+                std::fprintf(stderr, "cannot copy %s\n", qPrintable(entry));
+                return false;
+            }
+        }
+    }
+    for (const char *name : {"KQ_Data", "KQ_Hlp", "KQ_Exe"}) {
+        if (!QDir().mkpath(base + u'/' + QString::fromLatin1(name)))
+            return false;
+    }
+    QFile program(base + QStringLiteral("/KQ_Exe/linkbench"));
+    QFile options(base + QStringLiteral("/KQ_Ini/quorivanthOpt.ini"));
+    QString setting = NPortNames::settingForPath(port);
+    if (setting.isEmpty())
+        setting = port;
+    const QByteArray text = "[Options]\nLangID=1\nLangExt=.eng\nStartoption=0\n[Comm]\nComPort="
+                            + setting.toUtf8() + "\nCbr=19200\n";
+    (void)options.remove();
+    if (!program.open(QIODevice::WriteOnly) || !options.open(QIODevice::WriteOnly)
+        || options.write(text) != text.size()) {
+        std::fprintf(stderr, "cannot write the temporary installation\n");
+        return false;
+    }
+    NExecutable::setFilePathOverride(program.fileName());
+    return true;
+}
+
+// The same download through the polling thread of the main window, which it reports to: the
+// meter and the status line painted in the downloading (GUI) thread. Its ratio, negative on
+// failure.
+double benchWindowDownload(const sDevSimType &type, CVerdicts &verdicts)
+{
+    const std::unique_ptr<CDevSim> simulator = startPacedSimulator(type);
+    QTemporaryDir directory;
+    if (!simulator || !directory.isValid()
+        || !installForWindow(directory.path(), simulator->slavePath()))
+        return -1.0;
+    const QString file = directory.filePath(QStringLiteral("bench.s3"));
+    const QList<QByteArray> records = writeFirmwareFile(file);
+    if (records.isEmpty())
+        return -1.0;
+    const CMessageBoxRecorder boxes;            // a box never blocks the bench
+    TqvnMainForm::sSetup setup;
+    setup.splash = false;
+    setup.runModal = [](QWidget &) { return 0; };
+    setup.chooseFile = [](const TqvnMainForm::sFileDialog &) { return QString(); };
+    setup.openFile = [](const QString &) {};
+    double ratio = -1.0;
+    {
+        TqvnMainForm form({}, setup);
+        form.show();
+        QCoreApplication::processEvents();
+        CqvnCommBaseThread *thread = form.pollingThread();
+        const auto end = std::chrono::steady_clock::now() + 5s;
+        while (thread && form.data()->getRntData(E_RNT_ONLINE).getInt() != 1
+               && std::chrono::steady_clock::now() < end) {
+            QCoreApplication::processEvents();
+            std::this_thread::sleep_for(1ms);
+        }
+        int baud = DOWNLOAD_BAUD;
+        if (!thread || form.data()->getRntData(E_RNT_ONLINE).getInt() != 1
+            || thread->setBoudRate(baud) != 0 || simulator->baudRate() != DOWNLOAD_BAUD
+            || !waitOnline(*form.data())) {
+            std::fprintf(stderr, "the main window did not come online at %d Bd\n",
+                         DOWNLOAD_BAUD);
+        } else {
+            QCoreApplication::processEvents();
+            ratio = downloadRow("with window", *thread, *simulator, file, records,
+                                WINDOW_DOWNLOAD_TARGET, "<= 1.05", verdicts);
+            QCoreApplication::processEvents();
+        }
+    }
+    for (const QString &text : boxes.texts())
+        std::fprintf(stderr, "box: %s\n", qPrintable(text));
+    NExecutable::setFilePathOverride(QString());
+    return ratio;
+}
+
+// A 256 KiB image into a series-81 drive (S3 records) at 115200 Bd, without a report target
+// and with the main window.
+bool benchDownload(CVerdicts &verdicts)
+{
+    sDevSimType type;
+    if (!NDevSimTypes::identify(QString::fromLatin1(DOWNLOAD_ARTICLE), -1, &type))
+        return false;
+    std::printf("\n%-16s %7s %7s %12s %10s %7s %8s %12s\n", "download", "baud", "records",
+                "measured ms", "wire ms", "ratio", "verdict", "CPU us/rec");
+    const double bare = benchBareDownload(type, verdicts);
+    if (bare < 0.0)
+        return false;
+    const double window = benchWindowDownload(type, verdicts);
+    if (window < 0.0)
+        return false;
+    std::printf("%-16s the window adds %.3f to the ratio without a report target\n", "",
+                window - bare);
     return true;
 }
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     const int count = argc > 1 ? std::atoi(argv[1]) : 200;
     const int wholeSetCount = argc > 2 ? std::atoi(argv[2]) : 3;
     sDevSimType type;
