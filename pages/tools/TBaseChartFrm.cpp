@@ -204,11 +204,6 @@ int TBaseChartFrm::pointCount() const
     return int(m_decimator.samples().size());
 }
 
-int TBaseChartFrm::shownPointCount() const
-{
-    return int(Series1->count());
-}
-
 void TBaseChartFrm::setShowCursorValues(bool on)
 {
     m_showCursorValues = on;

@@ -40,10 +40,8 @@ public:
     bool setLimitsLeftAxis(double minimum, double maximum);
     bool setLimitsBottomAxis(double minimum, double maximum);
     void clear();
-    /// The samples recorded.
+    /// The samples recorded; the curve on the screen shows fewer when there are many.
     int pointCount() const;
-    /// The points the curve on the screen is drawn through.
-    int shownPointCount() const;
 
     void setMeasureActive(bool on) { m_measureActive = on; }
     bool measureActive() const { return m_measureActive; }
