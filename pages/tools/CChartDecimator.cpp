@@ -69,6 +69,8 @@ void CChartDecimator::_take(qsizetype index)
 {
     const QPointF &point = m_samples.at(index);
     const double x = point.x();
+    if (!std::isfinite(x))
+        return;                         // no place on the x axis
     if (x < m_minimum) {
         if (m_before == NONE || x >= m_samples.at(m_before).x()) {
             m_before = index;
