@@ -102,8 +102,8 @@ int CGraph::addf64XY(int graph, double x, double y)
     TBaseChartFrm *chart = frame(graph);
     if (!chart)
         return 1;
-    chart->addPoint(x, y);
-    _alignPlots();
+    if (chart->addPoint(x, y))
+        _alignPlots();
     return 0;
 }
 
@@ -112,8 +112,9 @@ int CGraph::addf64XYList(int graph, const QList<QPointF> &points)
     TBaseChartFrm *chart = frame(graph);
     if (!chart)
         return 1;
-    chart->addPoints(points);
-    _alignPlots();
+    // only new labels may move the plots
+    if (chart->addPoints(points))
+        _alignPlots();
     return 0;
 }
 
@@ -122,8 +123,8 @@ int CGraph::setLimitsLeftAxis(int graph, double minimum, double maximum)
     TBaseChartFrm *chart = frame(graph);
     if (!chart)
         return 1;
-    chart->setLimitsLeftAxis(minimum, maximum);
-    _alignPlots();
+    if (chart->setLimitsLeftAxis(minimum, maximum))
+        _alignPlots();
     return 0;
 }
 
@@ -132,7 +133,8 @@ int CGraph::setLimitsBottomAxis(int graph, double minimum, double maximum)
     TBaseChartFrm *chart = frame(graph);
     if (!chart)
         return 1;
-    chart->setLimitsBottomAxis(minimum, maximum);
+    if (!chart->setLimitsBottomAxis(minimum, maximum))
+        return 0;
     _alignPlots();
     chart->viewport()->update();
     return 0;

@@ -130,7 +130,10 @@ TBaseChartFrm::TBaseChartFrm(QWidget *owner)
     QTextOption centred = m_leftAxisTitleItem->document()->defaultTextOption();
     centred.setAlignment(Qt::AlignHCenter);
     m_leftAxisTitleItem->document()->setDefaultTextOption(centred);
-    connect(Chart, &QChart::plotAreaChanged, this, [this]() { _centreLeftAxisTitle(); });
+    connect(Chart, &QChart::plotAreaChanged, this, [this]() {
+        _centreLeftAxisTitle();
+        _showSamples();
+    });
 
     m_title = QStringLiteral("TChart");
     m_leftAxisTitle = QStringLiteral("Title");
@@ -151,48 +154,54 @@ void TBaseChartFrm::setTitle(const QString &title)
     _placeLeftAxisTitle();
 }
 
-void TBaseChartFrm::addPoint(double x, double y)
+bool TBaseChartFrm::addPoint(double x, double y)
 {
-    Series1->append(x, y);
-    _autoScale(x, y);
+    return addPoints({QPointF(x, y)});
 }
 
-void TBaseChartFrm::addPoints(const QList<QPointF> &points)
+bool TBaseChartFrm::addPoints(const QList<QPointF> &points)
 {
-    Series1->append(points);
+    m_decimator.append(points);
+    bool relabelled = false;
     for (const QPointF &point : points)
-        _autoScale(point.x(), point.y());
+        relabelled = _autoScale(point.x(), point.y()) || relabelled;
+    _showSamples();
+    return relabelled;
 }
 
-void TBaseChartFrm::setLimitsLeftAxis(double minimum, double maximum)
+bool TBaseChartFrm::setLimitsLeftAxis(double minimum, double maximum)
 {
     // the pages set their ranges at every poll: relabel only on a change
     if (!m_leftAutomatic && m_leftRange.minimum == minimum && m_leftRange.maximum == maximum)
-        return;
+        return false;
     m_leftAutomatic = false;
     m_leftRange = {minimum, maximum};
     _applyAxisLabels(m_leftAxis, m_leftRange, _parts(Qt::Vertical));
+    return true;
 }
 
-void TBaseChartFrm::setLimitsBottomAxis(double minimum, double maximum)
+bool TBaseChartFrm::setLimitsBottomAxis(double minimum, double maximum)
 {
     if (!m_bottomAutomatic && m_bottomRange.minimum == minimum
         && m_bottomRange.maximum == maximum)
-        return;
+        return false;
     m_bottomAutomatic = false;
     m_bottomRange = {minimum, maximum};
     _applyAxisLabels(m_bottomAxis, m_bottomRange, _parts(Qt::Horizontal));
+    _showSamples();
+    return true;
 }
 
 void TBaseChartFrm::clear()
 {
+    m_decimator.clear();
     Series1->clear();
     m_hasPoints = false;
 }
 
 int TBaseChartFrm::pointCount() const
 {
-    return int(Series1->count());
+    return int(m_decimator.samples().size());
 }
 
 void TBaseChartFrm::setShowCursorValues(bool on)
@@ -206,6 +215,8 @@ void TBaseChartFrm::renderPrintLook(const QRect &area, QPicture &picture)
     const QPointF position = Chart->pos();
     const QSizeF size = Chart->size();
     _setPrintLook();
+    m_printing = true;
+    Series1->replace(m_decimator.samples());
     Chart->setGeometry(QRectF(QPointF(0, 0), QSizeF(area.size())));
     Chart->layout()->activate();
     _relabel();
@@ -220,6 +231,9 @@ void TBaseChartFrm::renderPrintLook(const QRect &area, QPicture &picture)
     Chart->setGeometry(QRectF(position, size));
     Chart->layout()->activate();
     _relabel();
+    m_printing = false;
+    Series1->replace(m_decimator.shown());
+    _showSamples();
 }
 
 QStringList TBaseChartFrm::leftAxisLabels() const
@@ -363,6 +377,21 @@ bool TBaseChartFrm::_cursorInPlotArea() const
     return Chart->plotArea().contains(Chart->mapFromScene(mapToScene(m_lastMouse)));
 }
 
+void TBaseChartFrm::_showSamples()
+{
+    if (m_printing)
+        return;
+    const QRectF plot = Chart->plotArea();
+    const double width = plot.width() > 0 ? plot.width() : double(this->width());
+    const double minimum = m_bottomRange.minimum;
+    const double maximum = m_bottomRange.maximum > minimum ? m_bottomRange.maximum
+                                                           : minimum + 1.0;
+    m_decimator.setView(minimum, maximum,
+                        int(std::ceil(width * devicePixelRatioF())));
+    if (m_decimator.changed())
+        Series1->replace(m_decimator.shown());
+}
+
 int TBaseChartFrm::_parts(Qt::Orientation orientation) const
 {
     // From the chart's size, which is set at once, unlike the plotting rectangle.
@@ -461,7 +490,7 @@ void TBaseChartFrm::_centreLeftAxisTitle()
     m_leftAxisTitleItem->setPos(MARGIN_LEFT, std::max(0.0, top));
 }
 
-void TBaseChartFrm::_autoScale(double x, double y)
+bool TBaseChartFrm::_autoScale(double x, double y)
 {
     const bool first = !m_hasPoints;
     if (first) {
@@ -475,12 +504,16 @@ void TBaseChartFrm::_autoScale(double x, double y)
     m_xMaximum = std::max(m_xMaximum, x);
     m_yMinimum = std::min(m_yMinimum, y);
     m_yMaximum = std::max(m_yMaximum, y);
+    bool relabelled = false;
     if (m_bottomAutomatic && xGrows) {
         m_bottomRange = {m_xMinimum, m_xMaximum};
         _applyAxisLabels(m_bottomAxis, m_bottomRange, _parts(Qt::Horizontal));
+        relabelled = true;
     }
     if (m_leftAutomatic && yGrows) {
         m_leftRange = {m_yMinimum, m_yMaximum};
         _applyAxisLabels(m_leftAxis, m_leftRange, _parts(Qt::Vertical));
+        relabelled = true;
     }
+    return relabelled;
 }

@@ -2,6 +2,8 @@
 
 #include "qvntoolforms_export.h"
 
+#include "CChartDecimator.h"
+
 #include <QChartView>
 #include <QList>
 #include <QPointF>
@@ -15,7 +17,8 @@ class QLineSeries;
 class QPicture;
 
 // One line chart of a measurement page: a red curve on value axes labelled "0.###", with an
-// optional overlay of the curve's values under the mouse ("0.0").
+// optional overlay of the curve's values under the mouse ("0.0"). The chart keeps every sample;
+// the screen shows at most two per pixel column of the plot, the print look all of them.
 class QVNTOOLFORMS_EXPORT TBaseChartFrm : public QChartView
 {
     Q_OBJECT
@@ -29,12 +32,15 @@ public:
 
     void setTitle(const QString &title);
     QString title() const { return m_title; }
-    void addPoint(double x, double y);
+    /// true when the axes were relabelled.
+    bool addPoint(double x, double y);
     /// The points in order, as addPoint each, with one redraw.
-    void addPoints(const QList<QPointF> &points);
-    void setLimitsLeftAxis(double minimum, double maximum);
-    void setLimitsBottomAxis(double minimum, double maximum);
+    bool addPoints(const QList<QPointF> &points);
+    /// true when the range changed, and with it the labels.
+    bool setLimitsLeftAxis(double minimum, double maximum);
+    bool setLimitsBottomAxis(double minimum, double maximum);
     void clear();
+    /// The samples recorded; the curve on the screen shows fewer when there are many.
     int pointCount() const;
 
     void setMeasureActive(bool on) { m_measureActive = on; }
@@ -83,6 +89,8 @@ private:
     void _setScreenLook();
     void _setPrintLook();
     bool _cursorInPlotArea() const;
+    /// The shown points for the bottom range and the plot's pixel columns.
+    void _showSamples();
     struct sRange
     {
         double minimum = 0.0;
@@ -91,7 +99,8 @@ private:
     int _parts(Qt::Orientation orientation) const;
     void _relabel();
     void _applyAxisLabels(QCategoryAxis *axis, sRange range, int parts);
-    void _autoScale(double x, double y);
+    /// true when an axis was relabelled.
+    bool _autoScale(double x, double y);
     /// The left axis's title, upright and wrapped where the plot is too short for one line,
     /// with room for it kept in the chart's left margin.
     void _placeLeftAxisTitle();
@@ -123,6 +132,8 @@ private:
     double m_xMaximum = 0.0;
     double m_yMinimum = 0.0;
     double m_yMaximum = 0.0;
+    CChartDecimator m_decimator;
+    bool m_printing = false;       // the series holds every sample
     QPoint m_lastMouse{-1, -1};
     int m_paintCount = 0;
 };

@@ -1,17 +1,23 @@
-// Measures what the measurement page of logic code 21800523 costs while it records: the page
-// runs as a user drives it (shown, the "Curves" tab active, all five curves checked, converter
-// on and drive started through its buttons, a manual recording longer than the window) against
-// the simulated drive at 115200 Bd, paced like a wire, on the real polling thread, real timers
-// and the real clock. Two windows of the same length: first the drive running without the page,
-// then with the page recording. Each prints the GUI thread's processor share (its thread clock
-// over the wall time), also per quarter of the window since drawing grows with the curves'
-// points, and the status polls per second the drive received.
+// Measures what a measurement page costs while it records: the page of a series-80 drive (logic
+// code 21800523) or of a series-82 drive (logic code 21826400) runs as a user drives it (shown,
+// the "Curves" tab active, all five curves checked, converter on and drive started through its
+// buttons, a manual recording of an hour) against the simulated drive at 115200 Bd, paced like a
+// wire, on the real polling thread, real timers and the real clock. Before the measured window
+// the page's own sampling tick fills the recording with the samples of the hour but the window
+// and a margin, on a clock of the GUI thread that runs ahead by that time, and the page draws
+// them. Two windows of the same length: first the drive running without the page, then with the
+// page recording on. Each prints the GUI thread's processor share (its thread clock over the
+// wall time), also per tenth of the window, and the status polls per second the drive received.
 //
-// Targets: the GUI thread at most 10 % of a core while the page records; the poll rate with the
-// page at least 95 % of the rate without it. A missed target prints a FAIL line, and the exit
-// code is then 1. Argument: the window length in seconds (default 60).
+// Targets: the GUI thread at most 10 % of a core in every tenth of the window, the last tenth at
+// most 2 percentage points above the first; the poll rate with the page at least 95 % of the
+// rate without it. A missed target prints a FAIL line, and the exit code is then 1.
+// Arguments: the series (80 or 82, default 80), the window length in seconds (default 60), the
+// seconds of samples filled in before the window (default: the hour but the window and the
+// margin).
 #include "TBaseChartFrm.h"
 #include "TFormMeasure800523.h"
+#include "TFormMeasure826400.h"
 
 #include "CPageRefresh.h"
 
@@ -26,6 +32,7 @@
 #include "CDevSim.h"
 #include "NDevSimTypes.h"
 
+#include "NClock.h"
 #include "NEventWait.h"
 #include "NExecutable.h"
 
@@ -37,9 +44,11 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTimer>
+#include <QXYSeries>
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -54,15 +63,48 @@ namespace
 {
 constexpr int BAUD = 115200;
 constexpr int DEFAULT_SECONDS = 60;
-constexpr int RECORDING_MARGIN_S = 5;               // the manual recording outlasts the window
-constexpr double GUI_SHARE_TARGET = 0.10;           // of one core, at most
+constexpr int RECORDING_S = 3600;                   // the longest manual recording
+constexpr int RECORDING_MARGIN_S = 120;             // for drawing the filled samples and more
+constexpr double GUI_SHARE_TARGET = 0.10;           // of one core, at most, in every tenth
+constexpr double GROWTH_TARGET = 0.02;              // of the last tenth over the first, at most
 constexpr double POLL_RATE_TARGET = 0.95;           // of the rate without the page, at least
-constexpr const char *ARTICLE = "047.80.7105A";     // logic code 21800523
-constexpr int LOGIC_CODE = 21800523;
 constexpr int START_STOP_SOURCE = 89;               // 1: start and stop from this program
 constexpr int SPEED_COMMAND_DIVISOR = 10;           // rpm per unit of the speed reference
 constexpr std::chrono::milliseconds STATE_TIMEOUT = 5s;
-constexpr int WINDOW_PARTS = 4;         // the page's share grows with the points it draws
+constexpr int WINDOW_PARTS = 10;        // a share that grows with the points drawn shows here
+constexpr std::chrono::minutes DRAW_TIMEOUT{30};   // for the filled samples' first drawing
+
+// The drives the bench knows: series, article, logic code.
+struct sSeries
+{
+    int series;
+    const char *article;
+    int logicCode;
+};
+constexpr sSeries SERIES[] = {{80, "047.80.7105A", 21800523}, {82, "047.82.1005A", 21826400}};
+
+// The steady clock, ahead by an offset on the GUI thread alone: the page's recording clock
+// moves on with the filled samples while the link's timing stays real.
+class CGuiAheadClock : public CClock
+{
+public:
+    explicit CGuiAheadClock(std::thread::id gui) : m_gui(gui) {}
+    std::chrono::milliseconds tickCount() override
+    {
+        const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::chrono::steady_clock::now().time_since_epoch());
+        return std::this_thread::get_id() == m_gui ? now + m_ahead.load() : now;
+    }
+    void sleepFor(std::chrono::milliseconds duration) override
+    {
+        std::this_thread::sleep_for(duration);
+    }
+    void advance(std::chrono::milliseconds duration) { m_ahead = m_ahead.load() + duration; }
+
+private:
+    std::thread::id m_gui;
+    std::atomic<std::chrono::milliseconds> m_ahead{std::chrono::milliseconds(0)};
+};
 
 std::chrono::nanoseconds threadCpuTime()
 {
@@ -141,7 +183,7 @@ struct sWindow
     double seconds = 0.0;
     double pollRate = 0.0;              ///< status polls per second
     double guiShare = 0.0;              ///< of one core
-    QList<double> partShares;           ///< the same in each quarter of the window
+    QList<double> partShares;           ///< the same in each tenth of the window
 };
 
 double secondsBetween(std::chrono::steady_clock::time_point from,
@@ -184,7 +226,7 @@ sWindow measureWindow(CDevSim &sim, int seconds)
 
 void printWindow(const char *name, const sWindow &window)
 {
-    std::printf("%-22s %8.1f s %9.1f polls/s   GUI thread %5.1f %% of a core (quarters:", name,
+    std::printf("%-22s %8.1f s %9.1f polls/s   GUI thread %5.1f %% of a core (tenths:", name,
                 window.seconds, window.pollRate, 100.0 * window.guiShare);
     for (const double share : window.partShares)
         std::printf(" %.1f", 100.0 * share);
@@ -196,7 +238,7 @@ void printWindow(const char *name, const sWindow &window)
 class CRig
 {
 public:
-    CRig() : m_data(m_level) {}
+    explicit CRig(const sSeries &series) : m_series(series), m_data(m_level) {}
     ~CRig()
     {
         if (m_thread) {
@@ -211,7 +253,7 @@ public:
     bool open()
     {
         sDevSimType type;
-        if (!NDevSimTypes::identify(QString::fromLatin1(ARTICLE), -1, &type))
+        if (!NDevSimTypes::identify(QString::fromLatin1(m_series.article), -1, &type))
             return fail("unknown article");
         sDevSimConfig config;
         config.pacing = true;
@@ -233,7 +275,7 @@ public:
             return fail("could not switch to 115200 Bd");
         if (m_thread->getAllDataFromDev() != 0)
             return fail("read-all failed");
-        if (m_data.getData(E_WDU_LOGIC_CODE).getInt() != LOGIC_CODE)
+        if (m_data.getData(E_WDU_LOGIC_CODE).getInt() != m_series.logicCode)
             return fail("the drive has another logic code");
         if (m_data.setData(CWduData(START_STOP_SOURCE), CEditValue(1)) != 0 || !waitOnline()
             || m_thread->setAllDataToDev() != 0)
@@ -250,18 +292,18 @@ public:
                               / SPEED_COMMAND_DIVISOR;
         QByteArray speed;
         speed.append(char((reference >> 8) & 0xFF)).append(char(reference & 0xFF));
-        return m_thread->setDeviceData(TFormMeasure800523::CMD_CONVERTER_ON, {}) == 0
+        return m_thread->setDeviceData(TBaseFormMeasureTool::CMD_CONVERTER_ON, {}) == 0
                && waitUntil([this]() { return rnt(E_RNT_CONVERTER_ENABLED) == 1; })
-               && m_thread->setDeviceData(TFormMeasure800523::CMD_START, {}) == 0
-               && m_thread->setDeviceData(TFormMeasure800523::CMD_SPEED_REFERENCE, speed) == 0
+               && m_thread->setDeviceData(TBaseFormMeasureTool::CMD_START, {}) == 0
+               && m_thread->setDeviceData(TBaseFormMeasureTool::CMD_SPEED_REFERENCE, speed) == 0
                && waitUntil([this]() { return rnt(E_RNT_DRIVE_RUNNING) == 1; });
     }
 
     /// Drive stopped and converter off; true once the data set shows it.
     bool stopDrive()
     {
-        return m_thread->setDeviceData(TFormMeasure800523::CMD_STOP, {}) == 0
-               && m_thread->setDeviceData(TFormMeasure800523::CMD_CONVERTER_OFF, {}) == 0
+        return m_thread->setDeviceData(TBaseFormMeasureTool::CMD_STOP, {}) == 0
+               && m_thread->setDeviceData(TBaseFormMeasureTool::CMD_CONVERTER_OFF, {}) == 0
                && waitUntil([this]() {
                       return rnt(E_RNT_CONVERTER_ENABLED) == 0 && rnt(E_RNT_DRIVE_RUNNING) == 0;
                   });
@@ -283,6 +325,7 @@ private:
         return waitUntil([this]() { return rnt(E_RNT_ONLINE) == 1; });
     }
 
+    sSeries m_series;
     EUserLevel m_level = 0;
     CCustomData m_data;
     std::unique_ptr<CDevSim> m_sim;
@@ -298,8 +341,8 @@ bool clickUntil(QPushButton *button, const CRig &rig, ERunTimeData id, int state
 }
 
 /// The page as a user sets it up: shown, the curve tab with all five curves, a manual recording
-/// of the window plus a margin, converter on, drive started, recording started.
-bool startRecording(TFormMeasure800523 &page, const CRig &rig, int seconds)
+/// of an hour, converter on, drive started, recording started.
+bool startRecording(TBaseFormMeasureTool &page, const CRig &rig)
 {
     page.resize(900, 700);
     page.show();
@@ -313,7 +356,11 @@ bool startRecording(TFormMeasure800523 &page, const CRig &rig, int seconds)
     }
     if (page.CBAutomatic->isChecked())
         page.CBAutomatic->click();
-    page.EditTime->setValue(std::max(DEFAULT_SECONDS, seconds + RECORDING_MARGIN_S));
+    page.EditTime->setValue(RECORDING_S);
+    if (page.EditTime->value() != RECORDING_S) {
+        std::fprintf(stderr, "set-up: a recording of %d s cannot be set\n", RECORDING_S);
+        return false;
+    }
     if (!waitUntil([&page]() { return page.BtnCtrlConvOn->isEnabled(); })
         || !clickUntil(page.BtnCtrlConvOn, rig, E_RNT_CONVERTER_ENABLED, 1)
         || !waitUntil([&page]() { return page.BtnCtrlStartOn->isEnabled(); })
@@ -323,6 +370,33 @@ bool startRecording(TFormMeasure800523 &page, const CRig &rig, int seconds)
     }
     page.BtnStart->click();
     return page.isSampling();
+}
+
+/// The samples of that many seconds recorded through the page's sampling tick on a clock that
+/// runs ahead with them, then drawn by the page's own status refresh; false at the timeout.
+bool fillRecording(TBaseFormMeasureTool &page, CGuiAheadClock &clock, int seconds)
+{
+    const int samples = seconds * 1000 / TBaseFormMeasureTool::DATA_INTERVAL_MS;
+    for (int sample = 0; sample < samples; ++sample) {
+        clock.advance(std::chrono::milliseconds(TBaseFormMeasureTool::DATA_INTERVAL_MS));
+        page.TimerDataTimer();
+    }
+    const QList<TBaseChartFrm *> charts = page.findChildren<TBaseChartFrm *>();
+    return waitUntil(
+        [&charts, samples]() {
+            return std::all_of(charts.begin(), charts.end(), [samples](const TBaseChartFrm *c) {
+                return c->isHidden() || c->pointCount() >= samples;
+            });
+        },
+        DRAW_TIMEOUT);
+}
+
+/// The points the chart's series holds, which the scene draws.
+int seriesPoints(const TBaseChartFrm *chart)
+{
+    const QList<QAbstractSeries *> series = chart->chart()->series();
+    const auto *line = series.isEmpty() ? nullptr : qobject_cast<const QXYSeries *>(series.first());
+    return line ? int(line->count()) : 0;
 }
 
 const char *verdict(bool met, int &missed)
@@ -338,21 +412,30 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     CBookingApplication app(argc, argv);
-    const int seconds = argc > 1 ? std::atoi(argv[1]) : DEFAULT_SECONDS;
-    if (seconds <= 0) {
-        std::fprintf(stderr, "usage: measurebench [seconds]\n");
+    CGuiAheadClock clock(std::this_thread::get_id());
+    (void)NClock::setClock(&clock);
+    const int seriesNumber = argc > 1 ? std::atoi(argv[1]) : SERIES[0].series;
+    const int seconds = argc > 2 ? std::atoi(argv[2]) : DEFAULT_SECONDS;
+    const int filled = argc > 3 ? std::atoi(argv[3]) : RECORDING_S - seconds - RECORDING_MARGIN_S;
+    const auto known = std::find_if(std::begin(SERIES), std::end(SERIES),
+                                    [seriesNumber](const sSeries &s) {
+                                        return s.series == seriesNumber;
+                                    });
+    if (known == std::end(SERIES) || seconds <= 0 || filled < 0
+        || filled + seconds + RECORDING_MARGIN_S > RECORDING_S) {
+        std::fprintf(stderr, "usage: measurebench [80|82] [seconds] [filled seconds]\n");
         return 2;
     }
     // the catalogue and the texts of the installation tree in the build
     NExecutable::setFilePathOverride(QStringLiteral(QVN_BUILD_BASE "/KQ_Exe/measurebench"));
 
-    CRig rig;
+    CRig rig(*known);
     if (!rig.open() || !rig.startDrive()) {
         std::printf("FAIL: the set-up could not complete\n");
         return 1;
     }
-    std::printf("%s (logic code %d) at %d Bd, windows of %d s\n", ARTICLE, LOGIC_CODE, BAUD,
-                seconds);
+    std::printf("%s (logic code %d) at %d Bd, windows of %d s after %d s of samples\n",
+                known->article, known->logicCode, BAUD, seconds, filled);
     const sWindow without = measureWindow(rig.sim(), seconds);
     printWindow("drive without the page", without);
     if (!rig.stopDrive()) {
@@ -360,11 +443,23 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    auto page = std::make_unique<TFormMeasure800523>(nullptr, &rig.thread(), &rig.data());
-    if (!startRecording(*page, rig, seconds)) {
+    std::unique_ptr<TBaseFormMeasureTool> page;
+    if (known->series == 82)
+        page = std::make_unique<TFormMeasure826400>(nullptr, &rig.thread(), &rig.data());
+    else
+        page = std::make_unique<TFormMeasure800523>(nullptr, &rig.thread(), &rig.data());
+    if (!startRecording(*page, rig)) {
         std::printf("FAIL: the page could not start its recording\n");
         return 1;
     }
+    const auto fillStart = std::chrono::steady_clock::now();
+    if (!fillRecording(*page, clock, filled)) {
+        std::printf("FAIL: the page did not draw the filled samples within %lld min\n",
+                    static_cast<long long>(DRAW_TIMEOUT.count()));
+        return 1;
+    }
+    std::printf("%-22s %.1f s to record and draw the filled samples\n", "",
+                secondsBetween(fillStart, std::chrono::steady_clock::now()));
     app.watch(page->TimerData, page->TimerUpdate);
     const sWindow with = measureWindow(rig.sim(), seconds);
     printWindow("page recording", with);
@@ -375,14 +470,16 @@ int main(int argc, char **argv)
                     100.0 * std::chrono::duration<double>(booked).count() / with.seconds);
     }
     std::printf("\n");
+    // a recording that ended and started anew holds fewer samples than were filled in
+    const qsizetype fillSamples = qsizetype(filled) * 1000 / TBaseFormMeasureTool::DATA_INTERVAL_MS;
     const bool recorded = page->isSampling() && page->valueBuffer()
-                          && !page->valueBuffer()->isEmpty();
+                          && page->valueBuffer()->size() > fillSamples;
     const QList<TBaseChartFrm *> charts = page->findChildren<TBaseChartFrm *>();
-    std::printf("%-22s %lld samples recorded, %lld charts, points per chart:",
+    std::printf("%-22s %lld samples recorded, %lld charts, samples / series points per chart:",
                 "", static_cast<long long>(page->valueBuffer() ? page->valueBuffer()->size() : 0),
                 static_cast<long long>(charts.size()));
     for (const TBaseChartFrm *chart : charts)
-        std::printf(" %d", chart->pointCount());
+        std::printf(" %d/%d", chart->pointCount(), seriesPoints(chart));
     std::printf("\n");
     page->BtnStop->click();
     page->BtnCtrlStopOn->click();
@@ -390,10 +487,18 @@ int main(int argc, char **argv)
     page.reset();
 
     int missed = 0;
+    const double highest = with.partShares.isEmpty()
+                               ? with.guiShare
+                               : *std::max_element(with.partShares.begin(), with.partShares.end());
+    const double growth = with.partShares.isEmpty()
+                              ? 0.0
+                              : with.partShares.last() - with.partShares.first();
     const double ratio = without.pollRate > 0.0 ? with.pollRate / without.pollRate : 0.0;
-    std::printf("%s GUI thread %.1f %% of a core (target <= %.0f %%)\n",
-                verdict(with.guiShare <= GUI_SHARE_TARGET, missed), 100.0 * with.guiShare,
+    std::printf("%s GUI thread at most %.1f %% of a core in a tenth (target <= %.0f %%)\n",
+                verdict(highest <= GUI_SHARE_TARGET, missed), 100.0 * highest,
                 100.0 * GUI_SHARE_TARGET);
+    std::printf("%s last tenth %+.1f points over the first (target <= %.0f)\n",
+                verdict(growth <= GROWTH_TARGET, missed), 100.0 * growth, 100.0 * GROWTH_TARGET);
     std::printf("%s poll rate %.1f/s with the page, %.1f/s without: %.3f (target >= %.2f)\n",
                 verdict(ratio >= POLL_RATE_TARGET, missed), with.pollRate, without.pollRate,
                 ratio, POLL_RATE_TARGET);
@@ -401,6 +506,7 @@ int main(int argc, char **argv)
         ++missed;
         std::printf("FAIL: the page did not record through the whole window\n");
     }
+    (void)NClock::setClock(nullptr);
     if (missed > 0) {
         std::printf("FAIL: %d target(s) missed\n", missed);
         return 1;

@@ -21,16 +21,21 @@
 #include "NClock.h"
 
 #include <QApplication>
+#include <QChart>
+#include <QHash>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QDir>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimer>
+#include <QXYSeries>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -505,6 +510,128 @@ TEST_F(TBaseFormMeasureToolTest, ARecordedCurveSetShowsOnBothTabs)
     EXPECT_TRUE(shoot(*probe, QStringLiteral("measure-curves")));
     probe->PageCtrlCurve->setCurrentWidget(probe->TabSheetProfile);
     EXPECT_TRUE(shoot(*probe, QStringLiteral("measure-profile")));
+}
+
+// The probe refreshed as the real variants do: the status, the speed reference and the curves.
+class TFormMeasurePolling : public TFormMeasureProbe
+{
+public:
+    using TFormMeasureProbe::TFormMeasureProbe;
+    void TimerUpdateTimer() override { (void)pollAndDraw(graphCount()); }
+};
+
+// The paint events of the controls and charts under a root, by widget.
+class CPaintCounter : public QObject
+{
+public:
+    explicit CPaintCounter(QWidget *root) : m_root(root) { qApp->installEventFilter(this); }
+    ~CPaintCounter() override { qApp->removeEventFilter(this); }
+    void reset() { m_counts.clear(); }
+    int count(const QObject *widget) const { return m_counts.value(widget); }
+    /// The painted widgets but these, as "name: count".
+    QStringList paintedBut(const QList<const QObject *> &except) const
+    {
+        QStringList painted;
+        for (auto it = m_counts.begin(); it != m_counts.end(); ++it) {
+            if (!except.contains(it.key()))
+                painted << QStringLiteral("%1 %2: %3")
+                               .arg(QString::fromLatin1(it.key()->metaObject()->className()),
+                                    it.key()->objectName())
+                               .arg(it.value());
+        }
+        return painted;
+    }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // the controls a refresh sets and the charts' viewports; panes and tab bars repaint
+        // also for the style's own animations
+        if (event->type() == QEvent::Paint && watched->isWidgetType()
+            && m_root->isAncestorOf(static_cast<QWidget *>(watched))
+            && (watched->inherits("QLabel") || watched->inherits("QAbstractButton")
+                || watched->inherits("QLineEdit") || watched->inherits("QComboBox")
+                || watched->parent()->inherits("QChartView")))
+            ++m_counts[watched];
+        return false;
+    }
+
+private:
+    QWidget *m_root;
+    QHash<const QObject *, int> m_counts;
+};
+
+TEST_F(TBaseFormMeasureToolTest, AStatusRefreshRepaintsOnlyWhatChanged)
+{
+    wdu(E_WDU_ADV_SOURCE_SPEED_REFERENCE, 0);        // the speed reference shows the drive's
+    rnt(E_RNT_SPEED_REFERENCE, 1200);
+    auto probe = std::make_unique<TFormMeasurePolling>(nullptr, &m_device, m_data.get());
+    probe->resize(700, 520);
+    probe->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(probe.get()));
+    const auto poll = [&probe]() {
+        probe->TimerUpdateTimer();
+        for (int pass = 0; pass < 3; ++pass) {         // layouts first, then the paints
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        }
+    };
+    poll();
+    CPaintCounter counter(probe.get());
+
+    // nothing new on either tab: nothing repainted
+    for (QWidget *tab : {probe->TabSheetProfile, probe->TabSheetCurve}) {
+        probe->PageCtrlCurve->setCurrentWidget(tab);
+        poll();
+        counter.reset();
+        poll();
+        EXPECT_EQ(counter.paintedBut({}), QStringList()) << tab->objectName().toStdString();
+    }
+
+    // new samples: each chart once, and nothing else
+    probe->CBAutomatic->setChecked(false);
+    probe->CBAutomaticClick();
+    probe->BtnStartClick();
+    poll();
+    QList<const QObject *> charts;
+    int curveChanges = 0;                // of the points the scenes lay out anew
+    for (int graph = 0; graph < TFormMeasureProbe::GRAPHS; ++graph) {
+        TBaseChartFrm *frame = probe->graphs()->frame(graph);
+        charts << frame->viewport();
+        const auto *curve = qobject_cast<const QXYSeries *>(frame->chart()->series().value(0));
+        ASSERT_NE(curve, nullptr);
+        const auto changed = [&curveChanges]() { ++curveChanges; };
+        QObject::connect(curve, &QXYSeries::pointAdded, probe.get(), changed);
+        QObject::connect(curve, &QXYSeries::pointReplaced, probe.get(), changed);
+        QObject::connect(curve, &QXYSeries::pointRemoved, probe.get(), changed);
+        QObject::connect(curve, &QXYSeries::pointsReplaced, probe.get(), changed);
+        QObject::connect(curve, &QXYSeries::pointsRemoved, probe.get(), changed);
+    }
+    counter.reset();
+    record(*probe, 25);
+    poll();
+    for (const QObject *chart : charts)
+        EXPECT_EQ(counter.count(chart), 1);
+    EXPECT_EQ(counter.paintedBut(charts), QStringList());
+    EXPECT_EQ(curveChanges, TFormMeasureProbe::GRAPHS);      // one per chart
+    curveChanges = 0;
+    poll();
+    EXPECT_EQ(curveChanges, 0);
+
+    // a lamp and the speed reference that change: they alone
+    probe->PageCtrlCurve->setCurrentWidget(probe->TabSheetProfile);
+    poll();
+    counter.reset();
+    rnt(E_RNT_ERROR_PENDING, 1);
+    rnt(E_RNT_SPEED_REFERENCE, 1300);
+    poll();
+    QList<const QObject *> changed{probe->EditSetSpeed};
+    for (const QLabel *lamp : {probe->LabelInfoStatus, probe->LabelInfoStatus2}) {
+        if (lamp->isVisible() && !lamp->visibleRegion().isEmpty())
+            changed << lamp;
+    }
+    ASSERT_GE(changed.size(), 2);
+    for (const QObject *widget : changed)
+        EXPECT_GE(counter.count(widget), 1) << widget->objectName().toStdString();
+    EXPECT_EQ(counter.paintedBut(changed), QStringList());
 }
 
 // The page on the real polling thread against the simulated drive.

@@ -34,6 +34,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -620,11 +622,15 @@ TEST_P(TFormMeasureVariantForm, RenderedForALook)
                                made->CheckCurve4, made->CheckCurve5})
             if (!box->isChecked())
                 box->click();
+        // an hour's recording, with more detail than the pixel columns show
         for (int graph = 0; graph < made->graphCount(); ++graph) {
-            (void)made->setLimitsBottomAxis(graph, 0.0, 2.0);
+            (void)made->setLimitsBottomAxis(graph, 0.0, 3600.0);
             (void)made->setLimitsLeftAxis(graph, 0.0, 1600.0);
-            for (int sample = 0; sample <= 50; ++sample)
-                (void)made->addf64XY(graph, sample * 0.04, 1500.0 * sample / (50.0 + graph));
+            QList<QPointF> points;
+            for (int sample = 0; sample <= 90000; ++sample)
+                points.append({sample * 0.04, 800.0 + 600.0 * std::sin(sample * 0.0002 + graph)
+                                                  + 60.0 * std::sin(sample * 0.05)});
+            (void)made->graphs()->addf64XYList(graph, points);
         }
         const QString name = QStringLiteral("%1-%2").arg(QLatin1String(GetParam().name),
                                                          QLatin1String(language));
