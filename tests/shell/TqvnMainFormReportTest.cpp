@@ -206,8 +206,18 @@ protected:
         return report;
     }
 
+    /// The program's pages, but for a motor-parameter page whose report section fails.
+    CPageFactory *failingMotorPages()
+    {
+        m_failingPages = CPageFactory::programPages();
+        m_failingPages.setVariantMaker(CPageFactory::EPage::MotorParam, LOGIC_0523,
+                                       CPageFactory::withData<TFailingMotorPage>());
+        return &m_failingPages;
+    }
+
     QStringList m_htmlOpened;
     CHtmlFile::FileOpener m_previousOpener;
+    CPageFactory m_failingPages;
 };
 
 // ---- report lists of every device type
@@ -471,13 +481,8 @@ protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(TqvnMainFormReportTest::SetUp());
-        m_failingPages = CPageFactory::programPages();
-        m_failingPages.setVariantMaker(CPageFactory::EPage::MotorParam, LOGIC_0523,
-                                       CPageFactory::withData<TFailingMotorPage>());
-        m_pages = &m_failingPages;
+        m_pages = failingMotorPages();
     }
-
-    CPageFactory m_failingPages;
 };
 
 TEST_F(FailingReportSection, HtmlReportIsNeitherWrittenNorOpenedAndTheBoxNamesTheSection)
@@ -539,19 +544,13 @@ struct sFailedSectionCase
 class ReportWithAFailingSection : public TqvnMainFormReportTest,
                                   public testing::WithParamInterface<sFailedSectionCase>
 {
-protected:
-    CPageFactory m_failingPages;
 };
 
 TEST_P(ReportWithAFailingSection, NamesTheSectionAndWhyAndWritesNothing)
 {
     const sFailedSectionCase &c = GetParam();
-    if (c.failing == EFailingSection::MotorPage) {
-        m_failingPages = CPageFactory::programPages();
-        m_failingPages.setVariantMaker(CPageFactory::EPage::MotorParam, LOGIC_0523,
-                                       CPageFactory::withData<TFailingMotorPage>());
-        m_pages = &m_failingPages;
-    }
+    if (c.failing == EFailingSection::MotorPage)
+        m_pages = failingMotorPages();
     if (c.failing == EFailingSection::ReportTexts) {
         for (const QString &name :
              QDir(txtPath()).entryList({QStringLiteral("ParamBasic.*")}, QDir::Files))
@@ -619,17 +618,9 @@ INSTANTIATE_TEST_SUITE_P(
 class ExtendedPrintout : public TqvnMainFormReportTest
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_NO_FATAL_FAILURE(TqvnMainFormReportTest::SetUp());
-        m_failingPages = CPageFactory::programPages();
-        m_failingPages.setVariantMaker(CPageFactory::EPage::MotorParam, LOGIC_0523,
-                                       CPageFactory::withData<TFailingMotorPage>());
-    }
-
     TBaseFormMeasureTool *measurePage(bool failingMotorSection)
     {
-        m_pages = failingMotorSection ? &m_failingPages : nullptr;
+        m_pages = failingMotorSection ? failingMotorPages() : nullptr;
         makeSettled();
         form().navigation()->pageControl()->setCurrentIndex(2);
         (void)form().navigation()->toolsTree()->setActiveNode(0, PAGE_MEASURE, 0);
@@ -686,8 +677,6 @@ protected:
         }
         return bodies;
     }
-
-    CPageFactory m_failingPages;
 };
 
 TEST_F(ExtendedPrintout, PartsKeepTheirPlacesWhenTheMotorSectionFails)

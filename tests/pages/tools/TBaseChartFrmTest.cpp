@@ -42,6 +42,15 @@ INSTANTIATE_TEST_SUITE_P(Values, TBaseChartFrmAxisLabel, testing::Values(
     sLabelCase{-1.25, "-1.25"}, sLabelCase{0.0, "0"}, sLabelCase{1500.0, "1500"}));
 
 // A shown frame with both axes on 0 to 10.
+// A mouse move over the chart's viewport, as the user's mouse makes it.
+void moveMouseOver(TBaseChartFrm &frame, QPoint position)
+{
+    QMouseEvent move(QEvent::MouseMove, QPointF(position),
+                     QPointF(frame.viewport()->mapToGlobal(position)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(frame.viewport(), &move);
+}
+
 class ChartFrameFixture : public testing::Test
 {
 protected:
@@ -57,10 +66,7 @@ protected:
 
     void moveMouse(QPoint position)
     {
-        QMouseEvent move(QEvent::MouseMove, QPointF(position),
-                         QPointF(m_frame.viewport()->mapToGlobal(position)), Qt::NoButton,
-                         Qt::NoButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(m_frame.viewport(), &move);
+        moveMouseOver(m_frame, position);
         QCoreApplication::processEvents();
     }
 
@@ -270,13 +276,7 @@ protected:
         QCoreApplication::processEvents();
     }
 
-    void moveMouse(QPoint position)
-    {
-        QMouseEvent move(QEvent::MouseMove, QPointF(position),
-                         QPointF(m_frame.viewport()->mapToGlobal(position)), Qt::NoButton,
-                         Qt::NoButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(m_frame.viewport(), &move);
-    }
+    void moveMouse(QPoint position) { moveMouseOver(m_frame, position); }
 
     TBaseChartFrm m_frame{nullptr};
 };
