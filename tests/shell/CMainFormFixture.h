@@ -85,6 +85,15 @@ protected:
     }
 
     QString dataPath() const { return m_base + QStringLiteral("KQ_Data/"); }
+    /// A plain file "plain" in the data folder, where a folder of that name cannot be made.
+    QString plainFileInDataFolder() const
+    {
+        const QString path = dataPath() + QStringLiteral("plain");
+        QFile plain(path);
+        EXPECT_TRUE(plain.open(QIODevice::WriteOnly) && plain.write("x") == 1)
+            << path.toStdString();
+        return path;
+    }
 
     /// A simulated drive, named as the port of the option file.
     void startDevice(const sDevSimState &state,

@@ -457,13 +457,7 @@ TEST_F(TqvnMainFormReportTest, HtmlReportAsksForAnHtmlFileInTheDataDirectoryAndO
 TEST_F(TqvnMainFormReportTest, HtmlReportThatCannotBeWrittenIsNeitherOpenedNorLeftBehind)
 {
     makeSettled();
-    // a plain file where the folder should be
-    const QString notAFolder = dataPath() + QStringLiteral("plain");
-    {
-        QFile plain(notAFolder);
-        ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
-        plain.write("x");
-    }
+    const QString notAFolder = plainFileInDataFolder();
     m_nextFiles << notAFolder + QStringLiteral("/report.html");
     trigger("acFileExpHtml");
     EXPECT_TRUE(m_htmlOpened.isEmpty());

@@ -307,12 +307,7 @@ TEST_F(TqvnMainFormTest, CaptionNamesTheCurrentDataFileButNeverALegacyOne)
 TEST_F(TqvnMainFormTest, OnlyASuccessfulSaveSaysSoInTheStatusLine)
 {
     makeSettled();
-    const QString notAFolder = dataPath() + QStringLiteral("plain");
-    {
-        QFile plain(notAFolder);
-        ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
-        plain.write("x");
-    }
+    const QString notAFolder = plainFileInDataFolder();
     (void)saveAs(QStringLiteral("plain/Drive.qvn"));
     EXPECT_GE(m_boxes.count(), 1) << "the failure";
     EXPECT_NE(form().statusLine().text, SAVED);
