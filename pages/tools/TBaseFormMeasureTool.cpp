@@ -13,7 +13,6 @@
 #include "CMainFormMessages.h"
 #include "CPageRect.h"
 #include "CPrint.h"
-#include "CPrintCopies.h"
 #include "CPrinterDevice.h"
 #include "CQtPrinterDevice.h"
 #include "CUserLevel.h"
@@ -31,16 +30,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QDate>
 #include <QEvent>
-#include <QFont>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLocale>
 #include <QMenu>
 #include <QPainter>
 #include <QPalette>
@@ -131,17 +127,8 @@ constexpr unsigned CONTROL_HIDE_PANE = 12;
 constexpr unsigned UNIT_SPEED = 0;
 constexpr unsigned MEASURE_PARAMETERS = 1;
 constexpr unsigned INSTRUCTION_LEAVE = 0;
-constexpr unsigned MEASURE_TITLE = 0;
-constexpr unsigned MEASURE_DATE = 2;
 
-// The direct printout; millimetres go through the page rectangle.
-constexpr int PRINT_HEADING_POINTS = 16;
-constexpr int PRINT_BODY_POINTS = 10;
-constexpr int PRINT_HEADING_LINES = 3;
-constexpr int PRINT_PARAMETER_GAP_MM = 10;
-constexpr int PRINT_GRAPH_GAP_MM = 5;
-constexpr int PRINT_GRAPH_HEIGHT_MM = 60;
-constexpr int PRINT_GRAPHS_ON_FIRST_SHEET = 3;
+// The print look; millimetres go through the page rectangle.
 // The print look's frame: 0.4 of the printable width and 24 mm, enlarged 2.5 times when
 // printed. The chart is laid out in 1/240 inch of that frame, so on paper its fonts and
 // lines come out at their screen size (96 dpi x 2.5).
@@ -152,7 +139,6 @@ constexpr double PRINT_CHART_UNITS_PER_INCH = 240.0;
 constexpr double PRINT_IMAGE_DOTS_PER_INCH = 300.0;
 constexpr int PRINT_MM_SAMPLE = 100;
 constexpr double MM_PER_INCH = 25.4;
-const QString PRINT_FONT = QStringLiteral("Arial");
 const QString LINE_HEIGHT_SAMPLE = QStringLiteral("H!");
 
 const QColor SILVER(192, 192, 192);
@@ -336,53 +322,7 @@ void TBaseFormMeasureTool::setPrinterChooser(FPrinterChooser chooser)
 
 void TBaseFormMeasureTool::printMeasure(CPrinterDevice &printer)
 {
-    const std::unique_ptr<CPageRect> page = CPageRect::fromPrinter(printer);
-    if (!page)
-        return;
-    printer.setJobTitle(_printTitle());
-    if (!printer.beginDoc())
-        return;
-    const int graphs = m_graphs ? m_graphs->getGraphCnt() : 0;
-    const int lastSheet = graphs > PRINT_GRAPHS_ON_FIRST_SHEET ? 1 : 0;
-    (void)CPrintCopies::of(printer).forEachSheet(
-        0, lastSheet, [this, &printer, &page](int sheet, int, bool laterSheet) {
-            if (laterSheet)
-                (void)printer.newPage();
-            _printMeasureSheet(printer, *page, sheet);
-        });
-    (void)printer.endDoc();
-}
-
-void TBaseFormMeasureTool::_printMeasureSheet(CPrinterDevice &printer, CPageRect &page,
-                                              int sheet)
-{
-    const int graphs = m_graphs ? m_graphs->getGraphCnt() : 0;
-    int top = page.getTop() + page.getVPixel(PRINT_GRAPH_GAP_MM);
-    int graph = PRINT_GRAPHS_ON_FIRST_SHEET;
-    int end = graphs;
-    if (sheet == 0) {
-        int y = page.getTop();
-        QFont font(PRINT_FONT, PRINT_HEADING_POINTS);
-        font.setBold(true);
-        printer.setFont(font);
-        printer.drawText(page.getLeft(), y, CbActMotor->currentText());
-        font.setPointSize(PRINT_BODY_POINTS);
-        font.setBold(false);
-        printer.setFont(font);
-        y += PRINT_HEADING_LINES * printer.textHeight(LINE_HEIGHT_SAMPLE);
-        (void)setParamToPrinter(&printer, &page, y);
-        top = y + page.getVPixel(PRINT_PARAMETER_GAP_MM);
-        graph = 0;
-        end = std::min(graphs, PRINT_GRAPHS_ON_FIRST_SHEET);
-    }
-    for (; graph < end; ++graph) {
-        const int bottom = top + page.getVPixel(PRINT_GRAPH_HEIGHT_MM);
-        (void)setGraphToPrinter(&printer, &page,
-                                QRect(page.getLeft(), top, page.getRight() - page.getLeft(),
-                                      bottom - top),
-                                graph);
-        top = bottom + page.getVPixel(PRINT_GRAPH_GAP_MM);
-    }
+    m_printout.printMeasure(printer);
 }
 
 int TBaseFormMeasureTool::setParamToPrinter(CPrinterDevice *, CPageRect *, int &)
@@ -456,22 +396,17 @@ QImage TBaseFormMeasureTool::_printImage(const QPicture &picture, const CPageRec
 
 int TBaseFormMeasureTool::getHeaderPrintList(QStringList *list)
 {
-    if (!list)
-        return 1;
-    const QString today = QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat);
-    *list << getFormText(MEASURE, MEASURE_TITLE) + u'=' + NReportList::TITLE_0;
-    *list << getFormText(MEASURE, MEASURE_DATE) + u' ' + today + u'=' + NReportList::TITLE_2;
-    return 0;
+    return m_printout.getHeaderPrintList(list);
 }
 
 int TBaseFormMeasureTool::getParmPrintList(QStringList *list)
 {
-    return list ? _getParmPrintList(list) : 1;
+    return m_printout.getParmPrintList(list);
 }
 
 int TBaseFormMeasureTool::getGraphPrintList(QList<QPicture> *list)
 {
-    return list ? _getGraphPrintList(list) : 1;
+    return m_printout.getGraphPrintList(list);
 }
 
 QImage TBaseFormMeasureTool::pictureImage(const QPicture &picture, const QSize &size)
@@ -1337,6 +1272,47 @@ void TBaseFormMeasureTool::_choosePrinter(const FPrintJob &job)
 QString TBaseFormMeasureTool::_printTitle() const
 {
     return PanelFormTitle->text() + QStringLiteral(" - ") + CbActMotor->currentText();
+}
+
+QString TBaseFormMeasureTool::printHeading() const
+{
+    return CbActMotor->currentText();
+}
+
+QString TBaseFormMeasureTool::printTitle() const
+{
+    return _printTitle();
+}
+
+QString TBaseFormMeasureTool::printText(const QString &section, unsigned index) const
+{
+    return getFormText(section, index);
+}
+
+int TBaseFormMeasureTool::printGraphCount() const
+{
+    return m_graphs ? m_graphs->getGraphCnt() : 0;
+}
+
+int TBaseFormMeasureTool::printParameters(CPrinterDevice *printer, CPageRect *page, int &y)
+{
+    return setParamToPrinter(printer, page, y);
+}
+
+int TBaseFormMeasureTool::printGraph(CPrinterDevice *printer, CPageRect *page,
+                                     const QRect &area, int graph)
+{
+    return setGraphToPrinter(printer, page, area, graph);
+}
+
+int TBaseFormMeasureTool::printParameterLines(QStringList *list)
+{
+    return _getParmPrintList(list);
+}
+
+int TBaseFormMeasureTool::printGraphPictures(QList<QPicture> *list)
+{
+    return _getGraphPrintList(list);
 }
 
 void TBaseFormMeasureTool::_deleteValueBuffer()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CMeasurePrintout.h"
 #include "TBaseFormTool.h"
 #include "qvntoolforms_export.h"
 
@@ -48,7 +49,8 @@ class TKQRealEdit;
 // The common part of the measurement pages: drive commands from the PC, the 100 ms status
 // poll, the 40 ms recording of actual values drawn into the graph list, and the question on
 // leaving while tried motor values wait to be stored. The variants add curves and parameters.
-class QVNTOOLFORMS_EXPORT TBaseFormMeasureTool : public TBaseFormTool
+class QVNTOOLFORMS_EXPORT TBaseFormMeasureTool : public TBaseFormTool,
+                                             private CMeasurePrintout::ISource
 {
     Q_OBJECT
 
@@ -380,9 +382,17 @@ private:
     /// Question, print dialog, and the job with the cursor values off.
     void _print(const FPrintJob &job);
     void _choosePrinter(const FPrintJob &job);
-    /// One sheet of the direct printout: 0 heading, rows and the first graphs, 1 the rest.
-    void _printMeasureSheet(CPrinterDevice &printer, CPageRect &page, int sheet);
     QString _printTitle() const;
+    // What the printouts take from the page.
+    QString printHeading() const override;
+    QString printTitle() const override;
+    QString printText(const QString &section, unsigned index) const override;
+    int printGraphCount() const override;
+    int printParameters(CPrinterDevice *printer, CPageRect *page, int &y) override;
+    int printGraph(CPrinterDevice *printer, CPageRect *page, const QRect &area,
+                   int graph) override;
+    int printParameterLines(QStringList *list) override;
+    int printGraphPictures(QList<QPicture> *list) override;
 
     std::unique_ptr<CGraph> m_graphs;           // owned; its frames live in PaneGraph
     bool m_startMemory = false;
@@ -408,4 +418,5 @@ private:
     int m_directionImage = DIRECTION_NEUTRAL;
     FPrinterChooser m_choosePrinter;            // empty: the print dialog
     CPrinterDevice *m_currentPrinter = nullptr; // borrowed while a print job runs
+    CMeasurePrintout m_printout{*this};         // both printouts, on this page's texts
 };
