@@ -53,7 +53,6 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QFontMetrics>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -79,15 +78,11 @@ using namespace std::chrono_literals;
 
 namespace
 {
-constexpr int STATE_MASK = 0xFF;
-constexpr int CLEAR_SHIFT = 16;
 constexpr int PROTECTED = 127;
 constexpr int CONVERTER_ON = 1;
 constexpr int ONLINE = 1;
 constexpr int PROGRAM_SOURCE = 1;           ///< control source: this program commands it
 constexpr std::chrono::milliseconds PAUSE_SLICE = 20ms;
-constexpr int LINK_TEXT_LEFT = 30;          ///< the link panel's text, right of its picture
-constexpr int LINK_TEXT_MARGIN = 8;
 
 /// What the data set's constructor sets and a reset clears.
 constexpr EUserLevel DEVELOPER_LEVEL = 10;
@@ -182,7 +177,7 @@ public:
     ~CTransfer()
     {
         m_form.m_transferRuns = false;
-        m_form.StatusBar->update();
+        m_form.m_statusBar->update();
     }
     CTransfer(const CTransfer &) = delete;
     CTransfer &operator=(const CTransfer &) = delete;
@@ -261,8 +256,7 @@ TqvnMainForm::TqvnMainForm(const QStringList &arguments, const sSetup &setup)
     }
     _stepSplash();
 
-    StatusBar->setFixedHeight(NFormServices::dpiCorrected(STATUS_BAR_HEIGHT, PixelsPerInch()));
-    initStatusBar();
+    m_statusBar->initStatusBar();
     _stepSplash();
 
     // The busy cursor is the system's: an animated cursor file cannot be loaded here.
@@ -270,16 +264,14 @@ TqvnMainForm::TqvnMainForm(const QStringList &arguments, const sSetup &setup)
 
     if (!fileOpened)
         TimerStartScreen->start();
-    StatusTimer->stop();
-    OnlineTimer->start();
+    m_statusBar->start();
 
     m_splash = nullptr;
 }
 
 TqvnMainForm::~TqvnMainForm()
 {
-    OnlineTimer->stop();
-    StatusTimer->stop();
+    m_statusBar->stop();
     TimerStartScreen->stop();
     if (m_thread)
         m_thread->setMainWindow(nullptr);
@@ -335,21 +327,12 @@ void TqvnMainForm::_buildControls()
     top->addWidget(PanelLogo);
     box->addWidget(BackPanelMenu);
 
-    StatusBar = new TStatusPanelBar(this, 4);
-    StatusBar->setObjectName(QStringLiteral("StatusBar"));
-    box->addWidget(StatusBar);
+    m_statusBar = new CMainStatusBar(this, _statusBarHost());
+    box->addWidget(m_statusBar->bar());
 
-    OnlineTimer = new QTimer(this);
-    OnlineTimer->setObjectName(QStringLiteral("OnlineTimer"));
-    OnlineTimer->setInterval(ONLINE_INTERVAL_MS);
-    StatusTimer = new QTimer(this);
-    StatusTimer->setObjectName(QStringLiteral("StatusTimer"));
-    StatusTimer->setInterval(STATUS_CLEAR_MS);
     TimerStartScreen = new QTimer(this);
     TimerStartScreen->setObjectName(QStringLiteral("TimerStartScreen"));
     TimerStartScreen->setInterval(START_SCREEN_DELAY_MS);
-    connect(OnlineTimer, &QTimer::timeout, this, &TqvnMainForm::OnlineTimerTimer);
-    connect(StatusTimer, &QTimer::timeout, this, &TqvnMainForm::StatusTimerTimer);
     connect(TimerStartScreen, &QTimer::timeout, this, &TqvnMainForm::TimerStartScreenTimer);
 
     _connectActions();
@@ -584,7 +567,7 @@ int TqvnMainForm::loadMainTexts(EGLanguage language)
         return 1;
     setMainTexts();
     setFontCharset(this, language);
-    if (m_progressMeter)
+    if (m_statusBar->progressMeter())
         StatusBarResize();                  // the link panel fits its texts
     return 0;
 }
@@ -827,35 +810,14 @@ void TqvnMainForm::WMStatusText(int wParam, int lParam)
 
 void TqvnMainForm::_showStatus(int textIndex, int lParam, bool box)
 {
-    StatusTimer->stop();
-    m_statusLine.text = _message(textIndex);
-    m_statusLine.state = EStateStatusBar(lParam & STATE_MASK);
-    if (((lParam >> CLEAR_SHIFT) & STATE_MASK) != 0)
-        StatusTimer->start();
-    if (m_statusLine.state == E_STATE_ERROR)
-        _resetProgressMeter();              // a failed transfer got no farther
-    StatusBar->repaint();
-    if (box && m_statusLine.state == E_STATE_ERROR)
-        showStdMessageError(m_statusLine.text);
+    m_statusBar->showStatus(_message(textIndex), lParam);
+    if (box && statusLine().state == E_STATE_ERROR)
+        showStdMessageError(statusLine().text);
 }
 
 void TqvnMainForm::WMProgressStep(int wParam)
 {
-    if (!m_progressMeter)
-        return;
-    const int value = std::clamp(m_progressMeter->value() + m_progressPending + wParam,
-                                 m_progressMeter->minimum(), m_progressMeter->maximum());
-    // A download steps for every record: the meter takes the value at the pace, since each
-    // new value costs it a look at its style and a paint of its own.
-    if (m_download && !m_progressPace.due(value == m_progressMeter->maximum())) {
-        m_progressPending = value - m_progressMeter->value();
-        return;
-    }
-    m_progressPending = 0;
-    m_progressMeter->setUpdatesEnabled(false);      // one paint for the step, not two
-    m_progressMeter->setValue(value);
-    m_progressMeter->setUpdatesEnabled(true);
-    m_progressMeter->repaint();             // no event loop inside a device operation
+    m_statusBar->progressStep(wParam, m_download.has_value());
 }
 
 void TqvnMainForm::WMProgressInit(int wParam, int lParam)
@@ -865,14 +827,7 @@ void TqvnMainForm::WMProgressInit(int wParam, int lParam)
         m_download.reset();
     else if (!m_download)
         m_download.emplace();
-    StatusBar->repaint();
-    if (!m_progressMeter)
-        return;
-    m_progressMeter->setMaximum(std::max(wParam, 0));
-    m_progressMeter->setTextVisible(lParam != 0);
-    m_progressMeter->setValue(0);
-    m_progressPending = 0;
-    m_progressPace.painted();
+    m_statusBar->progressInit(wParam, lParam != 0);
 }
 
 void TqvnMainForm::WMPrintMeasure()
@@ -911,74 +866,27 @@ void TqvnMainForm::WMDataChanged()
 
 // ---- status bar
 
-void TqvnMainForm::initStatusBar()
+CMainStatusBar::sHost TqvnMainForm::_statusBarHost()
 {
-    m_progressMeter = new QProgressBar(StatusBar);
-    m_progressMeter->setObjectName(QStringLiteral("ProgressMeter"));
-    m_progressMeter->setRange(0, 100);
-    m_progressMeter->setValue(0);
-    m_progressMeter->setTextVisible(false);
-    m_progressMeter->setAlignment(Qt::AlignCenter);
-    m_progressMeter->setStyleSheet(QStringLiteral(
-        "QProgressBar { border: none; background: palette(mid); color: white; }"
-        "QProgressBar::chunk { background: qlineargradient(x1:0, y1:0, x2:1, y2:0,"
-        " stop:0 palette(highlight), stop:1 black); }"));
-    StatusBar->setDrawPanel([this](QPainter &painter, int panel, const QRect &rect) {
-        StatusBarDrawPanel(painter, panel, rect);
-    });
-    StatusBar->setOnResize([this]() { StatusBarResize(); });
-    StatusBarResize();
+    CMainStatusBar::sHost host;
+    host.statusBarText = [this](int index) { return getFormText(SECTION_STATUS_BAR, index); };
+    host.pixelsPerInch = [this]() { return PixelsPerInch(); };
+    host.transferRuns = [this]() { return transferRuns(); };
+    host.protectedSet = [this]() {
+        return m_data && m_data->getData(E_WDU_KNOWHOW_PROTECTION).getInt() == PROTECTED;
+    };
+    host.linkOnline = [this]() { return _linkOnline(); };
+    return host;
 }
 
 void TqvnMainForm::StatusBarResize()
 {
-    const int ppi = PixelsPerInch();
-    const int protection = NFormServices::dpiCorrected(PANEL_PROTECTION_WIDTH, ppi);
-    const int progress = NFormServices::dpiCorrected(PANEL_PROGRESS_WIDTH, ppi);
-    // the link panel: its design width, or what its picture and longer text need
-    const QFontMetrics metrics(StatusBar->font());
-    const int linkText = std::max(
-        metrics.horizontalAdvance(getFormText(SECTION_STATUS_BAR, STATUSBAR_ONLINE)),
-        metrics.horizontalAdvance(getFormText(SECTION_STATUS_BAR, STATUSBAR_OFFLINE)));
-    const int reserve = std::max(NFormServices::dpiCorrected(PANEL_STATUS_RESERVE, ppi),
-                                 LINK_TEXT_LEFT + linkText + LINK_TEXT_MARGIN);
-    StatusBar->setPanelWidth(PANEL_STATUS, StatusBar->width() - reserve - protection - progress);
-    StatusBar->setPanelWidth(PANEL_PROTECTION, protection);
-    StatusBar->setPanelWidth(PANEL_PROGRESS, progress);
-    if (m_progressMeter)
-        m_progressMeter->setGeometry(StatusBar->panelRect(PANEL_PROGRESS).adjusted(2, 2, -2, -2));
+    m_statusBar->StatusBarResize();
 }
 
 void TqvnMainForm::StatusBarDrawPanel(QPainter &painter, int panel, const QRect &rect)
 {
-    const auto textRect = [&rect](int left) {
-        return QRect(rect.left() + left, rect.top(), std::max(rect.width() - left, 0),
-                     rect.height());
-    };
-    switch (panel) {
-    case PANEL_STATUS:
-        // no tick before the transfer it reports has ended
-        painter.drawPixmap(rect.left() + 5, rect.top() + 1 + (rect.height() - 18) / 2,
-                           transferRuns() && m_statusLine.state == E_STATE_SUCCESS
-                               ? NShellPictures::busyPicture()
-                               : NShellPictures::statusPicture(m_statusLine.state));
-        painter.drawText(textRect(30), Qt::AlignLeft | Qt::AlignVCenter, m_statusLine.text);
-        break;
-    case PANEL_PROTECTION:
-        if (m_data && m_data->getData(E_WDU_KNOWHOW_PROTECTION).getInt() == PROTECTED)
-            painter.drawPixmap(rect.left() + 3, rect.top() + 1 + (rect.height() - 18) / 2,
-                               NShellPictures::protectionPicture());
-        break;
-    case PANEL_LINK:
-        painter.setPen(Qt::black);
-        painter.drawPixmap(rect.left() + 5, rect.top() + 2 + (rect.height() - 20) / 2,
-                           NShellPictures::linkPicture(_linkOnline()));
-        painter.drawText(textRect(LINK_TEXT_LEFT), Qt::AlignLeft | Qt::AlignVCenter,
-                         linkStateText());
-        break;
-    default:
-        break;
-    }
+    m_statusBar->StatusBarDrawPanel(painter, panel, rect);
 }
 
 bool TqvnMainForm::_linkOnline() const
@@ -988,22 +896,19 @@ bool TqvnMainForm::_linkOnline() const
 
 QString TqvnMainForm::linkStateText() const
 {
-    return getFormText(SECTION_STATUS_BAR,
-                       _linkOnline() ? STATUSBAR_ONLINE : STATUSBAR_OFFLINE);
+    return m_statusBar->linkStateText();
 }
 
 // ---- timers
 
 void TqvnMainForm::OnlineTimerTimer()
 {
-    StatusBar->update();
+    m_statusBar->OnlineTimerTimer();
 }
 
 void TqvnMainForm::StatusTimerTimer()
 {
-    m_statusLine = sInfoStatusBar();
-    StatusTimer->stop();
-    StatusBar->update();
+    m_statusBar->StatusTimerTimer();
 }
 
 void TqvnMainForm::TimerStartScreenTimer()
@@ -1109,11 +1014,7 @@ void TqvnMainForm::_statusError(int textIndex)
 
 void TqvnMainForm::_resetProgressMeter()
 {
-    if (!m_progressMeter)
-        return;
-    m_progressMeter->setValue(0);
-    m_progressMeter->setTextVisible(false);
-    m_progressPending = 0;
+    m_statusBar->resetProgressMeter();
 }
 
 void TqvnMainForm::ACLoaderGetParExecute()
@@ -1124,9 +1025,7 @@ void TqvnMainForm::ACLoaderGetParExecute()
     const CBusyCursor busy;
     const bool read = [this]() {
         const CDeviceOperation operation(*this);
-        m_progressMeter->setMaximum(READ_STEPS * CqvnCommBaseThread::READ_STEP_PROGRESS);
-        m_progressMeter->setValue(0);
-        m_progressMeter->setTextVisible(true);
+        m_statusBar->progressBegin(READ_STEPS * CqvnCommBaseThread::READ_STEP_PROGRESS);
         if (!m_thread || !_isOnline()) {
             _statusError(MSG_OFFLINE);
             return false;
@@ -1167,9 +1066,7 @@ void TqvnMainForm::ACLoaderSetParExecute()
     std::unique_ptr<TVerifyParamForm> verification;     // in view until after the pause
     {
         const CDeviceOperation operation(*this);
-        m_progressMeter->setMaximum(SEND_STEPS * CqvnCommBaseThread::SEND_STEP_PROGRESS);
-        m_progressMeter->setValue(0);
-        m_progressMeter->setTextVisible(true);
+        m_statusBar->progressBegin(SEND_STEPS * CqvnCommBaseThread::SEND_STEP_PROGRESS);
         if (!m_thread || !_isOnline()) {
             _statusError(MSG_OFFLINE);
         } else {
@@ -1327,7 +1224,7 @@ void TqvnMainForm::updateRecentFiles()
 void TqvnMainForm::updateProtectAction()
 {
     ACExtraUnProtectet->setEnabled(m_data->getData(E_WDU_KNOWHOW_PROTECTION).getInt() != 0);
-    StatusBar->update();
+    m_statusBar->update();
 }
 
 void TqvnMainForm::_openRecentFile(int index)

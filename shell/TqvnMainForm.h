@@ -1,7 +1,7 @@
 #pragma once
 
 #include "CCurrentDataFile.h"
-#include "CRepaintPace.h"
+#include "CMainStatusBar.h"
 #include "TBaseFormqvn.h"
 #include "sInfoStatusBar.h"
 
@@ -58,21 +58,15 @@ public:
     static constexpr int DEFAULT_WIDTH = 1100;
     static constexpr int DEFAULT_HEIGHT = 720;
     static constexpr int LOGO_MIN_WIDTH = 122;
-    static constexpr int STATUS_BAR_HEIGHT = 22;
-    static constexpr int ONLINE_INTERVAL_MS = 1000;
-    static constexpr int STATUS_CLEAR_MS = 6000;
     static constexpr int START_SCREEN_DELAY_MS = 300;
     static constexpr int SPLASH_MAXIMUM = 140;
     static constexpr int SPLASH_STEP = 20;
 
     /// Status-bar panels: status text, protection mark, progress meter, link state.
-    static constexpr int PANEL_STATUS = 0;
-    static constexpr int PANEL_PROTECTION = 1;
-    static constexpr int PANEL_PROGRESS = 2;
-    static constexpr int PANEL_LINK = 3;
-    static constexpr int PANEL_STATUS_RESERVE = 90;     ///< design widths the first leaves
-    static constexpr int PANEL_PROTECTION_WIDTH = 26;
-    static constexpr int PANEL_PROGRESS_WIDTH = 200;
+    static constexpr int PANEL_STATUS = CMainStatusBar::PANEL_STATUS;
+    static constexpr int PANEL_PROTECTION = CMainStatusBar::PANEL_PROTECTION;
+    static constexpr int PANEL_PROGRESS = CMainStatusBar::PANEL_PROGRESS;
+    static constexpr int PANEL_LINK = CMainStatusBar::PANEL_LINK;
 
     /// Texts of section "Message".
     static constexpr int MSG_OFFLINE = 8;
@@ -89,9 +83,6 @@ public:
     static constexpr int MSG_REPORT_EXPORTED = 58;
     /// Text of section "MsgBox": the file does not exist.
     static constexpr int MSGBOX_FILE_MISSING = 3;
-    /// Texts of section "StatusBar": the link state.
-    static constexpr int STATUSBAR_ONLINE = 0;
-    static constexpr int STATUSBAR_OFFLINE = 1;
 
     /// Results of checkConverterRunning.
     static constexpr int CONVERTER_RUNNING = 3;
@@ -202,7 +193,7 @@ public:
     QString linkStateText() const;
 
     QString currentFile() const { return m_currentFile.path(); }
-    sInfoStatusBar statusLine() const { return m_statusLine; }
+    sInfoStatusBar statusLine() const { return m_statusBar->statusLine(); }
     /// True while a device operation of the window or a firmware download runs.
     bool deviceOperationRuns() const { return m_operations > 0 || m_download.has_value(); }
     /// True while the polling thread moves a parameter set or firmware.
@@ -211,8 +202,8 @@ public:
     CqvnCommBaseThread *pollingThread() const { return m_thread; }
     CqvnManageComm *commManager() const { return m_comm.get(); }
     TqvnTreeAdvForm *navigation() const { return m_navigation.get(); }
-    TStatusPanelBar *statusBar() const { return StatusBar; }
-    QProgressBar *progressMeter() const { return m_progressMeter; }
+    TStatusPanelBar *statusBar() const { return m_statusBar->bar(); }
+    QProgressBar *progressMeter() const { return m_statusBar->progressMeter(); }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -239,7 +230,6 @@ private:
     void setCurrentFile(const QString &name);
     void updateRecentFiles();
     void updateProtectAction();
-    void initStatusBar();
     void initHtmlHelp();
     void closeHtmlHelp();
 
@@ -258,6 +248,8 @@ private:
     /// The converter is on while the device is online.
     bool _converterRunning() const;
     void _resetProgressMeter();
+    /// The hooks through which the status bar asks the window.
+    CMainStatusBar::sHost _statusBarHost();
     void _statusError(int textIndex);
     /// The status line and its picture; the error box only when box is true.
     void _showStatus(int textIndex, int lParam, bool box);
@@ -288,9 +280,7 @@ private:
     QLabel *LabelLogo = nullptr;
     QToolBar *ToolBar1 = nullptr;
     QToolBar *ToolBar2 = nullptr;
-    TStatusPanelBar *StatusBar = nullptr;
-    QTimer *OnlineTimer = nullptr;
-    QTimer *StatusTimer = nullptr;
+    CMainStatusBar *m_statusBar = nullptr;              // a child: its bar, meter, timers
     QTimer *TimerStartScreen = nullptr;
 
     // Actions.
@@ -339,10 +329,6 @@ private:
     std::unique_ptr<TqvnTreeAdvForm> m_navigation;      // a child
     std::unique_ptr<QPrinter> m_printer;                // created at the first printer setup
     EUserLevel m_userLevel;                             // the level the program is built for
-    sInfoStatusBar m_statusLine;
-    QProgressBar *m_progressMeter = nullptr;            // a child of the status bar
-    CRepaintPace m_progressPace;                        // the download's meter paints
-    int m_progressPending = 0;                          // download steps not yet shown
     CCurrentDataFile m_currentFile;
     quint32 m_helpCookie = 0;                           // 0: help not initialised
     QWidget *m_splash = nullptr;                        // shown while the window is built
