@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CCurrentDataFile.h"
+#include "CMainMenus.h"
 #include "CMainStatusBar.h"
 #include "TBaseFormqvn.h"
 #include "sInfoStatusBar.h"
@@ -26,17 +27,11 @@ class CPageFactory;
 class CqvnCommBaseThread;
 class CqvnManageComm;
 class CqvnOption;
-class QAction;
 class QCloseEvent;
-class QFrame;
-class QLabel;
-class QMenu;
-class QMenuBar;
 class QPainter;
 class QPrinter;
 class QProgressBar;
 class QTimer;
-class QToolBar;
 class TStatusPanelBar;
 class TqvnTreeAdvForm;
 
@@ -215,11 +210,7 @@ private:
     class CTransfer;
 
     void _buildControls();
-    void _buildActions();
-    void _buildMenus();
-    void _buildToolBars();
     void _connectActions();
-    QAction *_action(const char *name, const QString &designText);
 
     bool processCommandLine(const QStringList &arguments);
     void switchLanguage(EGLanguage language);
@@ -262,62 +253,9 @@ private:
     QString _message(int index) const;
 
     // Controls.
-    QMenuBar *MainMenu = nullptr;
-    QMenu *MM_File = nullptr;
-    QMenu *MM_Exportieren = nullptr;
-    QMenu *MM_Edit = nullptr;
-    QMenu *MM_Loader = nullptr;
-    QMenu *MM_Extra = nullptr;
-    QMenu *MM_ExtraPrivacy = nullptr;
-    QMenu *MM_Setup = nullptr;
-    QMenu *MM_Language = nullptr;
-    QMenu *MM_Surface = nullptr;
-    QMenu *MM_Help = nullptr;
-    QAction *MM_N4 = nullptr;
-    QFrame *BackPanelMenu = nullptr;
-    QFrame *PanelLogo = nullptr;
-    QLabel *ImageLogo = nullptr;
-    QLabel *LabelLogo = nullptr;
-    QToolBar *ToolBar1 = nullptr;
-    QToolBar *ToolBar2 = nullptr;
+    std::unique_ptr<CMainMenus> m_menus;                // the actions, menus and tool bars
     CMainStatusBar *m_statusBar = nullptr;              // a child: its bar, meter, timers
     QTimer *TimerStartScreen = nullptr;
-
-    // Actions.
-    QAction *acFileNew = nullptr;
-    QAction *acFileOpen = nullptr;
-    QAction *acFileSave = nullptr;
-    QAction *acFileSaveAs = nullptr;
-    QAction *ACFilePrint = nullptr;
-    QAction *acPrintSetup = nullptr;
-    QAction *acFileExpHtml = nullptr;
-    QAction *acDateiLastFile1 = nullptr;
-    QAction *acDateiLastFile2 = nullptr;
-    QAction *acFileExit = nullptr;
-    QAction *acEditCut = nullptr;
-    QAction *acEditCopy = nullptr;
-    QAction *acEditPaste = nullptr;
-    QAction *acEditDelete = nullptr;
-    QAction *ACLoaderGetPar = nullptr;
-    QAction *ACLoaderSetPar = nullptr;
-    QAction *ACExtraProtectet = nullptr;
-    QAction *ACExtraUnProtectet = nullptr;
-    QAction *ACSettingGerman = nullptr;
-    QAction *ACSettingEnglish = nullptr;
-    QAction *ACSettingJapanese = nullptr;
-    QAction *ACSettingChinese = nullptr;
-    QAction *acEinstSetStartMenu = nullptr;
-    QAction *actionSettingInfo = nullptr;
-    QAction *ACSEttingComPort = nullptr;
-    QAction *acEinstSetAnimation = nullptr;
-    QAction *acEinstSetHint = nullptr;
-    QAction *ACSettingOptions = nullptr;
-    QAction *acHelpContent = nullptr;
-    QAction *acHelpIndex = nullptr;
-    QAction *acHelpSearch = nullptr;
-    QAction *acHelpManual = nullptr;
-    QAction *ACHelpInfo = nullptr;
-    QAction *acInformations = nullptr;
 
     const sSetup m_setup;
     CMainFormMessages *m_previousMainForm = nullptr;    // registered again when this one ends
