@@ -212,12 +212,12 @@ TqvnMainForm::TqvnMainForm(const QStringList &arguments, const sSetup &setup)
     m_data = std::make_unique<CCustomData>(m_userLevel);
     _stepSplash();
 
-    (void)loadMainTexts(m_option->getOptLanguageID());
+    (void)m_language.loadMainTexts(m_option->getOptLanguageID());
     _stepSplash();
 
     m_menus->setLogoWidth(
         std::max(LOGO_MIN_WIDTH, NFormServices::dpiCorrected(LOGO_MIN_WIDTH, PixelsPerInch())));
-    _checkLanguageAction(m_option->getOptLanguageID());
+    m_menus->checkLanguage(m_option->getOptLanguageID());
     m_menus->setInfoChecked(m_option->optInfo());
     m_menus->setStartScreenChecked(m_option->getOptStart());
     updateRecentFiles();
@@ -340,27 +340,6 @@ void TqvnMainForm::_stepSplash()
 
 // ---- texts and language
 
-int TqvnMainForm::loadMainTexts(EGLanguage language)
-{
-    initHtmlHelp();
-    (void)m_data->setRntData(E_RNT_LANGUAGE, CEditValue(int(language)));
-    if (getFormTextFile(QString::fromLatin1(TEXT_FILE), language) != 0)
-        return 1;
-    setMainTexts();
-    setFontCharset(this, language);
-    if (m_statusBar->progressMeter())
-        StatusBarResize();                  // the link panel fits its texts
-    return 0;
-}
-
-void TqvnMainForm::setMainTexts()
-{
-    setWindowTitle(getCaptionText());
-    m_menus->setTexts([this](const char *section, unsigned index) {
-        return getFormText(QString::fromLatin1(section), index);
-    });
-}
-
 QString TqvnMainForm::getCaptionText() const
 {
     QString caption;
@@ -385,55 +364,27 @@ QString TqvnMainForm::getCaptionText() const
     return caption;
 }
 
-void TqvnMainForm::_checkLanguageAction(EGLanguage language)
-{
-    m_menus->checkLanguage(language);
-}
-
-void TqvnMainForm::switchLanguage(EGLanguage language)
-{
-    (void)loadMainTexts(language);
-    if (m_navigation)
-        m_navigation->changeTreeLanguage(language);
-    if (m_comm)
-        (void)m_comm->changeTextFiles(language);
-}
-
-void TqvnMainForm::_changeLanguage(EGLanguage language)
-{
-    if (_refusedWhileBusy()) {
-        _checkLanguageAction(m_option->getOptLanguageID());
-        return;
-    }
-    if (!m_option)
-        return;
-    (void)m_option->setOptLanguage(language);
-    switchLanguage(language);
-    if (m_navigation)
-        m_navigation->refreshPage();
-}
-
 void TqvnMainForm::ACSettingGermanExecute()
 {
-    _changeLanguage(LANGUAGE_GERMAN);
+    m_language.changeLanguage(LANGUAGE_GERMAN);
 }
 
 void TqvnMainForm::ACSettingEnglishExecute()
 {
-    _changeLanguage(LANGUAGE_ENGLISH);
+    m_language.changeLanguage(LANGUAGE_ENGLISH);
 }
 
 void TqvnMainForm::ACSettingJapaneseExecute()
 {
-    _changeLanguage(LANGUAGE_JAPANESE);
+    m_language.changeLanguage(LANGUAGE_JAPANESE);
 }
 
 void TqvnMainForm::ACSettingChineseExecute()
 {
-    _changeLanguage(LANGUAGE_CHINESE);
+    m_language.changeLanguage(LANGUAGE_CHINESE);
 }
 
-QString TqvnMainForm::_message(int index) const
+QString TqvnMainForm::message(int index) const
 {
     return getFormText(SECTION_MESSAGE, unsigned(index));
 }
@@ -518,12 +469,12 @@ void TqvnMainForm::progressInit(int maximum, bool showText)
 
 void TqvnMainForm::WMStatusText(int wParam, int lParam)
 {
-    _showStatus(wParam, lParam, true);
+    showStatus(wParam, lParam, true);
 }
 
-void TqvnMainForm::_showStatus(int textIndex, int lParam, bool box)
+void TqvnMainForm::showStatus(int textIndex, int lParam, bool box)
 {
-    m_statusBar->showStatus(_message(textIndex), lParam);
+    m_statusBar->showStatus(message(textIndex), lParam);
     if (box && statusLine().state == E_STATE_ERROR)
         showStdMessageError(statusLine().text);
 }
@@ -635,7 +586,7 @@ void TqvnMainForm::TimerStartScreenTimer()
 
 void TqvnMainForm::acFileNewExecute()
 {
-    if (_refusedWhileBusy())
+    if (refusedWhileBusy())
         return;
     m_dataTaken = true;
     showStartScreen(false);
@@ -649,7 +600,7 @@ void TqvnMainForm::showStartScreen(bool atStart)
     start.setStartOptionVisible(atStart);
     quint8 choice = TFormStart::CHOICE_NONE;
     if (!atStart || m_option->getOptStart()) {
-        (void)_runModal(start);
+        (void)runModal(start);
         choice = start.getChoice();
     }
     if (atStart)
@@ -732,7 +683,7 @@ void TqvnMainForm::_resetProgressMeter()
 
 void TqvnMainForm::ACLoaderGetParExecute()
 {
-    if (_refusedWhileBusy() || !queryModified())
+    if (refusedWhileBusy() || !queryModified())
         return;
     m_dataTaken = true;
     const CBusyCursor busy;
@@ -763,7 +714,7 @@ void TqvnMainForm::ACLoaderGetParExecute()
         }
         if (m_currentFile.releaseFor(m_data->getData(E_WDUGL_CODE_ART_NUMBER).getText())) {
             setWindowTitle(getCaptionText());
-            _showStatus(MSG_READ_FILE_RELEASED, statusLParam(E_STATE_SUCCESS, true), false);
+            showStatus(MSG_READ_FILE_RELEASED, statusLParam(E_STATE_SUCCESS, true), false);
         }
         (void)checkDeviceCatalogue();
         (void)perform(WM_DATA_CHANGED, 0, 0);
@@ -773,7 +724,7 @@ void TqvnMainForm::ACLoaderGetParExecute()
 
 void TqvnMainForm::ACLoaderSetParExecute()
 {
-    if (_refusedWhileBusy())
+    if (refusedWhileBusy())
         return;
     const CBusyCursor busy;
     std::unique_ptr<TVerifyParamForm> verification;     // in view until after the pause
@@ -799,7 +750,7 @@ void TqvnMainForm::ACLoaderSetParExecute()
                     _statusError(MSG_VERIFY_REFUSED);
                 } else if (verification->refusalShown() == TVerifyParamForm::ERefusal::Box) {
                     // its box named the cause: the status line says the rest
-                    _showStatus(MSG_VERIFY_REFUSED, statusLParam(E_STATE_ERROR, true), false);
+                    showStatus(MSG_VERIFY_REFUSED, statusLParam(E_STATE_ERROR, true), false);
                 }
             }
         }
@@ -826,7 +777,7 @@ int TqvnMainForm::checkDeviceCatalogue()
     const CArticleNum article(m_data->getData(E_WDUGL_CODE_ART_NUMBER).getText());
     NSTypeDef::sDevData record;
     if (m_data->getDeviceData(article.getDotArticle(), record) == 1) {
-        showStdMessageWarning(_message(MSG_NOT_IN_CATALOGUE));
+        showStdMessageWarning(message(MSG_NOT_IN_CATALOGUE));
         return 1;
     }
     return 0;
@@ -839,7 +790,7 @@ int TqvnMainForm::checkConverterRunning()
     if (!_converterRunning())
         return CONVERTER_NOT_RUNNING;
     (void)sendStatusBarMessage(MSG_CONVERTER_ON, E_STATE_ERROR, true);
-    showStdMessageWarning(_message(MSG_CONVERTER_ON));
+    showStdMessageWarning(message(MSG_CONVERTER_ON));
     return CONVERTER_RUNNING;
 }
 
@@ -848,7 +799,7 @@ bool TqvnMainForm::queryModified()
     if (m_data->getData(E_WDU_MODIFIED).getInt() == 0)
         return true;
     switch (NMessageBox::show(QString::fromLatin1(APPLICATION_TITLE),
-                              _message(MSG_QUERY_MODIFIED), EMsgButtons::YesNoCancel,
+                              message(MSG_QUERY_MODIFIED), EMsgButtons::YesNoCancel,
                               EMsgIcon::Question)) {
     case EMsgResult::Yes:
         return _saveData() == SAVE_DONE;
@@ -869,13 +820,13 @@ QSize TqvnMainForm::_defaultSize() const
 
 void TqvnMainForm::acFileOpenExecute()
 {
-    if (_refusedWhileBusy())
+    if (refusedWhileBusy())
         return;
     if (checkConverterRunning() != CONVERTER_NOT_RUNNING || !queryModified())
         return;
     m_dataTaken = true;
     const QString name =
-        _chooseFile({false, CUserFileFolder(EUserFile::DataFile).startFolder(),
+        chooseFile({false, CUserFileFolder(EUserFile::DataFile).startFolder(),
                      FILTER_QVN + QStringLiteral(";;") + FILTER_WDU, EXTENSION_QVN.mid(1)});
     if (name.isEmpty())
         return;
@@ -933,7 +884,7 @@ void TqvnMainForm::updateProtectAction()
 
 void TqvnMainForm::_openRecentFile(int index)
 {
-    if (_refusedWhileBusy())
+    if (refusedWhileBusy())
         return;
     if (checkConverterRunning() != CONVERTER_NOT_RUNNING || !queryModified())
         return;
@@ -953,14 +904,14 @@ void TqvnMainForm::acDateiLastFile2Execute()
 
 void TqvnMainForm::acFileSaveExecute()
 {
-    if (_refusedWhileBusy())
+    if (refusedWhileBusy())
         return;
     (void)_saveData();
 }
 
 void TqvnMainForm::acFileSaveAsExecute()
 {
-    if (_refusedWhileBusy())
+    if (refusedWhileBusy())
         return;
     (void)_saveDataAs();
 }
@@ -975,7 +926,7 @@ int TqvnMainForm::_saveData()
 
 int TqvnMainForm::_saveDataAs()
 {
-    const QString name = _chooseFile({true, CUserFileFolder(EUserFile::DataFile).startFolder(),
+    const QString name = chooseFile({true, CUserFileFolder(EUserFile::DataFile).startFolder(),
                                       FILTER_QVN, EXTENSION_QVN.mid(1)});
     if (name.isEmpty())
         return SAVE_CANCELLED;
@@ -996,7 +947,7 @@ int TqvnMainForm::_saveTo(const QString &name)
 
 void TqvnMainForm::ACFilePrintExecute()
 {
-    if (_refusedWhileBusy() || !m_navigation)
+    if (refusedWhileBusy() || !m_navigation)
         return;
     NSTypeDef::sDataSelect selection;
     if (!TDlgPrintForm::execute(this, selection, m_data.get(), m_setup.runModal))
@@ -1006,13 +957,13 @@ void TqvnMainForm::ACFilePrintExecute()
     // the report's title is known only once the sections are read: the file takes the caption
     CQtPrinterDevice::offerPdfFile(*m_printer, CPrint().pdfFileName(getCaptionText()));
     QPrintDialog dialog(m_printer.get(), this);
-    if (_runModal(dialog) != QDialog::Accepted)
+    if (runModal(dialog) != QDialog::Accepted)
         return;
     QStringList report;
     sReportFailure failure;
     if (m_navigation->getExportList(&report, selection, &failure) != 0) {
         showStdMessageError(
-            _message(MSG_REPORT_NOT_PRINTED).arg(failure.section, failure.reason));
+            message(MSG_REPORT_NOT_PRINTED).arg(failure.section, failure.reason));
         return;
     }
     CPrint print;
@@ -1024,10 +975,10 @@ void TqvnMainForm::ACFilePrintExecute()
 
 void TqvnMainForm::acFileExpHtmlExecute()
 {
-    if (_refusedWhileBusy() || !m_navigation)
+    if (refusedWhileBusy() || !m_navigation)
         return;
     // always the user's folder: the report is not a parameter file
-    const QString name = _chooseFile(
+    const QString name = chooseFile(
         {true, CUserFileFolder(EUserFile::Report).startFolder(), FILTER_HTML, EXTENSION_HTML});
     if (name.isEmpty())
         return;
@@ -1035,7 +986,7 @@ void TqvnMainForm::acFileExpHtmlExecute()
     sReportFailure failure;
     if (m_navigation->getHtmlExportList(&report, &failure) != 0) {
         showStdMessageError(
-            _message(MSG_REPORT_NOT_WRITTEN).arg(failure.section, failure.reason));
+            message(MSG_REPORT_NOT_WRITTEN).arg(failure.section, failure.reason));
         return;
     }
     if (CHtmlFile().saveAsHtmlFile(&report, getCaptionText(), name,
@@ -1049,7 +1000,7 @@ void TqvnMainForm::acPrintSetupExecute()
     if (!m_printer)
         m_printer = std::make_unique<QPrinter>();
     QPageSetupDialog dialog(m_printer.get(), this);
-    (void)_runModal(dialog);
+    (void)runModal(dialog);
 }
 
 void TqvnMainForm::acFileExitExecute()
@@ -1061,14 +1012,14 @@ void TqvnMainForm::acFileExitExecute()
 
 void TqvnMainForm::ACExtraProtectetExecute()
 {
-    if (_refusedWhileBusy())
+    if (refusedWhileBusy())
         return;
     if (!isProtectableType(m_data->getData(E_WDU_LOGIC_CODE).getInt())) {
-        showStdMessageInfo(_message(MSG_NO_PROTECTION));
+        showStdMessageInfo(message(MSG_NO_PROTECTION));
         return;
     }
     TSetPaswordDlg dialog(this, m_data.get());
-    if (_runModal(dialog) == QDialog::Accepted)
+    if (runModal(dialog) == QDialog::Accepted)
         updateProtectAction();
     if (m_navigation)
         m_navigation->refreshPage();
@@ -1076,10 +1027,10 @@ void TqvnMainForm::ACExtraProtectetExecute()
 
 void TqvnMainForm::ACExtraUnProtectetExecute()
 {
-    if (_refusedWhileBusy())
+    if (refusedWhileBusy())
         return;
     TAccessDlg dialog(this, m_data.get(), false);
-    (void)_runModal(dialog);
+    (void)runModal(dialog);
     updateProtectAction();
     if (m_navigation)
         m_navigation->refreshPage();
@@ -1099,7 +1050,7 @@ void TqvnMainForm::actionSettingInfoExecute()
 
 void TqvnMainForm::ACSEttingComPortExecute()
 {
-    if (_refusedWhileBusy() || !m_comm)
+    if (refusedWhileBusy() || !m_comm)
         return;
     const QString setting = m_option->getOptComPort();
     if (NPortNames::lacksPortNumber(setting)) {
@@ -1108,7 +1059,7 @@ void TqvnMainForm::ACSEttingComPortExecute()
     }
     // read as the link reads it: "COM300" or "xCOM3" name no port
     TDlgConfigComPort dialog(this, unsigned(NPortNames::portNumberForSetting(setting)));
-    if (_runModal(dialog) != QDialog::Accepted)
+    if (runModal(dialog) != QDialog::Accepted)
         return;
     const int port = dialog.getPort();
     const QString name = PORT_PREFIX + QString::number(port);
@@ -1131,7 +1082,7 @@ void TqvnMainForm::_openManual(EGLanguage language)
 {
     const QString manual = CPath().getKQHlpPath() + (language == LANGUAGE_GERMAN ? MANUAL_DE : MANUAL_EN);
     if (QFileInfo(manual).isFile())
-        _openFile(manual);
+        openFile(manual);
 }
 
 void TqvnMainForm::acHelpManualExecute()
@@ -1147,7 +1098,7 @@ void TqvnMainForm::acInformationsExecute()
 void TqvnMainForm::ACHelpInfoExecute()
 {
     TAboutBox box(this, m_userLevel);
-    (void)_runModal(box);
+    (void)runModal(box);
 }
 
 void TqvnMainForm::initHtmlHelp()
@@ -1172,7 +1123,7 @@ void TqvnMainForm::applicationHelp(unsigned command, int data)
     switch (command) {
     case HELP_CONTEXT_POPUP:
         if (helpFileExists)
-            _openFile(helpFile);
+            openFile(helpFile);
         break;
     case HELP_INDEX:
     case HELP_CONTEXT:
@@ -1180,7 +1131,7 @@ void TqvnMainForm::applicationHelp(unsigned command, int data)
             break;
         acHelpManualExecute();
         if (helpFileExists)
-            _openFile(helpFile);
+            openFile(helpFile);
         break;
     case HELP_QUIT:
     case HELP_FINDER:
@@ -1202,7 +1153,7 @@ void TqvnMainForm::FormCloseQuery(bool &canClose)
     if (m_thread && m_thread->isDevOnline() == CqvnCommBaseThread::DEV_ONLINE
         && m_data->getRntData(E_RNT_CONVERTER_ENABLED).getInt() == CONVERTER_ON
         && m_data->getData(E_WDU_ADV_SOURCE_ENABLE).getInt() == PROGRAM_SOURCE) {
-        showStdMessageError(_message(MSG_CONVERTER_ON));
+        showStdMessageError(message(MSG_CONVERTER_ON));
         canClose = false;
         return;
     }
@@ -1221,7 +1172,7 @@ void TqvnMainForm::closeEvent(QCloseEvent *event)
 
 // ---- helpers
 
-bool TqvnMainForm::_refusedWhileBusy() const
+bool TqvnMainForm::refusedWhileBusy() const
 {
     if (!deviceOperationRuns())
         return false;
@@ -1229,7 +1180,7 @@ bool TqvnMainForm::_refusedWhileBusy() const
     return true;
 }
 
-void TqvnMainForm::_openFile(const QString &path)
+void TqvnMainForm::openFile(const QString &path)
 {
     if (m_setup.openFile)
         m_setup.openFile(path);
@@ -1237,7 +1188,7 @@ void TqvnMainForm::_openFile(const QString &path)
         QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
-int TqvnMainForm::_runModal(QWidget &window)
+int TqvnMainForm::runModal(QWidget &window)
 {
     if (m_setup.runModal)
         return m_setup.runModal(window);
@@ -1248,7 +1199,7 @@ int TqvnMainForm::_runModal(QWidget &window)
     return 0;
 }
 
-QString TqvnMainForm::_chooseFile(const sFileDialog &request)
+QString TqvnMainForm::chooseFile(const sFileDialog &request)
 {
     if (m_setup.chooseFile)
         return m_setup.chooseFile(request);

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "CCurrentDataFile.h"
+#include "CMainFormHost.h"
+#include "CMainLanguage.h"
 #include "CMainMenus.h"
 #include "CMainStatusBar.h"
 #include "TBaseFormqvn.h"
@@ -39,14 +41,14 @@ class TqvnTreeAdvForm;
 // and the navigation for the whole run; its menus and tool bars read, send, open and save the
 // parameter set; its status bar shows the status texts, the progress of device operations,
 // the protection mark and the link state; it decides whether the program may close.
-class TqvnMainForm : public TBaseFormqvn, public CMainFormMessages, public CMainWindowReports
+class TqvnMainForm : public TBaseFormqvn,
+                     public CMainFormMessages,
+                     public CMainWindowReports,
+                     public CMainFormHost
 {
     Q_OBJECT
 
 public:
-    static constexpr const char *TEXT_FILE = "Main";
-    static constexpr const char *APPLICATION_TITLE = "quorivanth";
-
     static constexpr int MIN_WIDTH = 652;
     static constexpr int MIN_HEIGHT = 492;
     /// Without a stored size: room for the tree labels, within the screen's work area.
@@ -63,25 +65,6 @@ public:
     static constexpr int PANEL_PROGRESS = CMainStatusBar::PANEL_PROGRESS;
     static constexpr int PANEL_LINK = CMainStatusBar::PANEL_LINK;
 
-    /// Texts of section "Message".
-    static constexpr int MSG_OFFLINE = 8;
-    static constexpr int MSG_VERIFY_REFUSED = 22;
-    static constexpr int MSG_QUERY_MODIFIED = 30;
-    static constexpr int MSG_CONVERTER_ON = 40;
-    static constexpr int MSG_NO_PROTECTION = 50;
-    static constexpr int MSG_NOT_IN_CATALOGUE = 52;
-    static constexpr int MSG_READ_FILE_RELEASED = 53;
-    static constexpr int MSG_REPORT_NOT_PRINTED = 54;   ///< %1 the section, %2 the reason
-    static constexpr int MSG_REPORT_NOT_WRITTEN = 55;
-    static constexpr int MSG_DATA_SAVED = 56;
-    static constexpr int MSG_CONTROL_SOURCES_APPLIED = 57;    ///< the tool-control page's
-    static constexpr int MSG_REPORT_EXPORTED = 58;
-    /// Text of section "MsgBox": the file does not exist.
-    static constexpr int MSGBOX_FILE_MISSING = 3;
-
-    /// Results of checkConverterRunning.
-    static constexpr int CONVERTER_RUNNING = 3;
-    static constexpr int CONVERTER_NOT_RUNNING = 4;
     /// Results of the save steps.
     static constexpr int SAVE_DONE = 0;
     static constexpr int SAVE_FAILED = 1;
@@ -91,14 +74,6 @@ public:
     static constexpr int READ_STEPS = 6;
     static constexpr int SEND_STEPS = 4;
 
-    /// What a file dialog is asked for.
-    struct sFileDialog
-    {
-        bool save = false;
-        QString directory;
-        QString filter;             ///< Qt form: "text (*.ext);;text (*.ext)"
-        QString defaultSuffix;      ///< without the dot
-    };
     /// The chosen path, empty when the dialog was cancelled.
     using FFileChooser = std::function<QString(const sFileDialog &dialog)>;
     /// Hands a help file or manual to the desktop.
@@ -132,14 +107,14 @@ public:
 
     /// The message map: 1054, 1056 to 1059; every other message has no effect.
     int Dispatch(unsigned message, int wParam, int lParam);
-    void WMDataChanged();
+    void WMDataChanged() override;
     void WMStatusText(int wParam, int lParam);
     void WMProgressStep(int wParam);
     void WMProgressInit(int wParam, int lParam);
     void WMPrintMeasure();
 
     void acFileNewExecute();
-    void acFileOpenExecute();
+    void acFileOpenExecute() override;
     void acFileSaveExecute();
     void acFileSaveAsExecute();
     /// The parameter report of the chosen sections, on the printer of the print dialog.
@@ -150,7 +125,7 @@ public:
     void acDateiLastFile1Execute();
     void acDateiLastFile2Execute();
     void acFileExitExecute();
-    void ACLoaderGetParExecute();
+    void ACLoaderGetParExecute() override;
     void ACLoaderSetParExecute();
     void ACExtraProtectetExecute();
     void ACExtraUnProtectetExecute();
@@ -177,12 +152,12 @@ public:
     /// 0 loaded, else the data files' result.
     int openDataFile(const QString &name);
     /// 1 when the article of the data set is not in the device catalogue (after a warning).
-    int checkDeviceCatalogue();
+    int checkDeviceCatalogue() override;
     /// CONVERTER_RUNNING (after a warning) or CONVERTER_NOT_RUNNING.
-    int checkConverterRunning();
+    int checkConverterRunning() override;
     /// True when the caller may go on; the changes are saved first when the user says so.
-    bool queryModified();
-    QString getCaptionText() const;
+    bool queryModified() override;
+    QString getCaptionText() const override;
     QString getHelpFileName() const;
     /// What the link panel of the status bar says: online or offline, in the program language.
     QString linkStateText() const;
@@ -193,10 +168,10 @@ public:
     bool deviceOperationRuns() const { return m_operations > 0 || m_download.has_value(); }
     /// True while the polling thread moves a parameter set or firmware.
     bool transferRuns() const { return m_transferRuns || m_download.has_value(); }
-    CCustomData *data() const { return m_data.get(); }
-    CqvnCommBaseThread *pollingThread() const { return m_thread; }
-    CqvnManageComm *commManager() const { return m_comm.get(); }
-    TqvnTreeAdvForm *navigation() const { return m_navigation.get(); }
+    CCustomData *data() const override { return m_data.get(); }
+    CqvnCommBaseThread *pollingThread() const override { return m_thread; }
+    CqvnManageComm *commManager() const override { return m_comm.get(); }
+    TqvnTreeAdvForm *navigation() const override { return m_navigation.get(); }
     TStatusPanelBar *statusBar() const { return m_statusBar->bar(); }
     QProgressBar *progressMeter() const { return m_statusBar->progressMeter(); }
 
@@ -212,16 +187,29 @@ private:
     void _buildControls();
     void _connectActions();
 
+    // CMainFormHost: what the window's parts ask of it.
+    TBaseFormqvn &form() override { return *this; }
+    CqvnOption *option() const override { return m_option.get(); }
+    CMainMenus &menus() override { return *m_menus; }
+    CMainStatusBar &mainStatusBar() override { return *m_statusBar; }
+    CCurrentDataFile &currentDataFile() override { return m_currentFile; }
+    EUserLevel userLevel() const override { return m_userLevel; }
+    bool refusedWhileBusy() const override;
+    void deviceOperationBegins() override { ++m_operations; }
+    void deviceOperationEnds() override { --m_operations; }
+    void setTransferRuns(bool runs) override { m_transferRuns = runs; }
+    int runModal(QWidget &window) override;
+    QString chooseFile(const sFileDialog &dialog) override;
+    void openFile(const QString &path) override;
+    QString message(int index) const override;
+    void showStatus(int textIndex, int lParam, bool box) override;
+    void markDataTaken() override { m_dataTaken = true; }
+    void initHtmlHelp() override;
+    void updateProtectAction() override;
+
     bool processCommandLine(const QStringList &arguments);
-    void switchLanguage(EGLanguage language);
-    int loadMainTexts(EGLanguage language);
-    void setMainTexts();
-    void _changeLanguage(EGLanguage language);
-    void _checkLanguageAction(EGLanguage language);
     void setCurrentFile(const QString &name);
     void updateRecentFiles();
-    void updateProtectAction();
-    void initHtmlHelp();
     void closeHtmlHelp();
 
     /// Default data: the data set reset with the polling stopped, the file name cleared.
@@ -231,8 +219,6 @@ private:
     int _saveDataAs();
     int _saveTo(const QString &name);
     QSize _defaultSize() const;
-    /// A beep and true while a device operation runs: the caller does nothing.
-    bool _refusedWhileBusy() const;
     bool _isOnline() const;
     /// The polling thread's view of the link, as the status bar shows it.
     bool _linkOnline() const;
@@ -242,18 +228,13 @@ private:
     /// The hooks through which the status bar asks the window.
     CMainStatusBar::sHost _statusBarHost();
     void _statusError(int textIndex);
-    /// The status line and its picture; the error box only when box is true.
-    void _showStatus(int textIndex, int lParam, bool box);
     void _pause(std::chrono::milliseconds duration);
     void _stepSplash();
     void _openManual(EGLanguage language);
-    void _openFile(const QString &path);
-    int _runModal(QWidget &window);
-    QString _chooseFile(const sFileDialog &dialog);
-    QString _message(int index) const;
 
     // Controls.
     std::unique_ptr<CMainMenus> m_menus;                // the actions, menus and tool bars
+    CMainLanguage m_language{*this};
     CMainStatusBar *m_statusBar = nullptr;              // a child: its bar, meter, timers
     QTimer *TimerStartScreen = nullptr;
 
