@@ -12,9 +12,9 @@
 #include "TVerifyParamForm.h"
 #include "TqvnTreeAdvForm.h"
 
+#include "CDeviceOperationScope.h"
 #include "NFormServices.h"
 
-#include "CCustomTree.h"
 #include "CqvnCommBaseThread.h"
 #include "CqvnManageComm.h"
 #include "NSComm.h"
@@ -58,7 +58,6 @@
 #include <QPrinter>
 #include <QProgressBar>
 #include <QScreen>
-#include <QThread>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -419,113 +418,57 @@ bool TqvnMainForm::processCommandLine(const QStringList &arguments)
 
 int TqvnMainForm::perform(unsigned message, int wParam, int lParam)
 {
-    if (QThread::currentThread() != thread()) {
-        QMetaObject::invokeMethod(
-            this, [this, message, wParam, lParam]() { (void)Dispatch(message, wParam, lParam); },
-            Qt::QueuedConnection);
-        return 0;
-    }
-    return Dispatch(message, wParam, lParam);
+    return m_messages.perform(message, wParam, lParam);
 }
 
 int TqvnMainForm::Dispatch(unsigned message, int wParam, int lParam)
 {
-    switch (message) {
-    case WM_DATA_CHANGED:
-        WMDataChanged();
-        break;
-    case WM_STATUS_TEXT:
-        WMStatusText(wParam, lParam);
-        break;
-    case WM_PROGRESS_STEP:
-        WMProgressStep(wParam);
-        break;
-    case WM_PROGRESS_INIT:
-        WMProgressInit(wParam, lParam);
-        break;
-    case WM_PRINT_MEASURE:
-        WMPrintMeasure();
-        break;
-    default:
-        break;                              // WM_STATUSBAR_MESSAGE included: no effect
-    }
-    return 0;
+    return m_messages.Dispatch(message, wParam, lParam);
 }
 
 void TqvnMainForm::statusText(int textIndex, EStateStatusBar state, bool clearLater)
 {
-    (void)perform(WM_STATUS_TEXT, textIndex, statusLParam(state, clearLater));
+    m_messages.statusText(textIndex, state, clearLater);
 }
 
 void TqvnMainForm::progressStep(int amount)
 {
-    (void)perform(WM_PROGRESS_STEP, amount, 0);
+    m_messages.progressStep(amount);
 }
 
 void TqvnMainForm::progressInit(int maximum, bool showText)
 {
-    (void)perform(WM_PROGRESS_INIT, maximum, showText ? 1 : 0);
+    m_messages.progressInit(maximum, showText);
 }
 
 void TqvnMainForm::WMStatusText(int wParam, int lParam)
 {
-    showStatus(wParam, lParam, true);
+    m_messages.WMStatusText(wParam, lParam);
 }
 
 void TqvnMainForm::showStatus(int textIndex, int lParam, bool box)
 {
-    m_statusBar->showStatus(message(textIndex), lParam);
-    if (box && statusLine().state == E_STATE_ERROR)
-        showStdMessageError(statusLine().text);
+    m_messages.showStatus(textIndex, lParam, box);
 }
 
 void TqvnMainForm::WMProgressStep(int wParam)
 {
-    m_statusBar->progressStep(wParam, m_download.has_value());
+    m_messages.WMProgressStep(wParam);
 }
 
 void TqvnMainForm::WMProgressInit(int wParam, int lParam)
 {
-    // Only the firmware download sends it: with the value as text while it runs.
-    if (lParam == 0)
-        m_download.reset();
-    else if (!m_download)
-        m_download.emplace();
-    m_statusBar->progressInit(wParam, lParam != 0);
+    m_messages.WMProgressInit(wParam, lParam);
 }
 
 void TqvnMainForm::WMPrintMeasure()
 {
-    if (m_navigation)
-        (void)m_navigation->printMeasureValues();
+    m_messages.WMPrintMeasure();
 }
 
 void TqvnMainForm::WMDataChanged()
 {
-    CCustomTree *tree = m_navigation ? m_navigation->parameterTree() : nullptr;
-    if (!tree || !m_data)
-        return;
-    const auto hide = [tree](int id) { (void)tree->hideNode(0, id, 0); };
-    const auto show = [tree](int id) { (void)tree->showNode(0, id, 0); };
-    if (NSDataConst::isOneMotorWithSpeeds(m_data->getData(E_WDU_CONFIG_WORD).getInt())) {
-        for (int set = 1; set < PAGE_MOTOR_SETS; ++set)
-            hide(PAGE_MOTOR_FILE + PAGE_MOTOR_STEP * set);
-        show(PAGE_SPEED_TABLE);
-        hide(PAGE_ANALOG_INPUT);
-        hide(PAGE_ANALOG_GROUP);
-    } else if (m_data->getData(E_WDU_KNOWHOW_PROTECTION).getInt() == 0) {
-        for (int set = 1; set < PAGE_MOTOR_SETS; ++set)
-            show(PAGE_MOTOR_FILE + PAGE_MOTOR_STEP * set);
-        for (int set = 1; set < PAGE_MOTOR_SETS; ++set)
-            show(PAGE_MOTOR_PARAM + PAGE_MOTOR_STEP * set);
-        hide(PAGE_SPEED_TABLE);
-        show(PAGE_ANALOG_GROUP);
-        show(PAGE_ANALOG_INPUT);
-    }
-    if (m_data->getData(E_WDU_LOGIC_CODE).getInt() == NSDataConst::E_DEVICE_80_71)
-        show(PAGE_DRIVE_BEHAVIOUR);
-    else
-        hide(PAGE_DRIVE_BEHAVIOUR);
+    m_messages.WMDataChanged();
 }
 
 // ---- status bar

@@ -3,6 +3,7 @@
 #include "CCurrentDataFile.h"
 #include "CMainFormHost.h"
 #include "CMainLanguage.h"
+#include "CMainMessageMap.h"
 #include "CMainMenus.h"
 #include "CMainStatusBar.h"
 #include "TBaseFormqvn.h"
@@ -12,8 +13,6 @@
 #include "CMainWindowReports.h"
 #include "EUserLevel.h"
 
-#include "CDeviceOperationScope.h"
-
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -22,7 +21,6 @@
 #include <chrono>
 #include <functional>
 #include <memory>
-#include <optional>
 
 class CCustomData;
 class CPageFactory;
@@ -165,9 +163,9 @@ public:
     QString currentFile() const { return m_currentFile.path(); }
     sInfoStatusBar statusLine() const { return m_statusBar->statusLine(); }
     /// True while a device operation of the window or a firmware download runs.
-    bool deviceOperationRuns() const { return m_operations > 0 || m_download.has_value(); }
+    bool deviceOperationRuns() const { return m_operations > 0 || m_messages.downloadRuns(); }
     /// True while the polling thread moves a parameter set or firmware.
-    bool transferRuns() const { return m_transferRuns || m_download.has_value(); }
+    bool transferRuns() const { return m_transferRuns || m_messages.downloadRuns(); }
     CCustomData *data() const override { return m_data.get(); }
     CqvnCommBaseThread *pollingThread() const override { return m_thread; }
     CqvnManageComm *commManager() const override { return m_comm.get(); }
@@ -235,6 +233,7 @@ private:
     // Controls.
     std::unique_ptr<CMainMenus> m_menus;                // the actions, menus and tool bars
     CMainLanguage m_language{*this};
+    CMainMessageMap m_messages{*this};
     CMainStatusBar *m_statusBar = nullptr;              // a child: its bar, meter, timers
     QTimer *TimerStartScreen = nullptr;
 
@@ -252,7 +251,6 @@ private:
     quint32 m_helpCookie = 0;                           // 0: help not initialised
     QWidget *m_splash = nullptr;                        // shown while the window is built
     int m_operations = 0;                               // device operations under way
-    std::optional<CDeviceOperationScope> m_download;    // while a progress with text runs
     bool m_transferRuns = false;                        // the thread reads or sends a set
     bool m_dataTaken = false;                           // the user's own set: no start screen
 };
