@@ -58,7 +58,8 @@ int CMainMessageMap::Dispatch(unsigned message, int wParam, int lParam)
 
 void CMainMessageMap::statusText(int textIndex, EStateStatusBar state, bool clearLater)
 {
-    (void)perform(CMainFormMessages::WM_STATUS_TEXT, textIndex, CMainFormMessages::statusLParam(state, clearLater));
+    (void)perform(CMainFormMessages::WM_STATUS_TEXT, textIndex,
+                  CMainFormMessages::statusLParam(state, clearLater));
 }
 
 void CMainMessageMap::progressStep(int amount)

@@ -7,7 +7,6 @@
 #include "TDlgPrintForm.h"
 #include "sDataSelect.h"
 #include "TFormSplash.h"
-#include "TFormStart.h"
 #include "TStatusPanelBar.h"
 #include "TVerifyParamForm.h"
 #include "TqvnTreeAdvForm.h"
@@ -17,7 +16,6 @@
 
 #include "CqvnCommBaseThread.h"
 #include "CqvnManageComm.h"
-#include "NSComm.h"
 #include "TDlgConfigComPort.h"
 
 #include "CArticleNum.h"
@@ -58,7 +56,6 @@
 #include <QPrinter>
 #include <QProgressBar>
 #include <QScreen>
-#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -75,11 +72,6 @@ constexpr int ONLINE = 1;
 constexpr int PROGRAM_SOURCE = 1;           ///< control source: this program commands it
 constexpr std::chrono::milliseconds PAUSE_SLICE = 20ms;
 
-/// What the data set's constructor sets and a reset clears.
-constexpr EUserLevel DEVELOPER_LEVEL = 10;
-constexpr int DEVICE_TYPES_WITH_DEVELOPMENT = 3;
-constexpr int DEVICE_TYPES_OFFERED = 4;
-constexpr int DIRECTION_FORWARD = 1;
 
 constexpr EUserLevel LEVEL_VELMO = 8;
 constexpr EUserLevel LEVEL_QUARNEL = 9;
@@ -250,7 +242,7 @@ TqvnMainForm::TqvnMainForm(const QStringList &arguments, const sSetup &setup)
     _stepSplash();
 
     if (!fileOpened)
-        TimerStartScreen->start();
+        m_startScreen->start();
     m_statusBar->start();
 
     m_splash = nullptr;
@@ -259,7 +251,7 @@ TqvnMainForm::TqvnMainForm(const QStringList &arguments, const sSetup &setup)
 TqvnMainForm::~TqvnMainForm()
 {
     m_statusBar->stop();
-    TimerStartScreen->stop();
+    m_startScreen->stop();
     if (m_thread)
         m_thread->setMainWindow(nullptr);
     closeHtmlHelp();
@@ -290,10 +282,7 @@ void TqvnMainForm::_buildControls()
     m_statusBar = new CMainStatusBar(this, _statusBarHost());
     box->addWidget(m_statusBar->bar());
 
-    TimerStartScreen = new QTimer(this);
-    TimerStartScreen->setObjectName(QStringLiteral("TimerStartScreen"));
-    TimerStartScreen->setInterval(START_SCREEN_DELAY_MS);
-    connect(TimerStartScreen, &QTimer::timeout, this, &TqvnMainForm::TimerStartScreenTimer);
+    m_startScreen = std::make_unique<CMainStartScreen>(*this);
 
     _connectActions();
 }
@@ -520,86 +509,17 @@ void TqvnMainForm::StatusTimerTimer()
 
 void TqvnMainForm::TimerStartScreenTimer()
 {
-    TimerStartScreen->stop();
-    if (!m_dataTaken)
-        showStartScreen(true);
+    m_startScreen->TimerStartScreenTimer();
 }
-
-// ---- start screen and default data
 
 void TqvnMainForm::acFileNewExecute()
 {
-    if (refusedWhileBusy())
-        return;
-    m_dataTaken = true;
-    showStartScreen(false);
+    m_startScreen->acFileNewExecute();
 }
 
 void TqvnMainForm::showStartScreen(bool atStart)
 {
-    TFormStart start(this, m_thread, [](CqvnCommBaseThread *thread) {
-        return thread ? thread->isDevOnline() : CqvnCommBaseThread::DEV_OFFLINE;
-    });
-    start.setStartOptionVisible(atStart);
-    quint8 choice = TFormStart::CHOICE_NONE;
-    if (!atStart || m_option->getOptStart()) {
-        (void)runModal(start);
-        choice = start.getChoice();
-    }
-    if (atStart)
-        m_menus->setStartScreenChecked(m_option->getOptStart());
-
-    switch (choice) {
-    case TFormStart::CHOICE_DEVICE:
-        ACLoaderGetParExecute();
-        if (m_navigation)
-            m_navigation->changeToPage(PAGE_BASIC_DEVICE);
-        break;
-    case TFormStart::CHOICE_FILE:
-        acFileOpenExecute();
-        if (m_navigation)
-            m_navigation->changeToPage(PAGE_BASIC_DEVICE);
-        break;
-    case TFormStart::CHOICE_DEFAULT:
-        if (atStart || queryModified())
-            _loadDefaultData();
-        break;
-    default:
-        if (atStart)
-            _loadDefaultData();
-        break;
-    }
-}
-
-void TqvnMainForm::_loadDefaultData()
-{
-    NSComm::EUpdateMode mode = NSComm::E_UPDATE_IDLE;
-    if (m_thread) {
-        mode = m_thread->getCommMode();
-        m_thread->setCommMode(NSComm::E_UPDATE_IDLE);
-    }
-    // The device's state stays what the polling thread last read, until it reads it again.
-    const CEditValue online = m_data->getRntData(E_RNT_ONLINE);
-    const CEditValue converter = m_data->getRntData(E_RNT_CONVERTER_ENABLED);
-    const CEditValue bootLoader = m_data->getRntData(E_RNT_BOOT_LOADER);
-    (void)m_data->initDataBase();
-    (void)m_data->setRntData(E_RNT_ONLINE, online);
-    (void)m_data->setRntData(E_RNT_CONVERTER_ENABLED, converter);
-    (void)m_data->setRntData(E_RNT_BOOT_LOADER, bootLoader);
-    (void)m_data->setRntData(E_RNT_LANGUAGE, CEditValue(int(m_option->getOptLanguageID())));
-    (void)m_data->setRntData(E_RNT_DEVICE_TYPE_OFFER,
-                             CEditValue(m_userLevel >= DEVELOPER_LEVEL
-                                            ? DEVICE_TYPES_WITH_DEVELOPMENT
-                                            : DEVICE_TYPES_OFFERED));
-    (void)m_data->setRntData(E_RNT_DIRECTION, CEditValue(DIRECTION_FORWARD));
-    if (m_thread)
-        m_thread->setCommMode(mode);
-    m_currentFile.clear();
-    setWindowTitle(getCaptionText());
-    WMDataChanged();
-    updateProtectAction();
-    if (m_navigation)
-        m_navigation->changeToPage(PAGE_BASIC_DEVICE);
+    m_startScreen->showStartScreen(atStart);
 }
 
 // ---- reading and sending
@@ -628,7 +548,7 @@ void TqvnMainForm::ACLoaderGetParExecute()
 {
     if (refusedWhileBusy() || !queryModified())
         return;
-    m_dataTaken = true;
+    markDataTaken();
     const CBusyCursor busy;
     const bool read = [this]() {
         const CDeviceOperation operation(*this);
@@ -767,7 +687,7 @@ void TqvnMainForm::acFileOpenExecute()
         return;
     if (checkConverterRunning() != CONVERTER_NOT_RUNNING || !queryModified())
         return;
-    m_dataTaken = true;
+    markDataTaken();
     const QString name =
         chooseFile({false, CUserFileFolder(EUserFile::DataFile).startFolder(),
                      FILTER_QVN + QStringLiteral(";;") + FILTER_WDU, EXTENSION_QVN.mid(1)});
@@ -831,7 +751,7 @@ void TqvnMainForm::_openRecentFile(int index)
         return;
     if (checkConverterRunning() != CONVERTER_NOT_RUNNING || !queryModified())
         return;
-    m_dataTaken = true;
+    markDataTaken();
     (void)openDataFile(m_option->getHistoryFileByIndex(NOptionIni::E_WDU_FILE, index));
 }
 

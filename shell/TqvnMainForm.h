@@ -4,6 +4,7 @@
 #include "CMainFormHost.h"
 #include "CMainLanguage.h"
 #include "CMainMessageMap.h"
+#include "CMainStartScreen.h"
 #include "CMainMenus.h"
 #include "CMainStatusBar.h"
 #include "TBaseFormqvn.h"
@@ -31,7 +32,6 @@ class QCloseEvent;
 class QPainter;
 class QPrinter;
 class QProgressBar;
-class QTimer;
 class TStatusPanelBar;
 class TqvnTreeAdvForm;
 
@@ -53,7 +53,6 @@ public:
     static constexpr int DEFAULT_WIDTH = 1100;
     static constexpr int DEFAULT_HEIGHT = 720;
     static constexpr int LOGO_MIN_WIDTH = 122;
-    static constexpr int START_SCREEN_DELAY_MS = 300;
     static constexpr int SPLASH_MAXIMUM = 140;
     static constexpr int SPLASH_STEP = 20;
 
@@ -201,7 +200,7 @@ private:
     void openFile(const QString &path) override;
     QString message(int index) const override;
     void showStatus(int textIndex, int lParam, bool box) override;
-    void markDataTaken() override { m_dataTaken = true; }
+    void markDataTaken() override { m_startScreen->markDataTaken(); }
     void initHtmlHelp() override;
     void updateProtectAction() override;
 
@@ -210,8 +209,6 @@ private:
     void updateRecentFiles();
     void closeHtmlHelp();
 
-    /// Default data: the data set reset with the polling stopped, the file name cleared.
-    void _loadDefaultData();
     void _openRecentFile(int index);
     int _saveData();
     int _saveDataAs();
@@ -235,7 +232,7 @@ private:
     CMainLanguage m_language{*this};
     CMainMessageMap m_messages{*this};
     CMainStatusBar *m_statusBar = nullptr;              // a child: its bar, meter, timers
-    QTimer *TimerStartScreen = nullptr;
+    std::unique_ptr<CMainStartScreen> m_startScreen;    // its timer a child
 
     const sSetup m_setup;
     CMainFormMessages *m_previousMainForm = nullptr;    // registered again when this one ends
@@ -252,5 +249,4 @@ private:
     QWidget *m_splash = nullptr;                        // shown while the window is built
     int m_operations = 0;                               // device operations under way
     bool m_transferRuns = false;                        // the thread reads or sends a set
-    bool m_dataTaken = false;                           // the user's own set: no start screen
 };
