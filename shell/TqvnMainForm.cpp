@@ -1,6 +1,5 @@
 #include "TqvnMainForm.h"
 
-#include "CBusyCursor.h"
 #include "EPageIDs.h"
 #include "NBuildUserLevel.h"
 #include "TAboutBox.h"
@@ -8,17 +7,14 @@
 #include "sDataSelect.h"
 #include "TFormSplash.h"
 #include "TStatusPanelBar.h"
-#include "TVerifyParamForm.h"
 #include "TqvnTreeAdvForm.h"
 
-#include "CDeviceOperationScope.h"
 #include "NFormServices.h"
 
 #include "CqvnCommBaseThread.h"
 #include "CqvnManageComm.h"
 #include "TDlgConfigComPort.h"
 
-#include "CArticleNum.h"
 #include "CCustomData.h"
 #include "CManageDataFile.h"
 #include "NSDataConst.h"
@@ -60,18 +56,12 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <thread>
-
-using namespace std::chrono_literals;
 
 namespace
 {
 constexpr int PROTECTED = 127;
 constexpr int CONVERTER_ON = 1;
-constexpr int ONLINE = 1;
 constexpr int PROGRAM_SOURCE = 1;           ///< control source: this program commands it
-constexpr std::chrono::milliseconds PAUSE_SLICE = 20ms;
-
 
 constexpr EUserLevel LEVEL_VELMO = 8;
 constexpr EUserLevel LEVEL_QUARNEL = 9;
@@ -126,44 +116,6 @@ bool isProtectableType(int logicCode)
 }
 
 } // namespace
-
-// ---- device operations
-
-// The meter is put to rest at its end, also when an exception passes. The pages' refresh
-// timers and device calls keep away meanwhile.
-class TqvnMainForm::CDeviceOperation
-{
-public:
-    explicit CDeviceOperation(TqvnMainForm &form) : m_form(form) { ++m_form.m_operations; }
-    ~CDeviceOperation()
-    {
-        --m_form.m_operations;
-        m_form._resetProgressMeter();
-    }
-    CDeviceOperation(const CDeviceOperation &) = delete;
-    CDeviceOperation &operator=(const CDeviceOperation &) = delete;
-
-private:
-    TqvnMainForm &m_form;
-    const CDeviceOperationScope m_scope;
-};
-
-// The status bar shows the end of the transfer at once.
-class TqvnMainForm::CTransfer
-{
-public:
-    explicit CTransfer(TqvnMainForm &form) : m_form(form) { m_form.m_transferRuns = true; }
-    ~CTransfer()
-    {
-        m_form.m_transferRuns = false;
-        m_form.m_statusBar->update();
-    }
-    CTransfer(const CTransfer &) = delete;
-    CTransfer &operator=(const CTransfer &) = delete;
-
-private:
-    TqvnMainForm &m_form;
-};
 
 // ---- construction
 
@@ -524,137 +476,26 @@ void TqvnMainForm::showStartScreen(bool atStart)
 
 // ---- reading and sending
 
-bool TqvnMainForm::_isOnline() const
-{
-    return m_data->getRntData(E_RNT_ONLINE).getInt() == ONLINE;
-}
-
-bool TqvnMainForm::_converterRunning() const
-{
-    return _isOnline() && m_data->getRntData(E_RNT_CONVERTER_ENABLED).getInt() == CONVERTER_ON;
-}
-
-void TqvnMainForm::_statusError(int textIndex)
-{
-    WMStatusText(textIndex, statusLParam(E_STATE_ERROR, true));
-}
-
-void TqvnMainForm::_resetProgressMeter()
-{
-    m_statusBar->resetProgressMeter();
-}
-
 void TqvnMainForm::ACLoaderGetParExecute()
 {
-    if (refusedWhileBusy() || !queryModified())
-        return;
-    markDataTaken();
-    const CBusyCursor busy;
-    const bool read = [this]() {
-        const CDeviceOperation operation(*this);
-        m_statusBar->progressBegin(READ_STEPS * CqvnCommBaseThread::READ_STEP_PROGRESS);
-        if (!m_thread || !_isOnline()) {
-            _statusError(MSG_OFFLINE);
-            return false;
-        }
-        if (m_thread->askForConverterState() == CqvnCommBaseThread::CONVERTER_CANCELLED)
-            return false;
-        if (_converterRunning()) {
-            _statusError(MSG_CONVERTER_ON);
-            return false;
-        }
-        const CTransfer transfer(*this);
-        return m_thread->getAllDataFromDev() == 0;
-    }();
-    if (read) {
-        _pause(m_setup.readPause);
-        const int logicCode = m_data->getData(E_WDU_LOGIC_CODE).getInt();
-        if (m_navigation) {
-            if (logicCode >= 0 && logicCode <= NSDataConst::E_DEVICE_82_10)
-                m_navigation->refreshPage();
-            else
-                m_navigation->changeToPage(PAGE_BASIC_DEVICE);
-        }
-        if (m_currentFile.releaseFor(m_data->getData(E_WDUGL_CODE_ART_NUMBER).getText())) {
-            setWindowTitle(getCaptionText());
-            showStatus(MSG_READ_FILE_RELEASED, statusLParam(E_STATE_SUCCESS, true), false);
-        }
-        (void)checkDeviceCatalogue();
-        (void)perform(WM_DATA_CHANGED, 0, 0);
-        updateProtectAction();
-    }
+    m_transfer.ACLoaderGetParExecute();
 }
 
 void TqvnMainForm::ACLoaderSetParExecute()
 {
-    if (refusedWhileBusy())
-        return;
-    const CBusyCursor busy;
-    std::unique_ptr<TVerifyParamForm> verification;     // in view until after the pause
-    {
-        const CDeviceOperation operation(*this);
-        m_statusBar->progressBegin(SEND_STEPS * CqvnCommBaseThread::SEND_STEP_PROGRESS);
-        if (!m_thread || !_isOnline()) {
-            _statusError(MSG_OFFLINE);
-        } else {
-            if (_converterRunning())
-                (void)m_thread->askForConverterState();
-            if (_converterRunning()) {
-                _statusError(MSG_CONVERTER_ON);
-            } else {
-                verification = std::make_unique<TVerifyParamForm>(this, m_thread, m_data.get());
-                verification->show();
-                const int result = verification->verifyAllData();
-                if (result == TVerifyParamForm::RESULT_PASSED
-                    || result == TVerifyParamForm::RESULT_WARNING) {
-                    const CTransfer transfer(*this);
-                    (void)m_thread->setAllDataToDev();
-                } else if (verification->refusalShown() == TVerifyParamForm::ERefusal::Unshown) {
-                    _statusError(MSG_VERIFY_REFUSED);
-                } else if (verification->refusalShown() == TVerifyParamForm::ERefusal::Box) {
-                    // its box named the cause: the status line says the rest
-                    showStatus(MSG_VERIFY_REFUSED, statusLParam(E_STATE_ERROR, true), false);
-                }
-            }
-        }
-    }
-    _pause(m_setup.sendPause);
-}
-
-void TqvnMainForm::_pause(std::chrono::milliseconds duration)
-{
-    // After a device operation, never inside one: the windows repaint meanwhile; the user's
-    // input waits.
-    const auto end = std::chrono::steady_clock::now() + duration;
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    for (auto now = std::chrono::steady_clock::now(); now < end;
-         now = std::chrono::steady_clock::now()) {
-        std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(
-            PAUSE_SLICE, end - now));
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    }
+    m_transfer.ACLoaderSetParExecute();
 }
 
 int TqvnMainForm::checkDeviceCatalogue()
 {
-    const CArticleNum article(m_data->getData(E_WDUGL_CODE_ART_NUMBER).getText());
-    NSTypeDef::sDevData record;
-    if (m_data->getDeviceData(article.getDotArticle(), record) == 1) {
-        showStdMessageWarning(message(MSG_NOT_IN_CATALOGUE));
-        return 1;
-    }
-    return 0;
+    return m_transfer.checkDeviceCatalogue();
 }
 
 // ---- files
 
 int TqvnMainForm::checkConverterRunning()
 {
-    if (!_converterRunning())
-        return CONVERTER_NOT_RUNNING;
-    (void)sendStatusBarMessage(MSG_CONVERTER_ON, E_STATE_ERROR, true);
-    showStdMessageWarning(message(MSG_CONVERTER_ON));
-    return CONVERTER_RUNNING;
+    return m_transfer.checkConverterRunning();
 }
 
 bool TqvnMainForm::queryModified()

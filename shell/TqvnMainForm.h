@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CCurrentDataFile.h"
+#include "CMainDeviceTransfer.h"
 #include "CMainFormHost.h"
 #include "CMainLanguage.h"
 #include "CMainMessageMap.h"
@@ -66,10 +67,6 @@ public:
     static constexpr int SAVE_DONE = 0;
     static constexpr int SAVE_FAILED = 1;
     static constexpr int SAVE_CANCELLED = 2;
-
-    /// The steps the whole-set operations report progress for.
-    static constexpr int READ_STEPS = 6;
-    static constexpr int SEND_STEPS = 4;
 
     /// The chosen path, empty when the dialog was cancelled.
     using FFileChooser = std::function<QString(const sFileDialog &dialog)>;
@@ -176,11 +173,6 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    // Marks a device operation of the window for its lifetime.
-    class CDeviceOperation;
-    // Marks the polling thread's transfer of a parameter set for its lifetime.
-    class CTransfer;
-
     void _buildControls();
     void _connectActions();
 
@@ -214,27 +206,23 @@ private:
     int _saveDataAs();
     int _saveTo(const QString &name);
     QSize _defaultSize() const;
-    bool _isOnline() const;
     /// The polling thread's view of the link, as the status bar shows it.
     bool _linkOnline() const;
-    /// The converter is on while the device is online.
-    bool _converterRunning() const;
-    void _resetProgressMeter();
     /// The hooks through which the status bar asks the window.
     CMainStatusBar::sHost _statusBarHost();
-    void _statusError(int textIndex);
-    void _pause(std::chrono::milliseconds duration);
     void _stepSplash();
     void _openManual(EGLanguage language);
 
     // Controls.
     std::unique_ptr<CMainMenus> m_menus;                // the actions, menus and tool bars
-    CMainLanguage m_language{*this};
-    CMainMessageMap m_messages{*this};
     CMainStatusBar *m_statusBar = nullptr;              // a child: its bar, meter, timers
     std::unique_ptr<CMainStartScreen> m_startScreen;    // its timer a child
 
     const sSetup m_setup;
+    // The window's parts.
+    CMainLanguage m_language{*this};
+    CMainMessageMap m_messages{*this};
+    CMainDeviceTransfer m_transfer{*this, m_setup.readPause, m_setup.sendPause};
     CMainFormMessages *m_previousMainForm = nullptr;    // registered again when this one ends
     std::unique_ptr<CqvnOption> m_option;
     std::unique_ptr<CCustomData> m_data;
