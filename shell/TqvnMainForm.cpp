@@ -16,15 +16,11 @@
 #include "TDlgConfigComPort.h"
 
 #include "CCustomData.h"
-#include "CManageDataFile.h"
 #include "NSDataConst.h"
 #include "NSTypeDef.h"
-#include "TAccessDlg.h"
-#include "TSetPaswordDlg.h"
 
 #include "CUserFileFolder.h"
 #include "CqvnOption.h"
-#include "NOptionIni.h"
 
 #include "CHtmlFile.h"
 #include "CPath.h"
@@ -32,7 +28,6 @@
 #include "CQtPrinterDevice.h"
 #include "CTextFile.h"
 
-#include "NMessageBox.h"
 #include "NPortNames.h"
 #include "NSystem.h"
 
@@ -69,20 +64,12 @@ constexpr EUserLevel LEVEL_BETA = 10;
 constexpr EUserLevel LEVEL_DEVELOPMENT = 11;
 
 const QString SECTION_MESSAGE = QStringLiteral("Message");
-const QString SECTION_MSGBOX = QStringLiteral("MsgBox");
 const QString SECTION_MAIN = QStringLiteral("Main");
 const QString SECTION_STATUS_BAR = QStringLiteral("StatusBar");
-const QString EXTENSION_QVN = QStringLiteral(".qvn");
-const QString EXTENSION_WDU = QStringLiteral(".wdu");
-const QString EXTENSION_LOG = QStringLiteral(".log");
-const QString DEBUG_SWITCH = QStringLiteral("-debug");
-const QString LOG_MODE = QStringLiteral("wt");
-const QString FILTER_QVN = QStringLiteral("quorivanth configuration file (*.qvn)");
 const QString FILTER_HTML = QStringLiteral("HTML file (*.html)");
 const QString EXTENSION_HTML = QStringLiteral("html");
 constexpr const char *STYLE_SHEET_FILE = "StyleSheet.css";
 constexpr int REPORT_VALUE_COLUMN_MM = 100;
-const QString FILTER_WDU = QStringLiteral("brevantix 88 configuration file (*.wdu)");
 const QString HELP_FILE_DE = QStringLiteral("qvnHelp_de.chm");
 const QString HELP_FILE_EN = QStringLiteral("qvnHelp_en.chm");
 const QString MANUAL_DE = QStringLiteral("quorivanthQuarnel_DE.pdf");
@@ -92,28 +79,6 @@ const QString PORT_PREFIX = QStringLiteral("COM");
 constexpr unsigned HELP_QUIT = 3;
 constexpr unsigned HELP_INDEX = 8;
 constexpr unsigned HELP_FINDER = 257;
-
-/// The extension as the file name has it, dot included; empty without one.
-QString extensionOf(const QString &name)
-{
-    const QString fileName = QFileInfo(name).fileName();
-    const qsizetype dot = fileName.lastIndexOf(u'.');
-    return dot < 0 ? QString() : fileName.mid(dot);
-}
-
-bool isProtectableType(int logicCode)
-{
-    switch (logicCode) {
-    case NSDataConst::E_DEVICE_80_31:
-    case NSDataConst::E_DEVICE_80_71:
-    case NSDataConst::E_DEVICE_80_99:
-    case NSDataConst::E_DEVICE_81_10:
-    case NSDataConst::E_DEVICE_82_10:
-        return true;
-    default:
-        return false;
-    }
-}
 
 } // namespace
 
@@ -168,7 +133,7 @@ TqvnMainForm::TqvnMainForm(const QStringList &arguments, const sSetup &setup)
     _stepSplash();
 
     m_comm = std::make_unique<CqvnManageComm>(m_data.get(), m_setup.supervisionPeriod);
-    const bool fileOpened = processCommandLine(arguments);
+    const bool fileOpened = m_files.processCommandLine(arguments);
     CqvnCommBaseThread **place = m_comm->getCommPtr();
     m_thread = place ? *place : nullptr;
     if (m_thread)
@@ -329,32 +294,6 @@ QString TqvnMainForm::message(int index) const
     return getFormText(SECTION_MESSAGE, unsigned(index));
 }
 
-// ---- command line
-
-bool TqvnMainForm::processCommandLine(const QStringList &arguments)
-{
-    bool opened = false;
-    for (qsizetype index = 0; index < arguments.size(); ++index) {
-        const QString &argument = arguments[index];
-        if (argument.isEmpty())
-            continue;
-        const QString extension = extensionOf(argument);
-        if (QFileInfo(argument).isFile()
-            && (extension == EXTENSION_WDU || extension == EXTENSION_QVN)) {
-            if (openDataFile(argument) == 0)
-                opened = true;
-        } else if (argument.compare(DEBUG_SWITCH, Qt::CaseInsensitive) == 0 && m_comm) {
-            if (index + 1 < arguments.size()) {
-                const QString &next = arguments[index + 1];
-                (void)m_comm->setDebugFile(extensionOf(next) == EXTENSION_LOG ? next : QString(),
-                                           LOG_MODE);
-            }
-            (void)m_comm->setDebugging(true);
-        }
-    }
-    return opened;
-}
-
 // ---- messages
 
 int TqvnMainForm::perform(unsigned message, int wParam, int lParam)
@@ -500,18 +439,7 @@ int TqvnMainForm::checkConverterRunning()
 
 bool TqvnMainForm::queryModified()
 {
-    if (m_data->getData(E_WDU_MODIFIED).getInt() == 0)
-        return true;
-    switch (NMessageBox::show(QString::fromLatin1(APPLICATION_TITLE),
-                              message(MSG_QUERY_MODIFIED), EMsgButtons::YesNoCancel,
-                              EMsgIcon::Question)) {
-    case EMsgResult::Yes:
-        return _saveData() == SAVE_DONE;
-    case EMsgResult::No:
-        return true;
-    default:
-        return false;
-    }
+    return m_files.queryModified();
 }
 
 QSize TqvnMainForm::_defaultSize() const
@@ -524,129 +452,42 @@ QSize TqvnMainForm::_defaultSize() const
 
 void TqvnMainForm::acFileOpenExecute()
 {
-    if (refusedWhileBusy())
-        return;
-    if (checkConverterRunning() != CONVERTER_NOT_RUNNING || !queryModified())
-        return;
-    markDataTaken();
-    const QString name =
-        chooseFile({false, CUserFileFolder(EUserFile::DataFile).startFolder(),
-                     FILTER_QVN + QStringLiteral(";;") + FILTER_WDU, EXTENSION_QVN.mid(1)});
-    if (name.isEmpty())
-        return;
-    (void)openDataFile(name);
-    CUserFileFolder(EUserFile::DataFile).remember(name);
-    (void)checkDeviceCatalogue();
+    m_files.acFileOpenExecute();
 }
 
 int TqvnMainForm::openDataFile(const QString &name)
 {
-    int result = 1;
-    if (!QFileInfo(name).isFile()) {
-        showStdMessageError(getFormText(SECTION_MSGBOX, MSGBOX_FILE_MISSING));
-    } else {
-        result = CManageDataFile(m_data.get()).openqvnDataFile(name);
-        if (result == 0)
-            setCurrentFile(name);
-        if (m_navigation) {
-            WMDataChanged();
-            m_navigation->refreshPage();
-        }
-    }
-    updateProtectAction();
-    return result;
-}
-
-void TqvnMainForm::setCurrentFile(const QString &name)
-{
-    if (name.isEmpty() || !m_option)
-        return;
-    (void)m_option->setFileToHistory(NOptionIni::E_WDU_FILE, name);
-    updateRecentFiles();
-    const bool legacy = extensionOf(name).compare(QString::fromLatin1(
-                            CManageDataFile::FILE_EXT_OLD), Qt::CaseInsensitive) == 0;
-    if (legacy)
-        m_currentFile.clear();
-    else
-        m_currentFile.set(name, m_data->getData(E_WDUGL_CODE_ART_NUMBER).getText());
-    setWindowTitle(getCaptionText());
+    return m_files.openDataFile(name);
 }
 
 void TqvnMainForm::updateRecentFiles()
 {
-    QStringList files;
-    if (!m_option || m_option->getHistoryList(NOptionIni::E_WDU_FILE, &files) != 0)
-        return;
-    m_menus->showRecentFiles(files);
+    m_files.updateRecentFiles();
 }
 
 void TqvnMainForm::updateProtectAction()
 {
-    m_menus->setUnprotectEnabled(m_data->getData(E_WDU_KNOWHOW_PROTECTION).getInt() != 0);
-    m_statusBar->update();
-}
-
-void TqvnMainForm::_openRecentFile(int index)
-{
-    if (refusedWhileBusy())
-        return;
-    if (checkConverterRunning() != CONVERTER_NOT_RUNNING || !queryModified())
-        return;
-    markDataTaken();
-    (void)openDataFile(m_option->getHistoryFileByIndex(NOptionIni::E_WDU_FILE, index));
+    m_files.updateProtectAction();
 }
 
 void TqvnMainForm::acDateiLastFile1Execute()
 {
-    _openRecentFile(0);
+    m_files.acDateiLastFile1Execute();
 }
 
 void TqvnMainForm::acDateiLastFile2Execute()
 {
-    _openRecentFile(1);
+    m_files.acDateiLastFile2Execute();
 }
 
 void TqvnMainForm::acFileSaveExecute()
 {
-    if (refusedWhileBusy())
-        return;
-    (void)_saveData();
+    m_files.acFileSaveExecute();
 }
 
 void TqvnMainForm::acFileSaveAsExecute()
 {
-    if (refusedWhileBusy())
-        return;
-    (void)_saveDataAs();
-}
-
-int TqvnMainForm::_saveData()
-{
-    if (m_currentFile.isEmpty())
-        return _saveDataAs();
-    const QString name = m_currentFile.path();
-    return _saveTo(name);
-}
-
-int TqvnMainForm::_saveDataAs()
-{
-    const QString name = chooseFile({true, CUserFileFolder(EUserFile::DataFile).startFolder(),
-                                      FILTER_QVN, EXTENSION_QVN.mid(1)});
-    if (name.isEmpty())
-        return SAVE_CANCELLED;
-    const int result = _saveTo(name);
-    if (result == SAVE_DONE)
-        CUserFileFolder(EUserFile::DataFile).remember(name);
-    return result;
-}
-
-int TqvnMainForm::_saveTo(const QString &name)
-{
-    if (CManageDataFile(m_data.get()).saveqvnDataFile(name) != 0)
-        return SAVE_FAILED;
-    setCurrentFile(name);
-    statusText(MSG_DATA_SAVED, E_STATE_SUCCESS, true);
-    return SAVE_DONE;
+    m_files.acFileSaveAsExecute();
 }
 
 void TqvnMainForm::ACFilePrintExecute()
@@ -716,28 +557,12 @@ void TqvnMainForm::acFileExitExecute()
 
 void TqvnMainForm::ACExtraProtectetExecute()
 {
-    if (refusedWhileBusy())
-        return;
-    if (!isProtectableType(m_data->getData(E_WDU_LOGIC_CODE).getInt())) {
-        showStdMessageInfo(message(MSG_NO_PROTECTION));
-        return;
-    }
-    TSetPaswordDlg dialog(this, m_data.get());
-    if (runModal(dialog) == QDialog::Accepted)
-        updateProtectAction();
-    if (m_navigation)
-        m_navigation->refreshPage();
+    m_files.ACExtraProtectetExecute();
 }
 
 void TqvnMainForm::ACExtraUnProtectetExecute()
 {
-    if (refusedWhileBusy())
-        return;
-    TAccessDlg dialog(this, m_data.get(), false);
-    (void)runModal(dialog);
-    updateProtectAction();
-    if (m_navigation)
-        m_navigation->refreshPage();
+    m_files.ACExtraUnProtectetExecute();
 }
 
 // ---- settings

@@ -2,6 +2,7 @@
 
 #include "CCurrentDataFile.h"
 #include "CMainDeviceTransfer.h"
+#include "CMainFileActions.h"
 #include "CMainFormHost.h"
 #include "CMainLanguage.h"
 #include "CMainMessageMap.h"
@@ -62,11 +63,6 @@ public:
     static constexpr int PANEL_PROTECTION = CMainStatusBar::PANEL_PROTECTION;
     static constexpr int PANEL_PROGRESS = CMainStatusBar::PANEL_PROGRESS;
     static constexpr int PANEL_LINK = CMainStatusBar::PANEL_LINK;
-
-    /// Results of the save steps.
-    static constexpr int SAVE_DONE = 0;
-    static constexpr int SAVE_FAILED = 1;
-    static constexpr int SAVE_CANCELLED = 2;
 
     /// The chosen path, empty when the dialog was cancelled.
     using FFileChooser = std::function<QString(const sFileDialog &dialog)>;
@@ -196,15 +192,9 @@ private:
     void initHtmlHelp() override;
     void updateProtectAction() override;
 
-    bool processCommandLine(const QStringList &arguments);
-    void setCurrentFile(const QString &name);
     void updateRecentFiles();
     void closeHtmlHelp();
 
-    void _openRecentFile(int index);
-    int _saveData();
-    int _saveDataAs();
-    int _saveTo(const QString &name);
     QSize _defaultSize() const;
     /// The polling thread's view of the link, as the status bar shows it.
     bool _linkOnline() const;
@@ -223,6 +213,7 @@ private:
     CMainLanguage m_language{*this};
     CMainMessageMap m_messages{*this};
     CMainDeviceTransfer m_transfer{*this, m_setup.readPause, m_setup.sendPause};
+    CMainFileActions m_files{*this};
     CMainFormMessages *m_previousMainForm = nullptr;    // registered again when this one ends
     std::unique_ptr<CqvnOption> m_option;
     std::unique_ptr<CCustomData> m_data;
