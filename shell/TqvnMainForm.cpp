@@ -3,8 +3,6 @@
 #include "EPageIDs.h"
 #include "NBuildUserLevel.h"
 #include "TAboutBox.h"
-#include "TDlgPrintForm.h"
-#include "sDataSelect.h"
 #include "TFormSplash.h"
 #include "TStatusPanelBar.h"
 #include "TqvnTreeAdvForm.h"
@@ -17,15 +15,10 @@
 
 #include "CCustomData.h"
 #include "NSDataConst.h"
-#include "NSTypeDef.h"
 
-#include "CUserFileFolder.h"
 #include "CqvnOption.h"
 
-#include "CHtmlFile.h"
 #include "CPath.h"
-#include "CPrint.h"
-#include "CQtPrinterDevice.h"
 #include "CTextFile.h"
 
 #include "NPortNames.h"
@@ -41,10 +34,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMenuBar>
-#include <QPageSetupDialog>
 #include <QPainter>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QProgressBar>
 #include <QScreen>
 #include <QUrl>
@@ -66,10 +56,6 @@ constexpr EUserLevel LEVEL_DEVELOPMENT = 11;
 const QString SECTION_MESSAGE = QStringLiteral("Message");
 const QString SECTION_MAIN = QStringLiteral("Main");
 const QString SECTION_STATUS_BAR = QStringLiteral("StatusBar");
-const QString FILTER_HTML = QStringLiteral("HTML file (*.html)");
-const QString EXTENSION_HTML = QStringLiteral("html");
-constexpr const char *STYLE_SHEET_FILE = "StyleSheet.css";
-constexpr int REPORT_VALUE_COLUMN_MM = 100;
 const QString HELP_FILE_DE = QStringLiteral("qvnHelp_de.chm");
 const QString HELP_FILE_EN = QStringLiteral("qvnHelp_en.chm");
 const QString MANUAL_DE = QStringLiteral("quorivanthQuarnel_DE.pdf");
@@ -492,60 +478,17 @@ void TqvnMainForm::acFileSaveAsExecute()
 
 void TqvnMainForm::ACFilePrintExecute()
 {
-    if (refusedWhileBusy() || !m_navigation)
-        return;
-    NSTypeDef::sDataSelect selection;
-    if (!TDlgPrintForm::execute(this, selection, m_data.get(), m_setup.runModal))
-        return;
-    if (!m_printer)
-        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    // the report's title is known only once the sections are read: the file takes the caption
-    CQtPrinterDevice::offerPdfFile(*m_printer, CPrint().pdfFileName(getCaptionText()));
-    QPrintDialog dialog(m_printer.get(), this);
-    if (runModal(dialog) != QDialog::Accepted)
-        return;
-    QStringList report;
-    sReportFailure failure;
-    if (m_navigation->getExportList(&report, selection, &failure) != 0) {
-        showStdMessageError(
-            message(MSG_REPORT_NOT_PRINTED).arg(failure.section, failure.reason));
-        return;
-    }
-    CPrint print;
-    const QString title =
-        report.isEmpty() ? QString() : report.constFirst().section(QStringLiteral(":="), 0, 0);
-    print.setValueDistance(REPORT_VALUE_COLUMN_MM);
-    (void)print.printReport(&dialog, &report, title);
+    m_reports.ACFilePrintExecute();
 }
 
 void TqvnMainForm::acFileExpHtmlExecute()
 {
-    if (refusedWhileBusy() || !m_navigation)
-        return;
-    // always the user's folder: the report is not a parameter file
-    const QString name = chooseFile(
-        {true, CUserFileFolder(EUserFile::Report).startFolder(), FILTER_HTML, EXTENSION_HTML});
-    if (name.isEmpty())
-        return;
-    QStringList report;
-    sReportFailure failure;
-    if (m_navigation->getHtmlExportList(&report, &failure) != 0) {
-        showStdMessageError(
-            message(MSG_REPORT_NOT_WRITTEN).arg(failure.section, failure.reason));
-        return;
-    }
-    if (CHtmlFile().saveAsHtmlFile(&report, getCaptionText(), name,
-                                   CPath().getKQIniPath() + QLatin1String(STYLE_SHEET_FILE))
-        == 0)
-        statusText(MSG_REPORT_EXPORTED, E_STATE_SUCCESS, true);
+    m_reports.acFileExpHtmlExecute();
 }
 
 void TqvnMainForm::acPrintSetupExecute()
 {
-    if (!m_printer)
-        m_printer = std::make_unique<QPrinter>();
-    QPageSetupDialog dialog(m_printer.get(), this);
-    (void)runModal(dialog);
+    m_reports.acPrintSetupExecute();
 }
 
 void TqvnMainForm::acFileExitExecute()

@@ -6,6 +6,7 @@
 #include "CMainFormHost.h"
 #include "CMainLanguage.h"
 #include "CMainMessageMap.h"
+#include "CMainReportActions.h"
 #include "CMainStartScreen.h"
 #include "CMainMenus.h"
 #include "CMainStatusBar.h"
@@ -32,7 +33,6 @@ class CqvnManageComm;
 class CqvnOption;
 class QCloseEvent;
 class QPainter;
-class QPrinter;
 class QProgressBar;
 class TStatusPanelBar;
 class TqvnTreeAdvForm;
@@ -214,6 +214,7 @@ private:
     CMainMessageMap m_messages{*this};
     CMainDeviceTransfer m_transfer{*this, m_setup.readPause, m_setup.sendPause};
     CMainFileActions m_files{*this};
+    CMainReportActions m_reports{*this};
     CMainFormMessages *m_previousMainForm = nullptr;    // registered again when this one ends
     std::unique_ptr<CqvnOption> m_option;
     std::unique_ptr<CCustomData> m_data;
@@ -221,7 +222,6 @@ private:
     std::unique_ptr<CqvnManageComm> m_comm;
     // Declared after what its pages borrow, so it goes first on every path.
     std::unique_ptr<TqvnTreeAdvForm> m_navigation;      // a child
-    std::unique_ptr<QPrinter> m_printer;                // created at the first printer setup
     EUserLevel m_userLevel;                             // the level the program is built for
     CCurrentDataFile m_currentFile;
     quint32 m_helpCookie = 0;                           // 0: help not initialised
