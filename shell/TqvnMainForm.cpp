@@ -11,7 +11,6 @@
 
 #include "CqvnCommBaseThread.h"
 #include "CqvnManageComm.h"
-#include "TDlgConfigComPort.h"
 
 #include "CCustomData.h"
 #include "NSDataConst.h"
@@ -21,7 +20,6 @@
 #include "CPath.h"
 #include "CTextFile.h"
 
-#include "NPortNames.h"
 #include "NSystem.h"
 
 #include <QAbstractButton>
@@ -60,7 +58,6 @@ const QString HELP_FILE_DE = QStringLiteral("qvnHelp_de.chm");
 const QString HELP_FILE_EN = QStringLiteral("qvnHelp_en.chm");
 const QString MANUAL_DE = QStringLiteral("quorivanthQuarnel_DE.pdf");
 const QString MANUAL_EN = QStringLiteral("quorivanthQuarnel_EN.pdf");
-const QString PORT_PREFIX = QStringLiteral("COM");
 
 constexpr unsigned HELP_QUIT = 3;
 constexpr unsigned HELP_INDEX = 8;
@@ -512,34 +509,17 @@ void TqvnMainForm::ACExtraUnProtectetExecute()
 
 void TqvnMainForm::acEinstSetStartMenuExecute()
 {
-    (void)m_option->setOptStart(m_menus->startScreenChecked());
+    m_settings.acEinstSetStartMenuExecute();
 }
 
 void TqvnMainForm::actionSettingInfoExecute()
 {
-    m_option->setOptInfo(m_menus->infoChecked());
+    m_settings.actionSettingInfoExecute();
 }
 
 void TqvnMainForm::ACSEttingComPortExecute()
 {
-    if (refusedWhileBusy() || !m_comm)
-        return;
-    const QString setting = m_option->getOptComPort();
-    if (NPortNames::lacksPortNumber(setting)) {
-        showStdMessageError(QStringLiteral("'%1' is not a valid port setting").arg(setting));
-        return;
-    }
-    // read as the link reads it: "COM300" or "xCOM3" name no port
-    TDlgConfigComPort dialog(this, unsigned(NPortNames::portNumberForSetting(setting)));
-    if (runModal(dialog) != QDialog::Accepted)
-        return;
-    const int port = dialog.getPort();
-    const QString name = PORT_PREFIX + QString::number(port);
-    if (port <= 0)
-        (void)m_comm->closeCOMPort();
-    else
-        (void)m_comm->openCOMPort(name);
-    (void)m_option->setOptComPort(name);
+    m_settings.ACSEttingComPortExecute();
 }
 
 // ---- help

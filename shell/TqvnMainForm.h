@@ -7,6 +7,7 @@
 #include "CMainLanguage.h"
 #include "CMainMessageMap.h"
 #include "CMainReportActions.h"
+#include "CMainSettings.h"
 #include "CMainStartScreen.h"
 #include "CMainMenus.h"
 #include "CMainStatusBar.h"
@@ -215,6 +216,7 @@ private:
     CMainDeviceTransfer m_transfer{*this, m_setup.readPause, m_setup.sendPause};
     CMainFileActions m_files{*this};
     CMainReportActions m_reports{*this};
+    CMainSettings m_settings{*this};
     CMainFormMessages *m_previousMainForm = nullptr;    // registered again when this one ends
     std::unique_ptr<CqvnOption> m_option;
     std::unique_ptr<CCustomData> m_data;
