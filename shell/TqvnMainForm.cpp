@@ -2,7 +2,6 @@
 
 #include "EPageIDs.h"
 #include "NBuildUserLevel.h"
-#include "TAboutBox.h"
 #include "TFormSplash.h"
 #include "TStatusPanelBar.h"
 #include "TqvnTreeAdvForm.h"
@@ -17,7 +16,6 @@
 
 #include "CqvnOption.h"
 
-#include "CPath.h"
 #include "CTextFile.h"
 
 #include "NSystem.h"
@@ -54,14 +52,6 @@ constexpr EUserLevel LEVEL_DEVELOPMENT = 11;
 const QString SECTION_MESSAGE = QStringLiteral("Message");
 const QString SECTION_MAIN = QStringLiteral("Main");
 const QString SECTION_STATUS_BAR = QStringLiteral("StatusBar");
-const QString HELP_FILE_DE = QStringLiteral("qvnHelp_de.chm");
-const QString HELP_FILE_EN = QStringLiteral("qvnHelp_en.chm");
-const QString MANUAL_DE = QStringLiteral("quorivanthQuarnel_DE.pdf");
-const QString MANUAL_EN = QStringLiteral("quorivanthQuarnel_EN.pdf");
-
-constexpr unsigned HELP_QUIT = 3;
-constexpr unsigned HELP_INDEX = 8;
-constexpr unsigned HELP_FINDER = 257;
 
 } // namespace
 
@@ -154,7 +144,7 @@ TqvnMainForm::~TqvnMainForm()
     m_startScreen->stop();
     if (m_thread)
         m_thread->setMainWindow(nullptr);
-    closeHtmlHelp();
+    m_help.closeHtmlHelp();
     m_navigation.reset();
     if (m_option)
         (void)m_option->setFormDimensions(this);
@@ -526,70 +516,32 @@ void TqvnMainForm::ACSEttingComPortExecute()
 
 QString TqvnMainForm::getHelpFileName() const
 {
-    const bool german = m_data->getRntData(E_RNT_LANGUAGE).getInt() == LANGUAGE_GERMAN;
-    return CPath().getKQHlpPath() + (german ? HELP_FILE_DE : HELP_FILE_EN);
-}
-
-void TqvnMainForm::_openManual(EGLanguage language)
-{
-    const QString manual = CPath().getKQHlpPath() + (language == LANGUAGE_GERMAN ? MANUAL_DE : MANUAL_EN);
-    if (QFileInfo(manual).isFile())
-        openFile(manual);
+    return m_help.getHelpFileName();
 }
 
 void TqvnMainForm::acHelpManualExecute()
 {
-    _openManual(m_option->getOptLanguageID());
+    m_help.acHelpManualExecute();
 }
 
 void TqvnMainForm::acInformationsExecute()
 {
-    _openManual(EGLanguage(m_data->getRntData(E_RNT_LANGUAGE).getInt()));
+    m_help.acInformationsExecute();
 }
 
 void TqvnMainForm::ACHelpInfoExecute()
 {
-    TAboutBox box(this, m_userLevel);
-    (void)runModal(box);
+    m_help.ACHelpInfoExecute();
 }
 
 void TqvnMainForm::initHtmlHelp()
 {
-    if (m_helpCookie != 0)
-        closeHtmlHelp();
-    m_helpCookie = 1;                       // the help files open on the desktop
-}
-
-void TqvnMainForm::closeHtmlHelp()
-{
-    m_helpCookie = 0;
+    m_help.initHtmlHelp();
 }
 
 void TqvnMainForm::applicationHelp(unsigned command, int data)
 {
-    Q_UNUSED(data);                         // the desktop viewer opens the file, not a topic
-    if (m_helpCookie == 0 || !m_data)
-        return;
-    const QString helpFile = getHelpFileName();
-    const bool helpFileExists = QFileInfo(helpFile).isFile();
-    switch (command) {
-    case HELP_CONTEXT_POPUP:
-        if (helpFileExists)
-            openFile(helpFile);
-        break;
-    case HELP_INDEX:
-    case HELP_CONTEXT:
-        if (command == HELP_INDEX && !helpFileExists)
-            break;
-        acHelpManualExecute();
-        if (helpFileExists)
-            openFile(helpFile);
-        break;
-    case HELP_QUIT:
-    case HELP_FINDER:
-    default:
-        break;
-    }
+    m_help.applicationHelp(command, data);
 }
 
 // ---- closing

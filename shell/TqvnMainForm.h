@@ -4,6 +4,7 @@
 #include "CMainDeviceTransfer.h"
 #include "CMainFileActions.h"
 #include "CMainFormHost.h"
+#include "CMainHelp.h"
 #include "CMainLanguage.h"
 #include "CMainMessageMap.h"
 #include "CMainReportActions.h"
@@ -194,7 +195,6 @@ private:
     void updateProtectAction() override;
 
     void updateRecentFiles();
-    void closeHtmlHelp();
 
     QSize _defaultSize() const;
     /// The polling thread's view of the link, as the status bar shows it.
@@ -202,7 +202,6 @@ private:
     /// The hooks through which the status bar asks the window.
     CMainStatusBar::sHost _statusBarHost();
     void _stepSplash();
-    void _openManual(EGLanguage language);
 
     // Controls.
     std::unique_ptr<CMainMenus> m_menus;                // the actions, menus and tool bars
@@ -217,6 +216,7 @@ private:
     CMainFileActions m_files{*this};
     CMainReportActions m_reports{*this};
     CMainSettings m_settings{*this};
+    CMainHelp m_help{*this};
     CMainFormMessages *m_previousMainForm = nullptr;    // registered again when this one ends
     std::unique_ptr<CqvnOption> m_option;
     std::unique_ptr<CCustomData> m_data;
@@ -226,7 +226,6 @@ private:
     std::unique_ptr<TqvnTreeAdvForm> m_navigation;      // a child
     EUserLevel m_userLevel;                             // the level the program is built for
     CCurrentDataFile m_currentFile;
-    quint32 m_helpCookie = 0;                           // 0: help not initialised
     QWidget *m_splash = nullptr;                        // shown while the window is built
     int m_operations = 0;                               // device operations under way
     bool m_transferRuns = false;                        // the thread reads or sends a set
