@@ -12,26 +12,19 @@
 #include "CqvnManageComm.h"
 
 #include "CCustomData.h"
-#include "NSDataConst.h"
 
 #include "CqvnOption.h"
 
-#include "CTextFile.h"
 
 #include "NSystem.h"
 
-#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDialog>
-#include <QDir>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QMenuBar>
-#include <QPainter>
-#include <QProgressBar>
 #include <QScreen>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -52,7 +45,6 @@ constexpr EUserLevel LEVEL_DEVELOPMENT = 11;
 const QString SECTION_MESSAGE = QStringLiteral("Message");
 const QString SECTION_MAIN = QStringLiteral("Main");
 const QString SECTION_STATUS_BAR = QStringLiteral("StatusBar");
-
 } // namespace
 
 // ---- construction
@@ -207,13 +199,20 @@ void TqvnMainForm::_connectActions()
     on(a.acHelpManual, &TqvnMainForm::acHelpManualExecute);
     on(a.ACHelpInfo, &TqvnMainForm::ACHelpInfoExecute);
     on(a.acInformations, &TqvnMainForm::acInformationsExecute);
-
 }
 
 void TqvnMainForm::_stepSplash()
 {
     if (auto *splash = qobject_cast<TFormSplash *>(m_splash))
         splash->stepProgress(SPLASH_STEP);
+}
+
+QSize TqvnMainForm::_defaultSize() const
+{
+    QSize size(DEFAULT_WIDTH, DEFAULT_HEIGHT);
+    if (const QScreen *place = screen())
+        size = size.boundedTo(place->availableGeometry().size());
+    return size.expandedTo(minimumSize());
 }
 
 // ---- texts and language
@@ -359,7 +358,7 @@ QString TqvnMainForm::linkStateText() const
     return m_statusBar->linkStateText();
 }
 
-// ---- timers
+// ---- timers and start screen
 
 void TqvnMainForm::OnlineTimerTimer()
 {
@@ -403,24 +402,16 @@ int TqvnMainForm::checkDeviceCatalogue()
     return m_transfer.checkDeviceCatalogue();
 }
 
-// ---- files
-
 int TqvnMainForm::checkConverterRunning()
 {
     return m_transfer.checkConverterRunning();
 }
 
+// ---- files
+
 bool TqvnMainForm::queryModified()
 {
     return m_files.queryModified();
-}
-
-QSize TqvnMainForm::_defaultSize() const
-{
-    QSize size(DEFAULT_WIDTH, DEFAULT_HEIGHT);
-    if (const QScreen *place = screen())
-        size = size.boundedTo(place->availableGeometry().size());
-    return size.expandedTo(minimumSize());
 }
 
 void TqvnMainForm::acFileOpenExecute()

@@ -9,8 +9,8 @@
 #include "CMainMessageMap.h"
 #include "CMainReportActions.h"
 #include "CMainSettings.h"
-#include "CMainStartScreen.h"
 #include "CMainMenus.h"
+#include "CMainStartScreen.h"
 #include "CMainStatusBar.h"
 #include "TBaseFormqvn.h"
 #include "sInfoStatusBar.h"
@@ -40,9 +40,11 @@ class TStatusPanelBar;
 class TqvnTreeAdvForm;
 
 // The program's main window: it owns the option file, the data set, the communication manager
-// and the navigation for the whole run; its menus and tool bars read, send, open and save the
-// parameter set; its status bar shows the status texts, the progress of device operations,
-// the protection mark and the link state; it decides whether the program may close.
+// and the navigation for the whole run, and the parts that do its jobs (menus and tool bars,
+// language, message map, status bar, start screen, reading and sending, file and report
+// actions, settings, help), which see it as their CMainFormHost; its handlers keep their names
+// and delegate to them. It holds the gate for device operations and decides whether the
+// program may close.
 class TqvnMainForm : public TBaseFormqvn,
                      public CMainFormMessages,
                      public CMainWindowReports,
