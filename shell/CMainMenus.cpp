@@ -256,25 +256,25 @@ void CMainMenus::setTexts(const FText &text)
         action->setToolTip(hintText);
         action->setStatusTip(hintText);
     };
+    // Entry i of the list takes text i of the section and of its hint section; 0 is the title.
+    const auto entries = [&text, &hint](const char *section, const char *hintSection,
+                                        const QList<QAction *> &actions) {
+        for (unsigned index = 1; index < unsigned(actions.size()); ++index) {
+            actions[index]->setText(text(section, index));
+            hint(actions[index], text(hintSection, index));
+        }
+    };
 
     MM_File->setTitle(text("MainMenue_File", 0));
-    const QList<QAction *> fileActions = {nullptr,      acFileNew,   acFileOpen,
-                                          acFileSave,   acFileSaveAs, ACFilePrint,
-                                          acPrintSetup, acFileExit};
-    for (unsigned index = 1; index < unsigned(fileActions.size()); ++index) {
-        fileActions[index]->setText(text("MainMenue_File", index));
-        hint(fileActions[index], text("MainMenue_File_Hint", index));
-    }
+    entries("MainMenue_File", "MainMenue_File_Hint",
+            {nullptr, acFileNew, acFileOpen, acFileSave, acFileSaveAs, ACFilePrint, acPrintSetup,
+             acFileExit});
     MM_Exportieren->setTitle(text("MainMenue_File", 8));
     acFileExpHtml->setText(text("MainMenue_File", 9));
 
     MM_Edit->setTitle(text("MainMenue_Edit", 0));
-    const QList<QAction *> editActions = {nullptr, acEditCut, acEditCopy, acEditPaste,
-                                          acEditDelete};
-    for (unsigned index = 1; index < unsigned(editActions.size()); ++index) {
-        editActions[index]->setText(text("MainMenue_Edit", index));
-        hint(editActions[index], text("MainMenue_Edit_Hint", index));
-    }
+    entries("MainMenue_Edit", "MainMenue_Edit_Hint",
+            {nullptr, acEditCut, acEditCopy, acEditPaste, acEditDelete});
 
     MM_Extra->setTitle(text("MainMenue_Extra", 0));
     MM_ExtraPrivacy->setTitle(text("MainMenue_Extra", 1));
