@@ -1,94 +1,41 @@
 #include "TqvnMainForm.h"
 
-#include "CBusyCursor.h"
 #include "EPageIDs.h"
 #include "NBuildUserLevel.h"
-#include "NShellPictures.h"
-#include "TAboutBox.h"
-#include "TDlgPrintForm.h"
-#include "sDataSelect.h"
 #include "TFormSplash.h"
-#include "TFormStart.h"
 #include "TStatusPanelBar.h"
-#include "TVerifyParamForm.h"
 #include "TqvnTreeAdvForm.h"
 
 #include "NFormServices.h"
 
-#include "CCustomTree.h"
 #include "CqvnCommBaseThread.h"
 #include "CqvnManageComm.h"
-#include "NSComm.h"
-#include "TDlgConfigComPort.h"
 
-#include "CArticleNum.h"
 #include "CCustomData.h"
-#include "CManageDataFile.h"
-#include "NSDataConst.h"
-#include "NSTypeDef.h"
-#include "TAccessDlg.h"
-#include "TSetPaswordDlg.h"
 
-#include "CUserFileFolder.h"
 #include "CqvnOption.h"
-#include "NOptionIni.h"
 
-#include "CHtmlFile.h"
-#include "CPath.h"
-#include "CPrint.h"
-#include "CQtPrinterDevice.h"
-#include "CTextFile.h"
 
-#include "NMessageBox.h"
-#include "NPortNames.h"
 #include "NSystem.h"
 
-#include <QAbstractButton>
 #include <QAction>
-#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDialog>
-#include <QDir>
 #include <QFileDialog>
-#include <QFileInfo>
-#include <QFrame>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QLineEdit>
-#include <QMenu>
 #include <QMenuBar>
-#include <QPageSetupDialog>
-#include <QPainter>
-#include <QPrintDialog>
-#include <QPrinter>
-#include <QProgressBar>
 #include <QScreen>
-#include <QThread>
-#include <QTimer>
-#include <QToolBar>
 #include <QUrl>
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <thread>
-
-using namespace std::chrono_literals;
 
 namespace
 {
 constexpr int PROTECTED = 127;
 constexpr int CONVERTER_ON = 1;
-constexpr int ONLINE = 1;
 constexpr int PROGRAM_SOURCE = 1;           ///< control source: this program commands it
-constexpr std::chrono::milliseconds PAUSE_SLICE = 20ms;
-
-/// What the data set's constructor sets and a reset clears.
-constexpr EUserLevel DEVELOPER_LEVEL = 10;
-constexpr int DEVICE_TYPES_WITH_DEVELOPMENT = 3;
-constexpr int DEVICE_TYPES_OFFERED = 4;
-constexpr int DIRECTION_FORWARD = 1;
 
 constexpr EUserLevel LEVEL_VELMO = 8;
 constexpr EUserLevel LEVEL_QUARNEL = 9;
@@ -96,95 +43,9 @@ constexpr EUserLevel LEVEL_BETA = 10;
 constexpr EUserLevel LEVEL_DEVELOPMENT = 11;
 
 const QString SECTION_MESSAGE = QStringLiteral("Message");
-const QString SECTION_MSGBOX = QStringLiteral("MsgBox");
 const QString SECTION_MAIN = QStringLiteral("Main");
 const QString SECTION_STATUS_BAR = QStringLiteral("StatusBar");
-const QString EXTENSION_QVN = QStringLiteral(".qvn");
-const QString EXTENSION_WDU = QStringLiteral(".wdu");
-const QString EXTENSION_LOG = QStringLiteral(".log");
-const QString DEBUG_SWITCH = QStringLiteral("-debug");
-const QString LOG_MODE = QStringLiteral("wt");
-const QString FILTER_QVN = QStringLiteral("quorivanth configuration file (*.qvn)");
-const QString FILTER_HTML = QStringLiteral("HTML file (*.html)");
-const QString EXTENSION_HTML = QStringLiteral("html");
-constexpr const char *STYLE_SHEET_FILE = "StyleSheet.css";
-constexpr int REPORT_VALUE_COLUMN_MM = 100;
-const QString FILTER_WDU = QStringLiteral("brevantix 88 configuration file (*.wdu)");
-const QString HELP_FILE_DE = QStringLiteral("qvnHelp_de.chm");
-const QString HELP_FILE_EN = QStringLiteral("qvnHelp_en.chm");
-const QString MANUAL_DE = QStringLiteral("quorivanthQuarnel_DE.pdf");
-const QString MANUAL_EN = QStringLiteral("quorivanthQuarnel_EN.pdf");
-const QString PORT_PREFIX = QStringLiteral("COM");
-
-constexpr unsigned HELP_QUIT = 3;
-constexpr unsigned HELP_INDEX = 8;
-constexpr unsigned HELP_FINDER = 257;
-
-/// The extension as the file name has it, dot included; empty without one.
-QString extensionOf(const QString &name)
-{
-    const QString fileName = QFileInfo(name).fileName();
-    const qsizetype dot = fileName.lastIndexOf(u'.');
-    return dot < 0 ? QString() : fileName.mid(dot);
-}
-
-bool isProtectableType(int logicCode)
-{
-    switch (logicCode) {
-    case NSDataConst::E_DEVICE_80_31:
-    case NSDataConst::E_DEVICE_80_71:
-    case NSDataConst::E_DEVICE_80_99:
-    case NSDataConst::E_DEVICE_81_10:
-    case NSDataConst::E_DEVICE_82_10:
-        return true;
-    default:
-        return false;
-    }
-}
-
-QString escapedMenuText(QString text)
-{
-    return text.replace(u'&', QStringLiteral("&&"));
-}
 } // namespace
-
-// ---- device operations
-
-// The meter is put to rest at its end, also when an exception passes. The pages' refresh
-// timers and device calls keep away meanwhile.
-class TqvnMainForm::CDeviceOperation
-{
-public:
-    explicit CDeviceOperation(TqvnMainForm &form) : m_form(form) { ++m_form.m_operations; }
-    ~CDeviceOperation()
-    {
-        --m_form.m_operations;
-        m_form._resetProgressMeter();
-    }
-    CDeviceOperation(const CDeviceOperation &) = delete;
-    CDeviceOperation &operator=(const CDeviceOperation &) = delete;
-
-private:
-    TqvnMainForm &m_form;
-    const CDeviceOperationScope m_scope;
-};
-
-// The status bar shows the end of the transfer at once.
-class TqvnMainForm::CTransfer
-{
-public:
-    explicit CTransfer(TqvnMainForm &form) : m_form(form) { m_form.m_transferRuns = true; }
-    ~CTransfer()
-    {
-        m_form.m_transferRuns = false;
-        m_form.m_statusBar->update();
-    }
-    CTransfer(const CTransfer &) = delete;
-    CTransfer &operator=(const CTransfer &) = delete;
-
-private:
-    TqvnMainForm &m_form;
-};
 
 // ---- construction
 
@@ -224,20 +85,20 @@ TqvnMainForm::TqvnMainForm(const QStringList &arguments, const sSetup &setup)
     m_data = std::make_unique<CCustomData>(m_userLevel);
     _stepSplash();
 
-    (void)loadMainTexts(m_option->getOptLanguageID());
+    (void)m_language.loadMainTexts(m_option->getOptLanguageID());
     _stepSplash();
 
-    PanelLogo->setFixedWidth(
+    m_menus->setLogoWidth(
         std::max(LOGO_MIN_WIDTH, NFormServices::dpiCorrected(LOGO_MIN_WIDTH, PixelsPerInch())));
-    _checkLanguageAction(m_option->getOptLanguageID());
-    actionSettingInfo->setChecked(m_option->optInfo());
-    acEinstSetStartMenu->setChecked(m_option->getOptStart());
+    m_menus->checkLanguage(m_option->getOptLanguageID());
+    m_menus->setInfoChecked(m_option->optInfo());
+    m_menus->setStartScreenChecked(m_option->getOptStart());
     updateRecentFiles();
-    ACExtraUnProtectet->setEnabled(false);
+    m_menus->setUnprotectEnabled(false);
     _stepSplash();
 
     m_comm = std::make_unique<CqvnManageComm>(m_data.get(), m_setup.supervisionPeriod);
-    const bool fileOpened = processCommandLine(arguments);
+    const bool fileOpened = m_files.processCommandLine(arguments);
     CqvnCommBaseThread **place = m_comm->getCommPtr();
     m_thread = place ? *place : nullptr;
     if (m_thread)
@@ -263,7 +124,7 @@ TqvnMainForm::TqvnMainForm(const QStringList &arguments, const sSetup &setup)
     _stepSplash();
 
     if (!fileOpened)
-        TimerStartScreen->start();
+        m_startScreen->start();
     m_statusBar->start();
 
     m_splash = nullptr;
@@ -272,10 +133,10 @@ TqvnMainForm::TqvnMainForm(const QStringList &arguments, const sSetup &setup)
 TqvnMainForm::~TqvnMainForm()
 {
     m_statusBar->stop();
-    TimerStartScreen->stop();
+    m_startScreen->stop();
     if (m_thread)
         m_thread->setMainWindow(nullptr);
-    closeHtmlHelp();
+    m_help.closeHtmlHelp();
     m_navigation.reset();
     if (m_option)
         (void)m_option->setFormDimensions(this);
@@ -296,209 +157,16 @@ void TqvnMainForm::_buildControls()
     box->setContentsMargins(0, 0, 0, 0);
     box->setSpacing(0);
 
-    _buildActions();
-    _buildMenus();
-    box->setMenuBar(MainMenu);
-
-    BackPanelMenu = new QFrame(this);
-    BackPanelMenu->setObjectName(QStringLiteral("BackPanelMenu"));
-    auto *top = new QHBoxLayout(BackPanelMenu);
-    top->setContentsMargins(2, 0, 2, 0);
-    top->setSpacing(0);
-    _buildToolBars();
-    top->addWidget(ToolBar1);
-    top->addWidget(ToolBar2);
-    top->addStretch(1);
-    PanelLogo = new QFrame(BackPanelMenu);
-    PanelLogo->setObjectName(QStringLiteral("PanelLogo"));
-    auto *logo = new QHBoxLayout(PanelLogo);
-    logo->setContentsMargins(4, 0, 4, 0);
-    ImageLogo = new QLabel(PanelLogo);
-    ImageLogo->setObjectName(QStringLiteral("ImageLogo"));
-    LabelLogo = new QLabel(QStringLiteral("Vandrelux"), PanelLogo);
-    LabelLogo->setObjectName(QStringLiteral("LabelLogo"));
-    QFont logoFont(QStringLiteral("Arial"));
-    logoFont.setBold(true);
-    logoFont.setPointSize(12);
-    LabelLogo->setFont(logoFont);
-    LabelLogo->setStyleSheet(QStringLiteral("color: grey;"));
-    logo->addWidget(ImageLogo);
-    logo->addWidget(LabelLogo);
-    top->addWidget(PanelLogo);
-    box->addWidget(BackPanelMenu);
+    m_menus = std::make_unique<CMainMenus>(this);
+    box->setMenuBar(m_menus->menuBar());
+    box->addWidget(m_menus->topPanel());
 
     m_statusBar = new CMainStatusBar(this, _statusBarHost());
     box->addWidget(m_statusBar->bar());
 
-    TimerStartScreen = new QTimer(this);
-    TimerStartScreen->setObjectName(QStringLiteral("TimerStartScreen"));
-    TimerStartScreen->setInterval(START_SCREEN_DELAY_MS);
-    connect(TimerStartScreen, &QTimer::timeout, this, &TqvnMainForm::TimerStartScreenTimer);
+    m_startScreen = std::make_unique<CMainStartScreen>(*this);
 
     _connectActions();
-}
-
-QAction *TqvnMainForm::_action(const char *name, const QString &designText)
-{
-    auto *action = new QAction(designText, this);
-    action->setObjectName(QString::fromLatin1(name));
-    return action;
-}
-
-void TqvnMainForm::_buildActions()
-{
-    acFileNew = _action("acFileNew", QStringLiteral("&New"));
-    acFileNew->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
-    acFileNew->setIcon(NShellPictures::actionIcon("document-new", QStyle::SP_FileIcon));
-    acFileOpen = _action("acFileOpen", QStringLiteral("&Open..."));
-    acFileOpen->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-    acFileOpen->setIcon(NShellPictures::actionIcon("document-open", QStyle::SP_DialogOpenButton));
-    acFileSave = _action("acFileSave", QStringLiteral("&Save"));
-    acFileSave->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    acFileSave->setIcon(NShellPictures::actionIcon("document-save", QStyle::SP_DialogSaveButton));
-    acFileSaveAs = _action("acFileSaveAs", QStringLiteral("Save &as..."));
-    ACFilePrint = _action("ACFilePrint", QStringLiteral("&Print..."));
-    acPrintSetup = _action("acPrintSetup", QStringLiteral("Printer set&up..."));
-    acFileExpHtml = _action("acFileExpHtml", QStringLiteral("&HTML..."));
-    acDateiLastFile1 = _action("acDateiLastFile1", QStringLiteral("1"));
-    acDateiLastFile1->setVisible(false);
-    acDateiLastFile2 = _action("acDateiLastFile2", QStringLiteral("2"));
-    acDateiLastFile2->setVisible(false);
-    acFileExit = _action("acFileExit", QStringLiteral("E&xit"));
-
-    acEditCut = _action("acEditCut", QStringLiteral("Cu&t"));
-    acEditCut->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
-    acEditCut->setIcon(NShellPictures::editIcon(NShellPictures::EEditPicture::Cut));
-    acEditCopy = _action("acEditCopy", QStringLiteral("&Copy"));
-    acEditCopy->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
-    acEditCopy->setIcon(NShellPictures::editIcon(NShellPictures::EEditPicture::Copy));
-    acEditPaste = _action("acEditPaste", QStringLiteral("&Paste"));
-    acEditPaste->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
-    acEditPaste->setIcon(NShellPictures::editIcon(NShellPictures::EEditPicture::Paste));
-    acEditDelete = _action("acEditDelete", QStringLiteral("&Delete"));
-    acEditDelete->setShortcut(QKeySequence(Qt::Key_Delete));
-    acEditDelete->setIcon(NShellPictures::actionIcon("edit-delete", QStyle::SP_TrashIcon));
-
-    ACLoaderGetPar = _action("ACLoaderGetPar", QStringLiteral("&Read parameters"));
-    ACLoaderGetPar->setIcon(NShellPictures::deviceTransferIcon(true));
-    ACLoaderSetPar = _action("ACLoaderSetPar", QStringLiteral("&Send parameters"));
-    ACLoaderSetPar->setIcon(NShellPictures::deviceTransferIcon(false));
-
-    ACExtraProtectet = _action("ACExtraProtectet", QStringLiteral("&Protect..."));
-    ACExtraUnProtectet = _action("ACExtraUnProtectet", QStringLiteral("&Remove protection..."));
-
-    auto *languages = new QActionGroup(this);
-    ACSettingGerman = _action("ACSettingGerman", QStringLiteral("German"));
-    ACSettingEnglish = _action("ACSettingEnglish", QStringLiteral("English"));
-    ACSettingJapanese = _action("ACSettingJapanese", QStringLiteral("Japanese"));
-    ACSettingChinese = _action("ACSettingChinese", QStringLiteral("Chinese"));
-    for (QAction *action : {ACSettingGerman, ACSettingEnglish, ACSettingJapanese,
-                            ACSettingChinese}) {
-        action->setCheckable(true);
-        languages->addAction(action);
-    }
-    acEinstSetStartMenu = _action("acEinstSetStartMenu", QStringLiteral("Start screen"));
-    acEinstSetStartMenu->setCheckable(true);
-    actionSettingInfo = _action("actionSettingInfo", QStringLiteral("Information at start"));
-    actionSettingInfo->setCheckable(true);
-    ACSEttingComPort = _action("ACSEttingComPort", QStringLiteral("COM port..."));
-    acEinstSetAnimation = _action("acEinstSetAnimation", QStringLiteral("Animation"));
-    acEinstSetHint = _action("acEinstSetHint", QStringLiteral("Hints"));
-    ACSettingOptions = _action("ACSettingOptions", QStringLiteral("Options..."));
-    for (QAction *action : {acEinstSetAnimation, acEinstSetHint, ACSettingOptions})
-        action->setVisible(false);
-
-    acHelpContent = _action("acHelpContent", QStringLiteral("&Help"));
-    acHelpIndex = _action("acHelpIndex", QStringLiteral("Help &index"));
-    acHelpSearch = _action("acHelpSearch", QStringLiteral("Help &search"));
-    for (QAction *action : {acHelpContent, acHelpIndex, acHelpSearch})
-        action->setEnabled(false);          // no handler: shown disabled
-    acHelpManual = _action("acHelpManual", QStringLiteral("Software &manual"));
-    acHelpManual->setToolTip(QStringLiteral("Software manual (pdf format)"));
-    acHelpManual->setStatusTip(acHelpManual->toolTip());
-    ACHelpInfo = _action("ACHelpInfo", QStringLiteral("&Info..."));
-    acInformations = _action("acInformations", QStringLiteral("Informations"));
-    addAction(acInformations);              // no menu item; reachable as an action only
-
-    for (QAction *action : {acFileNew, acFileOpen, acFileSave, acEditCut, acEditCopy,
-                            acEditPaste, acEditDelete})
-        addAction(action);                  // their shortcuts work anywhere in the window
-}
-
-void TqvnMainForm::_buildMenus()
-{
-    MainMenu = new QMenuBar(this);
-    MainMenu->setObjectName(QStringLiteral("MainMenu"));
-    auto menu = [this](const char *name, const QString &title, QWidget *parent) {
-        auto *created = new QMenu(title, parent);
-        created->setObjectName(QString::fromLatin1(name));
-        return created;
-    };
-
-    MM_File = menu("MM_File", QStringLiteral("&File"), MainMenu);
-    MM_File->addActions({acFileNew, acFileOpen, acFileSave, acFileSaveAs});
-    MM_File->addSeparator();
-    MM_File->addActions({ACFilePrint, acPrintSetup});
-    MM_File->addSeparator();
-    MM_File->addActions({acDateiLastFile1, acDateiLastFile2});
-    MM_N4 = MM_File->addSeparator();
-    MM_N4->setObjectName(QStringLiteral("MM_N4"));
-    MM_N4->setVisible(false);
-    MM_Exportieren = menu("MM_Exportieren", QStringLiteral("&Export"), MM_File);
-    MM_Exportieren->addAction(acFileExpHtml);
-    MM_File->addMenu(MM_Exportieren);
-    MM_File->addSeparator();
-    MM_File->addAction(acFileExit);
-    MainMenu->addMenu(MM_File);
-
-    MM_Edit = menu("MM_Edit", QStringLiteral("&Edit"), MainMenu);
-    MM_Edit->addActions({acEditCut, acEditCopy, acEditPaste, acEditDelete});
-    MainMenu->addMenu(MM_Edit);
-
-    MM_Loader = menu("MM_Loader", QStringLiteral("&Loader"), MainMenu);
-    MM_Loader->addActions({ACLoaderGetPar, ACLoaderSetPar});
-    MainMenu->addMenu(MM_Loader);
-
-    MM_Extra = menu("MM_Extra", QStringLiteral("E&xtras"), MainMenu);
-    MM_ExtraPrivacy = menu("MM_ExtraPrivacy", QStringLiteral("&Know-how protection"),
-                           MM_Extra);
-    MM_ExtraPrivacy->addActions({ACExtraProtectet, ACExtraUnProtectet});
-    MM_Extra->addMenu(MM_ExtraPrivacy);
-    MainMenu->addMenu(MM_Extra);
-
-    MM_Setup = menu("MM_Setup", QStringLiteral("&Setup"), MainMenu);
-    MM_Language = menu("MM_Language", QStringLiteral("&Language"), MM_Setup);
-    MM_Language->addActions({ACSettingGerman, ACSettingEnglish, ACSettingJapanese,
-                             ACSettingChinese});
-    MM_Setup->addMenu(MM_Language);
-    MM_Setup->addActions({acEinstSetStartMenu, actionSettingInfo});
-    MM_Surface = menu("MM_Surface", QStringLiteral("Surface"), MM_Setup);
-    MM_Surface->addActions({acEinstSetAnimation, acEinstSetHint});
-    MM_Setup->addMenu(MM_Surface)->setVisible(false);
-    MM_Setup->addActions({ACSEttingComPort, ACSettingOptions});
-    MainMenu->addMenu(MM_Setup);
-
-    MM_Help = menu("MM_Help", QStringLiteral("&Help"), MainMenu);
-    MM_Help->addActions({acHelpContent, acHelpIndex, acHelpSearch});
-    MM_Help->addSeparator();
-    MM_Help->addAction(acHelpManual);
-    MM_Help->addSeparator();
-    MM_Help->addAction(ACHelpInfo);
-    MainMenu->addMenu(MM_Help);
-}
-
-void TqvnMainForm::_buildToolBars()
-{
-    ToolBar1 = new QToolBar(BackPanelMenu);
-    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-    ToolBar1->addActions({acFileNew, acFileOpen, acFileSave});
-    ToolBar1->addSeparator();
-    ToolBar1->addActions({acEditCopy, acEditCut, acEditPaste, acEditDelete});
-    ToolBar2 = new QToolBar(BackPanelMenu);
-    ToolBar2->setObjectName(QStringLiteral("ToolBar2"));
-    ToolBar2->addActions({ACLoaderGetPar, ACLoaderSetPar});
-    for (QToolBar *bar : {ToolBar1, ToolBar2})
-        bar->setIconSize(QSize(24, 24));
 }
 
 void TqvnMainForm::_connectActions()
@@ -506,49 +174,31 @@ void TqvnMainForm::_connectActions()
     const auto on = [this](QAction *action, void (TqvnMainForm::*handler)()) {
         connect(action, &QAction::triggered, this, handler);
     };
-    on(acFileNew, &TqvnMainForm::acFileNewExecute);
-    on(acFileOpen, &TqvnMainForm::acFileOpenExecute);
-    on(acFileSave, &TqvnMainForm::acFileSaveExecute);
-    on(acFileSaveAs, &TqvnMainForm::acFileSaveAsExecute);
-    on(ACFilePrint, &TqvnMainForm::ACFilePrintExecute);
-    on(acPrintSetup, &TqvnMainForm::acPrintSetupExecute);
-    on(acFileExpHtml, &TqvnMainForm::acFileExpHtmlExecute);
-    on(acDateiLastFile1, &TqvnMainForm::acDateiLastFile1Execute);
-    on(acDateiLastFile2, &TqvnMainForm::acDateiLastFile2Execute);
-    on(acFileExit, &TqvnMainForm::acFileExitExecute);
-    on(ACLoaderGetPar, &TqvnMainForm::ACLoaderGetParExecute);
-    on(ACLoaderSetPar, &TqvnMainForm::ACLoaderSetParExecute);
-    on(ACExtraProtectet, &TqvnMainForm::ACExtraProtectetExecute);
-    on(ACExtraUnProtectet, &TqvnMainForm::ACExtraUnProtectetExecute);
-    on(ACSettingGerman, &TqvnMainForm::ACSettingGermanExecute);
-    on(ACSettingEnglish, &TqvnMainForm::ACSettingEnglishExecute);
-    on(ACSettingJapanese, &TqvnMainForm::ACSettingJapaneseExecute);
-    on(ACSettingChinese, &TqvnMainForm::ACSettingChineseExecute);
-    on(acEinstSetStartMenu, &TqvnMainForm::acEinstSetStartMenuExecute);
-    on(actionSettingInfo, &TqvnMainForm::actionSettingInfoExecute);
-    on(ACSEttingComPort, &TqvnMainForm::ACSEttingComPortExecute);
-    on(acHelpManual, &TqvnMainForm::acHelpManualExecute);
-    on(ACHelpInfo, &TqvnMainForm::ACHelpInfoExecute);
-    on(acInformations, &TqvnMainForm::acInformationsExecute);
-
-    // The standard edit actions work on the focused edit.
-    const auto onFocusedEdit = [](const char *slot) {
-        QWidget *focus = QApplication::focusWidget();
-        if (auto *edit = qobject_cast<QLineEdit *>(focus)) {
-            if (qstrcmp(slot, "del") == 0)
-                edit->del();
-            else
-                QMetaObject::invokeMethod(edit, slot);
-        } else if (focus && qstrcmp(slot, "del") != 0) {
-            QMetaObject::invokeMethod(focus, slot);
-        }
-    };
-    connect(acEditCut, &QAction::triggered, this, [onFocusedEdit]() { onFocusedEdit("cut"); });
-    connect(acEditCopy, &QAction::triggered, this, [onFocusedEdit]() { onFocusedEdit("copy"); });
-    connect(acEditPaste, &QAction::triggered, this,
-            [onFocusedEdit]() { onFocusedEdit("paste"); });
-    connect(acEditDelete, &QAction::triggered, this,
-            [onFocusedEdit]() { onFocusedEdit("del"); });
+    const sMainActions &a = m_menus->actions();
+    on(a.acFileNew, &TqvnMainForm::acFileNewExecute);
+    on(a.acFileOpen, &TqvnMainForm::acFileOpenExecute);
+    on(a.acFileSave, &TqvnMainForm::acFileSaveExecute);
+    on(a.acFileSaveAs, &TqvnMainForm::acFileSaveAsExecute);
+    on(a.ACFilePrint, &TqvnMainForm::ACFilePrintExecute);
+    on(a.acPrintSetup, &TqvnMainForm::acPrintSetupExecute);
+    on(a.acFileExpHtml, &TqvnMainForm::acFileExpHtmlExecute);
+    on(a.acDateiLastFile1, &TqvnMainForm::acDateiLastFile1Execute);
+    on(a.acDateiLastFile2, &TqvnMainForm::acDateiLastFile2Execute);
+    on(a.acFileExit, &TqvnMainForm::acFileExitExecute);
+    on(a.ACLoaderGetPar, &TqvnMainForm::ACLoaderGetParExecute);
+    on(a.ACLoaderSetPar, &TqvnMainForm::ACLoaderSetParExecute);
+    on(a.ACExtraProtectet, &TqvnMainForm::ACExtraProtectetExecute);
+    on(a.ACExtraUnProtectet, &TqvnMainForm::ACExtraUnProtectetExecute);
+    on(a.ACSettingGerman, &TqvnMainForm::ACSettingGermanExecute);
+    on(a.ACSettingEnglish, &TqvnMainForm::ACSettingEnglishExecute);
+    on(a.ACSettingJapanese, &TqvnMainForm::ACSettingJapaneseExecute);
+    on(a.ACSettingChinese, &TqvnMainForm::ACSettingChineseExecute);
+    on(a.acEinstSetStartMenu, &TqvnMainForm::acEinstSetStartMenuExecute);
+    on(a.actionSettingInfo, &TqvnMainForm::actionSettingInfoExecute);
+    on(a.ACSEttingComPort, &TqvnMainForm::ACSEttingComPortExecute);
+    on(a.acHelpManual, &TqvnMainForm::acHelpManualExecute);
+    on(a.ACHelpInfo, &TqvnMainForm::ACHelpInfoExecute);
+    on(a.acInformations, &TqvnMainForm::acInformationsExecute);
 }
 
 void TqvnMainForm::_stepSplash()
@@ -557,83 +207,15 @@ void TqvnMainForm::_stepSplash()
         splash->stepProgress(SPLASH_STEP);
 }
 
+QSize TqvnMainForm::_defaultSize() const
+{
+    QSize size(DEFAULT_WIDTH, DEFAULT_HEIGHT);
+    if (const QScreen *place = screen())
+        size = size.boundedTo(place->availableGeometry().size());
+    return size.expandedTo(minimumSize());
+}
+
 // ---- texts and language
-
-int TqvnMainForm::loadMainTexts(EGLanguage language)
-{
-    initHtmlHelp();
-    (void)m_data->setRntData(E_RNT_LANGUAGE, CEditValue(int(language)));
-    if (getFormTextFile(QString::fromLatin1(TEXT_FILE), language) != 0)
-        return 1;
-    setMainTexts();
-    setFontCharset(this, language);
-    if (m_statusBar->progressMeter())
-        StatusBarResize();                  // the link panel fits its texts
-    return 0;
-}
-
-void TqvnMainForm::setMainTexts()
-{
-    setWindowTitle(getCaptionText());
-    const auto text = [this](const char *section, unsigned index) {
-        return getFormText(QString::fromLatin1(section), index);
-    };
-    const auto hint = [](QAction *action, const QString &hintText) {
-        action->setToolTip(hintText);
-        action->setStatusTip(hintText);
-    };
-
-    MM_File->setTitle(text("MainMenue_File", 0));
-    const QList<QAction *> fileActions = {nullptr,      acFileNew,   acFileOpen,
-                                          acFileSave,   acFileSaveAs, ACFilePrint,
-                                          acPrintSetup, acFileExit};
-    for (unsigned index = 1; index < unsigned(fileActions.size()); ++index) {
-        fileActions[index]->setText(text("MainMenue_File", index));
-        hint(fileActions[index], text("MainMenue_File_Hint", index));
-    }
-    MM_Exportieren->setTitle(text("MainMenue_File", 8));
-    acFileExpHtml->setText(text("MainMenue_File", 9));
-
-    MM_Edit->setTitle(text("MainMenue_Edit", 0));
-    const QList<QAction *> editActions = {nullptr, acEditCut, acEditCopy, acEditPaste,
-                                          acEditDelete};
-    for (unsigned index = 1; index < unsigned(editActions.size()); ++index) {
-        editActions[index]->setText(text("MainMenue_Edit", index));
-        hint(editActions[index], text("MainMenue_Edit_Hint", index));
-    }
-
-    MM_Extra->setTitle(text("MainMenue_Extra", 0));
-    MM_ExtraPrivacy->setTitle(text("MainMenue_Extra", 1));
-    ACExtraProtectet->setText(text("MainMenue_Extra", 2));
-    ACExtraUnProtectet->setText(text("MainMenue_Extra", 3));
-
-    MM_Loader->setTitle(text("MainMenue_Loader", 0));
-    ACLoaderGetPar->setText(text("MainMenue_Loader", 6));
-    ACLoaderSetPar->setText(text("MainMenue_Loader", 7));
-    hint(ACLoaderGetPar, text("MainMenue_Loader_Hint", 6));
-    hint(ACLoaderSetPar, text("MainMenue_Loader_Hint", 7));
-
-    MM_Setup->setTitle(text("MainMenue_Setup", 0));
-    MM_Language->setTitle(text("MainMenue_Setup", 1));
-    ACSettingGerman->setText(text("MainMenue_Setup", 2));
-    ACSettingEnglish->setText(text("MainMenue_Setup", 3));
-    ACSettingJapanese->setText(text("MainMenue_Setup", 19));
-    acEinstSetStartMenu->setText(text("MainMenue_Setup", 4));
-    actionSettingInfo->setText(text("MainMenue_Setup", 20));
-    MM_Surface->setTitle(text("MainMenue_Setup", 5));
-    acEinstSetAnimation->setText(text("MainMenue_Setup", 6));
-    acEinstSetHint->setText(text("MainMenue_Setup", 7));
-    ACSettingOptions->setText(text("MainMenue_Setup", 17));
-    ACSEttingComPort->setText(text("MainMenue_Setup", 18));
-
-    MM_Help->setTitle(text("MainMenue_Help", 0));
-    ACHelpInfo->setText(text("MainMenue_Help", 1));
-    acHelpContent->setText(text("MainMenue_Help", 2));
-    acHelpIndex->setText(text("MainMenue_Help", 3));
-    acHelpSearch->setText(text("MainMenue_Help", 4));
-    acHelpManual->setText(text("MainMenue_Help", 5));
-    acInformations->setText(text("MainMenue_Help", 6));
-}
 
 QString TqvnMainForm::getCaptionText() const
 {
@@ -659,209 +241,86 @@ QString TqvnMainForm::getCaptionText() const
     return caption;
 }
 
-void TqvnMainForm::_checkLanguageAction(EGLanguage language)
-{
-    switch (language) {
-    case LANGUAGE_GERMAN:
-        ACSettingGerman->setChecked(true);
-        break;
-    case LANGUAGE_JAPANESE:
-        ACSettingJapanese->setChecked(true);
-        break;
-    case LANGUAGE_CHINESE:
-        ACSettingChinese->setChecked(true);
-        break;
-    default:
-        ACSettingEnglish->setChecked(true);
-        break;
-    }
-}
-
-void TqvnMainForm::switchLanguage(EGLanguage language)
-{
-    (void)loadMainTexts(language);
-    if (m_navigation)
-        m_navigation->changeTreeLanguage(language);
-    if (m_comm)
-        (void)m_comm->changeTextFiles(language);
-}
-
-void TqvnMainForm::_changeLanguage(EGLanguage language)
-{
-    if (_refusedWhileBusy()) {
-        _checkLanguageAction(m_option->getOptLanguageID());
-        return;
-    }
-    if (!m_option)
-        return;
-    (void)m_option->setOptLanguage(language);
-    switchLanguage(language);
-    if (m_navigation)
-        m_navigation->refreshPage();
-}
-
 void TqvnMainForm::ACSettingGermanExecute()
 {
-    _changeLanguage(LANGUAGE_GERMAN);
+    m_language.changeLanguage(LANGUAGE_GERMAN);
 }
 
 void TqvnMainForm::ACSettingEnglishExecute()
 {
-    _changeLanguage(LANGUAGE_ENGLISH);
+    m_language.changeLanguage(LANGUAGE_ENGLISH);
 }
 
 void TqvnMainForm::ACSettingJapaneseExecute()
 {
-    _changeLanguage(LANGUAGE_JAPANESE);
+    m_language.changeLanguage(LANGUAGE_JAPANESE);
 }
 
 void TqvnMainForm::ACSettingChineseExecute()
 {
-    _changeLanguage(LANGUAGE_CHINESE);
+    m_language.changeLanguage(LANGUAGE_CHINESE);
 }
 
-QString TqvnMainForm::_message(int index) const
+QString TqvnMainForm::message(int index) const
 {
     return getFormText(SECTION_MESSAGE, unsigned(index));
-}
-
-// ---- command line
-
-bool TqvnMainForm::processCommandLine(const QStringList &arguments)
-{
-    bool opened = false;
-    for (qsizetype index = 0; index < arguments.size(); ++index) {
-        const QString &argument = arguments[index];
-        if (argument.isEmpty())
-            continue;
-        const QString extension = extensionOf(argument);
-        if (QFileInfo(argument).isFile()
-            && (extension == EXTENSION_WDU || extension == EXTENSION_QVN)) {
-            if (openDataFile(argument) == 0)
-                opened = true;
-        } else if (argument.compare(DEBUG_SWITCH, Qt::CaseInsensitive) == 0 && m_comm) {
-            if (index + 1 < arguments.size()) {
-                const QString &next = arguments[index + 1];
-                (void)m_comm->setDebugFile(extensionOf(next) == EXTENSION_LOG ? next : QString(),
-                                           LOG_MODE);
-            }
-            (void)m_comm->setDebugging(true);
-        }
-    }
-    return opened;
 }
 
 // ---- messages
 
 int TqvnMainForm::perform(unsigned message, int wParam, int lParam)
 {
-    if (QThread::currentThread() != thread()) {
-        QMetaObject::invokeMethod(
-            this, [this, message, wParam, lParam]() { (void)Dispatch(message, wParam, lParam); },
-            Qt::QueuedConnection);
-        return 0;
-    }
-    return Dispatch(message, wParam, lParam);
+    return m_messages.perform(message, wParam, lParam);
 }
 
 int TqvnMainForm::Dispatch(unsigned message, int wParam, int lParam)
 {
-    switch (message) {
-    case WM_DATA_CHANGED:
-        WMDataChanged();
-        break;
-    case WM_STATUS_TEXT:
-        WMStatusText(wParam, lParam);
-        break;
-    case WM_PROGRESS_STEP:
-        WMProgressStep(wParam);
-        break;
-    case WM_PROGRESS_INIT:
-        WMProgressInit(wParam, lParam);
-        break;
-    case WM_PRINT_MEASURE:
-        WMPrintMeasure();
-        break;
-    default:
-        break;                              // WM_STATUSBAR_MESSAGE included: no effect
-    }
-    return 0;
+    return m_messages.Dispatch(message, wParam, lParam);
 }
 
 void TqvnMainForm::statusText(int textIndex, EStateStatusBar state, bool clearLater)
 {
-    (void)perform(WM_STATUS_TEXT, textIndex, statusLParam(state, clearLater));
+    m_messages.statusText(textIndex, state, clearLater);
 }
 
 void TqvnMainForm::progressStep(int amount)
 {
-    (void)perform(WM_PROGRESS_STEP, amount, 0);
+    m_messages.progressStep(amount);
 }
 
 void TqvnMainForm::progressInit(int maximum, bool showText)
 {
-    (void)perform(WM_PROGRESS_INIT, maximum, showText ? 1 : 0);
+    m_messages.progressInit(maximum, showText);
 }
 
 void TqvnMainForm::WMStatusText(int wParam, int lParam)
 {
-    _showStatus(wParam, lParam, true);
+    m_messages.WMStatusText(wParam, lParam);
 }
 
-void TqvnMainForm::_showStatus(int textIndex, int lParam, bool box)
+void TqvnMainForm::showStatus(int textIndex, int lParam, bool box)
 {
-    m_statusBar->showStatus(_message(textIndex), lParam);
-    if (box && statusLine().state == E_STATE_ERROR)
-        showStdMessageError(statusLine().text);
+    m_messages.showStatus(textIndex, lParam, box);
 }
 
 void TqvnMainForm::WMProgressStep(int wParam)
 {
-    m_statusBar->progressStep(wParam, m_download.has_value());
+    m_messages.WMProgressStep(wParam);
 }
 
 void TqvnMainForm::WMProgressInit(int wParam, int lParam)
 {
-    // Only the firmware download sends it: with the value as text while it runs.
-    if (lParam == 0)
-        m_download.reset();
-    else if (!m_download)
-        m_download.emplace();
-    m_statusBar->progressInit(wParam, lParam != 0);
+    m_messages.WMProgressInit(wParam, lParam);
 }
 
 void TqvnMainForm::WMPrintMeasure()
 {
-    if (m_navigation)
-        (void)m_navigation->printMeasureValues();
+    m_messages.WMPrintMeasure();
 }
 
 void TqvnMainForm::WMDataChanged()
 {
-    CCustomTree *tree = m_navigation ? m_navigation->parameterTree() : nullptr;
-    if (!tree || !m_data)
-        return;
-    const auto hide = [tree](int id) { (void)tree->hideNode(0, id, 0); };
-    const auto show = [tree](int id) { (void)tree->showNode(0, id, 0); };
-    if (NSDataConst::isOneMotorWithSpeeds(m_data->getData(E_WDU_CONFIG_WORD).getInt())) {
-        for (int set = 1; set < PAGE_MOTOR_SETS; ++set)
-            hide(PAGE_MOTOR_FILE + PAGE_MOTOR_STEP * set);
-        show(PAGE_SPEED_TABLE);
-        hide(PAGE_ANALOG_INPUT);
-        hide(PAGE_ANALOG_GROUP);
-    } else if (m_data->getData(E_WDU_KNOWHOW_PROTECTION).getInt() == 0) {
-        for (int set = 1; set < PAGE_MOTOR_SETS; ++set)
-            show(PAGE_MOTOR_FILE + PAGE_MOTOR_STEP * set);
-        for (int set = 1; set < PAGE_MOTOR_SETS; ++set)
-            show(PAGE_MOTOR_PARAM + PAGE_MOTOR_STEP * set);
-        hide(PAGE_SPEED_TABLE);
-        show(PAGE_ANALOG_GROUP);
-        show(PAGE_ANALOG_INPUT);
-    }
-    if (m_data->getData(E_WDU_LOGIC_CODE).getInt() == NSDataConst::E_DEVICE_80_71)
-        show(PAGE_DRIVE_BEHAVIOUR);
-    else
-        hide(PAGE_DRIVE_BEHAVIOUR);
+    m_messages.WMDataChanged();
 }
 
 // ---- status bar
@@ -899,7 +358,7 @@ QString TqvnMainForm::linkStateText() const
     return m_statusBar->linkStateText();
 }
 
-// ---- timers
+// ---- timers and start screen
 
 void TqvnMainForm::OnlineTimerTimer()
 {
@@ -913,439 +372,101 @@ void TqvnMainForm::StatusTimerTimer()
 
 void TqvnMainForm::TimerStartScreenTimer()
 {
-    TimerStartScreen->stop();
-    if (!m_dataTaken)
-        showStartScreen(true);
+    m_startScreen->TimerStartScreenTimer();
 }
-
-// ---- start screen and default data
 
 void TqvnMainForm::acFileNewExecute()
 {
-    if (_refusedWhileBusy())
-        return;
-    m_dataTaken = true;
-    showStartScreen(false);
+    m_startScreen->acFileNewExecute();
 }
 
 void TqvnMainForm::showStartScreen(bool atStart)
 {
-    TFormStart start(this, m_thread, [](CqvnCommBaseThread *thread) {
-        return thread ? thread->isDevOnline() : CqvnCommBaseThread::DEV_OFFLINE;
-    });
-    start.setStartOptionVisible(atStart);
-    quint8 choice = TFormStart::CHOICE_NONE;
-    if (!atStart || m_option->getOptStart()) {
-        (void)_runModal(start);
-        choice = start.getChoice();
-    }
-    if (atStart)
-        acEinstSetStartMenu->setChecked(m_option->getOptStart());
-
-    switch (choice) {
-    case TFormStart::CHOICE_DEVICE:
-        ACLoaderGetParExecute();
-        if (m_navigation)
-            m_navigation->changeToPage(PAGE_BASIC_DEVICE);
-        break;
-    case TFormStart::CHOICE_FILE:
-        acFileOpenExecute();
-        if (m_navigation)
-            m_navigation->changeToPage(PAGE_BASIC_DEVICE);
-        break;
-    case TFormStart::CHOICE_DEFAULT:
-        if (atStart || queryModified())
-            _loadDefaultData();
-        break;
-    default:
-        if (atStart)
-            _loadDefaultData();
-        break;
-    }
-}
-
-void TqvnMainForm::_loadDefaultData()
-{
-    NSComm::EUpdateMode mode = NSComm::E_UPDATE_IDLE;
-    if (m_thread) {
-        mode = m_thread->getCommMode();
-        m_thread->setCommMode(NSComm::E_UPDATE_IDLE);
-    }
-    // The device's state stays what the polling thread last read, until it reads it again.
-    const CEditValue online = m_data->getRntData(E_RNT_ONLINE);
-    const CEditValue converter = m_data->getRntData(E_RNT_CONVERTER_ENABLED);
-    const CEditValue bootLoader = m_data->getRntData(E_RNT_BOOT_LOADER);
-    (void)m_data->initDataBase();
-    (void)m_data->setRntData(E_RNT_ONLINE, online);
-    (void)m_data->setRntData(E_RNT_CONVERTER_ENABLED, converter);
-    (void)m_data->setRntData(E_RNT_BOOT_LOADER, bootLoader);
-    (void)m_data->setRntData(E_RNT_LANGUAGE, CEditValue(int(m_option->getOptLanguageID())));
-    (void)m_data->setRntData(E_RNT_DEVICE_TYPE_OFFER,
-                             CEditValue(m_userLevel >= DEVELOPER_LEVEL
-                                            ? DEVICE_TYPES_WITH_DEVELOPMENT
-                                            : DEVICE_TYPES_OFFERED));
-    (void)m_data->setRntData(E_RNT_DIRECTION, CEditValue(DIRECTION_FORWARD));
-    if (m_thread)
-        m_thread->setCommMode(mode);
-    m_currentFile.clear();
-    setWindowTitle(getCaptionText());
-    WMDataChanged();
-    updateProtectAction();
-    if (m_navigation)
-        m_navigation->changeToPage(PAGE_BASIC_DEVICE);
+    m_startScreen->showStartScreen(atStart);
 }
 
 // ---- reading and sending
 
-bool TqvnMainForm::_isOnline() const
-{
-    return m_data->getRntData(E_RNT_ONLINE).getInt() == ONLINE;
-}
-
-bool TqvnMainForm::_converterRunning() const
-{
-    return _isOnline() && m_data->getRntData(E_RNT_CONVERTER_ENABLED).getInt() == CONVERTER_ON;
-}
-
-void TqvnMainForm::_statusError(int textIndex)
-{
-    WMStatusText(textIndex, statusLParam(E_STATE_ERROR, true));
-}
-
-void TqvnMainForm::_resetProgressMeter()
-{
-    m_statusBar->resetProgressMeter();
-}
-
 void TqvnMainForm::ACLoaderGetParExecute()
 {
-    if (_refusedWhileBusy() || !queryModified())
-        return;
-    m_dataTaken = true;
-    const CBusyCursor busy;
-    const bool read = [this]() {
-        const CDeviceOperation operation(*this);
-        m_statusBar->progressBegin(READ_STEPS * CqvnCommBaseThread::READ_STEP_PROGRESS);
-        if (!m_thread || !_isOnline()) {
-            _statusError(MSG_OFFLINE);
-            return false;
-        }
-        if (m_thread->askForConverterState() == CqvnCommBaseThread::CONVERTER_CANCELLED)
-            return false;
-        if (_converterRunning()) {
-            _statusError(MSG_CONVERTER_ON);
-            return false;
-        }
-        const CTransfer transfer(*this);
-        return m_thread->getAllDataFromDev() == 0;
-    }();
-    if (read) {
-        _pause(m_setup.readPause);
-        const int logicCode = m_data->getData(E_WDU_LOGIC_CODE).getInt();
-        if (m_navigation) {
-            if (logicCode >= 0 && logicCode <= NSDataConst::E_DEVICE_82_10)
-                m_navigation->refreshPage();
-            else
-                m_navigation->changeToPage(PAGE_BASIC_DEVICE);
-        }
-        if (m_currentFile.releaseFor(m_data->getData(E_WDUGL_CODE_ART_NUMBER).getText())) {
-            setWindowTitle(getCaptionText());
-            _showStatus(MSG_READ_FILE_RELEASED, statusLParam(E_STATE_SUCCESS, true), false);
-        }
-        (void)checkDeviceCatalogue();
-        (void)perform(WM_DATA_CHANGED, 0, 0);
-        updateProtectAction();
-    }
+    m_transfer.ACLoaderGetParExecute();
 }
 
 void TqvnMainForm::ACLoaderSetParExecute()
 {
-    if (_refusedWhileBusy())
-        return;
-    const CBusyCursor busy;
-    std::unique_ptr<TVerifyParamForm> verification;     // in view until after the pause
-    {
-        const CDeviceOperation operation(*this);
-        m_statusBar->progressBegin(SEND_STEPS * CqvnCommBaseThread::SEND_STEP_PROGRESS);
-        if (!m_thread || !_isOnline()) {
-            _statusError(MSG_OFFLINE);
-        } else {
-            if (_converterRunning())
-                (void)m_thread->askForConverterState();
-            if (_converterRunning()) {
-                _statusError(MSG_CONVERTER_ON);
-            } else {
-                verification = std::make_unique<TVerifyParamForm>(this, m_thread, m_data.get());
-                verification->show();
-                const int result = verification->verifyAllData();
-                if (result == TVerifyParamForm::RESULT_PASSED
-                    || result == TVerifyParamForm::RESULT_WARNING) {
-                    const CTransfer transfer(*this);
-                    (void)m_thread->setAllDataToDev();
-                } else if (verification->refusalShown() == TVerifyParamForm::ERefusal::Unshown) {
-                    _statusError(MSG_VERIFY_REFUSED);
-                } else if (verification->refusalShown() == TVerifyParamForm::ERefusal::Box) {
-                    // its box named the cause: the status line says the rest
-                    _showStatus(MSG_VERIFY_REFUSED, statusLParam(E_STATE_ERROR, true), false);
-                }
-            }
-        }
-    }
-    _pause(m_setup.sendPause);
-}
-
-void TqvnMainForm::_pause(std::chrono::milliseconds duration)
-{
-    // After a device operation, never inside one: the windows repaint meanwhile; the user's
-    // input waits.
-    const auto end = std::chrono::steady_clock::now() + duration;
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    for (auto now = std::chrono::steady_clock::now(); now < end;
-         now = std::chrono::steady_clock::now()) {
-        std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(
-            PAUSE_SLICE, end - now));
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    }
+    m_transfer.ACLoaderSetParExecute();
 }
 
 int TqvnMainForm::checkDeviceCatalogue()
 {
-    const CArticleNum article(m_data->getData(E_WDUGL_CODE_ART_NUMBER).getText());
-    NSTypeDef::sDevData record;
-    if (m_data->getDeviceData(article.getDotArticle(), record) == 1) {
-        showStdMessageWarning(_message(MSG_NOT_IN_CATALOGUE));
-        return 1;
-    }
-    return 0;
+    return m_transfer.checkDeviceCatalogue();
+}
+
+int TqvnMainForm::checkConverterRunning()
+{
+    return m_transfer.checkConverterRunning();
 }
 
 // ---- files
 
-int TqvnMainForm::checkConverterRunning()
-{
-    if (!_converterRunning())
-        return CONVERTER_NOT_RUNNING;
-    (void)sendStatusBarMessage(MSG_CONVERTER_ON, E_STATE_ERROR, true);
-    showStdMessageWarning(_message(MSG_CONVERTER_ON));
-    return CONVERTER_RUNNING;
-}
-
 bool TqvnMainForm::queryModified()
 {
-    if (m_data->getData(E_WDU_MODIFIED).getInt() == 0)
-        return true;
-    switch (NMessageBox::show(QString::fromLatin1(APPLICATION_TITLE),
-                              _message(MSG_QUERY_MODIFIED), EMsgButtons::YesNoCancel,
-                              EMsgIcon::Question)) {
-    case EMsgResult::Yes:
-        return _saveData() == SAVE_DONE;
-    case EMsgResult::No:
-        return true;
-    default:
-        return false;
-    }
-}
-
-QSize TqvnMainForm::_defaultSize() const
-{
-    QSize size(DEFAULT_WIDTH, DEFAULT_HEIGHT);
-    if (const QScreen *place = screen())
-        size = size.boundedTo(place->availableGeometry().size());
-    return size.expandedTo(minimumSize());
+    return m_files.queryModified();
 }
 
 void TqvnMainForm::acFileOpenExecute()
 {
-    if (_refusedWhileBusy())
-        return;
-    if (checkConverterRunning() != CONVERTER_NOT_RUNNING || !queryModified())
-        return;
-    m_dataTaken = true;
-    const QString name =
-        _chooseFile({false, CUserFileFolder(EUserFile::DataFile).startFolder(),
-                     FILTER_QVN + QStringLiteral(";;") + FILTER_WDU, EXTENSION_QVN.mid(1)});
-    if (name.isEmpty())
-        return;
-    (void)openDataFile(name);
-    CUserFileFolder(EUserFile::DataFile).remember(name);
-    (void)checkDeviceCatalogue();
+    m_files.acFileOpenExecute();
 }
 
 int TqvnMainForm::openDataFile(const QString &name)
 {
-    int result = 1;
-    if (!QFileInfo(name).isFile()) {
-        showStdMessageError(getFormText(SECTION_MSGBOX, MSGBOX_FILE_MISSING));
-    } else {
-        result = CManageDataFile(m_data.get()).openqvnDataFile(name);
-        if (result == 0)
-            setCurrentFile(name);
-        if (m_navigation) {
-            WMDataChanged();
-            m_navigation->refreshPage();
-        }
-    }
-    updateProtectAction();
-    return result;
-}
-
-void TqvnMainForm::setCurrentFile(const QString &name)
-{
-    if (name.isEmpty() || !m_option)
-        return;
-    (void)m_option->setFileToHistory(NOptionIni::E_WDU_FILE, name);
-    updateRecentFiles();
-    const bool legacy = extensionOf(name).compare(QString::fromLatin1(
-                            CManageDataFile::FILE_EXT_OLD), Qt::CaseInsensitive) == 0;
-    if (legacy)
-        m_currentFile.clear();
-    else
-        m_currentFile.set(name, m_data->getData(E_WDUGL_CODE_ART_NUMBER).getText());
-    setWindowTitle(getCaptionText());
+    return m_files.openDataFile(name);
 }
 
 void TqvnMainForm::updateRecentFiles()
 {
-    QStringList files;
-    if (!m_option || m_option->getHistoryList(NOptionIni::E_WDU_FILE, &files) != 0)
-        return;
-    const QList<QAction *> actions = {acDateiLastFile1, acDateiLastFile2};
-    for (int index = 0; index < std::min(actions.size(), files.size()); ++index) {
-        QAction *action = actions[index];
-        action->setText(escapedMenuText(QFileInfo(files[index]).fileName()));
-        action->setToolTip(files[index]);
-        action->setStatusTip(files[index]);
-        action->setVisible(true);
-    }
-    if (!files.isEmpty())
-        MM_N4->setVisible(true);
+    m_files.updateRecentFiles();
 }
 
 void TqvnMainForm::updateProtectAction()
 {
-    ACExtraUnProtectet->setEnabled(m_data->getData(E_WDU_KNOWHOW_PROTECTION).getInt() != 0);
-    m_statusBar->update();
-}
-
-void TqvnMainForm::_openRecentFile(int index)
-{
-    if (_refusedWhileBusy())
-        return;
-    if (checkConverterRunning() != CONVERTER_NOT_RUNNING || !queryModified())
-        return;
-    m_dataTaken = true;
-    (void)openDataFile(m_option->getHistoryFileByIndex(NOptionIni::E_WDU_FILE, index));
+    m_files.updateProtectAction();
 }
 
 void TqvnMainForm::acDateiLastFile1Execute()
 {
-    _openRecentFile(0);
+    m_files.acDateiLastFile1Execute();
 }
 
 void TqvnMainForm::acDateiLastFile2Execute()
 {
-    _openRecentFile(1);
+    m_files.acDateiLastFile2Execute();
 }
 
 void TqvnMainForm::acFileSaveExecute()
 {
-    if (_refusedWhileBusy())
-        return;
-    (void)_saveData();
+    m_files.acFileSaveExecute();
 }
 
 void TqvnMainForm::acFileSaveAsExecute()
 {
-    if (_refusedWhileBusy())
-        return;
-    (void)_saveDataAs();
-}
-
-int TqvnMainForm::_saveData()
-{
-    if (m_currentFile.isEmpty())
-        return _saveDataAs();
-    const QString name = m_currentFile.path();
-    return _saveTo(name);
-}
-
-int TqvnMainForm::_saveDataAs()
-{
-    const QString name = _chooseFile({true, CUserFileFolder(EUserFile::DataFile).startFolder(),
-                                      FILTER_QVN, EXTENSION_QVN.mid(1)});
-    if (name.isEmpty())
-        return SAVE_CANCELLED;
-    const int result = _saveTo(name);
-    if (result == SAVE_DONE)
-        CUserFileFolder(EUserFile::DataFile).remember(name);
-    return result;
-}
-
-int TqvnMainForm::_saveTo(const QString &name)
-{
-    if (CManageDataFile(m_data.get()).saveqvnDataFile(name) != 0)
-        return SAVE_FAILED;
-    setCurrentFile(name);
-    statusText(MSG_DATA_SAVED, E_STATE_SUCCESS, true);
-    return SAVE_DONE;
+    m_files.acFileSaveAsExecute();
 }
 
 void TqvnMainForm::ACFilePrintExecute()
 {
-    if (_refusedWhileBusy() || !m_navigation)
-        return;
-    NSTypeDef::sDataSelect selection;
-    if (!TDlgPrintForm::execute(this, selection, m_data.get(), m_setup.runModal))
-        return;
-    if (!m_printer)
-        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    // the report's title is known only once the sections are read: the file takes the caption
-    CQtPrinterDevice::offerPdfFile(*m_printer, CPrint().pdfFileName(getCaptionText()));
-    QPrintDialog dialog(m_printer.get(), this);
-    if (_runModal(dialog) != QDialog::Accepted)
-        return;
-    QStringList report;
-    sReportFailure failure;
-    if (m_navigation->getExportList(&report, selection, &failure) != 0) {
-        showStdMessageError(
-            _message(MSG_REPORT_NOT_PRINTED).arg(failure.section, failure.reason));
-        return;
-    }
-    CPrint print;
-    const QString title =
-        report.isEmpty() ? QString() : report.constFirst().section(QStringLiteral(":="), 0, 0);
-    print.setValueDistance(REPORT_VALUE_COLUMN_MM);
-    (void)print.printReport(&dialog, &report, title);
+    m_reports.ACFilePrintExecute();
 }
 
 void TqvnMainForm::acFileExpHtmlExecute()
 {
-    if (_refusedWhileBusy() || !m_navigation)
-        return;
-    // always the user's folder: the report is not a parameter file
-    const QString name = _chooseFile(
-        {true, CUserFileFolder(EUserFile::Report).startFolder(), FILTER_HTML, EXTENSION_HTML});
-    if (name.isEmpty())
-        return;
-    QStringList report;
-    sReportFailure failure;
-    if (m_navigation->getHtmlExportList(&report, &failure) != 0) {
-        showStdMessageError(
-            _message(MSG_REPORT_NOT_WRITTEN).arg(failure.section, failure.reason));
-        return;
-    }
-    if (CHtmlFile().saveAsHtmlFile(&report, getCaptionText(), name,
-                                   CPath().getKQIniPath() + QLatin1String(STYLE_SHEET_FILE))
-        == 0)
-        statusText(MSG_REPORT_EXPORTED, E_STATE_SUCCESS, true);
+    m_reports.acFileExpHtmlExecute();
 }
 
 void TqvnMainForm::acPrintSetupExecute()
 {
-    if (!m_printer)
-        m_printer = std::make_unique<QPrinter>();
-    QPageSetupDialog dialog(m_printer.get(), this);
-    (void)_runModal(dialog);
+    m_reports.acPrintSetupExecute();
 }
 
 void TqvnMainForm::acFileExitExecute()
@@ -1357,132 +478,61 @@ void TqvnMainForm::acFileExitExecute()
 
 void TqvnMainForm::ACExtraProtectetExecute()
 {
-    if (_refusedWhileBusy())
-        return;
-    if (!isProtectableType(m_data->getData(E_WDU_LOGIC_CODE).getInt())) {
-        showStdMessageInfo(_message(MSG_NO_PROTECTION));
-        return;
-    }
-    TSetPaswordDlg dialog(this, m_data.get());
-    if (_runModal(dialog) == QDialog::Accepted)
-        updateProtectAction();
-    if (m_navigation)
-        m_navigation->refreshPage();
+    m_files.ACExtraProtectetExecute();
 }
 
 void TqvnMainForm::ACExtraUnProtectetExecute()
 {
-    if (_refusedWhileBusy())
-        return;
-    TAccessDlg dialog(this, m_data.get(), false);
-    (void)_runModal(dialog);
-    updateProtectAction();
-    if (m_navigation)
-        m_navigation->refreshPage();
+    m_files.ACExtraUnProtectetExecute();
 }
 
 // ---- settings
 
 void TqvnMainForm::acEinstSetStartMenuExecute()
 {
-    (void)m_option->setOptStart(acEinstSetStartMenu->isChecked());
+    m_settings.acEinstSetStartMenuExecute();
 }
 
 void TqvnMainForm::actionSettingInfoExecute()
 {
-    m_option->setOptInfo(actionSettingInfo->isChecked());
+    m_settings.actionSettingInfoExecute();
 }
 
 void TqvnMainForm::ACSEttingComPortExecute()
 {
-    if (_refusedWhileBusy() || !m_comm)
-        return;
-    const QString setting = m_option->getOptComPort();
-    if (NPortNames::lacksPortNumber(setting)) {
-        showStdMessageError(QStringLiteral("'%1' is not a valid port setting").arg(setting));
-        return;
-    }
-    // read as the link reads it: "COM300" or "xCOM3" name no port
-    TDlgConfigComPort dialog(this, unsigned(NPortNames::portNumberForSetting(setting)));
-    if (_runModal(dialog) != QDialog::Accepted)
-        return;
-    const int port = dialog.getPort();
-    const QString name = PORT_PREFIX + QString::number(port);
-    if (port <= 0)
-        (void)m_comm->closeCOMPort();
-    else
-        (void)m_comm->openCOMPort(name);
-    (void)m_option->setOptComPort(name);
+    m_settings.ACSEttingComPortExecute();
 }
 
 // ---- help
 
 QString TqvnMainForm::getHelpFileName() const
 {
-    const bool german = m_data->getRntData(E_RNT_LANGUAGE).getInt() == LANGUAGE_GERMAN;
-    return CPath().getKQHlpPath() + (german ? HELP_FILE_DE : HELP_FILE_EN);
-}
-
-void TqvnMainForm::_openManual(EGLanguage language)
-{
-    const QString manual = CPath().getKQHlpPath() + (language == LANGUAGE_GERMAN ? MANUAL_DE : MANUAL_EN);
-    if (QFileInfo(manual).isFile())
-        _openFile(manual);
+    return m_help.getHelpFileName();
 }
 
 void TqvnMainForm::acHelpManualExecute()
 {
-    _openManual(m_option->getOptLanguageID());
+    m_help.acHelpManualExecute();
 }
 
 void TqvnMainForm::acInformationsExecute()
 {
-    _openManual(EGLanguage(m_data->getRntData(E_RNT_LANGUAGE).getInt()));
+    m_help.acInformationsExecute();
 }
 
 void TqvnMainForm::ACHelpInfoExecute()
 {
-    TAboutBox box(this, m_userLevel);
-    (void)_runModal(box);
+    m_help.ACHelpInfoExecute();
 }
 
 void TqvnMainForm::initHtmlHelp()
 {
-    if (m_helpCookie != 0)
-        closeHtmlHelp();
-    m_helpCookie = 1;                       // the help files open on the desktop
-}
-
-void TqvnMainForm::closeHtmlHelp()
-{
-    m_helpCookie = 0;
+    m_help.initHtmlHelp();
 }
 
 void TqvnMainForm::applicationHelp(unsigned command, int data)
 {
-    Q_UNUSED(data);                         // the desktop viewer opens the file, not a topic
-    if (m_helpCookie == 0 || !m_data)
-        return;
-    const QString helpFile = getHelpFileName();
-    const bool helpFileExists = QFileInfo(helpFile).isFile();
-    switch (command) {
-    case HELP_CONTEXT_POPUP:
-        if (helpFileExists)
-            _openFile(helpFile);
-        break;
-    case HELP_INDEX:
-    case HELP_CONTEXT:
-        if (command == HELP_INDEX && !helpFileExists)
-            break;
-        acHelpManualExecute();
-        if (helpFileExists)
-            _openFile(helpFile);
-        break;
-    case HELP_QUIT:
-    case HELP_FINDER:
-    default:
-        break;
-    }
+    m_help.applicationHelp(command, data);
 }
 
 // ---- closing
@@ -1498,7 +548,7 @@ void TqvnMainForm::FormCloseQuery(bool &canClose)
     if (m_thread && m_thread->isDevOnline() == CqvnCommBaseThread::DEV_ONLINE
         && m_data->getRntData(E_RNT_CONVERTER_ENABLED).getInt() == CONVERTER_ON
         && m_data->getData(E_WDU_ADV_SOURCE_ENABLE).getInt() == PROGRAM_SOURCE) {
-        showStdMessageError(_message(MSG_CONVERTER_ON));
+        showStdMessageError(message(MSG_CONVERTER_ON));
         canClose = false;
         return;
     }
@@ -1517,7 +567,7 @@ void TqvnMainForm::closeEvent(QCloseEvent *event)
 
 // ---- helpers
 
-bool TqvnMainForm::_refusedWhileBusy() const
+bool TqvnMainForm::refusedWhileBusy() const
 {
     if (!deviceOperationRuns())
         return false;
@@ -1525,7 +575,7 @@ bool TqvnMainForm::_refusedWhileBusy() const
     return true;
 }
 
-void TqvnMainForm::_openFile(const QString &path)
+void TqvnMainForm::openFile(const QString &path)
 {
     if (m_setup.openFile)
         m_setup.openFile(path);
@@ -1533,7 +583,7 @@ void TqvnMainForm::_openFile(const QString &path)
         QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
-int TqvnMainForm::_runModal(QWidget &window)
+int TqvnMainForm::runModal(QWidget &window)
 {
     if (m_setup.runModal)
         return m_setup.runModal(window);
@@ -1544,7 +594,7 @@ int TqvnMainForm::_runModal(QWidget &window)
     return 0;
 }
 
-QString TqvnMainForm::_chooseFile(const sFileDialog &request)
+QString TqvnMainForm::chooseFile(const sFileDialog &request)
 {
     if (m_setup.chooseFile)
         return m_setup.chooseFile(request);

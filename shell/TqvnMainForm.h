@@ -1,6 +1,16 @@
 #pragma once
 
 #include "CCurrentDataFile.h"
+#include "CMainDeviceTransfer.h"
+#include "CMainFileActions.h"
+#include "CMainFormHost.h"
+#include "CMainHelp.h"
+#include "CMainLanguage.h"
+#include "CMainMessageMap.h"
+#include "CMainReportActions.h"
+#include "CMainSettings.h"
+#include "CMainMenus.h"
+#include "CMainStartScreen.h"
 #include "CMainStatusBar.h"
 #include "TBaseFormqvn.h"
 #include "sInfoStatusBar.h"
@@ -8,8 +18,6 @@
 #include "CMainFormMessages.h"
 #include "CMainWindowReports.h"
 #include "EUserLevel.h"
-
-#include "CDeviceOperationScope.h"
 
 #include <QRect>
 #include <QSize>
@@ -19,46 +27,38 @@
 #include <chrono>
 #include <functional>
 #include <memory>
-#include <optional>
 
 class CCustomData;
 class CPageFactory;
 class CqvnCommBaseThread;
 class CqvnManageComm;
 class CqvnOption;
-class QAction;
 class QCloseEvent;
-class QFrame;
-class QLabel;
-class QMenu;
-class QMenuBar;
 class QPainter;
-class QPrinter;
 class QProgressBar;
-class QTimer;
-class QToolBar;
 class TStatusPanelBar;
 class TqvnTreeAdvForm;
 
 // The program's main window: it owns the option file, the data set, the communication manager
-// and the navigation for the whole run; its menus and tool bars read, send, open and save the
-// parameter set; its status bar shows the status texts, the progress of device operations,
-// the protection mark and the link state; it decides whether the program may close.
-class TqvnMainForm : public TBaseFormqvn, public CMainFormMessages, public CMainWindowReports
+// and the navigation for the whole run, and the parts that do its jobs (menus and tool bars,
+// language, message map, status bar, start screen, reading and sending, file and report
+// actions, settings, help), which see it as their CMainFormHost; its handlers keep their names
+// and delegate to them. It holds the gate for device operations and decides whether the
+// program may close.
+class TqvnMainForm : public TBaseFormqvn,
+                     public CMainFormMessages,
+                     public CMainWindowReports,
+                     public CMainFormHost
 {
     Q_OBJECT
 
 public:
-    static constexpr const char *TEXT_FILE = "Main";
-    static constexpr const char *APPLICATION_TITLE = "quorivanth";
-
     static constexpr int MIN_WIDTH = 652;
     static constexpr int MIN_HEIGHT = 492;
     /// Without a stored size: room for the tree labels, within the screen's work area.
     static constexpr int DEFAULT_WIDTH = 1100;
     static constexpr int DEFAULT_HEIGHT = 720;
     static constexpr int LOGO_MIN_WIDTH = 122;
-    static constexpr int START_SCREEN_DELAY_MS = 300;
     static constexpr int SPLASH_MAXIMUM = 140;
     static constexpr int SPLASH_STEP = 20;
 
@@ -68,42 +68,6 @@ public:
     static constexpr int PANEL_PROGRESS = CMainStatusBar::PANEL_PROGRESS;
     static constexpr int PANEL_LINK = CMainStatusBar::PANEL_LINK;
 
-    /// Texts of section "Message".
-    static constexpr int MSG_OFFLINE = 8;
-    static constexpr int MSG_VERIFY_REFUSED = 22;
-    static constexpr int MSG_QUERY_MODIFIED = 30;
-    static constexpr int MSG_CONVERTER_ON = 40;
-    static constexpr int MSG_NO_PROTECTION = 50;
-    static constexpr int MSG_NOT_IN_CATALOGUE = 52;
-    static constexpr int MSG_READ_FILE_RELEASED = 53;
-    static constexpr int MSG_REPORT_NOT_PRINTED = 54;   ///< %1 the section, %2 the reason
-    static constexpr int MSG_REPORT_NOT_WRITTEN = 55;
-    static constexpr int MSG_DATA_SAVED = 56;
-    static constexpr int MSG_CONTROL_SOURCES_APPLIED = 57;    ///< the tool-control page's
-    static constexpr int MSG_REPORT_EXPORTED = 58;
-    /// Text of section "MsgBox": the file does not exist.
-    static constexpr int MSGBOX_FILE_MISSING = 3;
-
-    /// Results of checkConverterRunning.
-    static constexpr int CONVERTER_RUNNING = 3;
-    static constexpr int CONVERTER_NOT_RUNNING = 4;
-    /// Results of the save steps.
-    static constexpr int SAVE_DONE = 0;
-    static constexpr int SAVE_FAILED = 1;
-    static constexpr int SAVE_CANCELLED = 2;
-
-    /// The steps the whole-set operations report progress for.
-    static constexpr int READ_STEPS = 6;
-    static constexpr int SEND_STEPS = 4;
-
-    /// What a file dialog is asked for.
-    struct sFileDialog
-    {
-        bool save = false;
-        QString directory;
-        QString filter;             ///< Qt form: "text (*.ext);;text (*.ext)"
-        QString defaultSuffix;      ///< without the dot
-    };
     /// The chosen path, empty when the dialog was cancelled.
     using FFileChooser = std::function<QString(const sFileDialog &dialog)>;
     /// Hands a help file or manual to the desktop.
@@ -137,14 +101,14 @@ public:
 
     /// The message map: 1054, 1056 to 1059; every other message has no effect.
     int Dispatch(unsigned message, int wParam, int lParam);
-    void WMDataChanged();
+    void WMDataChanged() override;
     void WMStatusText(int wParam, int lParam);
     void WMProgressStep(int wParam);
     void WMProgressInit(int wParam, int lParam);
     void WMPrintMeasure();
 
     void acFileNewExecute();
-    void acFileOpenExecute();
+    void acFileOpenExecute() override;
     void acFileSaveExecute();
     void acFileSaveAsExecute();
     /// The parameter report of the chosen sections, on the printer of the print dialog.
@@ -155,7 +119,7 @@ public:
     void acDateiLastFile1Execute();
     void acDateiLastFile2Execute();
     void acFileExitExecute();
-    void ACLoaderGetParExecute();
+    void ACLoaderGetParExecute() override;
     void ACLoaderSetParExecute();
     void ACExtraProtectetExecute();
     void ACExtraUnProtectetExecute();
@@ -182,12 +146,12 @@ public:
     /// 0 loaded, else the data files' result.
     int openDataFile(const QString &name);
     /// 1 when the article of the data set is not in the device catalogue (after a warning).
-    int checkDeviceCatalogue();
+    int checkDeviceCatalogue() override;
     /// CONVERTER_RUNNING (after a warning) or CONVERTER_NOT_RUNNING.
-    int checkConverterRunning();
+    int checkConverterRunning() override;
     /// True when the caller may go on; the changes are saved first when the user says so.
-    bool queryModified();
-    QString getCaptionText() const;
+    bool queryModified() override;
+    QString getCaptionText() const override;
     QString getHelpFileName() const;
     /// What the link panel of the status bar says: online or offline, in the program language.
     QString linkStateText() const;
@@ -195,13 +159,13 @@ public:
     QString currentFile() const { return m_currentFile.path(); }
     sInfoStatusBar statusLine() const { return m_statusBar->statusLine(); }
     /// True while a device operation of the window or a firmware download runs.
-    bool deviceOperationRuns() const { return m_operations > 0 || m_download.has_value(); }
+    bool deviceOperationRuns() const { return m_operations > 0 || m_messages.downloadRuns(); }
     /// True while the polling thread moves a parameter set or firmware.
-    bool transferRuns() const { return m_transferRuns || m_download.has_value(); }
-    CCustomData *data() const { return m_data.get(); }
-    CqvnCommBaseThread *pollingThread() const { return m_thread; }
-    CqvnManageComm *commManager() const { return m_comm.get(); }
-    TqvnTreeAdvForm *navigation() const { return m_navigation.get(); }
+    bool transferRuns() const { return m_transferRuns || m_messages.downloadRuns(); }
+    CCustomData *data() const override { return m_data.get(); }
+    CqvnCommBaseThread *pollingThread() const override { return m_thread; }
+    CqvnManageComm *commManager() const override { return m_comm.get(); }
+    TqvnTreeAdvForm *navigation() const override { return m_navigation.get(); }
     TStatusPanelBar *statusBar() const { return m_statusBar->bar(); }
     QProgressBar *progressMeter() const { return m_statusBar->progressMeter(); }
 
@@ -209,117 +173,52 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    // Marks a device operation of the window for its lifetime.
-    class CDeviceOperation;
-    // Marks the polling thread's transfer of a parameter set for its lifetime.
-    class CTransfer;
-
     void _buildControls();
-    void _buildActions();
-    void _buildMenus();
-    void _buildToolBars();
     void _connectActions();
-    QAction *_action(const char *name, const QString &designText);
 
-    bool processCommandLine(const QStringList &arguments);
-    void switchLanguage(EGLanguage language);
-    int loadMainTexts(EGLanguage language);
-    void setMainTexts();
-    void _changeLanguage(EGLanguage language);
-    void _checkLanguageAction(EGLanguage language);
-    void setCurrentFile(const QString &name);
+    // CMainFormHost: what the window's parts ask of it.
+    TBaseFormqvn &form() override { return *this; }
+    CqvnOption *option() const override { return m_option.get(); }
+    CMainMenus &menus() override { return *m_menus; }
+    CMainStatusBar &mainStatusBar() override { return *m_statusBar; }
+    CCurrentDataFile &currentDataFile() override { return m_currentFile; }
+    EUserLevel userLevel() const override { return m_userLevel; }
+    bool refusedWhileBusy() const override;
+    void deviceOperationBegins() override { ++m_operations; }
+    void deviceOperationEnds() override { --m_operations; }
+    void setTransferRuns(bool runs) override { m_transferRuns = runs; }
+    int runModal(QWidget &window) override;
+    QString chooseFile(const sFileDialog &dialog) override;
+    void openFile(const QString &path) override;
+    QString message(int index) const override;
+    void showStatus(int textIndex, int lParam, bool box) override;
+    void markDataTaken() override { m_startScreen->markDataTaken(); }
+    void initHtmlHelp() override;
+    void updateProtectAction() override;
+
     void updateRecentFiles();
-    void updateProtectAction();
-    void initHtmlHelp();
-    void closeHtmlHelp();
 
-    /// Default data: the data set reset with the polling stopped, the file name cleared.
-    void _loadDefaultData();
-    void _openRecentFile(int index);
-    int _saveData();
-    int _saveDataAs();
-    int _saveTo(const QString &name);
     QSize _defaultSize() const;
-    /// A beep and true while a device operation runs: the caller does nothing.
-    bool _refusedWhileBusy() const;
-    bool _isOnline() const;
     /// The polling thread's view of the link, as the status bar shows it.
     bool _linkOnline() const;
-    /// The converter is on while the device is online.
-    bool _converterRunning() const;
-    void _resetProgressMeter();
     /// The hooks through which the status bar asks the window.
     CMainStatusBar::sHost _statusBarHost();
-    void _statusError(int textIndex);
-    /// The status line and its picture; the error box only when box is true.
-    void _showStatus(int textIndex, int lParam, bool box);
-    void _pause(std::chrono::milliseconds duration);
     void _stepSplash();
-    void _openManual(EGLanguage language);
-    void _openFile(const QString &path);
-    int _runModal(QWidget &window);
-    QString _chooseFile(const sFileDialog &dialog);
-    QString _message(int index) const;
 
     // Controls.
-    QMenuBar *MainMenu = nullptr;
-    QMenu *MM_File = nullptr;
-    QMenu *MM_Exportieren = nullptr;
-    QMenu *MM_Edit = nullptr;
-    QMenu *MM_Loader = nullptr;
-    QMenu *MM_Extra = nullptr;
-    QMenu *MM_ExtraPrivacy = nullptr;
-    QMenu *MM_Setup = nullptr;
-    QMenu *MM_Language = nullptr;
-    QMenu *MM_Surface = nullptr;
-    QMenu *MM_Help = nullptr;
-    QAction *MM_N4 = nullptr;
-    QFrame *BackPanelMenu = nullptr;
-    QFrame *PanelLogo = nullptr;
-    QLabel *ImageLogo = nullptr;
-    QLabel *LabelLogo = nullptr;
-    QToolBar *ToolBar1 = nullptr;
-    QToolBar *ToolBar2 = nullptr;
+    std::unique_ptr<CMainMenus> m_menus;                // the actions, menus and tool bars
     CMainStatusBar *m_statusBar = nullptr;              // a child: its bar, meter, timers
-    QTimer *TimerStartScreen = nullptr;
-
-    // Actions.
-    QAction *acFileNew = nullptr;
-    QAction *acFileOpen = nullptr;
-    QAction *acFileSave = nullptr;
-    QAction *acFileSaveAs = nullptr;
-    QAction *ACFilePrint = nullptr;
-    QAction *acPrintSetup = nullptr;
-    QAction *acFileExpHtml = nullptr;
-    QAction *acDateiLastFile1 = nullptr;
-    QAction *acDateiLastFile2 = nullptr;
-    QAction *acFileExit = nullptr;
-    QAction *acEditCut = nullptr;
-    QAction *acEditCopy = nullptr;
-    QAction *acEditPaste = nullptr;
-    QAction *acEditDelete = nullptr;
-    QAction *ACLoaderGetPar = nullptr;
-    QAction *ACLoaderSetPar = nullptr;
-    QAction *ACExtraProtectet = nullptr;
-    QAction *ACExtraUnProtectet = nullptr;
-    QAction *ACSettingGerman = nullptr;
-    QAction *ACSettingEnglish = nullptr;
-    QAction *ACSettingJapanese = nullptr;
-    QAction *ACSettingChinese = nullptr;
-    QAction *acEinstSetStartMenu = nullptr;
-    QAction *actionSettingInfo = nullptr;
-    QAction *ACSEttingComPort = nullptr;
-    QAction *acEinstSetAnimation = nullptr;
-    QAction *acEinstSetHint = nullptr;
-    QAction *ACSettingOptions = nullptr;
-    QAction *acHelpContent = nullptr;
-    QAction *acHelpIndex = nullptr;
-    QAction *acHelpSearch = nullptr;
-    QAction *acHelpManual = nullptr;
-    QAction *ACHelpInfo = nullptr;
-    QAction *acInformations = nullptr;
+    std::unique_ptr<CMainStartScreen> m_startScreen;    // its timer a child
 
     const sSetup m_setup;
+    // The window's parts.
+    CMainLanguage m_language{*this};
+    CMainMessageMap m_messages{*this};
+    CMainDeviceTransfer m_transfer{*this, m_setup.readPause, m_setup.sendPause};
+    CMainFileActions m_files{*this};
+    CMainReportActions m_reports{*this};
+    CMainSettings m_settings{*this};
+    CMainHelp m_help{*this};
     CMainFormMessages *m_previousMainForm = nullptr;    // registered again when this one ends
     std::unique_ptr<CqvnOption> m_option;
     std::unique_ptr<CCustomData> m_data;
@@ -327,13 +226,9 @@ private:
     std::unique_ptr<CqvnManageComm> m_comm;
     // Declared after what its pages borrow, so it goes first on every path.
     std::unique_ptr<TqvnTreeAdvForm> m_navigation;      // a child
-    std::unique_ptr<QPrinter> m_printer;                // created at the first printer setup
     EUserLevel m_userLevel;                             // the level the program is built for
     CCurrentDataFile m_currentFile;
-    quint32 m_helpCookie = 0;                           // 0: help not initialised
     QWidget *m_splash = nullptr;                        // shown while the window is built
     int m_operations = 0;                               // device operations under way
-    std::optional<CDeviceOperationScope> m_download;    // while a progress with text runs
     bool m_transferRuns = false;                        // the thread reads or sends a set
-    bool m_dataTaken = false;                           // the user's own set: no start screen
 };
