@@ -12,9 +12,7 @@
 
 #include "CMainFormMessages.h"
 #include "CPageRect.h"
-#include "CPrint.h"
 #include "CPrinterDevice.h"
-#include "CQtPrinterDevice.h"
 #include "CUserLevel.h"
 #include "NFormServices.h"
 #include "NReportList.h"
@@ -38,11 +36,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
-#include <QPainter>
 #include <QPalette>
 #include <QPicture>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QSplitter>
@@ -107,7 +102,6 @@ constexpr int HELP_SAVE = 12202;
 constexpr int HELP_SPEED = 12203;
 constexpr double SPEED_AXIS_MARGIN = 1.1;
 constexpr CMotorData MAXIMUM_SPEED = CMotorData(0);
-constexpr double PRINT_ROW_SPACING = 1.5;
 
 constexpr unsigned MAIN_TITLE = 0;
 constexpr unsigned MAIN_PROFILE = 3;
@@ -125,21 +119,7 @@ constexpr unsigned MAIN_SAVE = 21;
 constexpr unsigned CONTROL_SHOW_PANE = 11;
 constexpr unsigned CONTROL_HIDE_PANE = 12;
 constexpr unsigned UNIT_SPEED = 0;
-constexpr unsigned MEASURE_PARAMETERS = 1;
 constexpr unsigned INSTRUCTION_LEAVE = 0;
-
-// The print look; millimetres go through the page rectangle.
-// The print look's frame: 0.4 of the printable width and 24 mm, enlarged 2.5 times when
-// printed. The chart is laid out in 1/240 inch of that frame, so on paper its fonts and
-// lines come out at their screen size (96 dpi x 2.5).
-constexpr double PRINT_PICTURE_WIDTH_SHARE = 0.4;
-constexpr int PRINT_PICTURE_HEIGHT_MM = 24;
-constexpr double PRINT_CHART_UNITS_PER_INCH = 240.0;
-// Charts go to the printer as images of at most this resolution.
-constexpr double PRINT_IMAGE_DOTS_PER_INCH = 300.0;
-constexpr int PRINT_MM_SAMPLE = 100;
-constexpr double MM_PER_INCH = 25.4;
-const QString LINE_HEIGHT_SAMPLE = QStringLiteral("H!");
 
 const QColor SILVER(192, 192, 192);
 const QColor LIME(0, 255, 0);
@@ -206,12 +186,6 @@ void copyLamp(const QLabel *from, QLabel *to)
     to->setPalette(from->palette());
     to->setAutoFillBackground(true);
     to->setText(from->text());
-}
-
-/// The printer's vertical pixels per millimetre; 0 without a printer.
-double pixelsPerMm(const CPageRect &page)
-{
-    return std::max(0, page.getVDistance(PRINT_MM_SAMPLE)) / double(PRINT_MM_SAMPLE);
 }
 } // namespace
 
@@ -317,7 +291,7 @@ bool TBaseFormMeasureTool::hideQuery()
 
 void TBaseFormMeasureTool::setPrinterChooser(FPrinterChooser chooser)
 {
-    m_choosePrinter = std::move(chooser);
+    m_printout.setPrinterChooser(std::move(chooser));
 }
 
 void TBaseFormMeasureTool::printMeasure(CPrinterDevice &printer)
@@ -333,65 +307,23 @@ int TBaseFormMeasureTool::setParamToPrinter(CPrinterDevice *, CPageRect *, int &
 int TBaseFormMeasureTool::drawParamOnPrinter(CPrinterDevice *canvas, CPageRect *page, int y,
                                              const QString &label, const QString &value)
 {
-    if (!canvas || !page)
-        return 0;
-    canvas->drawText(page->getLeft(), y, label);
-    canvas->drawText(page->getHPixel(PRINT_PAGE_LEFTV), y, value);
-    return 0;
+    return CMeasurePrintout::drawParamOnPrinter(canvas, page, y, label, value);
 }
 
 int TBaseFormMeasureTool::getGraph(CPageRect *page, QPicture &picture, int graph)
 {
-    if (!page || !m_graphs)
-        return 1;
-    const double perMm = pixelsPerMm(*page);
-    if (perMm <= 0.0)
-        return 1;
-    const QSize frame = _printFrame(*page);
-    if (frame.width() <= 0 || frame.height() <= 0)
-        return 1;
-    const double chartUnits = PRINT_CHART_UNITS_PER_INCH / MM_PER_INCH / perMm;
-    const QRect area(0, 0, int(std::lround(frame.width() * chartUnits)),
-                     int(std::lround(frame.height() * chartUnits)));
-    const int result = m_graphs->getMetaFile(graph, area, picture);
-    if (result == 0)
-        picture.setBoundingRect(area);
-    return result;
+    return CMeasurePrintout::graphPicture(m_graphs.get(), page, picture, graph);
 }
 
 int TBaseFormMeasureTool::setGraphToPrinter(CPrinterDevice *printer, CPageRect *page,
                                             const QRect &area, int graph)
 {
-    if (!printer)
-        return 1;
-    QPicture picture;
-    if (getGraph(page, picture, graph) != 0)
-        return 0;
-    printer->drawImage(area, _printImage(picture, *page, area.size()));
-    return 0;
+    return m_printout.setGraphToPrinter(printer, page, area, graph);
 }
 
 QImage TBaseFormMeasureTool::printImage(const QPicture &picture, const CPageRect &page)
 {
-    return _printImage(picture, page, _printFrame(page));
-}
-
-QSize TBaseFormMeasureTool::_printFrame(const CPageRect &page)
-{
-    return {int(std::trunc(PRINT_PICTURE_WIDTH_SHARE * page.getWidth())),
-            page.getVPixel(PRINT_PICTURE_HEIGHT_MM)};
-}
-
-QImage TBaseFormMeasureTool::_printImage(const QPicture &picture, const CPageRect &page,
-                                         const QSize &area)
-{
-    // at most the image resolution, so a fine printer does not get a huge image
-    const double dotsPerMm = PRINT_IMAGE_DOTS_PER_INCH / MM_PER_INCH;
-    const double perMm = pixelsPerMm(page);
-    const double scale = perMm > 0.0 ? std::min(1.0, dotsPerMm / perMm) : 1.0;
-    const QSize size(std::max(1, int(std::lround(area.width() * scale))),
-                     std::max(1, int(std::lround(area.height() * scale))));
-    return pictureImage(picture, size);
+    return CMeasurePrintout::printImage(picture, page);
 }
 
 int TBaseFormMeasureTool::getHeaderPrintList(QStringList *list)
@@ -411,29 +343,13 @@ int TBaseFormMeasureTool::getGraphPrintList(QList<QPicture> *list)
 
 QImage TBaseFormMeasureTool::pictureImage(const QPicture &picture, const QSize &size)
 {
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    const QRect frame = picture.boundingRect();
-    if (image.isNull() || frame.isEmpty())
-        return image;
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    painter.scale(size.width() / double(frame.width()), size.height() / double(frame.height()));
-    painter.translate(-frame.topLeft());
-    painter.drawPicture(0, 0, picture);
-    return image;
+    return CMeasurePrintout::pictureImage(picture, size);
 }
 
 bool TBaseFormMeasureTool::_canPrint()
 {
-    const bool modified = (wduValue(E_WDU_MODIFIED) & LOW_BYTE) == DATA_SET_MODIFIED;
-    if (!BtnSend->isEnabled() && !modified)
-        return true;
-    return NMessageBox::show(QCoreApplication::applicationName(),
-                             getFormText(INSTRUCTION, INSTRUCTION_PRINT), EMsgButtons::OkCancel,
-                             EMsgIcon::Information)
-           == EMsgResult::Ok;
+    return m_printout.askBeforePrint(
+        BtnSend->isEnabled(), (wduValue(E_WDU_MODIFIED) & LOW_BYTE) == DATA_SET_MODIFIED);
 }
 
 int TBaseFormMeasureTool::_getParmPrintList(QStringList *list)
@@ -443,18 +359,12 @@ int TBaseFormMeasureTool::_getParmPrintList(QStringList *list)
 
 int TBaseFormMeasureTool::_getGraphPrintList(QList<QPicture> *list)
 {
-    if (!list)
-        return 1;
-    const std::unique_ptr<CPageRect> page
-        = m_currentPrinter ? CPageRect::fromPrinter(*m_currentPrinter) : nullptr;
-    if (!page || !m_graphs)
-        return 0;
-    for (int graph = 0; graph < m_graphs->getGraphCnt(); ++graph) {
-        QPicture picture;
-        if (getGraph(page.get(), picture, graph) == 0)
-            list->append(picture);
-    }
-    return 0;
+    return graphPictureList(list, -1);
+}
+
+int TBaseFormMeasureTool::graphPictureList(QList<QPicture> *list, int leftOut)
+{
+    return m_printout.graphPictureList(list, leftOut);
 }
 
 int TBaseFormMeasureTool::createGraphs(int count)
@@ -1168,25 +1078,12 @@ QList<TBaseFormMeasureTool::PrintRow> TBaseFormMeasureTool::trialPrintRows() con
 int TBaseFormMeasureTool::printParamRows(CPrinterDevice *printer, CPageRect *page, int &y,
                                          const QList<PrintRow> &rows)
 {
-    if (!printer || !page)
-        return 1;
-    const int step = int(PRINT_ROW_SPACING * printer->textHeight(LINE_HEIGHT_SAMPLE));
-    for (int row = 0; row < rows.size(); ++row) {
-        if (row > 0)
-            y += step;
-        (void)drawParamOnPrinter(printer, page, y, rows[row].first, rows[row].second);
-    }
-    return 0;
+    return CMeasurePrintout::printParamRows(printer, page, y, rows);
 }
 
 int TBaseFormMeasureTool::appendParmLines(QStringList *list, const QList<PrintRow> &rows)
 {
-    if (!list)
-        return 1;
-    *list << getFormText(MEASURE, MEASURE_PARAMETERS) + u'=' + NReportList::TITLE_1;
-    for (const auto &[label, value] : rows)
-        *list << exportTextLine(label, value);
-    return 0;
+    return m_printout.appendParmLines(list, rows);
 }
 
 void TBaseFormMeasureTool::OnUpClick(QObject *sender)
@@ -1242,31 +1139,13 @@ void TBaseFormMeasureTool::_print(const FPrintJob &job)
 {
     if (!_canPrint())
         return;
-    _choosePrinter([this, &job](CPrinterDevice &printer) {
-        m_currentPrinter = &printer;
-        if (m_graphs)
-            (void)m_graphs->showValuesOnCursor(false);
-        job(printer);
-        if (m_graphs)
-            (void)m_graphs->showValuesOnCursor(ACCursorValues->isChecked());
-        m_currentPrinter = nullptr;
-    });
+    m_printout.runJob(this, _printTitle(), job);
 }
 
-void TBaseFormMeasureTool::_choosePrinter(const FPrintJob &job)
+void TBaseFormMeasureTool::printJobRuns(bool runs)
 {
-    if (m_choosePrinter) {
-        m_choosePrinter(job);
-        return;
-    }
-    QPrinter printer(QPrinter::HighResolution);
-    const QString pdfFileName = CPrint().pdfFileName(_printTitle());
-    CQtPrinterDevice::offerPdfFile(printer, pdfFileName);
-    QPrintDialog dialog(&printer, this);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    CQtPrinterDevice device(printer, pdfFileName);
-    job(device);
+    if (m_graphs)
+        (void)m_graphs->showValuesOnCursor(!runs && ACCursorValues->isChecked());
 }
 
 QString TBaseFormMeasureTool::_printTitle() const
@@ -1313,6 +1192,11 @@ int TBaseFormMeasureTool::printParameterLines(QStringList *list)
 int TBaseFormMeasureTool::printGraphPictures(QList<QPicture> *list)
 {
     return _getGraphPrintList(list);
+}
+
+int TBaseFormMeasureTool::printGraphPicture(CPageRect *page, QPicture &picture, int graph)
+{
+    return getGraph(page, picture, graph);
 }
 
 void TBaseFormMeasureTool::_deleteValueBuffer()

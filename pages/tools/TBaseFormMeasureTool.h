@@ -76,9 +76,9 @@ public:
     static constexpr int DIRECTION_RIGHT = 1;
     static constexpr int DIRECTION_NEUTRAL = 2;
     /// Printout: where parameter values are printed, in mm from the paper's left edge.
-    static constexpr int PRINT_PAGE_LEFTV = 80;
+    static constexpr int PRINT_PAGE_LEFTV = CMeasurePrintout::PRINT_PAGE_LEFTV;
     /// The question before printing ("Instruction" 2).
-    static constexpr int INSTRUCTION_PRINT = 2;
+    static constexpr int INSTRUCTION_PRINT = CMeasurePrintout::INSTRUCTION_PRINT;
     /// The modified marker of the data set (device parameter 20, low byte).
     static constexpr int DATA_SET_MODIFIED = 127;
 
@@ -92,12 +92,9 @@ public:
         unsigned unit;
         int help;
     };
-    /// A printout row: label and value.
-    using PrintRow = std::pair<QString, QString>;
-    /// The print job on the printer chosen in the print dialog.
-    using FPrintJob = std::function<void(CPrinterDevice &printer)>;
-    /// Runs the print dialog and, unless it was cancelled, the job.
-    using FPrinterChooser = std::function<void(const FPrintJob &job)>;
+    using PrintRow = CMeasurePrintout::PrintRow;
+    using FPrintJob = CMeasurePrintout::FPrintJob;
+    using FPrinterChooser = CMeasurePrintout::FPrinterChooser;
 
     /// Loads the base texts; a variant's constructor ends with changeFormTextFile, which adds
     /// its own texts and help numbers.
@@ -138,7 +135,7 @@ public:
     /// Replaces the print dialog (tests); an empty chooser brings the dialog back.
     void setPrinterChooser(FPrinterChooser chooser);
     /// The printer of the print job that runs; null outside a job.
-    CPrinterDevice *currentPrinter() const { return m_currentPrinter; }
+    CPrinterDevice *currentPrinter() const { return m_printout.currentPrinter(); }
     /// The direct printout: heading, parameter rows and every graph, graphs 3 and 4 on a
     /// second sheet; as many copies as the print dialog asked for.
     void printMeasure(CPrinterDevice &printer);
@@ -158,9 +155,7 @@ public:
     int getParmPrintList(QStringList *list);
     /// The graphs' pictures in print look for the current printer; the caller keeps them.
     int getGraphPrintList(QList<QPicture> *list);
-    /// A picture stretched from its bounding rectangle into an image of that size, on white.
     static QImage pictureImage(const QPicture &picture, const QSize &size);
-    /// A graph picture of getGraphPrintList as the image to print on that page.
     static QImage printImage(const QPicture &picture, const CPageRect &page);
 
     // Graph operations; 1 without graph list.
@@ -338,6 +333,8 @@ protected:
     virtual int _getParmPrintList(QStringList *list);
     /// One picture per graph, hidden ones included.
     virtual int _getGraphPrintList(QList<QPicture> *list);
+    /// One picture per graph for the current printer, but for the one left out (-1: none).
+    int graphPictureList(QList<QPicture> *list, int leftOut);
 
     /// One sampling step: ends or restarts the recording at its length, else appends the
     /// row time, |speed|, then the channels (missing ones 0), and advances the sample time.
@@ -359,10 +356,6 @@ protected:
     CqvnDeviceOperations *const m_device;       // borrowed: the polling thread
 
 private:
-    /// The size on the page a graph picture is made for.
-    static QSize _printFrame(const CPageRect &page);
-    /// The picture as an image for an area of the page.
-    static QImage _printImage(const QPicture &picture, const CPageRect &page, const QSize &area);
     int _loadTexts(EGLanguage language, bool withVariant);
     void _buildControls();
     void _buildProfileTab();
@@ -381,7 +374,6 @@ private:
     static TKQRealEdit *_realEditOf(QObject *sender);
     /// Question, print dialog, and the job with the cursor values off.
     void _print(const FPrintJob &job);
-    void _choosePrinter(const FPrintJob &job);
     QString _printTitle() const;
     // What the printouts take from the page.
     QString printHeading() const override;
@@ -393,6 +385,8 @@ private:
                    int graph) override;
     int printParameterLines(QStringList *list) override;
     int printGraphPictures(QList<QPicture> *list) override;
+    int printGraphPicture(CPageRect *page, QPicture &picture, int graph) override;
+    void printJobRuns(bool runs) override;
 
     std::unique_ptr<CGraph> m_graphs;           // owned; its frames live in PaneGraph
     bool m_startMemory = false;
@@ -416,7 +410,5 @@ private:
     QList<sTrialRow> m_trialRows;
     QList<unsigned> m_graphTitles;
     int m_directionImage = DIRECTION_NEUTRAL;
-    FPrinterChooser m_choosePrinter;            // empty: the print dialog
-    CPrinterDevice *m_currentPrinter = nullptr; // borrowed while a print job runs
     CMeasurePrintout m_printout{*this};         // both printouts, on this page's texts
 };
