@@ -1,6 +1,7 @@
 #include "TBaseFormMeasureTool.h"
 
 #include "CGraph.h"
+#include "CMeasureCharts.h"
 #include "TCSpinButton.h"
 
 #include "CPageRefresh.h"
@@ -88,7 +89,6 @@ constexpr int LOW_BYTE = 0xFF;
 constexpr int ONE_MOTOR_WITH_SPEED_TABLE = 0x01;
 constexpr int PERCENT = 100;
 constexpr double SECONDS_PER_MINUTE = 60.0;
-constexpr int CURVE_BOXES = 5;
 
 // The variants' parameter panel: trial edits below the speed row.
 constexpr int TRIAL_FIRST_ROW = 2;
@@ -205,7 +205,11 @@ TBaseFormMeasureTool::TBaseFormMeasureTool(QWidget *owner, CqvnDeviceOperations 
     PageCtrlCurve->setCurrentIndex(0);
     _setDirectionImage(DIRECTION_NEUTRAL);
     BtnCtrlDirection->hide();
-    m_graphs = std::make_unique<CGraph>(PaneGraph);
+    m_charts = std::make_unique<CMeasureCharts>(
+        CMeasureCharts::sControls{PaneGraph, PopupMenu, GBCurves,
+                                  {CheckCurve1, CheckCurve2, CheckCurve3, CheckCurve4,
+                                   CheckCurve5}},
+        [this](unsigned index) { return getFormText(MEASURE, index); });
     SplitterPanel->setSizes({0, SplitterPanel->width()});
     // The variants are not made yet: their constructors load the file again with their texts.
     (void)_loadTexts(LANGUAGE_OF_OPTIONS, false);
@@ -217,7 +221,7 @@ TBaseFormMeasureTool::~TBaseFormMeasureTool()
 {
     TimerUpdate->stop();
     TimerData->stop();
-    m_graphs.reset();
+    m_charts.reset();
     _deleteValueBuffer();
 }
 
@@ -312,7 +316,7 @@ int TBaseFormMeasureTool::drawParamOnPrinter(CPrinterDevice *canvas, CPageRect *
 
 int TBaseFormMeasureTool::getGraph(CPageRect *page, QPicture &picture, int graph)
 {
-    return CMeasurePrintout::graphPicture(m_graphs.get(), page, picture, graph);
+    return CMeasurePrintout::graphPicture(m_charts->graphs(), page, picture, graph);
 }
 
 int TBaseFormMeasureTool::setGraphToPrinter(CPrinterDevice *printer, CPageRect *page,
@@ -367,57 +371,59 @@ int TBaseFormMeasureTool::graphPictureList(QList<QPicture> *list, int leftOut)
     return m_printout.graphPictureList(list, leftOut);
 }
 
+int TBaseFormMeasureTool::graphCount() const
+{
+    return m_charts->graphCount();
+}
+
+CGraph *TBaseFormMeasureTool::graphs() const
+{
+    return m_charts->graphs();
+}
+
 int TBaseFormMeasureTool::createGraphs(int count)
 {
-    if (!m_graphs)
-        return 1;
-    const int result = m_graphs->setGraphCnt(count);
-    for (int graph = 0; graph < m_graphs->getGraphCnt(); ++graph)
-        (void)m_graphs->setMenuToGraph(graph, PopupMenu);
-    m_graphCount = count;
-    m_graphs->resizeGraphs();
-    return result;
+    return m_charts->createGraphs(count);
 }
 
 int TBaseFormMeasureTool::setGraphTitle(int graph, const QString &title)
 {
-    return m_graphs ? m_graphs->setGraphTitle(graph, title) : 1;
+    return m_charts->setGraphTitle(graph, title);
 }
 
 int TBaseFormMeasureTool::clearGraph(int graph)
 {
-    return m_graphs ? m_graphs->clearGraph(graph) : 1;
+    return m_charts->clearGraph(graph);
 }
 
 int TBaseFormMeasureTool::showGraph(int graph)
 {
-    return m_graphs ? m_graphs->showGraph(graph) : 1;
+    return m_charts->showGraph(graph);
 }
 
 int TBaseFormMeasureTool::hideGraph(int graph)
 {
-    return m_graphs ? m_graphs->hideGraph(graph) : 1;
+    return m_charts->hideGraph(graph);
 }
 
 int TBaseFormMeasureTool::addf64XY(int graph, double x, double y)
 {
-    return m_graphs ? m_graphs->addf64XY(graph, x, y) : 0;
+    return m_charts->addf64XY(graph, x, y);
 }
 
 int TBaseFormMeasureTool::setLimitsLeftAxis(int graph, double minimum, double maximum)
 {
-    return m_graphs ? m_graphs->setLimitsLeftAxis(graph, minimum, maximum) : 1;
+    return m_charts->setLimitsLeftAxis(graph, minimum, maximum);
 }
 
 int TBaseFormMeasureTool::setLimitsBottomAxis(int graph, double minimum, double maximum)
 {
-    return m_graphs ? m_graphs->setLimitsBottomAxis(graph, minimum, maximum) : 1;
+    return m_charts->setLimitsBottomAxis(graph, minimum, maximum);
 }
 
 void TBaseFormMeasureTool::initMeasure()
 {
-    for (int graph = 0; graph < m_graphCount; ++graph)
-        (void)clearGraph(graph);
+    m_charts->clearAll();
     m_sampleTime = 0;
     m_nextRowToDraw = 0;
     m_sampleCount = 0;
@@ -429,15 +435,13 @@ void TBaseFormMeasureTool::initMeasure()
 void TBaseFormMeasureTool::startDataTimer()
 {
     TimerData->start();
-    if (m_graphs)
-        m_graphs->setMeasureActive(true);
+    m_charts->setMeasureActive(true);
 }
 
 void TBaseFormMeasureTool::stopDataTimer()
 {
     TimerData->stop();
-    if (m_graphs)
-        m_graphs->setMeasureActive(false);
+    m_charts->setMeasureActive(false);
 }
 
 bool TBaseFormMeasureTool::isSampling() const
@@ -491,17 +495,7 @@ int TBaseFormMeasureTool::drawMeasureValues(int count)
         return 1;
     QList<ValueRow> rows;
     (void)getMeasureResults(&rows);
-    if (rows.isEmpty() || !m_graphs)
-        return 0;
-    // each graph takes the new rows at once, so it is redrawn once per poll
-    for (int graph = 0; graph < count; ++graph) {
-        QList<QPointF> points;
-        points.reserve(rows.size());
-        for (const ValueRow &row : rows)
-            if (graph + 1 < row.size())
-                points.append({row[0], row[graph + 1]});
-        (void)m_graphs->addf64XYList(graph, points);
-    }
+    m_charts->addRows(rows, count);
     return 0;
 }
 
@@ -606,9 +600,10 @@ void TBaseFormMeasureTool::recordSample(const ValueRow &channels)
         return;
     }
     ValueRow row;
-    row.reserve(m_graphCount + 1);
+    const int graphs = m_charts->graphCount();
+    row.reserve(graphs + 1);
     row << m_sampleTime * 0.001 << std::abs(double(rntValue(E_RNT_SPEED)));
-    for (int channel = 0; row.size() < m_graphCount + 1; ++channel)
+    for (int channel = 0; row.size() < graphs + 1; ++channel)
         row << (channel < channels.size() ? channels[channel] : 0.0);
     m_valueBuffer->append(row);
     getDrawTimeValue(m_sampleTime);
@@ -717,8 +712,7 @@ void TBaseFormMeasureTool::BtnStopClick()
 
 void TBaseFormMeasureTool::PageCtrlCurveResize()
 {
-    if (m_graphs)
-        m_graphs->resizeGraphs();
+    m_charts->resizeGraphs();
 }
 
 bool TBaseFormMeasureTool::EditSetSpeedKeyDown(int key)
@@ -768,8 +762,7 @@ void TBaseFormMeasureTool::UpDownSpeedDownClick()
 
 void TBaseFormMeasureTool::ACCursorValuesExecute()
 {
-    if (m_graphs)
-        (void)m_graphs->showValuesOnCursor(ACCursorValues->isChecked());
+    m_charts->showValuesOnCursor(ACCursorValues->isChecked());
 }
 
 void TBaseFormMeasureTool::AppEventsShortCutShortCut(int key, bool &handled)
@@ -814,33 +807,12 @@ void TBaseFormMeasureTool::hideEvent(QHideEvent *event)
 void TBaseFormMeasureTool::buildVariantGraphs(std::span<const unsigned> titles, int boxes,
                                               int checked)
 {
-    m_graphTitles = QList<unsigned>(titles.begin(), titles.end());
-    (void)createGraphs(int(titles.size()));
-    for (int graph = 0; graph < int(titles.size()); ++graph)
-        (void)setGraphTitle(graph, getFormText(MEASURE, titles[graph]));
-    if (boxes <= 0)
-        return;
-    GBCurves->show();
-    QCheckBox *all[] = {CheckCurve1, CheckCurve2, CheckCurve3, CheckCurve4, CheckCurve5};
-    for (int box = 0; box < CURVE_BOXES; ++box) {
-        all[box]->setVisible(box < boxes);
-        all[box]->setChecked(box < checked);
-        if (box < boxes)
-            connect(all[box], &QCheckBox::clicked, this,
-                    [this, box]() { CheckCurveClick(box + 1); });
-    }
+    m_charts->buildGraphs(titles, boxes, checked);
 }
 
 void TBaseFormMeasureTool::CheckCurveClick(int box)
 {
-    QCheckBox *all[] = {CheckCurve1, CheckCurve2, CheckCurve3, CheckCurve4, CheckCurve5};
-    if (box < 1 || box > CURVE_BOXES)
-        return;
-    if (all[box - 1]->isChecked())
-        (void)showGraph(box - 1);
-    else
-        (void)hideGraph(box - 1);
-    PageCtrlCurveResize();
+    m_charts->CheckCurveClick(box);
 }
 
 void TBaseFormMeasureTool::buildTrialValues(std::span<const sTrialValue> values)
@@ -901,13 +873,7 @@ void TBaseFormMeasureTool::initVariantTexte()
     }
     BtnSend->setText(main(MAIN_SEND));
     BtnSave->setText(main(MAIN_SAVE));
-    QCheckBox *boxes[] = {CheckCurve1, CheckCurve2, CheckCurve3, CheckCurve4, CheckCurve5};
-    for (int graph = 0; graph < m_graphTitles.size(); ++graph) {
-        const QString title = getFormText(MEASURE, m_graphTitles[graph]);
-        (void)setGraphTitle(graph, title);
-        if (graph < CURVE_BOXES)
-            boxes[graph]->setText(title);
-    }
+    m_charts->retitle();
 }
 
 void TBaseFormMeasureTool::setVariantHelpContext()
@@ -1144,8 +1110,7 @@ void TBaseFormMeasureTool::_print(const FPrintJob &job)
 
 void TBaseFormMeasureTool::printJobRuns(bool runs)
 {
-    if (m_graphs)
-        (void)m_graphs->showValuesOnCursor(!runs && ACCursorValues->isChecked());
+    m_charts->showValuesOnCursor(!runs && ACCursorValues->isChecked());
 }
 
 QString TBaseFormMeasureTool::_printTitle() const
@@ -1170,7 +1135,7 @@ QString TBaseFormMeasureTool::printText(const QString &section, unsigned index) 
 
 int TBaseFormMeasureTool::printGraphCount() const
 {
-    return m_graphs ? m_graphs->getGraphCnt() : 0;
+    return m_charts->graphs()->getGraphCnt();
 }
 
 int TBaseFormMeasureTool::printParameters(CPrinterDevice *printer, CPageRect *page, int &y)
@@ -1549,8 +1514,7 @@ void TBaseFormMeasureTool::_setBaseHelpContext()
 
 void TBaseFormMeasureTool::_setAllBottomAxes(double seconds)
 {
-    for (int graph = 0; graph < m_graphCount; ++graph)
-        (void)setLimitsBottomAxis(graph, 0.0, seconds);
+    m_charts->setAllBottomAxes(seconds);
 }
 
 void TBaseFormMeasureTool::_setDirectionImage(int index)

@@ -18,6 +18,7 @@
 
 class CCustomData;
 class CGraph;
+class CMeasureCharts;
 class CPageRect;
 class CPageRefresh;
 class CPrinterDevice;
@@ -105,12 +106,12 @@ public:
 
     bool getStartMem() const { return m_startMemory; }
     void setStartMem(bool on) { m_startMemory = on; }
-    int graphCount() const { return m_graphCount; }
+    int graphCount() const;
     int measureTime() const { return m_measureTime; }
     int sampleTime() const { return m_sampleTime; }
     /// The recording, null before the first one.
     const QList<ValueRow> *valueBuffer() const { return m_valueBuffer.get(); }
-    CGraph *graphs() const { return m_graphs.get(); }
+    CGraph *graphs() const;
     /// The picture index the direction image shows.
     int directionImage() const { return m_directionImage; }
 
@@ -388,9 +389,8 @@ private:
     int printGraphPicture(CPageRect *page, QPicture &picture, int graph) override;
     void printJobRuns(bool runs) override;
 
-    std::unique_ptr<CGraph> m_graphs;           // owned; its frames live in PaneGraph
+    std::unique_ptr<CMeasureCharts> m_charts;   // owned; its graphs live in PaneGraph
     bool m_startMemory = false;
-    int m_graphCount = 0;
     int m_maxVoltage = 1;
     quint32 m_startTick = 0;
     quint32 m_sampleCount = 0;
@@ -408,7 +408,6 @@ private:
         QLabel *unit;
     };
     QList<sTrialRow> m_trialRows;
-    QList<unsigned> m_graphTitles;
     int m_directionImage = DIRECTION_NEUTRAL;
     CMeasurePrintout m_printout{*this};         // both printouts, on this page's texts
 };
