@@ -2,6 +2,7 @@
 
 #include "CGraph.h"
 #include "CMeasureCharts.h"
+#include "CMeasureRecording.h"
 #include "TCSpinButton.h"
 
 #include "CPageRefresh.h"
@@ -81,14 +82,11 @@ constexpr int PANE_BUTTON_HEIGHT = 48;
 constexpr int EDIT_TIME_MINIMUM_S = 1;
 constexpr int EDIT_TIME_DEFAULT_S = 10;
 constexpr int EDIT_TIME_MAXIMUM_S = 3600;
-constexpr int MS_PER_S = 1000;
 constexpr int MOTOR_SET_COUNT = NSDataConst::MOTOR_SETS;
-constexpr int SAMPLES_PER_CLOCK_READ = 10;
 constexpr int SPEED_COMMAND_DIVISOR = 10;
 constexpr int LOW_BYTE = 0xFF;
 constexpr int ONE_MOTOR_WITH_SPEED_TABLE = 0x01;
 constexpr int PERCENT = 100;
-constexpr double SECONDS_PER_MINUTE = 60.0;
 
 // The variants' parameter panel: trial edits below the speed row.
 constexpr int TRIAL_FIRST_ROW = 2;
@@ -124,8 +122,6 @@ constexpr unsigned INSTRUCTION_LEAVE = 0;
 const QColor SILVER(192, 192, 192);
 const QColor LIME(0, 255, 0);
 const QColor OLIVE(128, 128, 0);
-const QColor SAMPLING_ON(0, 168, 0);
-const QColor SAMPLING_OFF(196, 0, 0);
 
 const QString MAIN = QStringLiteral("Main");
 const QString CONTROL = QStringLiteral("Control");
@@ -210,6 +206,13 @@ TBaseFormMeasureTool::TBaseFormMeasureTool(QWidget *owner, CqvnDeviceOperations 
                                   {CheckCurve1, CheckCurve2, CheckCurve3, CheckCurve4,
                                    CheckCurve5}},
         [this](unsigned index) { return getFormText(MEASURE, index); });
+    m_recording = std::make_unique<CMeasureRecording>(
+        CMeasureRecording::sControls{TimerData, CBAutomatic, GBCtrl, EditTime, BtnStart, BtnStop},
+        *m_charts, m_data,
+        CMeasureRecording::sHost{
+            [this](int id) { return rntValue(id); },
+            [this]() { return EditSetSpeed->GetValue(); },
+            [this]() { return PageCtrlCurve->currentWidget() == TabSheetCurve; }});
     SplitterPanel->setSizes({0, SplitterPanel->width()});
     // The variants are not made yet: their constructors load the file again with their texts.
     (void)_loadTexts(LANGUAGE_OF_OPTIONS, false);
@@ -223,6 +226,7 @@ TBaseFormMeasureTool::~TBaseFormMeasureTool()
     TimerData->stop();
     m_charts.reset();
     _deleteValueBuffer();
+    m_recording.reset();
 }
 
 int TBaseFormMeasureTool::changeFormTextFile(EGLanguage language)
@@ -371,6 +375,21 @@ int TBaseFormMeasureTool::graphPictureList(QList<QPicture> *list, int leftOut)
     return m_printout.graphPictureList(list, leftOut);
 }
 
+int TBaseFormMeasureTool::measureTime() const
+{
+    return m_recording->measureTime();
+}
+
+int TBaseFormMeasureTool::sampleTime() const
+{
+    return m_recording->sampleTime();
+}
+
+const QList<TBaseFormMeasureTool::ValueRow> *TBaseFormMeasureTool::valueBuffer() const
+{
+    return m_recording->valueBuffer();
+}
+
 int TBaseFormMeasureTool::graphCount() const
 {
     return m_charts->graphCount();
@@ -423,80 +442,47 @@ int TBaseFormMeasureTool::setLimitsBottomAxis(int graph, double minimum, double 
 
 void TBaseFormMeasureTool::initMeasure()
 {
-    m_charts->clearAll();
-    m_sampleTime = 0;
-    m_nextRowToDraw = 0;
-    m_sampleCount = 0;
-    m_startTick = quint32(NClock::tickCount().count());
-    _deleteValueBuffer();
-    m_valueBuffer = std::make_unique<QList<ValueRow>>();
+    m_recording->initMeasure();
 }
 
 void TBaseFormMeasureTool::startDataTimer()
 {
-    TimerData->start();
-    m_charts->setMeasureActive(true);
+    m_recording->startDataTimer();
 }
 
 void TBaseFormMeasureTool::stopDataTimer()
 {
-    TimerData->stop();
-    m_charts->setMeasureActive(false);
+    m_recording->stopDataTimer();
 }
 
 bool TBaseFormMeasureTool::isSampling() const
 {
-    return TimerData->isActive();
+    return m_recording->isSampling();
 }
 
 void TBaseFormMeasureTool::setGraphScale(int motor)
 {
-    stopDataTimer();
-    m_measureTime = getMeasureTime(motor);
-    _setAllBottomAxes(m_measureTime / double(MS_PER_S));
+    m_recording->setGraphScale(motor);
 }
 
 int TBaseFormMeasureTool::getMeasureTime(int motor) const
 {
-    if (!CBAutomatic->isChecked())
-        return EditTime->value() * MS_PER_S;
-    const double acceleration
-        = m_data ? m_data->getUniData(NSMD_UNI::ACCL, motor).getNumber() : 0.0;
-    const double seconds = acceleration != 0.0
-                               ? EditSetSpeed->GetValue() / acceleration / SECONDS_PER_MINUTE
-                               : 1.0;
-    return int(std::trunc(seconds * MS_PER_S)) + MS_PER_S;
+    return m_recording->getMeasureTime(motor);
 }
 
 void TBaseFormMeasureTool::getDrawTimeValue(int &time)
 {
-    ++m_sampleCount;
-    if (m_sampleCount % SAMPLES_PER_CLOCK_READ != 0)
-        time = m_sampleTime + TimerData->interval();
-    else
-        time = int(quint32(NClock::tickCount().count()) - m_startTick);
+    m_recording->getDrawTimeValue(time);
 }
 
 int TBaseFormMeasureTool::getMeasureResults(QList<ValueRow> *rows)
 {
-    if (!rows || !m_valueBuffer)
-        return 1;
-    if (m_nextRowToDraw > m_valueBuffer->size())
-        m_nextRowToDraw = 0;
-    for (qsizetype row = m_nextRowToDraw; row < m_valueBuffer->size(); ++row)
-        rows->append(m_valueBuffer->at(row));
-    m_nextRowToDraw = int(m_valueBuffer->size());
-    return 0;
+    return m_recording->getMeasureResults(rows);
 }
 
 int TBaseFormMeasureTool::drawMeasureValues(int count)
 {
-    if (!m_valueBuffer || PageCtrlCurve->currentWidget() != TabSheetCurve || !isSampling())
-        return 1;
-    QList<ValueRow> rows;
-    (void)getMeasureResults(&rows);
-    m_charts->addRows(rows, count);
-    return 0;
+    return m_recording->drawMeasureValues(count);
 }
 
 void TBaseFormMeasureTool::setMotorList()
@@ -564,13 +550,7 @@ void TBaseFormMeasureTool::TimerUpdateTimer()
         paintButton(BtnCtrlStopOn, Qt::red, Qt::white);
     }
 
-    if (isSampling()) {
-        paintButton(BtnStart, SAMPLING_ON, Qt::white);
-        paintButtonFace(BtnStop);
-    } else {
-        paintButtonFace(BtnStart);
-        paintButton(BtnStop, SAMPLING_OFF, Qt::white);
-    }
+    m_recording->showSamplingState();
     AcPrintDlg->setEnabled(!isSampling());
 
     const auto fromSource = [this](CWduData id) { return (wduValue(id) & LOW_BYTE) != 0; };
@@ -588,25 +568,7 @@ void TBaseFormMeasureTool::TimerDataTimer()
 
 void TBaseFormMeasureTool::recordSample(const ValueRow &channels)
 {
-    if (!m_valueBuffer) {
-        stopDataTimer();
-        return;
-    }
-    if (m_sampleTime >= m_measureTime) {
-        if (CBAutomatic->isChecked())
-            stopDataTimer();
-        else
-            initMeasure();
-        return;
-    }
-    ValueRow row;
-    const int graphs = m_charts->graphCount();
-    row.reserve(graphs + 1);
-    row << m_sampleTime * 0.001 << std::abs(double(rntValue(E_RNT_SPEED)));
-    for (int channel = 0; row.size() < graphs + 1; ++channel)
-        row << (channel < channels.size() ? channels[channel] : 0.0);
-    m_valueBuffer->append(row);
-    getDrawTimeValue(m_sampleTime);
+    m_recording->recordSample(channels);
 }
 
 void TBaseFormMeasureTool::CbActMotorClick()
@@ -681,33 +643,22 @@ void TBaseFormMeasureTool::BtnCtrlDirectionClick()
 
 void TBaseFormMeasureTool::CBAutomaticClick()
 {
-    if (CBAutomatic->isChecked()) {
-        GBCtrl->hide();
-        setGraphScale(rntValue(E_RNT_MOTOR_SET));
-    } else {
-        GBCtrl->show();
-        EditTimeChange();
-    }
+    m_recording->CBAutomaticClick();
 }
 
 void TBaseFormMeasureTool::EditTimeChange()
 {
-    _setAllBottomAxes(EditTime->value());
-    m_measureTime = getMeasureTime(0);
+    m_recording->EditTimeChange();
 }
 
 void TBaseFormMeasureTool::BtnStartClick()
 {
-    if (isSampling())
-        return;
-    initMeasure();
-    startDataTimer();
+    m_recording->BtnStartClick();
 }
 
 void TBaseFormMeasureTool::BtnStopClick()
 {
-    if (isSampling())
-        stopDataTimer();
+    m_recording->BtnStopClick();
 }
 
 void TBaseFormMeasureTool::PageCtrlCurveResize()
@@ -1166,7 +1117,7 @@ int TBaseFormMeasureTool::printGraphPicture(CPageRect *page, QPicture &picture, 
 
 void TBaseFormMeasureTool::_deleteValueBuffer()
 {
-    m_valueBuffer.reset();
+    m_recording->deleteValueBuffer();
 }
 
 int TBaseFormMeasureTool::trialMotorSet() const

@@ -19,6 +19,7 @@
 class CCustomData;
 class CGraph;
 class CMeasureCharts;
+class CMeasureRecording;
 class CPageRect;
 class CPageRefresh;
 class CPrinterDevice;
@@ -107,10 +108,10 @@ public:
     bool getStartMem() const { return m_startMemory; }
     void setStartMem(bool on) { m_startMemory = on; }
     int graphCount() const;
-    int measureTime() const { return m_measureTime; }
-    int sampleTime() const { return m_sampleTime; }
+    int measureTime() const;
+    int sampleTime() const;
     /// The recording, null before the first one.
-    const QList<ValueRow> *valueBuffer() const { return m_valueBuffer.get(); }
+    const QList<ValueRow> *valueBuffer() const;
     CGraph *graphs() const;
     /// The picture index the direction image shows.
     int directionImage() const { return m_directionImage; }
@@ -392,12 +393,7 @@ private:
     std::unique_ptr<CMeasureCharts> m_charts;   // owned; its graphs live in PaneGraph
     bool m_startMemory = false;
     int m_maxVoltage = 1;
-    quint32 m_startTick = 0;
-    quint32 m_sampleCount = 0;
-    int m_measureTime = 0;
-    int m_sampleTime = 0;
-    int m_nextRowToDraw = 0;
-    std::unique_ptr<QList<ValueRow>> m_valueBuffer;     // null before the first recording
+    std::unique_ptr<CMeasureRecording> m_recording;     // owned; the sampling timer is TimerData
     int m_trialMotorSet = -1;
     struct sTrialRow
     {
