@@ -2,6 +2,7 @@
 
 #include "CGraph.h"
 #include "CMeasureCharts.h"
+#include "CMeasureDrivePanel.h"
 #include "CMeasureRecording.h"
 #include "TCSpinButton.h"
 
@@ -16,7 +17,6 @@
 #include "CPageRect.h"
 #include "CPrinterDevice.h"
 #include "CUserLevel.h"
-#include "NFormServices.h"
 #include "NReportList.h"
 
 #include "TKQIntEdit.h"
@@ -83,7 +83,6 @@ constexpr int EDIT_TIME_MINIMUM_S = 1;
 constexpr int EDIT_TIME_DEFAULT_S = 10;
 constexpr int EDIT_TIME_MAXIMUM_S = 3600;
 constexpr int MOTOR_SET_COUNT = NSDataConst::MOTOR_SETS;
-constexpr int SPEED_COMMAND_DIVISOR = 10;
 constexpr int LOW_BYTE = 0xFF;
 constexpr int ONE_MOTOR_WITH_SPEED_TABLE = 0x01;
 constexpr int PERCENT = 100;
@@ -121,7 +120,6 @@ constexpr unsigned INSTRUCTION_LEAVE = 0;
 
 const QColor SILVER(192, 192, 192);
 const QColor LIME(0, 255, 0);
-const QColor OLIVE(128, 128, 0);
 
 const QString MAIN = QStringLiteral("Main");
 const QString CONTROL = QStringLiteral("Control");
@@ -139,9 +137,6 @@ void fill(QWidget *widget, const QColor &background, const QColor &text)
     widget->setPalette(palette);
     widget->setAutoFillBackground(true);
 }
-
-using NFormServices::paintButton;
-using NFormServices::paintButtonFace;
 
 template <typename T>
 T *named(T *widget, const char *name)
@@ -192,6 +187,7 @@ TBaseFormMeasureTool::TBaseFormMeasureTool(QWidget *owner, CqvnDeviceOperations 
     , m_device(device)
 {
     _buildControls();
+    _buildParts();
     setSectionTitle(PanelCtrlTitle);
     setBackGroundPanel(BGProfile);
     setBackGroundPanel(BGControl);
@@ -201,18 +197,6 @@ TBaseFormMeasureTool::TBaseFormMeasureTool(QWidget *owner, CqvnDeviceOperations 
     PageCtrlCurve->setCurrentIndex(0);
     _setDirectionImage(DIRECTION_NEUTRAL);
     BtnCtrlDirection->hide();
-    m_charts = std::make_unique<CMeasureCharts>(
-        CMeasureCharts::sControls{PaneGraph, PopupMenu, GBCurves,
-                                  {CheckCurve1, CheckCurve2, CheckCurve3, CheckCurve4,
-                                   CheckCurve5}},
-        [this](unsigned index) { return getFormText(MEASURE, index); });
-    m_recording = std::make_unique<CMeasureRecording>(
-        CMeasureRecording::sControls{TimerData, CBAutomatic, GBCtrl, EditTime, BtnStart, BtnStop},
-        *m_charts, m_data,
-        CMeasureRecording::sHost{
-            [this](int id) { return rntValue(id); },
-            [this]() { return EditSetSpeed->GetValue(); },
-            [this]() { return PageCtrlCurve->currentWidget() == TabSheetCurve; }});
     SplitterPanel->setSizes({0, SplitterPanel->width()});
     // The variants are not made yet: their constructors load the file again with their texts.
     (void)_loadTexts(LANGUAGE_OF_OPTIONS, false);
@@ -224,6 +208,7 @@ TBaseFormMeasureTool::~TBaseFormMeasureTool()
 {
     TimerUpdate->stop();
     TimerData->stop();
+    m_drive.reset();
     m_charts.reset();
     _deleteValueBuffer();
     m_recording.reset();
@@ -375,6 +360,21 @@ int TBaseFormMeasureTool::graphPictureList(QList<QPicture> *list, int leftOut)
     return m_printout.graphPictureList(list, leftOut);
 }
 
+bool TBaseFormMeasureTool::getStartMem() const
+{
+    return m_drive->getStartMem();
+}
+
+void TBaseFormMeasureTool::setStartMem(bool on)
+{
+    m_drive->setStartMem(on);
+}
+
+int TBaseFormMeasureTool::directionImage() const
+{
+    return m_drive->directionImage();
+}
+
 int TBaseFormMeasureTool::measureTime() const
 {
     return m_recording->measureTime();
@@ -504,9 +504,7 @@ void TBaseFormMeasureTool::TimerUpdateTimer()
         fill(LabelInfoStatus, SILVER, Qt::white);
         LabelInfoStatus->setText(getFormText(MAIN, MAIN_LAMP_ERROR));
         copyLamp(LabelInfoStatus, LabelInfoStatus2);
-        for (QPushButton *button : {BtnCtrlStartOn, BtnCtrlStopOn, BtnCtrlConvOn,
-                                    BtnCtrlDirection})
-            paintButtonFace(button);
+        m_drive->showOffline();
         PageCtrlCurve->setEnabled(false);
         PanelBackCtrl->setEnabled(false);
         return;
@@ -533,32 +531,12 @@ void TBaseFormMeasureTool::TimerUpdateTimer()
         changedMotor(activeMotor);
     }
 
-    if (rntValue(E_RNT_CONVERTER_ENABLED) != 0) {
-        paintButton(BtnCtrlConvOn, Qt::blue, Qt::white);
-    } else {
-        paintButtonFace(BtnCtrlConvOn);
-        m_startMemory = false;
-    }
-
-    if (rntValue(E_RNT_DRIVE_RUNNING) == 1) {
-        paintButton(BtnCtrlStartOn, LIME, Qt::white);
-        paintButtonFace(BtnCtrlStopOn);
-    } else {
-        if (!m_startMemory && CBAutomatic->isChecked())
-            stopDataTimer();
-        paintButtonFace(BtnCtrlStartOn);
-        paintButton(BtnCtrlStopOn, Qt::red, Qt::white);
-    }
-
+    m_drive->showDriveState();
     m_recording->showSamplingState();
     AcPrintDlg->setEnabled(!isSampling());
 
-    const auto fromSource = [this](CWduData id) { return (wduValue(id) & LOW_BYTE) != 0; };
-    BtnCtrlStartOn->setEnabled(fromSource(E_WDU_ADV_SOURCE_START));
-    BtnCtrlStopOn->setEnabled(fromSource(E_WDU_ADV_SOURCE_START));
-    BtnCtrlConvOn->setEnabled(fromSource(E_WDU_ADV_SOURCE_ENABLE));
-    BtnCtrlDirection->setEnabled(fromSource(E_WDU_ADV_SOURCE_DIRECTION));
-    CbActMotor->setEnabled(fromSource(E_WDU_ADV_SOURCE_MOTOR_SELECT));
+    m_drive->enableBySource();
+    CbActMotor->setEnabled((wduValue(E_WDU_ADV_SOURCE_MOTOR_SELECT) & LOW_BYTE) != 0);
 }
 
 void TBaseFormMeasureTool::TimerDataTimer()
@@ -596,49 +574,27 @@ void TBaseFormMeasureTool::CbActMotorClick()
 
 void TBaseFormMeasureTool::BtnCtrlStartOffClick()
 {
-    if (rntValue(E_RNT_CONVERTER_ENABLED) == 0 || rntValue(E_RNT_DRIVE_RUNNING) != 0)
-        return;
-    if (CBAutomatic->isChecked()) {
-        stopDataTimer();
-        initMeasure();
-        startDataTimer();
-    }
-    m_startMemory = true;
-    if (rntValue(E_RNT_DRIVE_RUNNING) == 0)
-        (void)sendDeviceCommand(m_device, CMD_START);
-    const int reference = EditSetSpeed->GetValue() / SPEED_COMMAND_DIVISOR;
-    QByteArray speed;
-    speed.append(char((reference >> 8) & LOW_BYTE)).append(char(reference & LOW_BYTE));
-    (void)sendDeviceCommand(m_device, CMD_SPEED_REFERENCE, speed);
+    m_drive->BtnCtrlStartOffClick();
 }
 
 void TBaseFormMeasureTool::BtnCtrlStopOnClick()
 {
-    if (CBAutomatic->isChecked())
-        stopDataTimer();
-    m_startMemory = false;
-    (void)sendDeviceCommand(m_device, CMD_STOP);
+    m_drive->BtnCtrlStopOnClick();
 }
 
 void TBaseFormMeasureTool::BtnCtrlConvOnClick()
 {
-    (void)sendDeviceCommand(m_device, rntValue(E_RNT_CONVERTER_ENABLED) == 0
-                                          ? CMD_CONVERTER_ON
-                                          : CMD_CONVERTER_OFF);
+    m_drive->BtnCtrlConvOnClick();
 }
 
 void TBaseFormMeasureTool::BtnCtrlResetClick()
 {
-    (void)sendDeviceCommand(m_device, CMD_RESET);
+    m_drive->BtnCtrlResetClick();
 }
 
 void TBaseFormMeasureTool::BtnCtrlDirectionClick()
 {
-    if (rntValue(E_RNT_DRIVE_RUNNING) != 0 || !m_data)
-        return;
-    const bool toRight = rntValue(E_RNT_DIRECTION) == 0;
-    _setDirectionImage(toRight ? DIRECTION_RIGHT : DIRECTION_LEFT);
-    (void)m_data->setRntData(E_RNT_DIRECTION, CEditValue(toRight ? 1 : 0));
+    m_drive->BtnCtrlDirectionClick();
 }
 
 void TBaseFormMeasureTool::CBAutomaticClick()
@@ -668,47 +624,22 @@ void TBaseFormMeasureTool::PageCtrlCurveResize()
 
 bool TBaseFormMeasureTool::EditSetSpeedKeyDown(int key)
 {
-    switch (key) {
-    case Qt::Key_PageUp:
-        for (int step = 0; step < SPEED_PAGE_STEPS; ++step)
-            UpDownSpeedUpClick();
-        return true;
-    case Qt::Key_PageDown:
-        for (int step = 0; step < SPEED_PAGE_STEPS; ++step)
-            UpDownSpeedDownClick();
-        return true;
-    case Qt::Key_Up:
-        UpDownSpeedUpClick();
-        return true;
-    case Qt::Key_Down:
-        UpDownSpeedDownClick();
-        return true;
-    default:
-        return false;
-    }
+    return m_drive->EditSetSpeedKeyDown(key);
 }
 
 void TBaseFormMeasureTool::EditSetSpeedValueChanged()
 {
-    setGraphScale(rntValue(E_RNT_MOTOR_SET));
+    m_drive->EditSetSpeedValueChanged();
 }
 
 void TBaseFormMeasureTool::UpDownSpeedUpClick()
 {
-    const int value = EditSetSpeed->GetValue();
-    if (value + SPEED_STEP > EditSetSpeed->MaxRange())
-        return;
-    EditSetSpeed->SetValue(value + SPEED_STEP);
-    setGraphScale(rntValue(E_RNT_MOTOR_SET));
+    m_drive->UpDownSpeedUpClick();
 }
 
 void TBaseFormMeasureTool::UpDownSpeedDownClick()
 {
-    const int value = EditSetSpeed->GetValue();
-    if (value < SPEED_STEP)
-        return;
-    EditSetSpeed->SetValue(value - SPEED_STEP);
-    setGraphScale(rntValue(E_RNT_MOTOR_SET));
+    m_drive->UpDownSpeedDownClick();
 }
 
 void TBaseFormMeasureTool::ACCursorValuesExecute()
@@ -1186,6 +1117,32 @@ void TBaseFormMeasureTool::_buildControls()
     connect(TimerData, &QTimer::timeout, this, &TBaseFormMeasureTool::TimerDataTimer);
 }
 
+void TBaseFormMeasureTool::_buildParts()
+{
+    m_charts = std::make_unique<CMeasureCharts>(
+        CMeasureCharts::sControls{PaneGraph, PopupMenu, GBCurves,
+                                  {CheckCurve1, CheckCurve2, CheckCurve3, CheckCurve4,
+                                   CheckCurve5}},
+        [this](unsigned index) { return getFormText(MEASURE, index); });
+    m_recording = std::make_unique<CMeasureRecording>(
+        CMeasureRecording::sControls{TimerData, CBAutomatic, GBCtrl, EditTime, BtnStart, BtnStop},
+        *m_charts, m_data,
+        CMeasureRecording::sHost{
+            [this](int id) { return rntValue(id); },
+            [this]() { return EditSetSpeed->GetValue(); },
+            [this]() { return PageCtrlCurve->currentWidget() == TabSheetCurve; }});
+    m_drive = std::make_unique<CMeasureDrivePanel>(
+        CMeasureDrivePanel::sControls{BtnCtrlStartOn, BtnCtrlStopOn, BtnCtrlConvOn, BtnCtrlReset,
+                                      BtnCtrlDirection, BtnCtrlCalibrate, LMDLImage,
+                                      EditSetSpeed},
+        *m_recording, m_data,
+        CMeasureDrivePanel::sHost{
+            [this](int id) { return rntValue(id); }, [this](int id) { return wduValue(id); },
+            [this](quint8 index, QByteArrayView data) {
+                return sendDeviceCommand(m_device, index, data);
+            }});
+}
+
 void TBaseFormMeasureTool::_buildProfileTab()
 {
     TabSheetProfile = named(new QWidget(PageCtrlCurve), "TabSheetProfile");
@@ -1390,13 +1347,6 @@ void TBaseFormMeasureTool::_buildBottomPanel()
     connect(BtnCtrlReset, &QPushButton::clicked, this, &TBaseFormMeasureTool::BtnCtrlResetClick);
     connect(BtnCtrlDirection, &QPushButton::clicked, this,
             &TBaseFormMeasureTool::BtnCtrlDirectionClick);
-    // while pressed yellow with black text, released olive with white text
-    for (QPushButton *button : {BtnCtrlReset, BtnCtrlCalibrate, BtnCtrlDirection}) {
-        connect(button, &QPushButton::pressed, button,
-                [button]() { paintButton(button, Qt::yellow, Qt::black); });
-        connect(button, &QPushButton::released, button,
-                [button]() { paintButton(button, OLIVE, Qt::white); });
-    }
 }
 
 void TBaseFormMeasureTool::_buildActions()
@@ -1470,11 +1420,7 @@ void TBaseFormMeasureTool::_setAllBottomAxes(double seconds)
 
 void TBaseFormMeasureTool::_setDirectionImage(int index)
 {
-    static const char *const ARROWS[] = {"\u25C0", "\u25B6", "\u25C6"};
-    if (index < 0 || index >= int(std::size(ARROWS)))
-        return;
-    m_directionImage = index;
-    LMDLImage->setText(QString::fromUtf8(ARROWS[index]));
+    m_drive->setDirectionImage(index);
 }
 
 QString TBaseFormMeasureTool::_errorText(unsigned code)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CMeasureDrivePanel.h"
 #include "CMeasurePrintout.h"
 #include "TBaseFormTool.h"
 #include "qvntoolforms_export.h"
@@ -60,23 +61,23 @@ public:
     static constexpr const char *TEXT_FILE = "MeasureTool";
     static constexpr int UPDATE_INTERVAL_MS = 100;
     static constexpr int DATA_INTERVAL_MS = 40;
-    static constexpr int SPEED_STEP = 100;
-    static constexpr int SPEED_PAGE_STEPS = 10;
+    static constexpr int SPEED_STEP = CMeasureDrivePanel::SPEED_STEP;
+    static constexpr int SPEED_PAGE_STEPS = CMeasureDrivePanel::SPEED_PAGE_STEPS;
     /// Status texts of a motor change refused while the converter is on or while the motor
     /// set is chosen from elsewhere, and of a failed restore on leaving.
     static constexpr int STATUS_RESTORE_FAILED = 9;
     /// Device commands.
-    static constexpr quint8 CMD_RESET = 0;
-    static constexpr quint8 CMD_CONVERTER_ON = 1;
-    static constexpr quint8 CMD_START = 3;
-    static constexpr quint8 CMD_STOP = 5;
-    static constexpr quint8 CMD_CONVERTER_OFF = 8;
-    static constexpr quint8 CMD_SPEED_REFERENCE = 16;
+    static constexpr quint8 CMD_RESET = CMeasureDrivePanel::CMD_RESET;
+    static constexpr quint8 CMD_CONVERTER_ON = CMeasureDrivePanel::CMD_CONVERTER_ON;
+    static constexpr quint8 CMD_START = CMeasureDrivePanel::CMD_START;
+    static constexpr quint8 CMD_STOP = CMeasureDrivePanel::CMD_STOP;
+    static constexpr quint8 CMD_CONVERTER_OFF = CMeasureDrivePanel::CMD_CONVERTER_OFF;
+    static constexpr quint8 CMD_SPEED_REFERENCE = CMeasureDrivePanel::CMD_SPEED_REFERENCE;
     static constexpr quint8 CMD_SELECT_MOTOR = 27;
     /// Indexes of the direction picture.
-    static constexpr int DIRECTION_LEFT = 0;
-    static constexpr int DIRECTION_RIGHT = 1;
-    static constexpr int DIRECTION_NEUTRAL = 2;
+    static constexpr int DIRECTION_LEFT = CMeasureDrivePanel::DIRECTION_LEFT;
+    static constexpr int DIRECTION_RIGHT = CMeasureDrivePanel::DIRECTION_RIGHT;
+    static constexpr int DIRECTION_NEUTRAL = CMeasureDrivePanel::DIRECTION_NEUTRAL;
     /// Printout: where parameter values are printed, in mm from the paper's left edge.
     static constexpr int PRINT_PAGE_LEFTV = CMeasurePrintout::PRINT_PAGE_LEFTV;
     /// The question before printing ("Instruction" 2).
@@ -105,8 +106,8 @@ public:
 
     int changeFormTextFile(EGLanguage language) override;
 
-    bool getStartMem() const { return m_startMemory; }
-    void setStartMem(bool on) { m_startMemory = on; }
+    bool getStartMem() const;
+    void setStartMem(bool on);
     int graphCount() const;
     int measureTime() const;
     int sampleTime() const;
@@ -114,7 +115,7 @@ public:
     const QList<ValueRow> *valueBuffer() const;
     CGraph *graphs() const;
     /// The picture index the direction image shows.
-    int directionImage() const { return m_directionImage; }
+    int directionImage() const;
 
     virtual void changedMotor(int motor);
     virtual void setMaxVoltage(int voltage);
@@ -360,6 +361,8 @@ protected:
 private:
     int _loadTexts(EGLanguage language, bool withVariant);
     void _buildControls();
+    /// The parts on the built controls.
+    void _buildParts();
     void _buildProfileTab();
     void _buildCurveTab();
     void _buildBottomPanel();
@@ -391,7 +394,7 @@ private:
     void printJobRuns(bool runs) override;
 
     std::unique_ptr<CMeasureCharts> m_charts;   // owned; its graphs live in PaneGraph
-    bool m_startMemory = false;
+    std::unique_ptr<CMeasureDrivePanel> m_drive;        // owned; on the bottom panel's buttons
     int m_maxVoltage = 1;
     std::unique_ptr<CMeasureRecording> m_recording;     // owned; the sampling timer is TimerData
     int m_trialMotorSet = -1;
@@ -404,6 +407,5 @@ private:
         QLabel *unit;
     };
     QList<sTrialRow> m_trialRows;
-    int m_directionImage = DIRECTION_NEUTRAL;
     CMeasurePrintout m_printout{*this};         // both printouts, on this page's texts
 };
