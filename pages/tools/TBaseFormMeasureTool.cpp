@@ -4,6 +4,7 @@
 #include "CMeasureCharts.h"
 #include "CMeasureDrivePanel.h"
 #include "CMeasureRecording.h"
+#include "CMeasureTrialValues.h"
 #include "TCSpinButton.h"
 
 #include "CPageRefresh.h"
@@ -23,7 +24,6 @@
 #include "TKQRealEdit.h"
 
 #include "NClock.h"
-#include "NMessageBox.h"
 
 #include <QAction>
 #include <QApplication>
@@ -87,15 +87,6 @@ constexpr int LOW_BYTE = 0xFF;
 constexpr int ONE_MOTOR_WITH_SPEED_TABLE = 0x01;
 constexpr int PERCENT = 100;
 
-// The variants' parameter panel: trial edits below the speed row.
-constexpr int TRIAL_FIRST_ROW = 2;
-constexpr int TRIAL_MAX_LENGTH = 4;
-constexpr int TRIAL_DIGITS = 1;
-const QString TRIAL_MINIMUM = QStringLiteral("0.0");
-const QString TRIAL_MAXIMUM = QStringLiteral("100.0");
-const QString TRIAL_MOTOR_MAXIMUM = QStringLiteral("100");
-constexpr int HELP_SEND = 12201;
-constexpr int HELP_SAVE = 12202;
 constexpr int HELP_SPEED = 12203;
 constexpr double SPEED_AXIS_MARGIN = 1.1;
 constexpr CMotorData MAXIMUM_SPEED = CMotorData(0);
@@ -111,19 +102,15 @@ constexpr unsigned MAIN_MOTOR = 10;
 constexpr unsigned MAIN_MESSAGE = 11;
 constexpr unsigned MAIN_PARAMETERS = 12;
 constexpr unsigned MAIN_SPEED = 15;
-constexpr unsigned MAIN_SEND = 20;
-constexpr unsigned MAIN_SAVE = 21;
 constexpr unsigned CONTROL_SHOW_PANE = 11;
 constexpr unsigned CONTROL_HIDE_PANE = 12;
 constexpr unsigned UNIT_SPEED = 0;
-constexpr unsigned INSTRUCTION_LEAVE = 0;
 
 const QColor SILVER(192, 192, 192);
 const QColor LIME(0, 255, 0);
 
 const QString MAIN = QStringLiteral("Main");
 const QString CONTROL = QStringLiteral("Control");
-const QString INSTRUCTION = QStringLiteral("Instruction");
 const QString MEASURE = QStringLiteral("Measure");
 const QString UNIT = QStringLiteral("Unit");
 
@@ -251,35 +238,7 @@ int TBaseFormMeasureTool::getPercentVoltage(int voltage) const
 
 bool TBaseFormMeasureTool::hideQuery()
 {
-    if (!BtnSave->isEnabled() || BtnSend->isEnabled())
-        return true;
-    const EMsgResult answer
-        = NMessageBox::show(QCoreApplication::applicationName(),
-                            getFormText(INSTRUCTION, INSTRUCTION_LEAVE),
-                            EMsgButtons::YesNoCancel, EMsgIcon::Question);
-    if (answer == EMsgResult::Yes) {
-        BtnSave->click();
-        return true;
-    }
-    if (answer != EMsgResult::No)
-        return false;
-    const int motor = trialMotorSet();
-    const int restored = runDeviceOperation(m_device, [motor](CqvnDeviceOperations &device) {
-        return device.writeMotorDataToDevice(motor);
-    });
-    if (restored != 0) {
-        // the drive goes on with values that are stored nowhere: say so
-        sendMessage(CMainFormMessages::WM_STATUS_TEXT, STATUS_RESTORE_FAILED,
-                    CMainFormMessages::statusLParam(E_STATE_ERROR, true));
-        return true;
-    }
-    (void)runDeviceOperation(m_device, [](CqvnDeviceOperations &device) {
-        return device.saveMotorDataInDevice();
-    });
-    BtnSend->setEnabled(false);
-    BtnSave->setEnabled(false);
-    setTrialMotorSet(-1);
-    return true;
+    return m_trial->hideQuery();
 }
 
 void TBaseFormMeasureTool::setPrinterChooser(FPrinterChooser chooser)
@@ -699,47 +658,17 @@ void TBaseFormMeasureTool::CheckCurveClick(int box)
 
 void TBaseFormMeasureTool::buildTrialValues(std::span<const sTrialValue> values)
 {
-    auto *grid = qobject_cast<QGridLayout *>(PanelParam->layout());
-    for (const sTrialValue &value : values) {
-        const int row = int(m_trialRows.size());
-        const QString number = QString::number(row + 1);
-        auto *label = new QLabel(PanelParam);
-        label->setObjectName(QStringLiteral("EditSetValue%1L").arg(number));
-        auto *edit = new TKQRealEdit(PanelParam);
-        edit->setObjectName(QStringLiteral("EditSetValue%1").arg(number));
-        edit->SetDigits(TRIAL_DIGITS);
-        edit->SetMinRange(TRIAL_MINIMUM);
-        edit->SetMaxRange(TRIAL_MAXIMUM);
-        edit->setMaxLength(TRIAL_MAX_LENGTH);
-        edit->SetValue(0.0);
-        edit->installEventFilter(this);
-        auto *spin = new TCSpinButton(PanelParam);
-        spin->setObjectName(QStringLiteral("UpDownSetValue%1").arg(number));
-        spin->SetFocusControl(edit);
-        auto *unit = new QLabel(PanelParam);
-        unit->setObjectName(QStringLiteral("LabelUnit%1").arg(number));
-        connect(spin, &TCSpinButton::UpClick, this,
-                [this](TCSpinButton *sender) { OnUpClick(sender); });
-        connect(spin, &TCSpinButton::DownClick, this,
-                [this](TCSpinButton *sender) { OnDownClick(sender); });
-        connect(edit, &TKQRealEdit::OnKeyPress, this, &TBaseFormMeasureTool::OnKeyPress);
-        // edit 3 shares the handler of edit 1
-        connect(edit, &TKQRealEdit::OnValueChanged, this,
-                row == 1 ? &TBaseFormMeasureTool::EditSetValue2ValueChanged
-                         : &TBaseFormMeasureTool::EditSetValue1ValueChanged);
-        if (grid) {
-            grid->addWidget(label, TRIAL_FIRST_ROW + row, 0);
-            grid->addWidget(edit, TRIAL_FIRST_ROW + row, 1);
-            grid->addWidget(spin, TRIAL_FIRST_ROW + row, 2);
-            grid->addWidget(unit, TRIAL_FIRST_ROW + row, 3);
-        }
-        m_trialRows.append({value, label, edit, spin, unit});
-    }
+    m_trial->buildRows(values, *this);
 }
 
 TKQRealEdit *TBaseFormMeasureTool::trialEdit(int value) const
 {
-    return value >= 0 && value < m_trialRows.size() ? m_trialRows[value].edit : nullptr;
+    return m_trial->trialEdit(value);
+}
+
+int TBaseFormMeasureTool::trialValueCount() const
+{
+    return m_trial->count();
 }
 
 void TBaseFormMeasureTool::initVariantTexte()
@@ -749,22 +678,14 @@ void TBaseFormMeasureTool::initVariantTexte()
     PanelParamTitle->setText(main(MAIN_PARAMETERS));
     EditSetSpeedL->setText(main(MAIN_SPEED));
     LabelUnitSpeed->setText(unit(UNIT_SPEED));
-    for (const sTrialRow &row : m_trialRows) {
-        row.label->setText(main(row.value.label));
-        row.unit->setText(unit(row.value.unit));
-    }
-    BtnSend->setText(main(MAIN_SEND));
-    BtnSave->setText(main(MAIN_SAVE));
+    m_trial->initTexts();
     m_charts->retitle();
 }
 
 void TBaseFormMeasureTool::setVariantHelpContext()
 {
-    setHelpContext(BtnSend, HELP_SEND);
-    setHelpContext(BtnSave, HELP_SAVE);
+    m_trial->setHelpContexts();
     setHelpContext(EditSetSpeed, HELP_SPEED);
-    for (const sTrialRow &row : m_trialRows)
-        setHelpContext(row.edit, row.value.help);
 }
 
 void TBaseFormMeasureTool::reloadMotorValues(int motor, const std::function<void()> &prepare,
@@ -801,15 +722,8 @@ void TBaseFormMeasureTool::showActiveMotor()
 void TBaseFormMeasureTool::loadTrialValues(int motor)
 {
     reloadMotorValues(
-        motor,
-        [this]() {
-            for (const sTrialRow &row : m_trialRows)
-                row.edit->SetMaxRange(TRIAL_MOTOR_MAXIMUM);
-        },
-        [this, motor]() {
-            for (const sTrialRow &row : m_trialRows)
-                row.edit->SetValue(m_data->getData(row.value.id, motor).getNumber());
-        });
+        motor, [this]() { m_trial->setMotorRanges(); },
+        [this, motor]() { m_trial->loadValues(motor); });
 }
 
 int TBaseFormMeasureTool::pollAndDraw(int graphs)
@@ -853,73 +767,31 @@ double TBaseFormMeasureTool::selectedMotorDatum(CMotorData id) const
                   : 0.0;
 }
 
-void TBaseFormMeasureTool::_writeTrialValuesToModel(int motor)
-{
-    for (const sTrialRow &row : m_trialRows) {
-        double number = 0.0;
-        // a text outside the edit's range leaves the stored datum as it is
-        if (row.edit->GetValue(number) == RE_Error::NoError)
-            (void)m_data->setData(row.value.id, CEditValue(number), motor);
-    }
-}
-
 void TBaseFormMeasureTool::BtnSendClick()
 {
-    if (!m_data || m_trialRows.isEmpty())
-        return;
-    const int motor = rntValue(E_RNT_MOTOR_SET);
-    QList<CEditValue> kept;
-    for (const sTrialRow &row : m_trialRows)
-        kept.append(m_data->getData(row.value.id, motor));
-    _writeTrialValuesToModel(motor);
-    const int sent = runDeviceOperation(m_device, [motor](CqvnDeviceOperations &device) {
-        return device.writeMotorDataToDevice(motor);
-    });
-    if (sent == 0) {
-        BtnSend->setEnabled(false);
-        BtnSave->setEnabled(true);
-        setTrialMotorSet(motor);
-    }
-    for (int value = 0; value < m_trialRows.size(); ++value)
-        (void)m_data->setData(m_trialRows[value].value.id, kept[value], motor);
+    m_trial->BtnSendClick();
 }
 
 void TBaseFormMeasureTool::BtnSaveClick()
 {
-    if (!m_data || m_trialRows.isEmpty())
-        return;
-    const int converter = askConverterState(m_device);
-    if (converter != CqvnDeviceOperations::CONVERTER_GO_ON)
-        return;
-    _writeTrialValuesToModel(trialMotorSet());
-    (void)m_data->setData(E_WDU_MODIFIED, CEditValue(DATA_SET_MODIFIED));
-    const int saved = runDeviceOperation(m_device, [](CqvnDeviceOperations &device) {
-        return device.saveMotorDataInDevice();
-    });
-    if (saved == 0) {
-        BtnSave->setEnabled(false);
-        setTrialMotorSet(-1);
-    }
+    m_trial->BtnSaveClick();
 }
 
 void TBaseFormMeasureTool::EditSetValue1ValueChanged()
 {
-    BtnSend->setEnabled(true);
-    BtnSave->setEnabled(false);
+    m_trial->EditSetValueValueChanged();
 }
 
 void TBaseFormMeasureTool::EditSetValue2ValueChanged()
 {
-    BtnSend->setEnabled(true);
-    BtnSave->setEnabled(false);
+    m_trial->EditSetValueValueChanged();
 }
 
 QList<TBaseFormMeasureTool::PrintRow> TBaseFormMeasureTool::trialPrintRows() const
 {
     QList<PrintRow> rows{
         {EditSetSpeedL->text(), EditSetSpeed->text() + u' ' + LabelUnitSpeed->text()}};
-    for (const sTrialRow &row : m_trialRows)
-        rows.append({row.label->text(), row.edit->text() + u' ' + row.unit->text()});
+    rows << m_trial->printRows();
     return rows;
 }
 
@@ -936,39 +808,22 @@ int TBaseFormMeasureTool::appendParmLines(QStringList *list, const QList<PrintRo
 
 void TBaseFormMeasureTool::OnUpClick(QObject *sender)
 {
-    changeEditValue(_realEditOf(sender), 1.0);
+    m_trial->OnUpClick(sender);
 }
 
 void TBaseFormMeasureTool::OnDownClick(QObject *sender)
 {
-    changeEditValue(_realEditOf(sender), -1.0);
+    m_trial->OnDownClick(sender);
 }
 
 bool TBaseFormMeasureTool::OnKeyDown(QObject *sender, int key)
 {
-    constexpr double PAGE_STEP = 10.0;
-    constexpr double LINE_STEP = 1.0;
-    TKQRealEdit *edit = _realEditOf(sender);
-    switch (key) {
-    case Qt::Key_PageUp: changeEditValue(edit, PAGE_STEP); return true;
-    case Qt::Key_PageDown: changeEditValue(edit, -PAGE_STEP); return true;
-    case Qt::Key_Up: changeEditValue(edit, LINE_STEP); return true;
-    case Qt::Key_Down: changeEditValue(edit, -LINE_STEP); return true;
-    default: return false;
-    }
+    return m_trial->OnKeyDown(sender, key);
 }
 
 void TBaseFormMeasureTool::changeEditValue(TKQRealEdit *edit, double delta)
 {
-    if (!edit)
-        return;
-    double value = edit->GetValue() + delta;
-    if (value >= edit->upperLimit())
-        value = edit->upperLimit();
-    else if (value < edit->lowerLimit())
-        value = edit->lowerLimit();
-    edit->SetValue(value);
-    emit edit->OnValueChanged(edit, value, RE_Error::NoError);
+    CMeasureTrialValues::changeEditValue(edit, delta);
 }
 
 void TBaseFormMeasureTool::AcPrintDlgExecute()
@@ -1053,7 +908,12 @@ void TBaseFormMeasureTool::_deleteValueBuffer()
 
 int TBaseFormMeasureTool::trialMotorSet() const
 {
-    return m_trialMotorSet >= 0 ? m_trialMotorSet : rntValue(E_RNT_MOTOR_SET);
+    return m_trial->trialMotorSet();
+}
+
+void TBaseFormMeasureTool::setTrialMotorSet(int motor)
+{
+    m_trial->setTrialMotorSet(motor);
 }
 
 int TBaseFormMeasureTool::rntValue(int id) const
@@ -1084,9 +944,8 @@ bool TBaseFormMeasureTool::eventFilter(QObject *watched, QEvent *event)
         }
         if (watched == EditSetSpeed && EditSetSpeedKeyDown(key))
             return true;
-        for (const sTrialRow &row : m_trialRows)
-            if (watched == row.edit && OnKeyDown(watched, key))
-                return true;
+        if (m_trial->keyDown(watched, key))
+            return true;
     }
     if (watched == PaneGraph && type == QEvent::Resize)
         PageCtrlCurveResize();
@@ -1140,6 +999,21 @@ void TBaseFormMeasureTool::_buildParts()
             [this](int id) { return rntValue(id); }, [this](int id) { return wduValue(id); },
             [this](quint8 index, QByteArrayView data) {
                 return sendDeviceCommand(m_device, index, data);
+            }});
+    m_trial = std::make_unique<CMeasureTrialValues>(
+        CMeasureTrialValues::sControls{PanelParam, BtnSend, BtnSave}, m_data,
+        CMeasureTrialValues::sHost{
+            [this](int id) { return rntValue(id); },
+            [this](const QString &section, unsigned index) {
+                return getFormText(section, index);
+            },
+            [this](const CMeasureTrialValues::FDeviceCall &call) {
+                return runDeviceOperation(m_device, call);
+            },
+            [this]() { return askConverterState(m_device); },
+            [this](int index) {
+                sendMessage(CMainFormMessages::WM_STATUS_TEXT, index,
+                            CMainFormMessages::statusLParam(E_STATE_ERROR, true));
             }});
 }
 
@@ -1432,11 +1306,4 @@ void TBaseFormMeasureTool::_clickIfAllowed(QPushButton *button)
 {
     if (button->isVisible() && button->isEnabled())
         button->click();
-}
-
-TKQRealEdit *TBaseFormMeasureTool::_realEditOf(QObject *sender)
-{
-    if (auto *spin = qobject_cast<TCSpinButton *>(sender))
-        return qobject_cast<TKQRealEdit *>(spin->FocusControl());
-    return qobject_cast<TKQRealEdit *>(sender);
 }

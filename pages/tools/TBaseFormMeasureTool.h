@@ -2,6 +2,7 @@
 
 #include "CMeasureDrivePanel.h"
 #include "CMeasurePrintout.h"
+#include "CMeasureTrialValues.h"
 #include "TBaseFormTool.h"
 #include "qvntoolforms_export.h"
 
@@ -65,7 +66,7 @@ public:
     static constexpr int SPEED_PAGE_STEPS = CMeasureDrivePanel::SPEED_PAGE_STEPS;
     /// Status texts of a motor change refused while the converter is on or while the motor
     /// set is chosen from elsewhere, and of a failed restore on leaving.
-    static constexpr int STATUS_RESTORE_FAILED = 9;
+    static constexpr int STATUS_RESTORE_FAILED = CMeasureTrialValues::STATUS_RESTORE_FAILED;
     /// Device commands.
     static constexpr quint8 CMD_RESET = CMeasureDrivePanel::CMD_RESET;
     static constexpr quint8 CMD_CONVERTER_ON = CMeasureDrivePanel::CMD_CONVERTER_ON;
@@ -83,18 +84,10 @@ public:
     /// The question before printing ("Instruction" 2).
     static constexpr int INSTRUCTION_PRINT = CMeasurePrintout::INSTRUCTION_PRINT;
     /// The modified marker of the data set (device parameter 20, low byte).
-    static constexpr int DATA_SET_MODIFIED = 127;
+    static constexpr int DATA_SET_MODIFIED = CMeasureTrialValues::DATA_SET_MODIFIED;
 
     using ValueRow = QList<double>;
-    /// A motor datum the user may try in the running drive: its edit's label and unit
-    /// ("Main" and "Unit" texts) and its help number.
-    struct sTrialValue
-    {
-        CMotorData id;
-        unsigned label;
-        unsigned unit;
-        int help;
-    };
+    using sTrialValue = CMeasureTrialValues::sTrialValue;
     using PrintRow = CMeasurePrintout::PrintRow;
     using FPrintJob = CMeasurePrintout::FPrintJob;
     using FPrinterChooser = CMeasurePrintout::FPrinterChooser;
@@ -291,7 +284,7 @@ protected:
     /// The edit rows EditSetValue1.. in the parameter panel; Send and Save try and store them.
     void buildTrialValues(std::span<const sTrialValue> values);
     TKQRealEdit *trialEdit(int value) const;
-    int trialValueCount() const { return int(m_trialRows.size()); }
+    int trialValueCount() const;
     /// The texts of the variants' parameter panel, graphs and check boxes.
     void initVariantTexte();
     /// Help numbers of Send, Save, the speed and the trial edits.
@@ -344,7 +337,7 @@ protected:
     void recordSample(const ValueRow &channels);
     /// The motor set the tried values went to; the variants set it at a successful send and
     /// clear it (-1) once they are stored or restored.
-    void setTrialMotorSet(int motor) { m_trialMotorSet = motor; }
+    void setTrialMotorSet(int motor);
     /// The motor set to store or restore the tried values in: the one they were sent to, or
     /// the active one when none was recorded.
     int trialMotorSet() const;
@@ -372,11 +365,8 @@ private:
     void _setAllBottomAxes(double seconds);
     /// The bar's button points the way the control pane would move, and says so.
     void _showPaneCtrlState();
-    /// The edits' values that pass their range into the motor set; the others keep theirs.
-    void _writeTrialValuesToModel(int motor);
     QString _errorText(unsigned code);
     void _clickIfAllowed(QPushButton *button);
-    static TKQRealEdit *_realEditOf(QObject *sender);
     /// Question, print dialog, and the job with the cursor values off.
     void _print(const FPrintJob &job);
     QString _printTitle() const;
@@ -397,15 +387,6 @@ private:
     std::unique_ptr<CMeasureDrivePanel> m_drive;        // owned; on the bottom panel's buttons
     int m_maxVoltage = 1;
     std::unique_ptr<CMeasureRecording> m_recording;     // owned; the sampling timer is TimerData
-    int m_trialMotorSet = -1;
-    struct sTrialRow
-    {
-        sTrialValue value;
-        QLabel *label;
-        TKQRealEdit *edit;
-        TCSpinButton *spin;
-        QLabel *unit;
-    };
-    QList<sTrialRow> m_trialRows;
+    std::unique_ptr<CMeasureTrialValues> m_trial;       // owned; its rows in PanelParam
     CMeasurePrintout m_printout{*this};         // both printouts, on this page's texts
 };
