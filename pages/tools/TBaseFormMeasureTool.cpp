@@ -4,6 +4,7 @@
 #include "CMeasureCharts.h"
 #include "CMeasureDrivePanel.h"
 #include "CMeasureRecording.h"
+#include "CMeasureShortcuts.h"
 #include "CMeasureTrialValues.h"
 #include "TCSpinButton.h"
 
@@ -608,20 +609,7 @@ void TBaseFormMeasureTool::ACCursorValuesExecute()
 
 void TBaseFormMeasureTool::AppEventsShortCutShortCut(int key, bool &handled)
 {
-    if (handled || !isVisible())
-        return;
-    QPushButton *button = nullptr;
-    switch (key) {
-    case Qt::Key_F6: button = BtnCtrlStartOn; break;
-    case Qt::Key_F7: button = BtnCtrlStopOn; break;
-    case Qt::Key_F8: button = BtnCtrlConvOn; break;
-    case Qt::Key_F9: button = BtnCtrlReset; break;
-    case Qt::Key_F10: button = BtnCtrlCalibrate; break;
-    case Qt::Key_F11: button = BtnCtrlDirection; break;
-    default: return;
-    }
-    _clickIfAllowed(button);
-    handled = true;
+    m_shortcuts->AppEventsShortCutShortCut(key, handled);
 }
 
 void TBaseFormMeasureTool::FormHide()
@@ -936,12 +924,8 @@ bool TBaseFormMeasureTool::eventFilter(QObject *watched, QEvent *event)
     const QEvent::Type type = event->type();
     if (type == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key >= Qt::Key_F6 && key <= Qt::Key_F11) {
-            bool handled = false;
-            AppEventsShortCutShortCut(key, handled);
-            if (handled)
-                return true;
-        }
+        if (m_shortcuts->keyPressed(key))
+            return true;
         if (watched == EditSetSpeed && EditSetSpeedKeyDown(key))
             return true;
         if (m_trial->keyDown(watched, key))
@@ -1015,6 +999,9 @@ void TBaseFormMeasureTool::_buildParts()
                 sendMessage(CMainFormMessages::WM_STATUS_TEXT, index,
                             CMainFormMessages::statusLParam(E_STATE_ERROR, true));
             }});
+    m_shortcuts = std::make_unique<CMeasureShortcuts>(CMeasureShortcuts::sHost{
+        [this]() { return isVisible(); },
+        [this](CMeasureShortcuts::EButton button) { m_drive->clickIfAllowed(button); }});
 }
 
 void TBaseFormMeasureTool::_buildProfileTab()
@@ -1300,10 +1287,4 @@ void TBaseFormMeasureTool::_setDirectionImage(int index)
 QString TBaseFormMeasureTool::_errorText(unsigned code)
 {
     return deviceErrorText(m_device, code);
-}
-
-void TBaseFormMeasureTool::_clickIfAllowed(QPushButton *button)
-{
-    if (button->isVisible() && button->isEnabled())
-        button->click();
 }

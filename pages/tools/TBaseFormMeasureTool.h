@@ -22,6 +22,7 @@ class CCustomData;
 class CGraph;
 class CMeasureCharts;
 class CMeasureRecording;
+class CMeasureShortcuts;
 class CPageRect;
 class CPageRefresh;
 class CPrinterDevice;
@@ -366,7 +367,6 @@ private:
     /// The bar's button points the way the control pane would move, and says so.
     void _showPaneCtrlState();
     QString _errorText(unsigned code);
-    void _clickIfAllowed(QPushButton *button);
     /// Question, print dialog, and the job with the cursor values off.
     void _print(const FPrintJob &job);
     QString _printTitle() const;
@@ -388,5 +388,6 @@ private:
     int m_maxVoltage = 1;
     std::unique_ptr<CMeasureRecording> m_recording;     // owned; the sampling timer is TimerData
     std::unique_ptr<CMeasureTrialValues> m_trial;       // owned; its rows in PanelParam
+    std::unique_ptr<CMeasureShortcuts> m_shortcuts;     // owned
     CMeasurePrintout m_printout{*this};         // both printouts, on this page's texts
 };
