@@ -7,6 +7,11 @@
 #include <QObject>
 #include <QPointF>
 
+namespace
+{
+constexpr double PERCENT_AXIS = 110.0;
+} // namespace
+
 CMeasureCharts::CMeasureCharts(const sControls &controls, FMeasureText measureText)
     : m_controls(controls)
     , m_measureText(std::move(measureText))
@@ -67,6 +72,14 @@ void CMeasureCharts::setAllBottomAxes(double seconds)
 {
     for (int graph = 0; graph < m_graphCount; ++graph)
         (void)setLimitsBottomAxis(graph, 0.0, seconds);
+}
+
+void CMeasureCharts::setFiveCurveAxes(double maximumCurrent)
+{
+    (void)setLimitsLeftAxis(1, 0.0, PERCENT_AXIS);
+    (void)setLimitsLeftAxis(2, 0.0, maximumCurrent);
+    (void)setLimitsLeftAxis(3, 0.0, PERCENT_AXIS);
+    (void)setLimitsLeftAxis(4, 0.0, PERCENT_AXIS);
 }
 
 void CMeasureCharts::clearAll()

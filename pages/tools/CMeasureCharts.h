@@ -51,6 +51,8 @@ public:
     int setLimitsLeftAxis(int graph, double minimum, double maximum);
     int setLimitsBottomAxis(int graph, double minimum, double maximum);
     void setAllBottomAxes(double seconds);
+    /// The left axes of graphs 1 to 4 of the five curves: per cent, the current, per cent.
+    void setFiveCurveAxes(double maximumCurrent);
     void clearAll();
     void resizeGraphs();
     void showValuesOnCursor(bool on);

@@ -200,14 +200,22 @@ void CMeasureTrialValues::BtnSaveClick()
 {
     if (!m_data || m_rows.isEmpty())
         return;
+    storeValues([this](int motor) { _writeTrialValuesToModel(motor); },
+                [](CqvnDeviceOperations &device, int) { return device.saveMotorDataInDevice(); });
+}
+
+void CMeasureTrialValues::storeValues(
+    const std::function<void(int motor)> &intoModel,
+    const std::function<int(CqvnDeviceOperations &, int motor)> &store)
+{
     const int converter = m_host.askConverterState();
     if (converter != CqvnDeviceOperations::CONVERTER_GO_ON)
         return;
-    _writeTrialValuesToModel(trialMotorSet());
+    const int motor = trialMotorSet();
+    intoModel(motor);
     (void)m_data->setData(E_WDU_MODIFIED, CEditValue(DATA_SET_MODIFIED));
-    const int saved = m_host.runDeviceOperation([](CqvnDeviceOperations &device) {
-        return device.saveMotorDataInDevice();
-    });
+    const int saved = m_host.runDeviceOperation(
+        [&store, motor](CqvnDeviceOperations &device) { return store(device, motor); });
     if (saved == 0) {
         m_controls.save->setEnabled(false);
         setTrialMotorSet(-1);

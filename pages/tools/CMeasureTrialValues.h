@@ -85,6 +85,10 @@ public:
     bool hideQuery();
     void BtnSendClick();
     void BtnSaveClick();
+    /// The converter question, the values into the motor set they were tried in, the data
+    /// set marked modified, then the device call; Save off once it succeeds.
+    void storeValues(const std::function<void(int motor)> &intoModel,
+                     const std::function<int(CqvnDeviceOperations &, int motor)> &store);
     /// A trial edit's value changed: Send on, Save off.
     void EditSetValueValueChanged();
     void setTrialMotorSet(int motor) { m_trialMotorSet = motor; }

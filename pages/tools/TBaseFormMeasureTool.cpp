@@ -19,12 +19,9 @@
 #include "CPageRect.h"
 #include "CPrinterDevice.h"
 #include "CUserLevel.h"
-#include "NReportList.h"
 
 #include "TKQIntEdit.h"
 #include "TKQRealEdit.h"
-
-#include "NClock.h"
 
 #include <QAction>
 #include <QApplication>
@@ -32,13 +29,9 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMenu>
 #include <QPalette>
 #include <QPicture>
 #include <QPushButton>
@@ -47,7 +40,6 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 #include <algorithm>
 #include <chrono>
@@ -56,12 +48,9 @@
 
 namespace
 {
-constexpr int TAG_PAGE_CONTROL = 4210;
-constexpr int TAG_MOTOR_LIST = 23011;
-constexpr int TAG_STATE_MESSAGE_2 = 4113;
-constexpr int TAG_STATUS_LAMP_2 = 4114;
-constexpr int TAG_PARAMETERS = 4230;
 constexpr int TAG_TIMER_UPDATE = 4201;
+constexpr int FIVE_CURVES = 5;
+constexpr ERunTimeData RUN_TIME_7 = ERunTimeData(7);
 
 constexpr int HELP_INFO_PANEL = 12101;
 constexpr int HELP_CONVERTER = 12102;
@@ -75,14 +64,6 @@ constexpr int HELP_RESET = 12135;
 constexpr int HELP_DIRECTION = 12136;
 constexpr int HELP_CALIBRATE = 12137;
 
-constexpr int LAMP_WIDTH = 80;
-constexpr int LAMP_HEIGHT = 20;
-constexpr int SPLITTER_POSITION = 130;
-constexpr int SPLITTER_HANDLE_WIDTH = 14;   // room for the bar's button and its grip
-constexpr int PANE_BUTTON_HEIGHT = 48;
-constexpr int EDIT_TIME_MINIMUM_S = 1;
-constexpr int EDIT_TIME_DEFAULT_S = 10;
-constexpr int EDIT_TIME_MAXIMUM_S = 3600;
 constexpr int MOTOR_SET_COUNT = NSDataConst::MOTOR_SETS;
 constexpr int LOW_BYTE = 0xFF;
 constexpr int ONE_MOTOR_WITH_SPEED_TABLE = 0x01;
@@ -115,50 +96,11 @@ const QString CONTROL = QStringLiteral("Control");
 const QString MEASURE = QStringLiteral("Measure");
 const QString UNIT = QStringLiteral("Unit");
 
-void fill(QWidget *widget, const QColor &background, const QColor &text)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, background);
-    palette.setColor(QPalette::Button, background);
-    palette.setColor(QPalette::WindowText, text);
-    palette.setColor(QPalette::ButtonText, text);
-    widget->setPalette(palette);
-    widget->setAutoFillBackground(true);
-}
 
-template <typename T>
-T *named(T *widget, const char *name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
 
-QPushButton *makeButton(QWidget *parent, const char *name)
-{
-    return named(new QPushButton(parent), name);
-}
 
-QLabel *makeLabel(QWidget *parent, const char *name)
-{
-    return named(new QLabel(parent), name);
-}
 
-QFrame *makePanel(QWidget *parent, const char *name)
-{
-    auto *panel = named(new QFrame(parent), name);
-    panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    return panel;
-}
 
-QLabel *makeLamp(QWidget *parent, const char *name)
-{
-    QLabel *lamp = makeLabel(parent, name);
-    lamp->setFixedSize(LAMP_WIDTH, LAMP_HEIGHT);
-    lamp->setAlignment(Qt::AlignCenter);
-    lamp->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    fill(lamp, SILVER, Qt::white);
-    return lamp;
-}
 
 void copyLamp(const QLabel *from, QLabel *to)
 {
@@ -237,19 +179,9 @@ int TBaseFormMeasureTool::getPercentVoltage(int voltage) const
     return voltage * PERCENT / m_maxVoltage;
 }
 
-bool TBaseFormMeasureTool::hideQuery()
-{
-    return m_trial->hideQuery();
-}
-
 void TBaseFormMeasureTool::setPrinterChooser(FPrinterChooser chooser)
 {
     m_printout.setPrinterChooser(std::move(chooser));
-}
-
-void TBaseFormMeasureTool::printMeasure(CPrinterDevice &printer)
-{
-    m_printout.printMeasure(printer);
 }
 
 int TBaseFormMeasureTool::setParamToPrinter(CPrinterDevice *, CPageRect *, int &)
@@ -279,21 +211,6 @@ QImage TBaseFormMeasureTool::printImage(const QPicture &picture, const CPageRect
     return CMeasurePrintout::printImage(picture, page);
 }
 
-int TBaseFormMeasureTool::getHeaderPrintList(QStringList *list)
-{
-    return m_printout.getHeaderPrintList(list);
-}
-
-int TBaseFormMeasureTool::getParmPrintList(QStringList *list)
-{
-    return m_printout.getParmPrintList(list);
-}
-
-int TBaseFormMeasureTool::getGraphPrintList(QList<QPicture> *list)
-{
-    return m_printout.getGraphPrintList(list);
-}
-
 QImage TBaseFormMeasureTool::pictureImage(const QPicture &picture, const QSize &size)
 {
     return CMeasurePrintout::pictureImage(picture, size);
@@ -320,74 +237,9 @@ int TBaseFormMeasureTool::graphPictureList(QList<QPicture> *list, int leftOut)
     return m_printout.graphPictureList(list, leftOut);
 }
 
-bool TBaseFormMeasureTool::getStartMem() const
-{
-    return m_drive->getStartMem();
-}
-
-void TBaseFormMeasureTool::setStartMem(bool on)
-{
-    m_drive->setStartMem(on);
-}
-
-int TBaseFormMeasureTool::directionImage() const
-{
-    return m_drive->directionImage();
-}
-
-int TBaseFormMeasureTool::measureTime() const
-{
-    return m_recording->measureTime();
-}
-
-int TBaseFormMeasureTool::sampleTime() const
-{
-    return m_recording->sampleTime();
-}
-
-const QList<TBaseFormMeasureTool::ValueRow> *TBaseFormMeasureTool::valueBuffer() const
-{
-    return m_recording->valueBuffer();
-}
-
-int TBaseFormMeasureTool::graphCount() const
-{
-    return m_charts->graphCount();
-}
-
-CGraph *TBaseFormMeasureTool::graphs() const
-{
-    return m_charts->graphs();
-}
-
-int TBaseFormMeasureTool::createGraphs(int count)
-{
-    return m_charts->createGraphs(count);
-}
-
 int TBaseFormMeasureTool::setGraphTitle(int graph, const QString &title)
 {
     return m_charts->setGraphTitle(graph, title);
-}
-
-int TBaseFormMeasureTool::clearGraph(int graph)
-{
-    return m_charts->clearGraph(graph);
-}
-
-int TBaseFormMeasureTool::showGraph(int graph)
-{
-    return m_charts->showGraph(graph);
-}
-
-int TBaseFormMeasureTool::hideGraph(int graph)
-{
-    return m_charts->hideGraph(graph);
-}
-
-int TBaseFormMeasureTool::addf64XY(int graph, double x, double y)
-{
-    return m_charts->addf64XY(graph, x, y);
 }
 
 int TBaseFormMeasureTool::setLimitsLeftAxis(int graph, double minimum, double maximum)
@@ -398,51 +250,6 @@ int TBaseFormMeasureTool::setLimitsLeftAxis(int graph, double minimum, double ma
 int TBaseFormMeasureTool::setLimitsBottomAxis(int graph, double minimum, double maximum)
 {
     return m_charts->setLimitsBottomAxis(graph, minimum, maximum);
-}
-
-void TBaseFormMeasureTool::initMeasure()
-{
-    m_recording->initMeasure();
-}
-
-void TBaseFormMeasureTool::startDataTimer()
-{
-    m_recording->startDataTimer();
-}
-
-void TBaseFormMeasureTool::stopDataTimer()
-{
-    m_recording->stopDataTimer();
-}
-
-bool TBaseFormMeasureTool::isSampling() const
-{
-    return m_recording->isSampling();
-}
-
-void TBaseFormMeasureTool::setGraphScale(int motor)
-{
-    m_recording->setGraphScale(motor);
-}
-
-int TBaseFormMeasureTool::getMeasureTime(int motor) const
-{
-    return m_recording->getMeasureTime(motor);
-}
-
-void TBaseFormMeasureTool::getDrawTimeValue(int &time)
-{
-    m_recording->getDrawTimeValue(time);
-}
-
-int TBaseFormMeasureTool::getMeasureResults(QList<ValueRow> *rows)
-{
-    return m_recording->getMeasureResults(rows);
-}
-
-int TBaseFormMeasureTool::drawMeasureValues(int count)
-{
-    return m_recording->drawMeasureValues(count);
 }
 
 void TBaseFormMeasureTool::setMotorList()
@@ -504,11 +311,6 @@ void TBaseFormMeasureTool::TimerDataTimer()
     recordSample({});
 }
 
-void TBaseFormMeasureTool::recordSample(const ValueRow &channels)
-{
-    m_recording->recordSample(channels);
-}
-
 void TBaseFormMeasureTool::CbActMotorClick()
 {
     const int activeMotor = rntValue(E_RNT_MOTOR_SET);
@@ -530,76 +332,6 @@ void TBaseFormMeasureTool::CbActMotorClick()
     setGraphScale(motor);
     changedMotor(motor);
     QGuiApplication::restoreOverrideCursor();
-}
-
-void TBaseFormMeasureTool::BtnCtrlStartOffClick()
-{
-    m_drive->BtnCtrlStartOffClick();
-}
-
-void TBaseFormMeasureTool::BtnCtrlStopOnClick()
-{
-    m_drive->BtnCtrlStopOnClick();
-}
-
-void TBaseFormMeasureTool::BtnCtrlConvOnClick()
-{
-    m_drive->BtnCtrlConvOnClick();
-}
-
-void TBaseFormMeasureTool::BtnCtrlResetClick()
-{
-    m_drive->BtnCtrlResetClick();
-}
-
-void TBaseFormMeasureTool::BtnCtrlDirectionClick()
-{
-    m_drive->BtnCtrlDirectionClick();
-}
-
-void TBaseFormMeasureTool::CBAutomaticClick()
-{
-    m_recording->CBAutomaticClick();
-}
-
-void TBaseFormMeasureTool::EditTimeChange()
-{
-    m_recording->EditTimeChange();
-}
-
-void TBaseFormMeasureTool::BtnStartClick()
-{
-    m_recording->BtnStartClick();
-}
-
-void TBaseFormMeasureTool::BtnStopClick()
-{
-    m_recording->BtnStopClick();
-}
-
-void TBaseFormMeasureTool::PageCtrlCurveResize()
-{
-    m_charts->resizeGraphs();
-}
-
-bool TBaseFormMeasureTool::EditSetSpeedKeyDown(int key)
-{
-    return m_drive->EditSetSpeedKeyDown(key);
-}
-
-void TBaseFormMeasureTool::EditSetSpeedValueChanged()
-{
-    m_drive->EditSetSpeedValueChanged();
-}
-
-void TBaseFormMeasureTool::UpDownSpeedUpClick()
-{
-    m_drive->UpDownSpeedUpClick();
-}
-
-void TBaseFormMeasureTool::UpDownSpeedDownClick()
-{
-    m_drive->UpDownSpeedDownClick();
 }
 
 void TBaseFormMeasureTool::ACCursorValuesExecute()
@@ -639,24 +371,9 @@ void TBaseFormMeasureTool::buildVariantGraphs(std::span<const unsigned> titles, 
     m_charts->buildGraphs(titles, boxes, checked);
 }
 
-void TBaseFormMeasureTool::CheckCurveClick(int box)
-{
-    m_charts->CheckCurveClick(box);
-}
-
 void TBaseFormMeasureTool::buildTrialValues(std::span<const sTrialValue> values)
 {
     m_trial->buildRows(values, *this);
-}
-
-TKQRealEdit *TBaseFormMeasureTool::trialEdit(int value) const
-{
-    return m_trial->trialEdit(value);
-}
-
-int TBaseFormMeasureTool::trialValueCount() const
-{
-    return m_trial->count();
 }
 
 void TBaseFormMeasureTool::initVariantTexte()
@@ -730,6 +447,20 @@ int TBaseFormMeasureTool::pollAndDraw(int graphs)
     return 0;
 }
 
+void TBaseFormMeasureTool::pollFiveCurves(CMotorData maximumCurrent)
+{
+    if (pollAndDraw(FIVE_CURVES) == 0)
+        m_charts->setFiveCurveAxes(selectedMotorDatum(maximumCurrent));
+}
+
+void TBaseFormMeasureTool::recordFiveCurves()
+{
+    recordSample(m_data ? ValueRow{rntNumber(E_RNT_CURVE_VALUE), rntNumber(E_RNT_CURRENT),
+                                   double(getPercentVoltage(rntValue(E_RNT_VOLTAGE))),
+                                   rntNumber(RUN_TIME_7)}
+                        : ValueRow());
+}
+
 TBaseFormMeasureTool::PrintRow
 TBaseFormMeasureTool::motorDatumRow(unsigned label, CMotorData id, unsigned unit) const
 {
@@ -755,26 +486,6 @@ double TBaseFormMeasureTool::selectedMotorDatum(CMotorData id) const
                   : 0.0;
 }
 
-void TBaseFormMeasureTool::BtnSendClick()
-{
-    m_trial->BtnSendClick();
-}
-
-void TBaseFormMeasureTool::BtnSaveClick()
-{
-    m_trial->BtnSaveClick();
-}
-
-void TBaseFormMeasureTool::EditSetValue1ValueChanged()
-{
-    m_trial->EditSetValueValueChanged();
-}
-
-void TBaseFormMeasureTool::EditSetValue2ValueChanged()
-{
-    m_trial->EditSetValueValueChanged();
-}
-
 QList<TBaseFormMeasureTool::PrintRow> TBaseFormMeasureTool::trialPrintRows() const
 {
     QList<PrintRow> rows{
@@ -792,21 +503,6 @@ int TBaseFormMeasureTool::printParamRows(CPrinterDevice *printer, CPageRect *pag
 int TBaseFormMeasureTool::appendParmLines(QStringList *list, const QList<PrintRow> &rows)
 {
     return m_printout.appendParmLines(list, rows);
-}
-
-void TBaseFormMeasureTool::OnUpClick(QObject *sender)
-{
-    m_trial->OnUpClick(sender);
-}
-
-void TBaseFormMeasureTool::OnDownClick(QObject *sender)
-{
-    m_trial->OnDownClick(sender);
-}
-
-bool TBaseFormMeasureTool::OnKeyDown(QObject *sender, int key)
-{
-    return m_trial->OnKeyDown(sender, key);
 }
 
 void TBaseFormMeasureTool::changeEditValue(TKQRealEdit *edit, double delta)
@@ -889,21 +585,6 @@ int TBaseFormMeasureTool::printGraphPicture(CPageRect *page, QPicture &picture, 
     return getGraph(page, picture, graph);
 }
 
-void TBaseFormMeasureTool::_deleteValueBuffer()
-{
-    m_recording->deleteValueBuffer();
-}
-
-int TBaseFormMeasureTool::trialMotorSet() const
-{
-    return m_trial->trialMotorSet();
-}
-
-void TBaseFormMeasureTool::setTrialMotorSet(int motor)
-{
-    m_trial->setTrialMotorSet(motor);
-}
-
 int TBaseFormMeasureTool::rntValue(int id) const
 {
     return m_data ? m_data->getRntData(ERunTimeData(id)).getInt() : 0;
@@ -938,26 +619,52 @@ bool TBaseFormMeasureTool::eventFilter(QObject *watched, QEvent *event)
 
 void TBaseFormMeasureTool::_buildControls()
 {
-    auto *page = new QVBoxLayout(PanelBackGround);
-    page->setContentsMargins(0, 0, 0, 0);
-    page->setSpacing(0);
-    PageCtrlCurve = named(new QTabWidget(PanelBackGround), "PageCtrlCurve");
-    CUserLevel::setTag(PageCtrlCurve, TAG_PAGE_CONTROL);
-    page->addWidget(PageCtrlCurve, 1);
-    _buildProfileTab();
-    _buildCurveTab();
-    _buildBottomPanel();
-    page->addWidget(PanelBackCtrl);
-    _buildActions();
-
+    setupControls(*this, PanelBackGround);
     TimerUpdate = new CPageRefresh(this, m_data, std::chrono::milliseconds(UPDATE_INTERVAL_MS),
                                    [this](const CCustomData &) { TimerUpdateTimer(); });
     TimerUpdate->setObjectName(QStringLiteral("TimerUpdate"));
     TimerUpdate->stop();
     CUserLevel::setTag(TimerUpdate, TAG_TIMER_UPDATE);
-    TimerData = named(new QTimer(this), "TimerData");
+    TimerData = new QTimer(this);
+    TimerData->setObjectName(QStringLiteral("TimerData"));
     TimerData->setInterval(DATA_INTERVAL_MS);
     connect(TimerData, &QTimer::timeout, this, &TBaseFormMeasureTool::TimerDataTimer);
+    _connectControls();
+}
+
+void TBaseFormMeasureTool::_connectControls()
+{
+    connect(CbActMotor, &QComboBox::activated, this, &TBaseFormMeasureTool::CbActMotorClick);
+    EditSetSpeed->installEventFilter(this);
+    connect(EditSetSpeed, &TKQIntEdit::OnValueChanged, this,
+            &TBaseFormMeasureTool::EditSetSpeedValueChanged);
+    connect(UpDownSpeed, &TCSpinButton::UpClick, this, &TBaseFormMeasureTool::UpDownSpeedUpClick);
+    connect(UpDownSpeed, &TCSpinButton::DownClick, this,
+            &TBaseFormMeasureTool::UpDownSpeedDownClick);
+    connect(BtnSend, &QPushButton::clicked, this, [this]() { BtnSendClick(); });
+    connect(BtnSave, &QPushButton::clicked, this, [this]() { BtnSaveClick(); });
+    connect(CBAutomatic, &QCheckBox::clicked, this, &TBaseFormMeasureTool::CBAutomaticClick);
+    connect(EditTime, &QSpinBox::valueChanged, this, &TBaseFormMeasureTool::EditTimeChange);
+    connect(BtnStart, &QPushButton::clicked, this, &TBaseFormMeasureTool::BtnStartClick);
+    connect(BtnStop, &QPushButton::clicked, this, &TBaseFormMeasureTool::BtnStopClick);
+    PaneGraph->installEventFilter(this);
+    connect(BtnPaneCtrl, &QToolButton::clicked, this, &TBaseFormMeasureTool::BtnPaneCtrlClick);
+    connect(SplitterPanel, &QSplitter::splitterMoved, this,
+            [this](int, int) { _showPaneCtrlState(); });
+    connect(BtnCtrlStartOn, &QPushButton::clicked, this,
+            &TBaseFormMeasureTool::BtnCtrlStartOffClick);
+    connect(BtnCtrlStopOn, &QPushButton::clicked, this,
+            &TBaseFormMeasureTool::BtnCtrlStopOnClick);
+    connect(BtnCtrlConvOn, &QPushButton::clicked, this,
+            &TBaseFormMeasureTool::BtnCtrlConvOnClick);
+    connect(BtnCtrlReset, &QPushButton::clicked, this, &TBaseFormMeasureTool::BtnCtrlResetClick);
+    connect(BtnCtrlDirection, &QPushButton::clicked, this,
+            &TBaseFormMeasureTool::BtnCtrlDirectionClick);
+    connect(ACCursorValues, &QAction::triggered, this,
+            &TBaseFormMeasureTool::ACCursorValuesExecute);
+    connect(AcPrintDlg, &QAction::triggered, this, &TBaseFormMeasureTool::AcPrintDlgExecute);
+    connect(AcPrintAdvDlg, &QAction::triggered, this,
+            &TBaseFormMeasureTool::AcPrintAdvDlgExecute);
 }
 
 void TBaseFormMeasureTool::_buildParts()
@@ -1004,162 +711,7 @@ void TBaseFormMeasureTool::_buildParts()
         [this](CMeasureShortcuts::EButton button) { m_drive->clickIfAllowed(button); }});
 }
 
-void TBaseFormMeasureTool::_buildProfileTab()
-{
-    TabSheetProfile = named(new QWidget(PageCtrlCurve), "TabSheetProfile");
-    PageCtrlCurve->addTab(TabSheetProfile, QStringLiteral("Profile"));
-    auto *tab = new QVBoxLayout(TabSheetProfile);
-    tab->setContentsMargins(0, 0, 0, 0);
-    BGProfile = named(new QFrame(TabSheetProfile), "BGProfile");
-    tab->addWidget(BGProfile);
-    auto *column = new QVBoxLayout(BGProfile);
 
-    BackPanelInfo1 = makePanel(BGProfile, "BackPanelInfo1");
-    auto *info = new QGridLayout(BackPanelInfo1);
-    PanelStatusTitle = makeLabel(BackPanelInfo1, "PanelStatusTitle");
-    setSectionTitle(PanelStatusTitle);
-    info->addWidget(PanelStatusTitle, 0, 0, 1, 3);
-    LInfoConverter = makeLabel(BackPanelInfo1, "LInfoConverter");
-    LabelInfoConv = makeLabel(BackPanelInfo1, "LabelInfoConv");
-    info->addWidget(LInfoConverter, 1, 0);
-    info->addWidget(LabelInfoConv, 1, 1, 1, 2);
-    LInfoMotor = makeLabel(BackPanelInfo1, "LInfoMotor");
-    CbActMotor = named(new QComboBox(BackPanelInfo1), "CbActMotor");
-    CUserLevel::setTag(CbActMotor, TAG_MOTOR_LIST);
-    connect(CbActMotor, &QComboBox::activated, this, &TBaseFormMeasureTool::CbActMotorClick);
-    info->addWidget(LInfoMotor, 2, 0);
-    info->addWidget(CbActMotor, 2, 1, 1, 2);
-    LInfoMsg = makeLabel(BackPanelInfo1, "LInfoMsg");
-    LabelStateMsg1 = makeLabel(BackPanelInfo1, "LabelStateMsg1");
-    LabelInfoStatus = makeLamp(BackPanelInfo1, "LabelInfoStatus");
-    info->addWidget(LInfoMsg, 3, 0);
-    info->addWidget(LabelStateMsg1, 3, 1);
-    info->addWidget(LabelInfoStatus, 3, 2);
-    info->setColumnStretch(1, 1);
-    column->addWidget(BackPanelInfo1);
-
-    PanelParam = makePanel(BGProfile, "PanelParam");
-    CUserLevel::setTag(PanelParam, TAG_PARAMETERS);
-    auto *parameters = new QGridLayout(PanelParam);
-    PanelParamTitle = makeLabel(PanelParam, "PanelParamTitle");
-    setSectionTitle(PanelParamTitle);
-    parameters->addWidget(PanelParamTitle, 0, 0, 1, 4);
-    EditSetSpeedL = makeLabel(PanelParam, "EditSetSpeedL");
-    EditSetSpeed = named(new TKQIntEdit(PanelParam), "EditSetSpeed");
-    EditSetSpeed->SetValue(0);
-    EditSetSpeed->installEventFilter(this);
-    connect(EditSetSpeed, &TKQIntEdit::OnValueChanged, this,
-            &TBaseFormMeasureTool::EditSetSpeedValueChanged);
-    UpDownSpeed = named(new TCSpinButton(PanelParam), "UpDownSpeed");
-    UpDownSpeed->SetFocusControl(EditSetSpeed);
-    connect(UpDownSpeed, &TCSpinButton::UpClick, this, &TBaseFormMeasureTool::UpDownSpeedUpClick);
-    connect(UpDownSpeed, &TCSpinButton::DownClick, this,
-            &TBaseFormMeasureTool::UpDownSpeedDownClick);
-    LabelUnitSpeed = makeLabel(PanelParam, "LabelUnitSpeed");
-    parameters->addWidget(EditSetSpeedL, 1, 0);
-    parameters->addWidget(EditSetSpeed, 1, 1);
-    parameters->addWidget(UpDownSpeed, 1, 2);
-    parameters->addWidget(LabelUnitSpeed, 1, 3);
-    parameters->setColumnStretch(4, 1);
-    column->addWidget(PanelParam);
-    auto *buttons = new QHBoxLayout;
-    BtnSend = makeButton(BGProfile, "BtnSend");
-    BtnSave = makeButton(BGProfile, "BtnSave");
-    BtnSend->setEnabled(false);
-    BtnSave->setEnabled(false);
-    connect(BtnSend, &QPushButton::clicked, this, [this]() { BtnSendClick(); });
-    connect(BtnSave, &QPushButton::clicked, this, [this]() { BtnSaveClick(); });
-    buttons->addStretch(1);
-    buttons->addWidget(BtnSend);
-    buttons->addWidget(BtnSave);
-    column->addLayout(buttons);
-    column->addStretch(1);
-}
-
-void TBaseFormMeasureTool::_buildCurveTab()
-{
-    TabSheetCurve = named(new QWidget(PageCtrlCurve), "TabSheetCurve");
-    PageCtrlCurve->addTab(TabSheetCurve, QStringLiteral("Curves"));
-    auto *tab = new QVBoxLayout(TabSheetCurve);
-    tab->setContentsMargins(0, 0, 0, 0);
-    BGControl = named(new QFrame(TabSheetCurve), "BGControl");
-    tab->addWidget(BGControl);
-    auto *area = new QVBoxLayout(BGControl);
-    area->setContentsMargins(0, 0, 0, 0);
-    SplitterPanel = named(new QSplitter(Qt::Horizontal, BGControl), "SplitterPanel");
-    area->addWidget(SplitterPanel);
-
-    PaneCtrl = named(new QFrame(SplitterPanel), "PaneCtrl");
-    PaneCtrl->setMinimumWidth(0);
-    auto *control = new QVBoxLayout(PaneCtrl);
-    PanelCtrlTitle = makeLabel(PaneCtrl, "PanelCtrlTitle");
-    control->addWidget(PanelCtrlTitle);
-    CBAutomatic = named(new QCheckBox(PaneCtrl), "CBAutomatic");
-    CBAutomatic->setChecked(true);
-    connect(CBAutomatic, &QCheckBox::clicked, this, &TBaseFormMeasureTool::CBAutomaticClick);
-    control->addWidget(CBAutomatic);
-    GBCtrl = named(new QGroupBox(PaneCtrl), "GBCtrl");
-    auto *manual = new QVBoxLayout(GBCtrl);
-    EditTime = named(new QSpinBox(GBCtrl), "EditTime");
-    EditTime->setRange(EDIT_TIME_MINIMUM_S, EDIT_TIME_MAXIMUM_S);
-    EditTime->setValue(EDIT_TIME_DEFAULT_S);
-    connect(EditTime, &QSpinBox::valueChanged, this, &TBaseFormMeasureTool::EditTimeChange);
-    BtnStart = makeButton(GBCtrl, "BtnStart");
-    BtnStop = makeButton(GBCtrl, "BtnStop");
-    connect(BtnStart, &QPushButton::clicked, this, &TBaseFormMeasureTool::BtnStartClick);
-    connect(BtnStop, &QPushButton::clicked, this, &TBaseFormMeasureTool::BtnStopClick);
-    manual->addWidget(EditTime);
-    manual->addWidget(BtnStart);
-    manual->addWidget(BtnStop);
-    GBCtrl->hide();
-    control->addWidget(GBCtrl);
-    GBCurves = named(new QGroupBox(PaneCtrl), "GBCurves");
-    auto *curves = new QVBoxLayout(GBCurves);
-    QCheckBox **boxes[] = {&CheckCurve1, &CheckCurve2, &CheckCurve3, &CheckCurve4,
-                           &CheckCurve5};
-    const char *names[] = {"CheckCurve1", "CheckCurve2", "CheckCurve3", "CheckCurve4",
-                           "CheckCurve5"};
-    for (int box = 0; box < 5; ++box) {
-        *boxes[box] = named(new QCheckBox(GBCurves), names[box]);
-        curves->addWidget(*boxes[box]);
-    }
-    GBCurves->hide();
-    control->addWidget(GBCurves);
-    control->addStretch(1);
-    BackPanelInfo2 = makePanel(PaneCtrl, "BackPanelInfo2");
-    auto *info = new QVBoxLayout(BackPanelInfo2);
-    LInfoMsg2 = makeLabel(BackPanelInfo2, "LInfoMsg2");
-    LabelStateMsg2 = makeLabel(BackPanelInfo2, "LabelStateMsg2");
-    CUserLevel::setTag(LabelStateMsg2, TAG_STATE_MESSAGE_2);
-    LabelStateMsg2->setWordWrap(true);
-    LabelInfoStatus2 = makeLamp(BackPanelInfo2, "LabelInfoStatus2");
-    CUserLevel::setTag(LabelInfoStatus2, TAG_STATUS_LAMP_2);
-    info->addWidget(LInfoMsg2);
-    info->addWidget(LabelStateMsg2);
-    info->addWidget(LabelInfoStatus2);
-    control->addWidget(BackPanelInfo2);
-
-    PaneGraph = named(new QFrame(SplitterPanel), "PaneGraph");
-    PaneGraph->installEventFilter(this);
-    SplitterPanel->addWidget(PaneCtrl);
-    SplitterPanel->addWidget(PaneGraph);
-    SplitterPanel->setCollapsible(0, true);
-    SplitterPanel->setStretchFactor(1, 1);
-    SplitterPanel->setSizes({SPLITTER_POSITION, SplitterPanel->width()});
-    SplitterPanel->setHandleWidth(SPLITTER_HANDLE_WIDTH);
-    QSplitterHandle *bar = SplitterPanel->handle(1);
-    auto *barColumn = new QVBoxLayout(bar);
-    barColumn->setContentsMargins(0, 0, 0, 0);
-    BtnPaneCtrl = named(new QToolButton(bar), "BtnPaneCtrl");
-    BtnPaneCtrl->setAutoRaise(false);
-    BtnPaneCtrl->setFixedSize(SPLITTER_HANDLE_WIDTH, PANE_BUTTON_HEIGHT);
-    BtnPaneCtrl->setCursor(Qt::ArrowCursor);
-    barColumn->addWidget(BtnPaneCtrl);
-    barColumn->addStretch(1);
-    connect(BtnPaneCtrl, &QToolButton::clicked, this, &TBaseFormMeasureTool::BtnPaneCtrlClick);
-    connect(SplitterPanel, &QSplitter::splitterMoved, this,
-            [this](int, int) { _showPaneCtrlState(); });
-}
 
 void TBaseFormMeasureTool::BtnPaneCtrlClick()
 {
@@ -1179,53 +731,7 @@ void TBaseFormMeasureTool::_showPaneCtrlState()
     BtnPaneCtrl->setToolTip(getFormText(CONTROL, open ? CONTROL_HIDE_PANE : CONTROL_SHOW_PANE));
 }
 
-void TBaseFormMeasureTool::_buildBottomPanel()
-{
-    PanelBackCtrl = named(new QFrame(PanelBackGround), "PanelBackCtrl");
-    auto *row = new QHBoxLayout(PanelBackCtrl);
-    BtnCtrlStartOn = makeButton(PanelBackCtrl, "BtnCtrlStartOn");
-    BtnCtrlStopOn = makeButton(PanelBackCtrl, "BtnCtrlStopOn");
-    BtnCtrlConvOn = makeButton(PanelBackCtrl, "BtnCtrlConvOn");
-    BtnCtrlReset = makeButton(PanelBackCtrl, "BtnCtrlReset");
-    BtnCtrlDirection = makeButton(PanelBackCtrl, "BtnCtrlDirection");
-    BtnCtrlCalibrate = makeButton(PanelBackCtrl, "BtnCtrlCalibrate");
-    BtnCtrlCalibrate->hide();
-    LMDLImage = makeLabel(PanelBackCtrl, "LMDLImage");
-    LMDLImage->setAlignment(Qt::AlignCenter);
-    for (QWidget *widget : {static_cast<QWidget *>(LMDLImage), static_cast<QWidget *>(BtnCtrlConvOn),
-                            static_cast<QWidget *>(BtnCtrlStartOn),
-                            static_cast<QWidget *>(BtnCtrlStopOn),
-                            static_cast<QWidget *>(BtnCtrlReset),
-                            static_cast<QWidget *>(BtnCtrlDirection),
-                            static_cast<QWidget *>(BtnCtrlCalibrate)})
-        row->addWidget(widget);
-    connect(BtnCtrlStartOn, &QPushButton::clicked, this,
-            &TBaseFormMeasureTool::BtnCtrlStartOffClick);
-    connect(BtnCtrlStopOn, &QPushButton::clicked, this,
-            &TBaseFormMeasureTool::BtnCtrlStopOnClick);
-    connect(BtnCtrlConvOn, &QPushButton::clicked, this,
-            &TBaseFormMeasureTool::BtnCtrlConvOnClick);
-    connect(BtnCtrlReset, &QPushButton::clicked, this, &TBaseFormMeasureTool::BtnCtrlResetClick);
-    connect(BtnCtrlDirection, &QPushButton::clicked, this,
-            &TBaseFormMeasureTool::BtnCtrlDirectionClick);
-}
 
-void TBaseFormMeasureTool::_buildActions()
-{
-    ACCursorValues = named(new QAction(this), "ACCursorValues");
-    ACCursorValues->setCheckable(true);
-    connect(ACCursorValues, &QAction::triggered, this,
-            &TBaseFormMeasureTool::ACCursorValuesExecute);
-    AcPrintDlg = named(new QAction(this), "AcPrintDlg");
-    connect(AcPrintDlg, &QAction::triggered, this, &TBaseFormMeasureTool::AcPrintDlgExecute);
-    AcPrintAdvDlg = named(new QAction(this), "AcPrintAdvDlg");
-    connect(AcPrintAdvDlg, &QAction::triggered, this,
-            &TBaseFormMeasureTool::AcPrintAdvDlgExecute);
-    PopupMenu = named(new QMenu(this), "PopupMenu");
-    PopupMenu->addAction(ACCursorValues);
-    PopupMenu->addAction(AcPrintDlg);
-    PopupMenu->addAction(AcPrintAdvDlg);
-}
 
 void TBaseFormMeasureTool::_initBaseTexte()
 {
@@ -1272,16 +778,6 @@ void TBaseFormMeasureTool::_setBaseHelpContext()
     setHelpContext(BtnCtrlReset, HELP_RESET);
     setHelpContext(BtnCtrlDirection, HELP_DIRECTION);
     setHelpContext(BtnCtrlCalibrate, HELP_CALIBRATE);
-}
-
-void TBaseFormMeasureTool::_setAllBottomAxes(double seconds)
-{
-    m_charts->setAllBottomAxes(seconds);
-}
-
-void TBaseFormMeasureTool::_setDirectionImage(int index)
-{
-    m_drive->setDirectionImage(index);
 }
 
 QString TBaseFormMeasureTool::_errorText(unsigned code)
