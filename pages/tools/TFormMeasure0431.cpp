@@ -26,16 +26,6 @@ TFormMeasure0431::TFormMeasure0431(QWidget *owner, CqvnDeviceOperations *device,
 
 TFormMeasure0431::~TFormMeasure0431() = default;
 
-void TFormMeasure0431::_initTexte()
-{
-    initVariantTexte();
-}
-
-void TFormMeasure0431::_setHelpContext()
-{
-    setVariantHelpContext();
-}
-
 void TFormMeasure0431::FormShow()
 {
     if (wduValue(E_WDU_LOGIC_CODE) == NSDataConst::E_DEVICE_80_70)
