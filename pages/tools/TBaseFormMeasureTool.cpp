@@ -96,12 +96,6 @@ const QString CONTROL = QStringLiteral("Control");
 const QString MEASURE = QStringLiteral("Measure");
 const QString UNIT = QStringLiteral("Unit");
 
-
-
-
-
-
-
 void copyLamp(const QLabel *from, QLabel *to)
 {
     to->setPalette(from->palette());
@@ -125,7 +119,7 @@ TBaseFormMeasureTool::TBaseFormMeasureTool(QWidget *owner, CqvnDeviceOperations 
     setBackPanel(BackPanelInfo1);
     setBackPanel(BackPanelInfo2);
     PageCtrlCurve->setCurrentIndex(0);
-    _setDirectionImage(DIRECTION_NEUTRAL);
+    _setDirectionImage(CMeasureDrivePanel::DIRECTION_NEUTRAL);
     BtnCtrlDirection->hide();
     SplitterPanel->setSizes({0, SplitterPanel->width()});
     // The variants are not made yet: their constructors load the file again with their texts.
@@ -218,8 +212,9 @@ QImage TBaseFormMeasureTool::pictureImage(const QPicture &picture, const QSize &
 
 bool TBaseFormMeasureTool::_canPrint()
 {
-    return m_printout.askBeforePrint(
-        BtnSend->isEnabled(), (wduValue(E_WDU_MODIFIED) & LOW_BYTE) == DATA_SET_MODIFIED);
+    return m_printout.askBeforePrint(BtnSend->isEnabled(),
+                                     (wduValue(E_WDU_MODIFIED) & LOW_BYTE)
+                                         == CMeasureTrialValues::DATA_SET_MODIFIED);
 }
 
 int TBaseFormMeasureTool::_getParmPrintList(QStringList *list)
@@ -711,8 +706,6 @@ void TBaseFormMeasureTool::_buildParts()
         [this](CMeasureShortcuts::EButton button) { m_drive->clickIfAllowed(button); }});
 }
 
-
-
 void TBaseFormMeasureTool::BtnPaneCtrlClick()
 {
     const QList<int> sizes = SplitterPanel->sizes();
@@ -730,8 +723,6 @@ void TBaseFormMeasureTool::_showPaneCtrlState()
     BtnPaneCtrl->setArrowType(open ? Qt::LeftArrow : Qt::RightArrow);
     BtnPaneCtrl->setToolTip(getFormText(CONTROL, open ? CONTROL_HIDE_PANE : CONTROL_SHOW_PANE));
 }
-
-
 
 void TBaseFormMeasureTool::_initBaseTexte()
 {

@@ -65,11 +65,6 @@ public:
     static constexpr const char *TEXT_FILE = "MeasureTool";
     static constexpr int UPDATE_INTERVAL_MS = 100;
     static constexpr int DATA_INTERVAL_MS = 40;
-    static constexpr int SPEED_STEP = CMeasureDrivePanel::SPEED_STEP;
-    static constexpr int SPEED_PAGE_STEPS = CMeasureDrivePanel::SPEED_PAGE_STEPS;
-    /// Status texts of a motor change refused while the converter is on or while the motor
-    /// set is chosen from elsewhere, and of a failed restore on leaving.
-    static constexpr int STATUS_RESTORE_FAILED = CMeasureTrialValues::STATUS_RESTORE_FAILED;
     /// Device commands.
     static constexpr quint8 CMD_RESET = CMeasureDrivePanel::CMD_RESET;
     static constexpr quint8 CMD_CONVERTER_ON = CMeasureDrivePanel::CMD_CONVERTER_ON;
@@ -78,16 +73,6 @@ public:
     static constexpr quint8 CMD_CONVERTER_OFF = CMeasureDrivePanel::CMD_CONVERTER_OFF;
     static constexpr quint8 CMD_SPEED_REFERENCE = CMeasureDrivePanel::CMD_SPEED_REFERENCE;
     static constexpr quint8 CMD_SELECT_MOTOR = 27;
-    /// Indexes of the direction picture.
-    static constexpr int DIRECTION_LEFT = CMeasureDrivePanel::DIRECTION_LEFT;
-    static constexpr int DIRECTION_RIGHT = CMeasureDrivePanel::DIRECTION_RIGHT;
-    static constexpr int DIRECTION_NEUTRAL = CMeasureDrivePanel::DIRECTION_NEUTRAL;
-    /// Printout: where parameter values are printed, in mm from the paper's left edge.
-    static constexpr int PRINT_PAGE_LEFTV = CMeasurePrintout::PRINT_PAGE_LEFTV;
-    /// The question before printing ("Instruction" 2).
-    static constexpr int INSTRUCTION_PRINT = CMeasurePrintout::INSTRUCTION_PRINT;
-    /// The modified marker of the data set (device parameter 20, low byte).
-    static constexpr int DATA_SET_MODIFIED = CMeasureTrialValues::DATA_SET_MODIFIED;
 
     using ValueRow = QList<double>;
     using sTrialValue = CMeasureTrialValues::sTrialValue;
