@@ -91,7 +91,6 @@ void CMeasureToolControls::setupControls(TBasePageFrame &page, QWidget *backgrou
 }
 
 void CMeasureToolControls::fill(QWidget *widget, const QColor &background, const QColor &text)
-
 {
     QPalette palette = widget->palette();
     palette.setColor(QPalette::Window, background);
