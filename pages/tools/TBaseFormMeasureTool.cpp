@@ -1,6 +1,11 @@
 #include "TBaseFormMeasureTool.h"
 
 #include "CGraph.h"
+#include "CMeasureCharts.h"
+#include "CMeasureDrivePanel.h"
+#include "CMeasureRecording.h"
+#include "CMeasureShortcuts.h"
+#include "CMeasureTrialValues.h"
 #include "TCSpinButton.h"
 
 #include "CPageRefresh.h"
@@ -12,18 +17,11 @@
 
 #include "CMainFormMessages.h"
 #include "CPageRect.h"
-#include "CPrint.h"
 #include "CPrinterDevice.h"
-#include "CQtPrinterDevice.h"
 #include "CUserLevel.h"
-#include "NFormServices.h"
-#include "NReportList.h"
 
 #include "TKQIntEdit.h"
 #include "TKQRealEdit.h"
-
-#include "NClock.h"
-#include "NMessageBox.h"
 
 #include <QAction>
 #include <QApplication>
@@ -31,25 +29,17 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMenu>
-#include <QPainter>
 #include <QPalette>
 #include <QPicture>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 #include <algorithm>
 #include <chrono>
@@ -58,12 +48,9 @@
 
 namespace
 {
-constexpr int TAG_PAGE_CONTROL = 4210;
-constexpr int TAG_MOTOR_LIST = 23011;
-constexpr int TAG_STATE_MESSAGE_2 = 4113;
-constexpr int TAG_STATUS_LAMP_2 = 4114;
-constexpr int TAG_PARAMETERS = 4230;
 constexpr int TAG_TIMER_UPDATE = 4201;
+constexpr int FIVE_CURVES = 5;
+constexpr ERunTimeData RUN_TIME_7 = ERunTimeData(7);
 
 constexpr int HELP_INFO_PANEL = 12101;
 constexpr int HELP_CONVERTER = 12102;
@@ -77,37 +64,14 @@ constexpr int HELP_RESET = 12135;
 constexpr int HELP_DIRECTION = 12136;
 constexpr int HELP_CALIBRATE = 12137;
 
-constexpr int LAMP_WIDTH = 80;
-constexpr int LAMP_HEIGHT = 20;
-constexpr int SPLITTER_POSITION = 130;
-constexpr int SPLITTER_HANDLE_WIDTH = 14;   // room for the bar's button and its grip
-constexpr int PANE_BUTTON_HEIGHT = 48;
-constexpr int EDIT_TIME_MINIMUM_S = 1;
-constexpr int EDIT_TIME_DEFAULT_S = 10;
-constexpr int EDIT_TIME_MAXIMUM_S = 3600;
-constexpr int MS_PER_S = 1000;
 constexpr int MOTOR_SET_COUNT = NSDataConst::MOTOR_SETS;
-constexpr int SAMPLES_PER_CLOCK_READ = 10;
-constexpr int SPEED_COMMAND_DIVISOR = 10;
 constexpr int LOW_BYTE = 0xFF;
 constexpr int ONE_MOTOR_WITH_SPEED_TABLE = 0x01;
 constexpr int PERCENT = 100;
-constexpr double SECONDS_PER_MINUTE = 60.0;
-constexpr int CURVE_BOXES = 5;
 
-// The variants' parameter panel: trial edits below the speed row.
-constexpr int TRIAL_FIRST_ROW = 2;
-constexpr int TRIAL_MAX_LENGTH = 4;
-constexpr int TRIAL_DIGITS = 1;
-const QString TRIAL_MINIMUM = QStringLiteral("0.0");
-const QString TRIAL_MAXIMUM = QStringLiteral("100.0");
-const QString TRIAL_MOTOR_MAXIMUM = QStringLiteral("100");
-constexpr int HELP_SEND = 12201;
-constexpr int HELP_SAVE = 12202;
 constexpr int HELP_SPEED = 12203;
 constexpr double SPEED_AXIS_MARGIN = 1.1;
 constexpr CMotorData MAXIMUM_SPEED = CMotorData(0);
-constexpr double PRINT_ROW_SPACING = 1.5;
 
 constexpr unsigned MAIN_TITLE = 0;
 constexpr unsigned MAIN_PROFILE = 3;
@@ -120,98 +84,23 @@ constexpr unsigned MAIN_MOTOR = 10;
 constexpr unsigned MAIN_MESSAGE = 11;
 constexpr unsigned MAIN_PARAMETERS = 12;
 constexpr unsigned MAIN_SPEED = 15;
-constexpr unsigned MAIN_SEND = 20;
-constexpr unsigned MAIN_SAVE = 21;
 constexpr unsigned CONTROL_SHOW_PANE = 11;
 constexpr unsigned CONTROL_HIDE_PANE = 12;
 constexpr unsigned UNIT_SPEED = 0;
-constexpr unsigned MEASURE_PARAMETERS = 1;
-constexpr unsigned INSTRUCTION_LEAVE = 0;
-
-// The print look; millimetres go through the page rectangle.
-// The print look's frame: 0.4 of the printable width and 24 mm, enlarged 2.5 times when
-// printed. The chart is laid out in 1/240 inch of that frame, so on paper its fonts and
-// lines come out at their screen size (96 dpi x 2.5).
-constexpr double PRINT_PICTURE_WIDTH_SHARE = 0.4;
-constexpr int PRINT_PICTURE_HEIGHT_MM = 24;
-constexpr double PRINT_CHART_UNITS_PER_INCH = 240.0;
-// Charts go to the printer as images of at most this resolution.
-constexpr double PRINT_IMAGE_DOTS_PER_INCH = 300.0;
-constexpr int PRINT_MM_SAMPLE = 100;
-constexpr double MM_PER_INCH = 25.4;
-const QString LINE_HEIGHT_SAMPLE = QStringLiteral("H!");
 
 const QColor SILVER(192, 192, 192);
 const QColor LIME(0, 255, 0);
-const QColor OLIVE(128, 128, 0);
-const QColor SAMPLING_ON(0, 168, 0);
-const QColor SAMPLING_OFF(196, 0, 0);
 
 const QString MAIN = QStringLiteral("Main");
 const QString CONTROL = QStringLiteral("Control");
-const QString INSTRUCTION = QStringLiteral("Instruction");
 const QString MEASURE = QStringLiteral("Measure");
 const QString UNIT = QStringLiteral("Unit");
-
-void fill(QWidget *widget, const QColor &background, const QColor &text)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, background);
-    palette.setColor(QPalette::Button, background);
-    palette.setColor(QPalette::WindowText, text);
-    palette.setColor(QPalette::ButtonText, text);
-    widget->setPalette(palette);
-    widget->setAutoFillBackground(true);
-}
-
-using NFormServices::paintButton;
-using NFormServices::paintButtonFace;
-
-template <typename T>
-T *named(T *widget, const char *name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
-
-QPushButton *makeButton(QWidget *parent, const char *name)
-{
-    return named(new QPushButton(parent), name);
-}
-
-QLabel *makeLabel(QWidget *parent, const char *name)
-{
-    return named(new QLabel(parent), name);
-}
-
-QFrame *makePanel(QWidget *parent, const char *name)
-{
-    auto *panel = named(new QFrame(parent), name);
-    panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    return panel;
-}
-
-QLabel *makeLamp(QWidget *parent, const char *name)
-{
-    QLabel *lamp = makeLabel(parent, name);
-    lamp->setFixedSize(LAMP_WIDTH, LAMP_HEIGHT);
-    lamp->setAlignment(Qt::AlignCenter);
-    lamp->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    fill(lamp, SILVER, Qt::white);
-    return lamp;
-}
 
 void copyLamp(const QLabel *from, QLabel *to)
 {
     to->setPalette(from->palette());
     to->setAutoFillBackground(true);
     to->setText(from->text());
-}
-
-/// The printer's vertical pixels per millimetre; 0 without a printer.
-double pixelsPerMm(const CPageRect &page)
-{
-    return std::max(0, page.getVDistance(PRINT_MM_SAMPLE)) / double(PRINT_MM_SAMPLE);
 }
 } // namespace
 
@@ -222,6 +111,7 @@ TBaseFormMeasureTool::TBaseFormMeasureTool(QWidget *owner, CqvnDeviceOperations 
     , m_device(device)
 {
     _buildControls();
+    _buildParts();
     setSectionTitle(PanelCtrlTitle);
     setBackGroundPanel(BGProfile);
     setBackGroundPanel(BGControl);
@@ -229,9 +119,8 @@ TBaseFormMeasureTool::TBaseFormMeasureTool(QWidget *owner, CqvnDeviceOperations 
     setBackPanel(BackPanelInfo1);
     setBackPanel(BackPanelInfo2);
     PageCtrlCurve->setCurrentIndex(0);
-    _setDirectionImage(DIRECTION_NEUTRAL);
+    _setDirectionImage(CMeasureDrivePanel::DIRECTION_NEUTRAL);
     BtnCtrlDirection->hide();
-    m_graphs = std::make_unique<CGraph>(PaneGraph);
     SplitterPanel->setSizes({0, SplitterPanel->width()});
     // The variants are not made yet: their constructors load the file again with their texts.
     (void)_loadTexts(LANGUAGE_OF_OPTIONS, false);
@@ -243,8 +132,10 @@ TBaseFormMeasureTool::~TBaseFormMeasureTool()
 {
     TimerUpdate->stop();
     TimerData->stop();
-    m_graphs.reset();
+    m_drive.reset();
+    m_charts.reset();
     _deleteValueBuffer();
+    m_recording.reset();
 }
 
 int TBaseFormMeasureTool::changeFormTextFile(EGLanguage language)
@@ -282,47 +173,9 @@ int TBaseFormMeasureTool::getPercentVoltage(int voltage) const
     return voltage * PERCENT / m_maxVoltage;
 }
 
-bool TBaseFormMeasureTool::hideQuery()
-{
-    if (!BtnSave->isEnabled() || BtnSend->isEnabled())
-        return true;
-    const EMsgResult answer
-        = NMessageBox::show(QCoreApplication::applicationName(),
-                            getFormText(INSTRUCTION, INSTRUCTION_LEAVE),
-                            EMsgButtons::YesNoCancel, EMsgIcon::Question);
-    if (answer == EMsgResult::Yes) {
-        BtnSave->click();
-        return true;
-    }
-    if (answer != EMsgResult::No)
-        return false;
-    const int motor = trialMotorSet();
-    const int restored = runDeviceOperation(m_device, [motor](CqvnDeviceOperations &device) {
-        return device.writeMotorDataToDevice(motor);
-    });
-    if (restored != 0) {
-        // the drive goes on with values that are stored nowhere: say so
-        sendMessage(CMainFormMessages::WM_STATUS_TEXT, STATUS_RESTORE_FAILED,
-                    CMainFormMessages::statusLParam(E_STATE_ERROR, true));
-        return true;
-    }
-    (void)runDeviceOperation(m_device, [](CqvnDeviceOperations &device) {
-        return device.saveMotorDataInDevice();
-    });
-    BtnSend->setEnabled(false);
-    BtnSave->setEnabled(false);
-    setTrialMotorSet(-1);
-    return true;
-}
-
 void TBaseFormMeasureTool::setPrinterChooser(FPrinterChooser chooser)
 {
-    m_choosePrinter = std::move(chooser);
-}
-
-void TBaseFormMeasureTool::printMeasure(CPrinterDevice &printer)
-{
-    m_printout.printMeasure(printer);
+    m_printout.setPrinterChooser(std::move(chooser));
 }
 
 int TBaseFormMeasureTool::setParamToPrinter(CPrinterDevice *, CPageRect *, int &)
@@ -333,107 +186,35 @@ int TBaseFormMeasureTool::setParamToPrinter(CPrinterDevice *, CPageRect *, int &
 int TBaseFormMeasureTool::drawParamOnPrinter(CPrinterDevice *canvas, CPageRect *page, int y,
                                              const QString &label, const QString &value)
 {
-    if (!canvas || !page)
-        return 0;
-    canvas->drawText(page->getLeft(), y, label);
-    canvas->drawText(page->getHPixel(PRINT_PAGE_LEFTV), y, value);
-    return 0;
+    return CMeasurePrintout::drawParamOnPrinter(canvas, page, y, label, value);
 }
 
 int TBaseFormMeasureTool::getGraph(CPageRect *page, QPicture &picture, int graph)
 {
-    if (!page || !m_graphs)
-        return 1;
-    const double perMm = pixelsPerMm(*page);
-    if (perMm <= 0.0)
-        return 1;
-    const QSize frame = _printFrame(*page);
-    if (frame.width() <= 0 || frame.height() <= 0)
-        return 1;
-    const double chartUnits = PRINT_CHART_UNITS_PER_INCH / MM_PER_INCH / perMm;
-    const QRect area(0, 0, int(std::lround(frame.width() * chartUnits)),
-                     int(std::lround(frame.height() * chartUnits)));
-    const int result = m_graphs->getMetaFile(graph, area, picture);
-    if (result == 0)
-        picture.setBoundingRect(area);
-    return result;
+    return CMeasurePrintout::graphPicture(m_charts->graphs(), page, picture, graph);
 }
 
 int TBaseFormMeasureTool::setGraphToPrinter(CPrinterDevice *printer, CPageRect *page,
                                             const QRect &area, int graph)
 {
-    if (!printer)
-        return 1;
-    QPicture picture;
-    if (getGraph(page, picture, graph) != 0)
-        return 0;
-    printer->drawImage(area, _printImage(picture, *page, area.size()));
-    return 0;
+    return m_printout.setGraphToPrinter(printer, page, area, graph);
 }
 
 QImage TBaseFormMeasureTool::printImage(const QPicture &picture, const CPageRect &page)
 {
-    return _printImage(picture, page, _printFrame(page));
-}
-
-QSize TBaseFormMeasureTool::_printFrame(const CPageRect &page)
-{
-    return {int(std::trunc(PRINT_PICTURE_WIDTH_SHARE * page.getWidth())),
-            page.getVPixel(PRINT_PICTURE_HEIGHT_MM)};
-}
-
-QImage TBaseFormMeasureTool::_printImage(const QPicture &picture, const CPageRect &page,
-                                         const QSize &area)
-{
-    // at most the image resolution, so a fine printer does not get a huge image
-    const double dotsPerMm = PRINT_IMAGE_DOTS_PER_INCH / MM_PER_INCH;
-    const double perMm = pixelsPerMm(page);
-    const double scale = perMm > 0.0 ? std::min(1.0, dotsPerMm / perMm) : 1.0;
-    const QSize size(std::max(1, int(std::lround(area.width() * scale))),
-                     std::max(1, int(std::lround(area.height() * scale))));
-    return pictureImage(picture, size);
-}
-
-int TBaseFormMeasureTool::getHeaderPrintList(QStringList *list)
-{
-    return m_printout.getHeaderPrintList(list);
-}
-
-int TBaseFormMeasureTool::getParmPrintList(QStringList *list)
-{
-    return m_printout.getParmPrintList(list);
-}
-
-int TBaseFormMeasureTool::getGraphPrintList(QList<QPicture> *list)
-{
-    return m_printout.getGraphPrintList(list);
+    return CMeasurePrintout::printImage(picture, page);
 }
 
 QImage TBaseFormMeasureTool::pictureImage(const QPicture &picture, const QSize &size)
 {
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    const QRect frame = picture.boundingRect();
-    if (image.isNull() || frame.isEmpty())
-        return image;
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    painter.scale(size.width() / double(frame.width()), size.height() / double(frame.height()));
-    painter.translate(-frame.topLeft());
-    painter.drawPicture(0, 0, picture);
-    return image;
+    return CMeasurePrintout::pictureImage(picture, size);
 }
 
 bool TBaseFormMeasureTool::_canPrint()
 {
-    const bool modified = (wduValue(E_WDU_MODIFIED) & LOW_BYTE) == DATA_SET_MODIFIED;
-    if (!BtnSend->isEnabled() && !modified)
-        return true;
-    return NMessageBox::show(QCoreApplication::applicationName(),
-                             getFormText(INSTRUCTION, INSTRUCTION_PRINT), EMsgButtons::OkCancel,
-                             EMsgIcon::Information)
-           == EMsgResult::Ok;
+    return m_printout.askBeforePrint(BtnSend->isEnabled(),
+                                     (wduValue(E_WDU_MODIFIED) & LOW_BYTE)
+                                         == CMeasureTrialValues::DATA_SET_MODIFIED);
 }
 
 int TBaseFormMeasureTool::_getParmPrintList(QStringList *list)
@@ -443,156 +224,27 @@ int TBaseFormMeasureTool::_getParmPrintList(QStringList *list)
 
 int TBaseFormMeasureTool::_getGraphPrintList(QList<QPicture> *list)
 {
-    if (!list)
-        return 1;
-    const std::unique_ptr<CPageRect> page
-        = m_currentPrinter ? CPageRect::fromPrinter(*m_currentPrinter) : nullptr;
-    if (!page || !m_graphs)
-        return 0;
-    for (int graph = 0; graph < m_graphs->getGraphCnt(); ++graph) {
-        QPicture picture;
-        if (getGraph(page.get(), picture, graph) == 0)
-            list->append(picture);
-    }
-    return 0;
+    return graphPictureList(list, -1);
 }
 
-int TBaseFormMeasureTool::createGraphs(int count)
+int TBaseFormMeasureTool::graphPictureList(QList<QPicture> *list, int leftOut)
 {
-    if (!m_graphs)
-        return 1;
-    const int result = m_graphs->setGraphCnt(count);
-    for (int graph = 0; graph < m_graphs->getGraphCnt(); ++graph)
-        (void)m_graphs->setMenuToGraph(graph, PopupMenu);
-    m_graphCount = count;
-    m_graphs->resizeGraphs();
-    return result;
+    return m_printout.graphPictureList(list, leftOut);
 }
 
 int TBaseFormMeasureTool::setGraphTitle(int graph, const QString &title)
 {
-    return m_graphs ? m_graphs->setGraphTitle(graph, title) : 1;
-}
-
-int TBaseFormMeasureTool::clearGraph(int graph)
-{
-    return m_graphs ? m_graphs->clearGraph(graph) : 1;
-}
-
-int TBaseFormMeasureTool::showGraph(int graph)
-{
-    return m_graphs ? m_graphs->showGraph(graph) : 1;
-}
-
-int TBaseFormMeasureTool::hideGraph(int graph)
-{
-    return m_graphs ? m_graphs->hideGraph(graph) : 1;
-}
-
-int TBaseFormMeasureTool::addf64XY(int graph, double x, double y)
-{
-    return m_graphs ? m_graphs->addf64XY(graph, x, y) : 0;
+    return m_charts->setGraphTitle(graph, title);
 }
 
 int TBaseFormMeasureTool::setLimitsLeftAxis(int graph, double minimum, double maximum)
 {
-    return m_graphs ? m_graphs->setLimitsLeftAxis(graph, minimum, maximum) : 1;
+    return m_charts->setLimitsLeftAxis(graph, minimum, maximum);
 }
 
 int TBaseFormMeasureTool::setLimitsBottomAxis(int graph, double minimum, double maximum)
 {
-    return m_graphs ? m_graphs->setLimitsBottomAxis(graph, minimum, maximum) : 1;
-}
-
-void TBaseFormMeasureTool::initMeasure()
-{
-    for (int graph = 0; graph < m_graphCount; ++graph)
-        (void)clearGraph(graph);
-    m_sampleTime = 0;
-    m_nextRowToDraw = 0;
-    m_sampleCount = 0;
-    m_startTick = quint32(NClock::tickCount().count());
-    _deleteValueBuffer();
-    m_valueBuffer = std::make_unique<QList<ValueRow>>();
-}
-
-void TBaseFormMeasureTool::startDataTimer()
-{
-    TimerData->start();
-    if (m_graphs)
-        m_graphs->setMeasureActive(true);
-}
-
-void TBaseFormMeasureTool::stopDataTimer()
-{
-    TimerData->stop();
-    if (m_graphs)
-        m_graphs->setMeasureActive(false);
-}
-
-bool TBaseFormMeasureTool::isSampling() const
-{
-    return TimerData->isActive();
-}
-
-void TBaseFormMeasureTool::setGraphScale(int motor)
-{
-    stopDataTimer();
-    m_measureTime = getMeasureTime(motor);
-    _setAllBottomAxes(m_measureTime / double(MS_PER_S));
-}
-
-int TBaseFormMeasureTool::getMeasureTime(int motor) const
-{
-    if (!CBAutomatic->isChecked())
-        return EditTime->value() * MS_PER_S;
-    const double acceleration
-        = m_data ? m_data->getUniData(NSMD_UNI::ACCL, motor).getNumber() : 0.0;
-    const double seconds = acceleration != 0.0
-                               ? EditSetSpeed->GetValue() / acceleration / SECONDS_PER_MINUTE
-                               : 1.0;
-    return int(std::trunc(seconds * MS_PER_S)) + MS_PER_S;
-}
-
-void TBaseFormMeasureTool::getDrawTimeValue(int &time)
-{
-    ++m_sampleCount;
-    if (m_sampleCount % SAMPLES_PER_CLOCK_READ != 0)
-        time = m_sampleTime + TimerData->interval();
-    else
-        time = int(quint32(NClock::tickCount().count()) - m_startTick);
-}
-
-int TBaseFormMeasureTool::getMeasureResults(QList<ValueRow> *rows)
-{
-    if (!rows || !m_valueBuffer)
-        return 1;
-    if (m_nextRowToDraw > m_valueBuffer->size())
-        m_nextRowToDraw = 0;
-    for (qsizetype row = m_nextRowToDraw; row < m_valueBuffer->size(); ++row)
-        rows->append(m_valueBuffer->at(row));
-    m_nextRowToDraw = int(m_valueBuffer->size());
-    return 0;
-}
-
-int TBaseFormMeasureTool::drawMeasureValues(int count)
-{
-    if (!m_valueBuffer || PageCtrlCurve->currentWidget() != TabSheetCurve || !isSampling())
-        return 1;
-    QList<ValueRow> rows;
-    (void)getMeasureResults(&rows);
-    if (rows.isEmpty() || !m_graphs)
-        return 0;
-    // each graph takes the new rows at once, so it is redrawn once per poll
-    for (int graph = 0; graph < count; ++graph) {
-        QList<QPointF> points;
-        points.reserve(rows.size());
-        for (const ValueRow &row : rows)
-            if (graph + 1 < row.size())
-                points.append({row[0], row[graph + 1]});
-        (void)m_graphs->addf64XYList(graph, points);
-    }
-    return 0;
+    return m_charts->setLimitsBottomAxis(graph, minimum, maximum);
 }
 
 void TBaseFormMeasureTool::setMotorList()
@@ -614,9 +266,7 @@ void TBaseFormMeasureTool::TimerUpdateTimer()
         fill(LabelInfoStatus, SILVER, Qt::white);
         LabelInfoStatus->setText(getFormText(MAIN, MAIN_LAMP_ERROR));
         copyLamp(LabelInfoStatus, LabelInfoStatus2);
-        for (QPushButton *button : {BtnCtrlStartOn, BtnCtrlStopOn, BtnCtrlConvOn,
-                                    BtnCtrlDirection})
-            paintButtonFace(button);
+        m_drive->showOffline();
         PageCtrlCurve->setEnabled(false);
         PanelBackCtrl->setEnabled(false);
         return;
@@ -643,65 +293,17 @@ void TBaseFormMeasureTool::TimerUpdateTimer()
         changedMotor(activeMotor);
     }
 
-    if (rntValue(E_RNT_CONVERTER_ENABLED) != 0) {
-        paintButton(BtnCtrlConvOn, Qt::blue, Qt::white);
-    } else {
-        paintButtonFace(BtnCtrlConvOn);
-        m_startMemory = false;
-    }
-
-    if (rntValue(E_RNT_DRIVE_RUNNING) == 1) {
-        paintButton(BtnCtrlStartOn, LIME, Qt::white);
-        paintButtonFace(BtnCtrlStopOn);
-    } else {
-        if (!m_startMemory && CBAutomatic->isChecked())
-            stopDataTimer();
-        paintButtonFace(BtnCtrlStartOn);
-        paintButton(BtnCtrlStopOn, Qt::red, Qt::white);
-    }
-
-    if (isSampling()) {
-        paintButton(BtnStart, SAMPLING_ON, Qt::white);
-        paintButtonFace(BtnStop);
-    } else {
-        paintButtonFace(BtnStart);
-        paintButton(BtnStop, SAMPLING_OFF, Qt::white);
-    }
+    m_drive->showDriveState();
+    m_recording->showSamplingState();
     AcPrintDlg->setEnabled(!isSampling());
 
-    const auto fromSource = [this](CWduData id) { return (wduValue(id) & LOW_BYTE) != 0; };
-    BtnCtrlStartOn->setEnabled(fromSource(E_WDU_ADV_SOURCE_START));
-    BtnCtrlStopOn->setEnabled(fromSource(E_WDU_ADV_SOURCE_START));
-    BtnCtrlConvOn->setEnabled(fromSource(E_WDU_ADV_SOURCE_ENABLE));
-    BtnCtrlDirection->setEnabled(fromSource(E_WDU_ADV_SOURCE_DIRECTION));
-    CbActMotor->setEnabled(fromSource(E_WDU_ADV_SOURCE_MOTOR_SELECT));
+    m_drive->enableBySource();
+    CbActMotor->setEnabled((wduValue(E_WDU_ADV_SOURCE_MOTOR_SELECT) & LOW_BYTE) != 0);
 }
 
 void TBaseFormMeasureTool::TimerDataTimer()
 {
     recordSample({});
-}
-
-void TBaseFormMeasureTool::recordSample(const ValueRow &channels)
-{
-    if (!m_valueBuffer) {
-        stopDataTimer();
-        return;
-    }
-    if (m_sampleTime >= m_measureTime) {
-        if (CBAutomatic->isChecked())
-            stopDataTimer();
-        else
-            initMeasure();
-        return;
-    }
-    ValueRow row;
-    row.reserve(m_graphCount + 1);
-    row << m_sampleTime * 0.001 << std::abs(double(rntValue(E_RNT_SPEED)));
-    for (int channel = 0; row.size() < m_graphCount + 1; ++channel)
-        row << (channel < channels.size() ? channels[channel] : 0.0);
-    m_valueBuffer->append(row);
-    getDrawTimeValue(m_sampleTime);
 }
 
 void TBaseFormMeasureTool::CbActMotorClick()
@@ -727,157 +329,14 @@ void TBaseFormMeasureTool::CbActMotorClick()
     QGuiApplication::restoreOverrideCursor();
 }
 
-void TBaseFormMeasureTool::BtnCtrlStartOffClick()
-{
-    if (rntValue(E_RNT_CONVERTER_ENABLED) == 0 || rntValue(E_RNT_DRIVE_RUNNING) != 0)
-        return;
-    if (CBAutomatic->isChecked()) {
-        stopDataTimer();
-        initMeasure();
-        startDataTimer();
-    }
-    m_startMemory = true;
-    if (rntValue(E_RNT_DRIVE_RUNNING) == 0)
-        (void)sendDeviceCommand(m_device, CMD_START);
-    const int reference = EditSetSpeed->GetValue() / SPEED_COMMAND_DIVISOR;
-    QByteArray speed;
-    speed.append(char((reference >> 8) & LOW_BYTE)).append(char(reference & LOW_BYTE));
-    (void)sendDeviceCommand(m_device, CMD_SPEED_REFERENCE, speed);
-}
-
-void TBaseFormMeasureTool::BtnCtrlStopOnClick()
-{
-    if (CBAutomatic->isChecked())
-        stopDataTimer();
-    m_startMemory = false;
-    (void)sendDeviceCommand(m_device, CMD_STOP);
-}
-
-void TBaseFormMeasureTool::BtnCtrlConvOnClick()
-{
-    (void)sendDeviceCommand(m_device, rntValue(E_RNT_CONVERTER_ENABLED) == 0
-                                          ? CMD_CONVERTER_ON
-                                          : CMD_CONVERTER_OFF);
-}
-
-void TBaseFormMeasureTool::BtnCtrlResetClick()
-{
-    (void)sendDeviceCommand(m_device, CMD_RESET);
-}
-
-void TBaseFormMeasureTool::BtnCtrlDirectionClick()
-{
-    if (rntValue(E_RNT_DRIVE_RUNNING) != 0 || !m_data)
-        return;
-    const bool toRight = rntValue(E_RNT_DIRECTION) == 0;
-    _setDirectionImage(toRight ? DIRECTION_RIGHT : DIRECTION_LEFT);
-    (void)m_data->setRntData(E_RNT_DIRECTION, CEditValue(toRight ? 1 : 0));
-}
-
-void TBaseFormMeasureTool::CBAutomaticClick()
-{
-    if (CBAutomatic->isChecked()) {
-        GBCtrl->hide();
-        setGraphScale(rntValue(E_RNT_MOTOR_SET));
-    } else {
-        GBCtrl->show();
-        EditTimeChange();
-    }
-}
-
-void TBaseFormMeasureTool::EditTimeChange()
-{
-    _setAllBottomAxes(EditTime->value());
-    m_measureTime = getMeasureTime(0);
-}
-
-void TBaseFormMeasureTool::BtnStartClick()
-{
-    if (isSampling())
-        return;
-    initMeasure();
-    startDataTimer();
-}
-
-void TBaseFormMeasureTool::BtnStopClick()
-{
-    if (isSampling())
-        stopDataTimer();
-}
-
-void TBaseFormMeasureTool::PageCtrlCurveResize()
-{
-    if (m_graphs)
-        m_graphs->resizeGraphs();
-}
-
-bool TBaseFormMeasureTool::EditSetSpeedKeyDown(int key)
-{
-    switch (key) {
-    case Qt::Key_PageUp:
-        for (int step = 0; step < SPEED_PAGE_STEPS; ++step)
-            UpDownSpeedUpClick();
-        return true;
-    case Qt::Key_PageDown:
-        for (int step = 0; step < SPEED_PAGE_STEPS; ++step)
-            UpDownSpeedDownClick();
-        return true;
-    case Qt::Key_Up:
-        UpDownSpeedUpClick();
-        return true;
-    case Qt::Key_Down:
-        UpDownSpeedDownClick();
-        return true;
-    default:
-        return false;
-    }
-}
-
-void TBaseFormMeasureTool::EditSetSpeedValueChanged()
-{
-    setGraphScale(rntValue(E_RNT_MOTOR_SET));
-}
-
-void TBaseFormMeasureTool::UpDownSpeedUpClick()
-{
-    const int value = EditSetSpeed->GetValue();
-    if (value + SPEED_STEP > EditSetSpeed->MaxRange())
-        return;
-    EditSetSpeed->SetValue(value + SPEED_STEP);
-    setGraphScale(rntValue(E_RNT_MOTOR_SET));
-}
-
-void TBaseFormMeasureTool::UpDownSpeedDownClick()
-{
-    const int value = EditSetSpeed->GetValue();
-    if (value < SPEED_STEP)
-        return;
-    EditSetSpeed->SetValue(value - SPEED_STEP);
-    setGraphScale(rntValue(E_RNT_MOTOR_SET));
-}
-
 void TBaseFormMeasureTool::ACCursorValuesExecute()
 {
-    if (m_graphs)
-        (void)m_graphs->showValuesOnCursor(ACCursorValues->isChecked());
+    m_charts->showValuesOnCursor(ACCursorValues->isChecked());
 }
 
 void TBaseFormMeasureTool::AppEventsShortCutShortCut(int key, bool &handled)
 {
-    if (handled || !isVisible())
-        return;
-    QPushButton *button = nullptr;
-    switch (key) {
-    case Qt::Key_F6: button = BtnCtrlStartOn; break;
-    case Qt::Key_F7: button = BtnCtrlStopOn; break;
-    case Qt::Key_F8: button = BtnCtrlConvOn; break;
-    case Qt::Key_F9: button = BtnCtrlReset; break;
-    case Qt::Key_F10: button = BtnCtrlCalibrate; break;
-    case Qt::Key_F11: button = BtnCtrlDirection; break;
-    default: return;
-    }
-    _clickIfAllowed(button);
-    handled = true;
+    m_shortcuts->AppEventsShortCutShortCut(key, handled);
 }
 
 void TBaseFormMeasureTool::FormHide()
@@ -904,78 +363,12 @@ void TBaseFormMeasureTool::hideEvent(QHideEvent *event)
 void TBaseFormMeasureTool::buildVariantGraphs(std::span<const unsigned> titles, int boxes,
                                               int checked)
 {
-    m_graphTitles = QList<unsigned>(titles.begin(), titles.end());
-    (void)createGraphs(int(titles.size()));
-    for (int graph = 0; graph < int(titles.size()); ++graph)
-        (void)setGraphTitle(graph, getFormText(MEASURE, titles[graph]));
-    if (boxes <= 0)
-        return;
-    GBCurves->show();
-    QCheckBox *all[] = {CheckCurve1, CheckCurve2, CheckCurve3, CheckCurve4, CheckCurve5};
-    for (int box = 0; box < CURVE_BOXES; ++box) {
-        all[box]->setVisible(box < boxes);
-        all[box]->setChecked(box < checked);
-        if (box < boxes)
-            connect(all[box], &QCheckBox::clicked, this,
-                    [this, box]() { CheckCurveClick(box + 1); });
-    }
-}
-
-void TBaseFormMeasureTool::CheckCurveClick(int box)
-{
-    QCheckBox *all[] = {CheckCurve1, CheckCurve2, CheckCurve3, CheckCurve4, CheckCurve5};
-    if (box < 1 || box > CURVE_BOXES)
-        return;
-    if (all[box - 1]->isChecked())
-        (void)showGraph(box - 1);
-    else
-        (void)hideGraph(box - 1);
-    PageCtrlCurveResize();
+    m_charts->buildGraphs(titles, boxes, checked);
 }
 
 void TBaseFormMeasureTool::buildTrialValues(std::span<const sTrialValue> values)
 {
-    auto *grid = qobject_cast<QGridLayout *>(PanelParam->layout());
-    for (const sTrialValue &value : values) {
-        const int row = int(m_trialRows.size());
-        const QString number = QString::number(row + 1);
-        auto *label = new QLabel(PanelParam);
-        label->setObjectName(QStringLiteral("EditSetValue%1L").arg(number));
-        auto *edit = new TKQRealEdit(PanelParam);
-        edit->setObjectName(QStringLiteral("EditSetValue%1").arg(number));
-        edit->SetDigits(TRIAL_DIGITS);
-        edit->SetMinRange(TRIAL_MINIMUM);
-        edit->SetMaxRange(TRIAL_MAXIMUM);
-        edit->setMaxLength(TRIAL_MAX_LENGTH);
-        edit->SetValue(0.0);
-        edit->installEventFilter(this);
-        auto *spin = new TCSpinButton(PanelParam);
-        spin->setObjectName(QStringLiteral("UpDownSetValue%1").arg(number));
-        spin->SetFocusControl(edit);
-        auto *unit = new QLabel(PanelParam);
-        unit->setObjectName(QStringLiteral("LabelUnit%1").arg(number));
-        connect(spin, &TCSpinButton::UpClick, this,
-                [this](TCSpinButton *sender) { OnUpClick(sender); });
-        connect(spin, &TCSpinButton::DownClick, this,
-                [this](TCSpinButton *sender) { OnDownClick(sender); });
-        connect(edit, &TKQRealEdit::OnKeyPress, this, &TBaseFormMeasureTool::OnKeyPress);
-        // edit 3 shares the handler of edit 1
-        connect(edit, &TKQRealEdit::OnValueChanged, this,
-                row == 1 ? &TBaseFormMeasureTool::EditSetValue2ValueChanged
-                         : &TBaseFormMeasureTool::EditSetValue1ValueChanged);
-        if (grid) {
-            grid->addWidget(label, TRIAL_FIRST_ROW + row, 0);
-            grid->addWidget(edit, TRIAL_FIRST_ROW + row, 1);
-            grid->addWidget(spin, TRIAL_FIRST_ROW + row, 2);
-            grid->addWidget(unit, TRIAL_FIRST_ROW + row, 3);
-        }
-        m_trialRows.append({value, label, edit, spin, unit});
-    }
-}
-
-TKQRealEdit *TBaseFormMeasureTool::trialEdit(int value) const
-{
-    return value >= 0 && value < m_trialRows.size() ? m_trialRows[value].edit : nullptr;
+    m_trial->buildRows(values, *this);
 }
 
 void TBaseFormMeasureTool::initVariantTexte()
@@ -985,28 +378,14 @@ void TBaseFormMeasureTool::initVariantTexte()
     PanelParamTitle->setText(main(MAIN_PARAMETERS));
     EditSetSpeedL->setText(main(MAIN_SPEED));
     LabelUnitSpeed->setText(unit(UNIT_SPEED));
-    for (const sTrialRow &row : m_trialRows) {
-        row.label->setText(main(row.value.label));
-        row.unit->setText(unit(row.value.unit));
-    }
-    BtnSend->setText(main(MAIN_SEND));
-    BtnSave->setText(main(MAIN_SAVE));
-    QCheckBox *boxes[] = {CheckCurve1, CheckCurve2, CheckCurve3, CheckCurve4, CheckCurve5};
-    for (int graph = 0; graph < m_graphTitles.size(); ++graph) {
-        const QString title = getFormText(MEASURE, m_graphTitles[graph]);
-        (void)setGraphTitle(graph, title);
-        if (graph < CURVE_BOXES)
-            boxes[graph]->setText(title);
-    }
+    m_trial->initTexts();
+    m_charts->retitle();
 }
 
 void TBaseFormMeasureTool::setVariantHelpContext()
 {
-    setHelpContext(BtnSend, HELP_SEND);
-    setHelpContext(BtnSave, HELP_SAVE);
+    m_trial->setHelpContexts();
     setHelpContext(EditSetSpeed, HELP_SPEED);
-    for (const sTrialRow &row : m_trialRows)
-        setHelpContext(row.edit, row.value.help);
 }
 
 void TBaseFormMeasureTool::reloadMotorValues(int motor, const std::function<void()> &prepare,
@@ -1043,15 +422,8 @@ void TBaseFormMeasureTool::showActiveMotor()
 void TBaseFormMeasureTool::loadTrialValues(int motor)
 {
     reloadMotorValues(
-        motor,
-        [this]() {
-            for (const sTrialRow &row : m_trialRows)
-                row.edit->SetMaxRange(TRIAL_MOTOR_MAXIMUM);
-        },
-        [this, motor]() {
-            for (const sTrialRow &row : m_trialRows)
-                row.edit->SetValue(m_data->getData(row.value.id, motor).getNumber());
-        });
+        motor, [this]() { m_trial->setMotorRanges(); },
+        [this, motor]() { m_trial->loadValues(motor); });
 }
 
 int TBaseFormMeasureTool::pollAndDraw(int graphs)
@@ -1068,6 +440,20 @@ int TBaseFormMeasureTool::pollAndDraw(int graphs)
     const double speed = speedFromPc ? EditSetSpeed->GetValue() : EditSetSpeed->MaxRange();
     (void)setLimitsLeftAxis(0, 0.0, SPEED_AXIS_MARGIN * speed);
     return 0;
+}
+
+void TBaseFormMeasureTool::pollFiveCurves(CMotorData maximumCurrent)
+{
+    if (pollAndDraw(FIVE_CURVES) == 0)
+        m_charts->setFiveCurveAxes(selectedMotorDatum(maximumCurrent));
+}
+
+void TBaseFormMeasureTool::recordFiveCurves()
+{
+    recordSample(m_data ? ValueRow{rntNumber(E_RNT_CURVE_VALUE), rntNumber(E_RNT_CURRENT),
+                                   double(getPercentVoltage(rntValue(E_RNT_VOLTAGE))),
+                                   rntNumber(RUN_TIME_7)}
+                        : ValueRow());
 }
 
 TBaseFormMeasureTool::PrintRow
@@ -1095,135 +481,28 @@ double TBaseFormMeasureTool::selectedMotorDatum(CMotorData id) const
                   : 0.0;
 }
 
-void TBaseFormMeasureTool::_writeTrialValuesToModel(int motor)
-{
-    for (const sTrialRow &row : m_trialRows) {
-        double number = 0.0;
-        // a text outside the edit's range leaves the stored datum as it is
-        if (row.edit->GetValue(number) == RE_Error::NoError)
-            (void)m_data->setData(row.value.id, CEditValue(number), motor);
-    }
-}
-
-void TBaseFormMeasureTool::BtnSendClick()
-{
-    if (!m_data || m_trialRows.isEmpty())
-        return;
-    const int motor = rntValue(E_RNT_MOTOR_SET);
-    QList<CEditValue> kept;
-    for (const sTrialRow &row : m_trialRows)
-        kept.append(m_data->getData(row.value.id, motor));
-    _writeTrialValuesToModel(motor);
-    const int sent = runDeviceOperation(m_device, [motor](CqvnDeviceOperations &device) {
-        return device.writeMotorDataToDevice(motor);
-    });
-    if (sent == 0) {
-        BtnSend->setEnabled(false);
-        BtnSave->setEnabled(true);
-        setTrialMotorSet(motor);
-    }
-    for (int value = 0; value < m_trialRows.size(); ++value)
-        (void)m_data->setData(m_trialRows[value].value.id, kept[value], motor);
-}
-
-void TBaseFormMeasureTool::BtnSaveClick()
-{
-    if (!m_data || m_trialRows.isEmpty())
-        return;
-    const int converter = askConverterState(m_device);
-    if (converter != CqvnDeviceOperations::CONVERTER_GO_ON)
-        return;
-    _writeTrialValuesToModel(trialMotorSet());
-    (void)m_data->setData(E_WDU_MODIFIED, CEditValue(DATA_SET_MODIFIED));
-    const int saved = runDeviceOperation(m_device, [](CqvnDeviceOperations &device) {
-        return device.saveMotorDataInDevice();
-    });
-    if (saved == 0) {
-        BtnSave->setEnabled(false);
-        setTrialMotorSet(-1);
-    }
-}
-
-void TBaseFormMeasureTool::EditSetValue1ValueChanged()
-{
-    BtnSend->setEnabled(true);
-    BtnSave->setEnabled(false);
-}
-
-void TBaseFormMeasureTool::EditSetValue2ValueChanged()
-{
-    BtnSend->setEnabled(true);
-    BtnSave->setEnabled(false);
-}
-
 QList<TBaseFormMeasureTool::PrintRow> TBaseFormMeasureTool::trialPrintRows() const
 {
     QList<PrintRow> rows{
         {EditSetSpeedL->text(), EditSetSpeed->text() + u' ' + LabelUnitSpeed->text()}};
-    for (const sTrialRow &row : m_trialRows)
-        rows.append({row.label->text(), row.edit->text() + u' ' + row.unit->text()});
+    rows << m_trial->printRows();
     return rows;
 }
 
 int TBaseFormMeasureTool::printParamRows(CPrinterDevice *printer, CPageRect *page, int &y,
                                          const QList<PrintRow> &rows)
 {
-    if (!printer || !page)
-        return 1;
-    const int step = int(PRINT_ROW_SPACING * printer->textHeight(LINE_HEIGHT_SAMPLE));
-    for (int row = 0; row < rows.size(); ++row) {
-        if (row > 0)
-            y += step;
-        (void)drawParamOnPrinter(printer, page, y, rows[row].first, rows[row].second);
-    }
-    return 0;
+    return CMeasurePrintout::printParamRows(printer, page, y, rows);
 }
 
 int TBaseFormMeasureTool::appendParmLines(QStringList *list, const QList<PrintRow> &rows)
 {
-    if (!list)
-        return 1;
-    *list << getFormText(MEASURE, MEASURE_PARAMETERS) + u'=' + NReportList::TITLE_1;
-    for (const auto &[label, value] : rows)
-        *list << exportTextLine(label, value);
-    return 0;
-}
-
-void TBaseFormMeasureTool::OnUpClick(QObject *sender)
-{
-    changeEditValue(_realEditOf(sender), 1.0);
-}
-
-void TBaseFormMeasureTool::OnDownClick(QObject *sender)
-{
-    changeEditValue(_realEditOf(sender), -1.0);
-}
-
-bool TBaseFormMeasureTool::OnKeyDown(QObject *sender, int key)
-{
-    constexpr double PAGE_STEP = 10.0;
-    constexpr double LINE_STEP = 1.0;
-    TKQRealEdit *edit = _realEditOf(sender);
-    switch (key) {
-    case Qt::Key_PageUp: changeEditValue(edit, PAGE_STEP); return true;
-    case Qt::Key_PageDown: changeEditValue(edit, -PAGE_STEP); return true;
-    case Qt::Key_Up: changeEditValue(edit, LINE_STEP); return true;
-    case Qt::Key_Down: changeEditValue(edit, -LINE_STEP); return true;
-    default: return false;
-    }
+    return m_printout.appendParmLines(list, rows);
 }
 
 void TBaseFormMeasureTool::changeEditValue(TKQRealEdit *edit, double delta)
 {
-    if (!edit)
-        return;
-    double value = edit->GetValue() + delta;
-    if (value >= edit->upperLimit())
-        value = edit->upperLimit();
-    else if (value < edit->lowerLimit())
-        value = edit->lowerLimit();
-    edit->SetValue(value);
-    emit edit->OnValueChanged(edit, value, RE_Error::NoError);
+    CMeasureTrialValues::changeEditValue(edit, delta);
 }
 
 void TBaseFormMeasureTool::AcPrintDlgExecute()
@@ -1242,31 +521,12 @@ void TBaseFormMeasureTool::_print(const FPrintJob &job)
 {
     if (!_canPrint())
         return;
-    _choosePrinter([this, &job](CPrinterDevice &printer) {
-        m_currentPrinter = &printer;
-        if (m_graphs)
-            (void)m_graphs->showValuesOnCursor(false);
-        job(printer);
-        if (m_graphs)
-            (void)m_graphs->showValuesOnCursor(ACCursorValues->isChecked());
-        m_currentPrinter = nullptr;
-    });
+    m_printout.runJob(this, _printTitle(), job);
 }
 
-void TBaseFormMeasureTool::_choosePrinter(const FPrintJob &job)
+void TBaseFormMeasureTool::printJobRuns(bool runs)
 {
-    if (m_choosePrinter) {
-        m_choosePrinter(job);
-        return;
-    }
-    QPrinter printer(QPrinter::HighResolution);
-    const QString pdfFileName = CPrint().pdfFileName(_printTitle());
-    CQtPrinterDevice::offerPdfFile(printer, pdfFileName);
-    QPrintDialog dialog(&printer, this);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    CQtPrinterDevice device(printer, pdfFileName);
-    job(device);
+    m_charts->showValuesOnCursor(!runs && ACCursorValues->isChecked());
 }
 
 QString TBaseFormMeasureTool::_printTitle() const
@@ -1291,7 +551,7 @@ QString TBaseFormMeasureTool::printText(const QString &section, unsigned index) 
 
 int TBaseFormMeasureTool::printGraphCount() const
 {
-    return m_graphs ? m_graphs->getGraphCnt() : 0;
+    return m_charts->graphs()->getGraphCnt();
 }
 
 int TBaseFormMeasureTool::printParameters(CPrinterDevice *printer, CPageRect *page, int &y)
@@ -1315,14 +575,9 @@ int TBaseFormMeasureTool::printGraphPictures(QList<QPicture> *list)
     return _getGraphPrintList(list);
 }
 
-void TBaseFormMeasureTool::_deleteValueBuffer()
+int TBaseFormMeasureTool::printGraphPicture(CPageRect *page, QPicture &picture, int graph)
 {
-    m_valueBuffer.reset();
-}
-
-int TBaseFormMeasureTool::trialMotorSet() const
-{
-    return m_trialMotorSet >= 0 ? m_trialMotorSet : rntValue(E_RNT_MOTOR_SET);
+    return getGraph(page, picture, graph);
 }
 
 int TBaseFormMeasureTool::rntValue(int id) const
@@ -1345,17 +600,12 @@ bool TBaseFormMeasureTool::eventFilter(QObject *watched, QEvent *event)
     const QEvent::Type type = event->type();
     if (type == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key >= Qt::Key_F6 && key <= Qt::Key_F11) {
-            bool handled = false;
-            AppEventsShortCutShortCut(key, handled);
-            if (handled)
-                return true;
-        }
+        if (m_shortcuts->keyPressed(key))
+            return true;
         if (watched == EditSetSpeed && EditSetSpeedKeyDown(key))
             return true;
-        for (const sTrialRow &row : m_trialRows)
-            if (watched == row.edit && OnKeyDown(watched, key))
-                return true;
+        if (m_trial->keyDown(watched, key))
+            return true;
     }
     if (watched == PaneGraph && type == QEvent::Resize)
         PageCtrlCurveResize();
@@ -1364,183 +614,96 @@ bool TBaseFormMeasureTool::eventFilter(QObject *watched, QEvent *event)
 
 void TBaseFormMeasureTool::_buildControls()
 {
-    auto *page = new QVBoxLayout(PanelBackGround);
-    page->setContentsMargins(0, 0, 0, 0);
-    page->setSpacing(0);
-    PageCtrlCurve = named(new QTabWidget(PanelBackGround), "PageCtrlCurve");
-    CUserLevel::setTag(PageCtrlCurve, TAG_PAGE_CONTROL);
-    page->addWidget(PageCtrlCurve, 1);
-    _buildProfileTab();
-    _buildCurveTab();
-    _buildBottomPanel();
-    page->addWidget(PanelBackCtrl);
-    _buildActions();
-
+    setupControls(*this, PanelBackGround);
     TimerUpdate = new CPageRefresh(this, m_data, std::chrono::milliseconds(UPDATE_INTERVAL_MS),
                                    [this](const CCustomData &) { TimerUpdateTimer(); });
     TimerUpdate->setObjectName(QStringLiteral("TimerUpdate"));
     TimerUpdate->stop();
     CUserLevel::setTag(TimerUpdate, TAG_TIMER_UPDATE);
-    TimerData = named(new QTimer(this), "TimerData");
+    TimerData = new QTimer(this);
+    TimerData->setObjectName(QStringLiteral("TimerData"));
     TimerData->setInterval(DATA_INTERVAL_MS);
     connect(TimerData, &QTimer::timeout, this, &TBaseFormMeasureTool::TimerDataTimer);
+    _connectControls();
 }
 
-void TBaseFormMeasureTool::_buildProfileTab()
+void TBaseFormMeasureTool::_connectControls()
 {
-    TabSheetProfile = named(new QWidget(PageCtrlCurve), "TabSheetProfile");
-    PageCtrlCurve->addTab(TabSheetProfile, QStringLiteral("Profile"));
-    auto *tab = new QVBoxLayout(TabSheetProfile);
-    tab->setContentsMargins(0, 0, 0, 0);
-    BGProfile = named(new QFrame(TabSheetProfile), "BGProfile");
-    tab->addWidget(BGProfile);
-    auto *column = new QVBoxLayout(BGProfile);
-
-    BackPanelInfo1 = makePanel(BGProfile, "BackPanelInfo1");
-    auto *info = new QGridLayout(BackPanelInfo1);
-    PanelStatusTitle = makeLabel(BackPanelInfo1, "PanelStatusTitle");
-    setSectionTitle(PanelStatusTitle);
-    info->addWidget(PanelStatusTitle, 0, 0, 1, 3);
-    LInfoConverter = makeLabel(BackPanelInfo1, "LInfoConverter");
-    LabelInfoConv = makeLabel(BackPanelInfo1, "LabelInfoConv");
-    info->addWidget(LInfoConverter, 1, 0);
-    info->addWidget(LabelInfoConv, 1, 1, 1, 2);
-    LInfoMotor = makeLabel(BackPanelInfo1, "LInfoMotor");
-    CbActMotor = named(new QComboBox(BackPanelInfo1), "CbActMotor");
-    CUserLevel::setTag(CbActMotor, TAG_MOTOR_LIST);
     connect(CbActMotor, &QComboBox::activated, this, &TBaseFormMeasureTool::CbActMotorClick);
-    info->addWidget(LInfoMotor, 2, 0);
-    info->addWidget(CbActMotor, 2, 1, 1, 2);
-    LInfoMsg = makeLabel(BackPanelInfo1, "LInfoMsg");
-    LabelStateMsg1 = makeLabel(BackPanelInfo1, "LabelStateMsg1");
-    LabelInfoStatus = makeLamp(BackPanelInfo1, "LabelInfoStatus");
-    info->addWidget(LInfoMsg, 3, 0);
-    info->addWidget(LabelStateMsg1, 3, 1);
-    info->addWidget(LabelInfoStatus, 3, 2);
-    info->setColumnStretch(1, 1);
-    column->addWidget(BackPanelInfo1);
-
-    PanelParam = makePanel(BGProfile, "PanelParam");
-    CUserLevel::setTag(PanelParam, TAG_PARAMETERS);
-    auto *parameters = new QGridLayout(PanelParam);
-    PanelParamTitle = makeLabel(PanelParam, "PanelParamTitle");
-    setSectionTitle(PanelParamTitle);
-    parameters->addWidget(PanelParamTitle, 0, 0, 1, 4);
-    EditSetSpeedL = makeLabel(PanelParam, "EditSetSpeedL");
-    EditSetSpeed = named(new TKQIntEdit(PanelParam), "EditSetSpeed");
-    EditSetSpeed->SetValue(0);
     EditSetSpeed->installEventFilter(this);
     connect(EditSetSpeed, &TKQIntEdit::OnValueChanged, this,
             &TBaseFormMeasureTool::EditSetSpeedValueChanged);
-    UpDownSpeed = named(new TCSpinButton(PanelParam), "UpDownSpeed");
-    UpDownSpeed->SetFocusControl(EditSetSpeed);
     connect(UpDownSpeed, &TCSpinButton::UpClick, this, &TBaseFormMeasureTool::UpDownSpeedUpClick);
     connect(UpDownSpeed, &TCSpinButton::DownClick, this,
             &TBaseFormMeasureTool::UpDownSpeedDownClick);
-    LabelUnitSpeed = makeLabel(PanelParam, "LabelUnitSpeed");
-    parameters->addWidget(EditSetSpeedL, 1, 0);
-    parameters->addWidget(EditSetSpeed, 1, 1);
-    parameters->addWidget(UpDownSpeed, 1, 2);
-    parameters->addWidget(LabelUnitSpeed, 1, 3);
-    parameters->setColumnStretch(4, 1);
-    column->addWidget(PanelParam);
-    auto *buttons = new QHBoxLayout;
-    BtnSend = makeButton(BGProfile, "BtnSend");
-    BtnSave = makeButton(BGProfile, "BtnSave");
-    BtnSend->setEnabled(false);
-    BtnSave->setEnabled(false);
     connect(BtnSend, &QPushButton::clicked, this, [this]() { BtnSendClick(); });
     connect(BtnSave, &QPushButton::clicked, this, [this]() { BtnSaveClick(); });
-    buttons->addStretch(1);
-    buttons->addWidget(BtnSend);
-    buttons->addWidget(BtnSave);
-    column->addLayout(buttons);
-    column->addStretch(1);
-}
-
-void TBaseFormMeasureTool::_buildCurveTab()
-{
-    TabSheetCurve = named(new QWidget(PageCtrlCurve), "TabSheetCurve");
-    PageCtrlCurve->addTab(TabSheetCurve, QStringLiteral("Curves"));
-    auto *tab = new QVBoxLayout(TabSheetCurve);
-    tab->setContentsMargins(0, 0, 0, 0);
-    BGControl = named(new QFrame(TabSheetCurve), "BGControl");
-    tab->addWidget(BGControl);
-    auto *area = new QVBoxLayout(BGControl);
-    area->setContentsMargins(0, 0, 0, 0);
-    SplitterPanel = named(new QSplitter(Qt::Horizontal, BGControl), "SplitterPanel");
-    area->addWidget(SplitterPanel);
-
-    PaneCtrl = named(new QFrame(SplitterPanel), "PaneCtrl");
-    PaneCtrl->setMinimumWidth(0);
-    auto *control = new QVBoxLayout(PaneCtrl);
-    PanelCtrlTitle = makeLabel(PaneCtrl, "PanelCtrlTitle");
-    control->addWidget(PanelCtrlTitle);
-    CBAutomatic = named(new QCheckBox(PaneCtrl), "CBAutomatic");
-    CBAutomatic->setChecked(true);
     connect(CBAutomatic, &QCheckBox::clicked, this, &TBaseFormMeasureTool::CBAutomaticClick);
-    control->addWidget(CBAutomatic);
-    GBCtrl = named(new QGroupBox(PaneCtrl), "GBCtrl");
-    auto *manual = new QVBoxLayout(GBCtrl);
-    EditTime = named(new QSpinBox(GBCtrl), "EditTime");
-    EditTime->setRange(EDIT_TIME_MINIMUM_S, EDIT_TIME_MAXIMUM_S);
-    EditTime->setValue(EDIT_TIME_DEFAULT_S);
     connect(EditTime, &QSpinBox::valueChanged, this, &TBaseFormMeasureTool::EditTimeChange);
-    BtnStart = makeButton(GBCtrl, "BtnStart");
-    BtnStop = makeButton(GBCtrl, "BtnStop");
     connect(BtnStart, &QPushButton::clicked, this, &TBaseFormMeasureTool::BtnStartClick);
     connect(BtnStop, &QPushButton::clicked, this, &TBaseFormMeasureTool::BtnStopClick);
-    manual->addWidget(EditTime);
-    manual->addWidget(BtnStart);
-    manual->addWidget(BtnStop);
-    GBCtrl->hide();
-    control->addWidget(GBCtrl);
-    GBCurves = named(new QGroupBox(PaneCtrl), "GBCurves");
-    auto *curves = new QVBoxLayout(GBCurves);
-    QCheckBox **boxes[] = {&CheckCurve1, &CheckCurve2, &CheckCurve3, &CheckCurve4,
-                           &CheckCurve5};
-    const char *names[] = {"CheckCurve1", "CheckCurve2", "CheckCurve3", "CheckCurve4",
-                           "CheckCurve5"};
-    for (int box = 0; box < 5; ++box) {
-        *boxes[box] = named(new QCheckBox(GBCurves), names[box]);
-        curves->addWidget(*boxes[box]);
-    }
-    GBCurves->hide();
-    control->addWidget(GBCurves);
-    control->addStretch(1);
-    BackPanelInfo2 = makePanel(PaneCtrl, "BackPanelInfo2");
-    auto *info = new QVBoxLayout(BackPanelInfo2);
-    LInfoMsg2 = makeLabel(BackPanelInfo2, "LInfoMsg2");
-    LabelStateMsg2 = makeLabel(BackPanelInfo2, "LabelStateMsg2");
-    CUserLevel::setTag(LabelStateMsg2, TAG_STATE_MESSAGE_2);
-    LabelStateMsg2->setWordWrap(true);
-    LabelInfoStatus2 = makeLamp(BackPanelInfo2, "LabelInfoStatus2");
-    CUserLevel::setTag(LabelInfoStatus2, TAG_STATUS_LAMP_2);
-    info->addWidget(LInfoMsg2);
-    info->addWidget(LabelStateMsg2);
-    info->addWidget(LabelInfoStatus2);
-    control->addWidget(BackPanelInfo2);
-
-    PaneGraph = named(new QFrame(SplitterPanel), "PaneGraph");
     PaneGraph->installEventFilter(this);
-    SplitterPanel->addWidget(PaneCtrl);
-    SplitterPanel->addWidget(PaneGraph);
-    SplitterPanel->setCollapsible(0, true);
-    SplitterPanel->setStretchFactor(1, 1);
-    SplitterPanel->setSizes({SPLITTER_POSITION, SplitterPanel->width()});
-    SplitterPanel->setHandleWidth(SPLITTER_HANDLE_WIDTH);
-    QSplitterHandle *bar = SplitterPanel->handle(1);
-    auto *barColumn = new QVBoxLayout(bar);
-    barColumn->setContentsMargins(0, 0, 0, 0);
-    BtnPaneCtrl = named(new QToolButton(bar), "BtnPaneCtrl");
-    BtnPaneCtrl->setAutoRaise(false);
-    BtnPaneCtrl->setFixedSize(SPLITTER_HANDLE_WIDTH, PANE_BUTTON_HEIGHT);
-    BtnPaneCtrl->setCursor(Qt::ArrowCursor);
-    barColumn->addWidget(BtnPaneCtrl);
-    barColumn->addStretch(1);
     connect(BtnPaneCtrl, &QToolButton::clicked, this, &TBaseFormMeasureTool::BtnPaneCtrlClick);
     connect(SplitterPanel, &QSplitter::splitterMoved, this,
             [this](int, int) { _showPaneCtrlState(); });
+    connect(BtnCtrlStartOn, &QPushButton::clicked, this,
+            &TBaseFormMeasureTool::BtnCtrlStartOffClick);
+    connect(BtnCtrlStopOn, &QPushButton::clicked, this,
+            &TBaseFormMeasureTool::BtnCtrlStopOnClick);
+    connect(BtnCtrlConvOn, &QPushButton::clicked, this,
+            &TBaseFormMeasureTool::BtnCtrlConvOnClick);
+    connect(BtnCtrlReset, &QPushButton::clicked, this, &TBaseFormMeasureTool::BtnCtrlResetClick);
+    connect(BtnCtrlDirection, &QPushButton::clicked, this,
+            &TBaseFormMeasureTool::BtnCtrlDirectionClick);
+    connect(ACCursorValues, &QAction::triggered, this,
+            &TBaseFormMeasureTool::ACCursorValuesExecute);
+    connect(AcPrintDlg, &QAction::triggered, this, &TBaseFormMeasureTool::AcPrintDlgExecute);
+    connect(AcPrintAdvDlg, &QAction::triggered, this,
+            &TBaseFormMeasureTool::AcPrintAdvDlgExecute);
+}
+
+void TBaseFormMeasureTool::_buildParts()
+{
+    m_charts = std::make_unique<CMeasureCharts>(
+        CMeasureCharts::sControls{PaneGraph, PopupMenu, GBCurves,
+                                  {CheckCurve1, CheckCurve2, CheckCurve3, CheckCurve4,
+                                   CheckCurve5}},
+        [this](unsigned index) { return getFormText(MEASURE, index); });
+    m_recording = std::make_unique<CMeasureRecording>(
+        CMeasureRecording::sControls{TimerData, CBAutomatic, GBCtrl, EditTime, BtnStart, BtnStop},
+        *m_charts, m_data,
+        CMeasureRecording::sHost{
+            [this](int id) { return rntValue(id); },
+            [this]() { return EditSetSpeed->GetValue(); },
+            [this]() { return PageCtrlCurve->currentWidget() == TabSheetCurve; }});
+    m_drive = std::make_unique<CMeasureDrivePanel>(
+        CMeasureDrivePanel::sControls{BtnCtrlStartOn, BtnCtrlStopOn, BtnCtrlConvOn, BtnCtrlReset,
+                                      BtnCtrlDirection, BtnCtrlCalibrate, LMDLImage,
+                                      EditSetSpeed},
+        *m_recording, m_data,
+        CMeasureDrivePanel::sHost{
+            [this](int id) { return rntValue(id); }, [this](int id) { return wduValue(id); },
+            [this](quint8 index, QByteArrayView data) {
+                return sendDeviceCommand(m_device, index, data);
+            }});
+    m_trial = std::make_unique<CMeasureTrialValues>(
+        CMeasureTrialValues::sControls{PanelParam, BtnSend, BtnSave}, m_data,
+        CMeasureTrialValues::sHost{
+            [this](int id) { return rntValue(id); },
+            [this](const QString &section, unsigned index) {
+                return getFormText(section, index);
+            },
+            [this](const CMeasureTrialValues::FDeviceCall &call) {
+                return runDeviceOperation(m_device, call);
+            },
+            [this]() { return askConverterState(m_device); },
+            [this](int index) {
+                sendMessage(CMainFormMessages::WM_STATUS_TEXT, index,
+                            CMainFormMessages::statusLParam(E_STATE_ERROR, true));
+            }});
+    m_shortcuts = std::make_unique<CMeasureShortcuts>(CMeasureShortcuts::sHost{
+        [this]() { return isVisible(); },
+        [this](CMeasureShortcuts::EButton button) { m_drive->clickIfAllowed(button); }});
 }
 
 void TBaseFormMeasureTool::BtnPaneCtrlClick()
@@ -1559,61 +722,6 @@ void TBaseFormMeasureTool::_showPaneCtrlState()
     const bool open = SplitterPanel->sizes().value(0) > 0;
     BtnPaneCtrl->setArrowType(open ? Qt::LeftArrow : Qt::RightArrow);
     BtnPaneCtrl->setToolTip(getFormText(CONTROL, open ? CONTROL_HIDE_PANE : CONTROL_SHOW_PANE));
-}
-
-void TBaseFormMeasureTool::_buildBottomPanel()
-{
-    PanelBackCtrl = named(new QFrame(PanelBackGround), "PanelBackCtrl");
-    auto *row = new QHBoxLayout(PanelBackCtrl);
-    BtnCtrlStartOn = makeButton(PanelBackCtrl, "BtnCtrlStartOn");
-    BtnCtrlStopOn = makeButton(PanelBackCtrl, "BtnCtrlStopOn");
-    BtnCtrlConvOn = makeButton(PanelBackCtrl, "BtnCtrlConvOn");
-    BtnCtrlReset = makeButton(PanelBackCtrl, "BtnCtrlReset");
-    BtnCtrlDirection = makeButton(PanelBackCtrl, "BtnCtrlDirection");
-    BtnCtrlCalibrate = makeButton(PanelBackCtrl, "BtnCtrlCalibrate");
-    BtnCtrlCalibrate->hide();
-    LMDLImage = makeLabel(PanelBackCtrl, "LMDLImage");
-    LMDLImage->setAlignment(Qt::AlignCenter);
-    for (QWidget *widget : {static_cast<QWidget *>(LMDLImage), static_cast<QWidget *>(BtnCtrlConvOn),
-                            static_cast<QWidget *>(BtnCtrlStartOn),
-                            static_cast<QWidget *>(BtnCtrlStopOn),
-                            static_cast<QWidget *>(BtnCtrlReset),
-                            static_cast<QWidget *>(BtnCtrlDirection),
-                            static_cast<QWidget *>(BtnCtrlCalibrate)})
-        row->addWidget(widget);
-    connect(BtnCtrlStartOn, &QPushButton::clicked, this,
-            &TBaseFormMeasureTool::BtnCtrlStartOffClick);
-    connect(BtnCtrlStopOn, &QPushButton::clicked, this,
-            &TBaseFormMeasureTool::BtnCtrlStopOnClick);
-    connect(BtnCtrlConvOn, &QPushButton::clicked, this,
-            &TBaseFormMeasureTool::BtnCtrlConvOnClick);
-    connect(BtnCtrlReset, &QPushButton::clicked, this, &TBaseFormMeasureTool::BtnCtrlResetClick);
-    connect(BtnCtrlDirection, &QPushButton::clicked, this,
-            &TBaseFormMeasureTool::BtnCtrlDirectionClick);
-    // while pressed yellow with black text, released olive with white text
-    for (QPushButton *button : {BtnCtrlReset, BtnCtrlCalibrate, BtnCtrlDirection}) {
-        connect(button, &QPushButton::pressed, button,
-                [button]() { paintButton(button, Qt::yellow, Qt::black); });
-        connect(button, &QPushButton::released, button,
-                [button]() { paintButton(button, OLIVE, Qt::white); });
-    }
-}
-
-void TBaseFormMeasureTool::_buildActions()
-{
-    ACCursorValues = named(new QAction(this), "ACCursorValues");
-    ACCursorValues->setCheckable(true);
-    connect(ACCursorValues, &QAction::triggered, this,
-            &TBaseFormMeasureTool::ACCursorValuesExecute);
-    AcPrintDlg = named(new QAction(this), "AcPrintDlg");
-    connect(AcPrintDlg, &QAction::triggered, this, &TBaseFormMeasureTool::AcPrintDlgExecute);
-    AcPrintAdvDlg = named(new QAction(this), "AcPrintAdvDlg");
-    connect(AcPrintAdvDlg, &QAction::triggered, this,
-            &TBaseFormMeasureTool::AcPrintAdvDlgExecute);
-    PopupMenu = named(new QMenu(this), "PopupMenu");
-    PopupMenu->addAction(ACCursorValues);
-    PopupMenu->addAction(AcPrintDlg);
-    PopupMenu->addAction(AcPrintAdvDlg);
 }
 
 void TBaseFormMeasureTool::_initBaseTexte()
@@ -1663,35 +771,7 @@ void TBaseFormMeasureTool::_setBaseHelpContext()
     setHelpContext(BtnCtrlCalibrate, HELP_CALIBRATE);
 }
 
-void TBaseFormMeasureTool::_setAllBottomAxes(double seconds)
-{
-    for (int graph = 0; graph < m_graphCount; ++graph)
-        (void)setLimitsBottomAxis(graph, 0.0, seconds);
-}
-
-void TBaseFormMeasureTool::_setDirectionImage(int index)
-{
-    static const char *const ARROWS[] = {"\u25C0", "\u25B6", "\u25C6"};
-    if (index < 0 || index >= int(std::size(ARROWS)))
-        return;
-    m_directionImage = index;
-    LMDLImage->setText(QString::fromUtf8(ARROWS[index]));
-}
-
 QString TBaseFormMeasureTool::_errorText(unsigned code)
 {
     return deviceErrorText(m_device, code);
-}
-
-void TBaseFormMeasureTool::_clickIfAllowed(QPushButton *button)
-{
-    if (button->isVisible() && button->isEnabled())
-        button->click();
-}
-
-TKQRealEdit *TBaseFormMeasureTool::_realEditOf(QObject *sender)
-{
-    if (auto *spin = qobject_cast<TCSpinButton *>(sender))
-        return qobject_cast<TKQRealEdit *>(spin->FocusControl());
-    return qobject_cast<TKQRealEdit *>(sender);
 }

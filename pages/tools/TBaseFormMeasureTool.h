@@ -1,6 +1,12 @@
 #pragma once
 
+#include "CMeasureCharts.h"
+#include "CMeasureDrivePanel.h"
 #include "CMeasurePrintout.h"
+#include "CMeasureRecording.h"
+#include "CMeasureShortcuts.h"
+#include "CMeasureToolControls.h"
+#include "CMeasureTrialValues.h"
 #include "TBaseFormTool.h"
 #include "qvntoolforms_export.h"
 
@@ -50,6 +56,7 @@ class TKQRealEdit;
 // poll, the 40 ms recording of actual values drawn into the graph list, and the question on
 // leaving while tried motor values wait to be stored. The variants add curves and parameters.
 class QVNTOOLFORMS_EXPORT TBaseFormMeasureTool : public TBaseFormTool,
+                                             public CMeasureToolControls,
                                              private CMeasurePrintout::ISource
 {
     Q_OBJECT
@@ -58,46 +65,20 @@ public:
     static constexpr const char *TEXT_FILE = "MeasureTool";
     static constexpr int UPDATE_INTERVAL_MS = 100;
     static constexpr int DATA_INTERVAL_MS = 40;
-    static constexpr int SPEED_STEP = 100;
-    static constexpr int SPEED_PAGE_STEPS = 10;
-    /// Status texts of a motor change refused while the converter is on or while the motor
-    /// set is chosen from elsewhere, and of a failed restore on leaving.
-    static constexpr int STATUS_RESTORE_FAILED = 9;
     /// Device commands.
-    static constexpr quint8 CMD_RESET = 0;
-    static constexpr quint8 CMD_CONVERTER_ON = 1;
-    static constexpr quint8 CMD_START = 3;
-    static constexpr quint8 CMD_STOP = 5;
-    static constexpr quint8 CMD_CONVERTER_OFF = 8;
-    static constexpr quint8 CMD_SPEED_REFERENCE = 16;
+    static constexpr quint8 CMD_RESET = CMeasureDrivePanel::CMD_RESET;
+    static constexpr quint8 CMD_CONVERTER_ON = CMeasureDrivePanel::CMD_CONVERTER_ON;
+    static constexpr quint8 CMD_START = CMeasureDrivePanel::CMD_START;
+    static constexpr quint8 CMD_STOP = CMeasureDrivePanel::CMD_STOP;
+    static constexpr quint8 CMD_CONVERTER_OFF = CMeasureDrivePanel::CMD_CONVERTER_OFF;
+    static constexpr quint8 CMD_SPEED_REFERENCE = CMeasureDrivePanel::CMD_SPEED_REFERENCE;
     static constexpr quint8 CMD_SELECT_MOTOR = 27;
-    /// Indexes of the direction picture.
-    static constexpr int DIRECTION_LEFT = 0;
-    static constexpr int DIRECTION_RIGHT = 1;
-    static constexpr int DIRECTION_NEUTRAL = 2;
-    /// Printout: where parameter values are printed, in mm from the paper's left edge.
-    static constexpr int PRINT_PAGE_LEFTV = 80;
-    /// The question before printing ("Instruction" 2).
-    static constexpr int INSTRUCTION_PRINT = 2;
-    /// The modified marker of the data set (device parameter 20, low byte).
-    static constexpr int DATA_SET_MODIFIED = 127;
 
     using ValueRow = QList<double>;
-    /// A motor datum the user may try in the running drive: its edit's label and unit
-    /// ("Main" and "Unit" texts) and its help number.
-    struct sTrialValue
-    {
-        CMotorData id;
-        unsigned label;
-        unsigned unit;
-        int help;
-    };
-    /// A printout row: label and value.
-    using PrintRow = std::pair<QString, QString>;
-    /// The print job on the printer chosen in the print dialog.
-    using FPrintJob = std::function<void(CPrinterDevice &printer)>;
-    /// Runs the print dialog and, unless it was cancelled, the job.
-    using FPrinterChooser = std::function<void(const FPrintJob &job)>;
+    using sTrialValue = CMeasureTrialValues::sTrialValue;
+    using PrintRow = CMeasurePrintout::PrintRow;
+    using FPrintJob = CMeasurePrintout::FPrintJob;
+    using FPrinterChooser = CMeasurePrintout::FPrinterChooser;
 
     /// Loads the base texts; a variant's constructor ends with changeFormTextFile, which adds
     /// its own texts and help numbers.
@@ -106,42 +87,42 @@ public:
 
     int changeFormTextFile(EGLanguage language) override;
 
-    bool getStartMem() const { return m_startMemory; }
-    void setStartMem(bool on) { m_startMemory = on; }
-    int graphCount() const { return m_graphCount; }
-    int measureTime() const { return m_measureTime; }
-    int sampleTime() const { return m_sampleTime; }
+    bool getStartMem() const { return m_drive->getStartMem(); }
+    void setStartMem(bool on) { m_drive->setStartMem(on); }
+    int graphCount() const { return m_charts->graphCount(); }
+    int measureTime() const { return m_recording->measureTime(); }
+    int sampleTime() const { return m_recording->sampleTime(); }
     /// The recording, null before the first one.
-    const QList<ValueRow> *valueBuffer() const { return m_valueBuffer.get(); }
-    CGraph *graphs() const { return m_graphs.get(); }
+    const QList<ValueRow> *valueBuffer() const { return m_recording->valueBuffer(); }
+    CGraph *graphs() const { return m_charts->graphs(); }
     /// The picture index the direction image shows.
-    int directionImage() const { return m_directionImage; }
+    int directionImage() const { return m_drive->directionImage(); }
 
     virtual void changedMotor(int motor);
     virtual void setMaxVoltage(int voltage);
     virtual int getPercentVoltage(int voltage) const;
     /// Whether the page may be left; asks when tried values wait to be stored.
-    virtual bool hideQuery();
+    virtual bool hideQuery() { return m_trial->hideQuery(); }
     /// The show handler; the base has none.
     virtual void FormShow();
     /// Tries the edits' values in the drive; the data model keeps the stored ones.
-    virtual void BtnSendClick();
+    virtual void BtnSendClick() { m_trial->BtnSendClick(); }
     /// Stores the tried values in the data model and makes the drive persist them.
-    virtual void BtnSaveClick();
+    virtual void BtnSaveClick() { m_trial->BtnSaveClick(); }
     /// The trial edits' value-changed events (edit 3 shares the first): Send on, Save off.
-    void EditSetValue1ValueChanged();
-    void EditSetValue2ValueChanged();
+    void EditSetValue1ValueChanged() { m_trial->EditSetValueValueChanged(); }
+    void EditSetValue2ValueChanged() { m_trial->EditSetValueValueChanged(); }
     /// Check box 1 to 5 shows or hides its graph; the shown graphs share the pane.
-    void CheckCurveClick(int box);
+    void CheckCurveClick(int box) { m_charts->CheckCurveClick(box); }
 
     // Printing.
     /// Replaces the print dialog (tests); an empty chooser brings the dialog back.
     void setPrinterChooser(FPrinterChooser chooser);
     /// The printer of the print job that runs; null outside a job.
-    CPrinterDevice *currentPrinter() const { return m_currentPrinter; }
+    CPrinterDevice *currentPrinter() const { return m_printout.currentPrinter(); }
     /// The direct printout: heading, parameter rows and every graph, graphs 3 and 4 on a
     /// second sheet; as many copies as the print dialog asked for.
-    void printMeasure(CPrinterDevice &printer);
+    void printMeasure(CPrinterDevice &printer) { m_printout.printMeasure(printer); }
     /// The parameter rows from y on; y is left at the last row. The base prints nothing.
     virtual int setParamToPrinter(CPrinterDevice *printer, CPageRect *page, int &y);
     /// One row: the label at the left border, the value at PRINT_PAGE_LEFTV.
@@ -154,36 +135,34 @@ public:
     virtual int setGraphToPrinter(CPrinterDevice *printer, CPageRect *page, const QRect &area,
                                   int graph);
     /// The lists of the extended printout; 1 for a null list.
-    int getHeaderPrintList(QStringList *list);
-    int getParmPrintList(QStringList *list);
+    int getHeaderPrintList(QStringList *list) { return m_printout.getHeaderPrintList(list); }
+    int getParmPrintList(QStringList *list) { return m_printout.getParmPrintList(list); }
     /// The graphs' pictures in print look for the current printer; the caller keeps them.
-    int getGraphPrintList(QList<QPicture> *list);
-    /// A picture stretched from its bounding rectangle into an image of that size, on white.
+    int getGraphPrintList(QList<QPicture> *list) { return m_printout.getGraphPrintList(list); }
     static QImage pictureImage(const QPicture &picture, const QSize &size);
-    /// A graph picture of getGraphPrintList as the image to print on that page.
     static QImage printImage(const QPicture &picture, const CPageRect &page);
 
     // Graph operations; 1 without graph list.
-    int createGraphs(int count);
+    int createGraphs(int count) { return m_charts->createGraphs(count); }
     int setGraphTitle(int graph, const QString &title);
-    int clearGraph(int graph);
-    int showGraph(int graph);
-    int hideGraph(int graph);
-    int addf64XY(int graph, double x, double y);
+    int clearGraph(int graph) { return m_charts->clearGraph(graph); }
+    int showGraph(int graph) { return m_charts->showGraph(graph); }
+    int hideGraph(int graph) { return m_charts->hideGraph(graph); }
+    int addf64XY(int graph, double x, double y) { return m_charts->addf64XY(graph, x, y); }
     int setLimitsLeftAxis(int graph, double minimum, double maximum);
     int setLimitsBottomAxis(int graph, double minimum, double maximum);
 
     // Recording.
-    void initMeasure();
-    void startDataTimer();
-    void stopDataTimer();
-    bool isSampling() const;
-    void setGraphScale(int motor);
-    int getMeasureTime(int motor) const;
-    void getDrawTimeValue(int &time);
+    void initMeasure() { m_recording->initMeasure(); }
+    void startDataTimer() { m_recording->startDataTimer(); }
+    void stopDataTimer() { m_recording->stopDataTimer(); }
+    bool isSampling() const { return m_recording->isSampling(); }
+    void setGraphScale(int motor) { m_recording->setGraphScale(motor); }
+    int getMeasureTime(int motor) const { return m_recording->getMeasureTime(motor); }
+    void getDrawTimeValue(int &time) { m_recording->getDrawTimeValue(time); }
     /// Appends the rows not handed out yet; 1 for a null list.
-    int getMeasureResults(QList<ValueRow> *rows);
-    int drawMeasureValues(int count);
+    int getMeasureResults(QList<ValueRow> *rows) { return m_recording->getMeasureResults(rows); }
+    int drawMeasureValues(int count) { return m_recording->drawMeasureValues(count); }
     void setMotorList();
 
     // Handlers.
@@ -191,23 +170,23 @@ public:
     /// The sampling tick; the variants record their channels with recordSample.
     virtual void TimerDataTimer();
     void CbActMotorClick();
-    void BtnCtrlStartOffClick();
-    void BtnCtrlStopOnClick();
-    void BtnCtrlConvOnClick();
-    void BtnCtrlResetClick();
-    void BtnCtrlDirectionClick();
-    void CBAutomaticClick();
-    void EditTimeChange();
-    void BtnStartClick();
-    void BtnStopClick();
-    void PageCtrlCurveResize();
+    void BtnCtrlStartOffClick() { m_drive->BtnCtrlStartOffClick(); }
+    void BtnCtrlStopOnClick() { m_drive->BtnCtrlStopOnClick(); }
+    void BtnCtrlConvOnClick() { m_drive->BtnCtrlConvOnClick(); }
+    void BtnCtrlResetClick() { m_drive->BtnCtrlResetClick(); }
+    void BtnCtrlDirectionClick() { m_drive->BtnCtrlDirectionClick(); }
+    void CBAutomaticClick() { m_recording->CBAutomaticClick(); }
+    void EditTimeChange() { m_recording->EditTimeChange(); }
+    void BtnStartClick() { m_recording->BtnStartClick(); }
+    void BtnStopClick() { m_recording->BtnStopClick(); }
+    void PageCtrlCurveResize() { m_charts->resizeGraphs(); }
     /// Opens the recording controls beside the graphs, or folds them away again.
     void BtnPaneCtrlClick();
     /// Page up and down run ten steps, cursor up and down one; true when the key was taken.
-    bool EditSetSpeedKeyDown(int key);
-    void EditSetSpeedValueChanged();
-    void UpDownSpeedUpClick();
-    void UpDownSpeedDownClick();
+    bool EditSetSpeedKeyDown(int key) { return m_drive->EditSetSpeedKeyDown(key); }
+    void EditSetSpeedValueChanged() { m_drive->EditSetSpeedValueChanged(); }
+    void UpDownSpeedUpClick() { m_drive->UpDownSpeedUpClick(); }
+    void UpDownSpeedDownClick() { m_drive->UpDownSpeedDownClick(); }
     void ACCursorValuesExecute();
     /// "Print...": the direct printout, after the question and the print dialog.
     void AcPrintDlgExecute();
@@ -218,69 +197,15 @@ public:
     void AppEventsShortCutShortCut(int key, bool &handled);
     void FormHide();
     /// The spin buttons and keys of the variants' real-number edits.
-    void OnUpClick(QObject *sender);
-    void OnDownClick(QObject *sender);
-    bool OnKeyDown(QObject *sender, int key);
+    void OnUpClick(QObject *sender) { m_trial->OnUpClick(sender); }
+    void OnDownClick(QObject *sender) { m_trial->OnDownClick(sender); }
+    bool OnKeyDown(QObject *sender, int key) { return m_trial->OnKeyDown(sender, key); }
     /// Value + delta within the edit's limits; its value-changed event fires with error 0.
     void changeEditValue(TKQRealEdit *edit, double delta);
 
-    // Controls that carry behaviour.
-    QTabWidget *PageCtrlCurve = nullptr;
-    QWidget *TabSheetProfile = nullptr;
-    QWidget *TabSheetCurve = nullptr;
-    QFrame *BGProfile = nullptr;
-    QFrame *BGControl = nullptr;
-    QFrame *BackPanelInfo1 = nullptr;
-    QFrame *BackPanelInfo2 = nullptr;
-    QLabel *PanelStatusTitle = nullptr;
-    QLabel *LInfoConverter = nullptr;
-    QLabel *LabelInfoConv = nullptr;
-    QLabel *LInfoMotor = nullptr;
-    QComboBox *CbActMotor = nullptr;
-    QLabel *LInfoMsg = nullptr;
-    QLabel *LInfoMsg2 = nullptr;
-    QLabel *LabelStateMsg1 = nullptr;
-    QLabel *LabelStateMsg2 = nullptr;
-    QLabel *LabelInfoStatus = nullptr;
-    QLabel *LabelInfoStatus2 = nullptr;
-    QFrame *PanelParam = nullptr;
-    QLabel *PanelParamTitle = nullptr;
-    QLabel *EditSetSpeedL = nullptr;
-    TKQIntEdit *EditSetSpeed = nullptr;
-    TCSpinButton *UpDownSpeed = nullptr;
-    QLabel *LabelUnitSpeed = nullptr;
-    QPushButton *BtnSend = nullptr;
-    QPushButton *BtnSave = nullptr;
-    QSplitter *SplitterPanel = nullptr;
-    QFrame *PaneCtrl = nullptr;
-    QFrame *PaneGraph = nullptr;
-    QToolButton *BtnPaneCtrl = nullptr;         // on the splitter bar
-    QLabel *PanelCtrlTitle = nullptr;
-    QCheckBox *CBAutomatic = nullptr;
-    QGroupBox *GBCtrl = nullptr;
-    QSpinBox *EditTime = nullptr;
-    QPushButton *BtnStart = nullptr;
-    QPushButton *BtnStop = nullptr;
-    QGroupBox *GBCurves = nullptr;
-    QCheckBox *CheckCurve1 = nullptr;
-    QCheckBox *CheckCurve2 = nullptr;
-    QCheckBox *CheckCurve3 = nullptr;
-    QCheckBox *CheckCurve4 = nullptr;
-    QCheckBox *CheckCurve5 = nullptr;
-    QFrame *PanelBackCtrl = nullptr;
-    QPushButton *BtnCtrlStartOn = nullptr;
-    QPushButton *BtnCtrlStopOn = nullptr;
-    QPushButton *BtnCtrlConvOn = nullptr;
-    QPushButton *BtnCtrlReset = nullptr;
-    QPushButton *BtnCtrlDirection = nullptr;
-    QPushButton *BtnCtrlCalibrate = nullptr;
-    QLabel *LMDLImage = nullptr;
+    // Timers; the controls come from CMeasureToolControls.
     CPageRefresh *TimerUpdate = nullptr;
     QTimer *TimerData = nullptr;
-    QAction *ACCursorValues = nullptr;
-    QAction *AcPrintDlg = nullptr;
-    QAction *AcPrintAdvDlg = nullptr;
-    QMenu *PopupMenu = nullptr;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -292,8 +217,8 @@ protected:
     void buildVariantGraphs(std::span<const unsigned> titles, int boxes = 0, int checked = 0);
     /// The edit rows EditSetValue1.. in the parameter panel; Send and Save try and store them.
     void buildTrialValues(std::span<const sTrialValue> values);
-    TKQRealEdit *trialEdit(int value) const;
-    int trialValueCount() const { return int(m_trialRows.size()); }
+    TKQRealEdit *trialEdit(int value) const { return m_trial->trialEdit(value); }
+    int trialValueCount() const { return m_trial->count(); }
     /// The texts of the variants' parameter panel, graphs and check boxes.
     void initVariantTexte();
     /// Help numbers of Send, Save, the speed and the trial edits.
@@ -311,6 +236,11 @@ protected:
     /// The variants' poll: the base poll, the speed edit by its source, then the drawing with
     /// the speed axis set. 0 when it drew.
     int pollAndDraw(int graphs);
+    /// The poll and the sample of the five curves (speed, curve value, current, voltage
+    /// percentage, run-time value 7) of the series-80 types 71 and 72 and the series-82 drive;
+    /// the current axis up to the motor datum.
+    void pollFiveCurves(CMotorData maximumCurrent);
+    void recordFiveCurves();
     /// The speed row, then one row per trial edit.
     QList<PrintRow> trialPrintRows() const;
     /// Rows of the direct printout from y on, y left at the last.
@@ -325,29 +255,40 @@ protected:
     /// A motor datum of the active set.
     double activeMotorDatum(CMotorData id) const;
     /// The direction picture's index; others are ignored.
-    void _setDirectionImage(int index);
+    void _setDirectionImage(int index) { m_drive->setDirectionImage(index); }
     /// A motor datum of the set chosen in the motor list.
     double selectedMotorDatum(CMotorData id) const;
 
-    virtual void _deleteValueBuffer();
-    virtual void _initTexte() = 0;
-    virtual void _setHelpContext() = 0;
+    virtual void _deleteValueBuffer() { m_recording->deleteValueBuffer(); }
+    /// The variant's texts and help numbers; by default initVariantTexte and
+    /// setVariantHelpContext.
+    virtual void _initTexte() { initVariantTexte(); }
+    virtual void _setHelpContext() { setVariantHelpContext(); }
     /// Asks before printing while edited values wait to be sent or the data set is modified.
     virtual bool _canPrint();
     /// The parameter lines of the extended printout; the base adds nothing.
     virtual int _getParmPrintList(QStringList *list);
     /// One picture per graph, hidden ones included.
     virtual int _getGraphPrintList(QList<QPicture> *list);
+    /// One picture per graph for the current printer, but for the one left out (-1: none).
+    int graphPictureList(QList<QPicture> *list, int leftOut);
 
     /// One sampling step: ends or restarts the recording at its length, else appends the
     /// row time, |speed|, then the channels (missing ones 0), and advances the sample time.
-    void recordSample(const ValueRow &channels);
+    void recordSample(const ValueRow &channels) { m_recording->recordSample(channels); }
     /// The motor set the tried values went to; the variants set it at a successful send and
     /// clear it (-1) once they are stored or restored.
-    void setTrialMotorSet(int motor) { m_trialMotorSet = motor; }
+    void setTrialMotorSet(int motor) { m_trial->setTrialMotorSet(motor); }
+    /// Save of tried values: the converter question, the values into the motor set they were
+    /// tried in, the data set marked modified, then the device call; Save off once it succeeds.
+    void storeTrialValues(const std::function<void(int motor)> &intoModel,
+                          const std::function<int(CqvnDeviceOperations &, int motor)> &store)
+    {
+        m_trial->storeValues(intoModel, store);
+    }
     /// The motor set to store or restore the tried values in: the one they were sent to, or
     /// the active one when none was recorded.
-    int trialMotorSet() const;
+    int trialMotorSet() const { return m_trial->trialMotorSet(); }
     /// Run-time and device values of the data model as integers.
     int rntValue(int id) const;
     int wduValue(int id) const;
@@ -359,29 +300,20 @@ protected:
     CqvnDeviceOperations *const m_device;       // borrowed: the polling thread
 
 private:
-    /// The size on the page a graph picture is made for.
-    static QSize _printFrame(const CPageRect &page);
-    /// The picture as an image for an area of the page.
-    static QImage _printImage(const QPicture &picture, const CPageRect &page, const QSize &area);
     int _loadTexts(EGLanguage language, bool withVariant);
     void _buildControls();
-    void _buildProfileTab();
-    void _buildCurveTab();
-    void _buildBottomPanel();
-    void _buildActions();
+    /// The parts on the built controls.
+    void _buildParts();
+    /// The controls' signals to the page's handlers, and its key filter on the edits.
+    void _connectControls();
     void _initBaseTexte();
     void _setBaseHelpContext();
-    void _setAllBottomAxes(double seconds);
+    void _setAllBottomAxes(double seconds) { m_charts->setAllBottomAxes(seconds); }
     /// The bar's button points the way the control pane would move, and says so.
     void _showPaneCtrlState();
-    /// The edits' values that pass their range into the motor set; the others keep theirs.
-    void _writeTrialValuesToModel(int motor);
     QString _errorText(unsigned code);
-    void _clickIfAllowed(QPushButton *button);
-    static TKQRealEdit *_realEditOf(QObject *sender);
     /// Question, print dialog, and the job with the cursor values off.
     void _print(const FPrintJob &job);
-    void _choosePrinter(const FPrintJob &job);
     QString _printTitle() const;
     // What the printouts take from the page.
     QString printHeading() const override;
@@ -393,30 +325,14 @@ private:
                    int graph) override;
     int printParameterLines(QStringList *list) override;
     int printGraphPictures(QList<QPicture> *list) override;
+    int printGraphPicture(CPageRect *page, QPicture &picture, int graph) override;
+    void printJobRuns(bool runs) override;
 
-    std::unique_ptr<CGraph> m_graphs;           // owned; its frames live in PaneGraph
-    bool m_startMemory = false;
-    int m_graphCount = 0;
+    std::unique_ptr<CMeasureCharts> m_charts;   // owned; its graphs live in PaneGraph
+    std::unique_ptr<CMeasureDrivePanel> m_drive;        // owned; on the bottom panel's buttons
     int m_maxVoltage = 1;
-    quint32 m_startTick = 0;
-    quint32 m_sampleCount = 0;
-    int m_measureTime = 0;
-    int m_sampleTime = 0;
-    int m_nextRowToDraw = 0;
-    std::unique_ptr<QList<ValueRow>> m_valueBuffer;     // null before the first recording
-    int m_trialMotorSet = -1;
-    struct sTrialRow
-    {
-        sTrialValue value;
-        QLabel *label;
-        TKQRealEdit *edit;
-        TCSpinButton *spin;
-        QLabel *unit;
-    };
-    QList<sTrialRow> m_trialRows;
-    QList<unsigned> m_graphTitles;
-    int m_directionImage = DIRECTION_NEUTRAL;
-    FPrinterChooser m_choosePrinter;            // empty: the print dialog
-    CPrinterDevice *m_currentPrinter = nullptr; // borrowed while a print job runs
+    std::unique_ptr<CMeasureRecording> m_recording;     // owned; the sampling timer is TimerData
+    std::unique_ptr<CMeasureTrialValues> m_trial;       // owned; its rows in PanelParam
+    std::unique_ptr<CMeasureShortcuts> m_shortcuts;     // owned
     CMeasurePrintout m_printout{*this};         // both printouts, on this page's texts
 };

@@ -1,13 +1,11 @@
 #include "TFormMeasure0431.h"
 
-#include "CPageRect.h"
 
 #include "CCustomData.h"
 #include "NSDataConst.h"
 
 #include <QPicture>
 
-#include <memory>
 
 namespace
 {
@@ -27,16 +25,6 @@ TFormMeasure0431::TFormMeasure0431(QWidget *owner, CqvnDeviceOperations *device,
 }
 
 TFormMeasure0431::~TFormMeasure0431() = default;
-
-void TFormMeasure0431::_initTexte()
-{
-    initVariantTexte();
-}
-
-void TFormMeasure0431::_setHelpContext()
-{
-    setVariantHelpContext();
-}
 
 void TFormMeasure0431::FormShow()
 {
@@ -77,18 +65,6 @@ int TFormMeasure0431::_getParmPrintList(QStringList *list)
 
 int TFormMeasure0431::_getGraphPrintList(QList<QPicture> *list)
 {
-    if (!list)
-        return 1;
-    const std::unique_ptr<CPageRect> page
-        = currentPrinter() ? CPageRect::fromPrinter(*currentPrinter()) : nullptr;
-    if (!page)
-        return 0;
     const bool withoutCurveValue = wduValue(E_WDU_LOGIC_CODE) == NSDataConst::E_DEVICE_80_70;
-    for (int graph = 0; graph < graphCount(); ++graph) {
-        QPicture picture;
-        if ((!withoutCurveValue || graph != HIDDEN_CURVE)
-            && getGraph(page.get(), picture, graph) == 0)
-            list->append(picture);
-    }
-    return 0;
+    return graphPictureList(list, withoutCurveValue ? HIDDEN_CURVE : -1);
 }

@@ -32,8 +32,6 @@ public:
     void FormShow() override;
 
 protected:
-    void _initTexte() override;
-    void _setHelpContext() override;
     int _getParmPrintList(QStringList *list) override;
     /// Without the curve value for type 70, which does not give it.
     int _getGraphPrintList(QList<QPicture> *list) override;

@@ -23,16 +23,6 @@ TFormMeasure0432::TFormMeasure0432(QWidget *owner, CqvnDeviceOperations *device,
 
 TFormMeasure0432::~TFormMeasure0432() = default;
 
-void TFormMeasure0432::_initTexte()
-{
-    initVariantTexte();
-}
-
-void TFormMeasure0432::_setHelpContext()
-{
-    setVariantHelpContext();
-}
-
 void TFormMeasure0432::FormShow()
 {
     showActiveMotor();

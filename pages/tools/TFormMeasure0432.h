@@ -28,7 +28,5 @@ public:
     void FormShow() override;
 
 protected:
-    void _initTexte() override;
-    void _setHelpContext() override;
     int _getParmPrintList(QStringList *list) override;
 };

@@ -25,16 +25,6 @@ TFormMeasure800518::TFormMeasure800518(QWidget *owner, CqvnDeviceOperations *dev
 
 TFormMeasure800518::~TFormMeasure800518() = default;
 
-void TFormMeasure800518::_initTexte()
-{
-    initVariantTexte();
-}
-
-void TFormMeasure800518::_setHelpContext()
-{
-    setVariantHelpContext();
-}
-
 void TFormMeasure800518::FormShow()
 {
     showActiveMotor();

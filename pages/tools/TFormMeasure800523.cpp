@@ -6,8 +6,7 @@
 
 namespace
 {
-constexpr double PERCENT_AXIS = 110.0;
-constexpr ERunTimeData RUN_TIME_7 = ERunTimeData(7);
+constexpr CMotorData MAXIMUM_CURRENT = CMotorData(4);
 constexpr CMotorData HOLDING_CURRENT_ROW = CMotorData(16);
 constexpr CMotorData GAIN_ROW = CMotorData(17);
 constexpr CMotorData BITS_ROW = CMotorData(33);
@@ -40,16 +39,6 @@ TFormMeasure800523::TFormMeasure800523(QWidget *owner, CqvnDeviceOperations *dev
 
 TFormMeasure800523::~TFormMeasure800523() = default;
 
-void TFormMeasure800523::_initTexte()
-{
-    initVariantTexte();
-}
-
-void TFormMeasure800523::_setHelpContext()
-{
-    setVariantHelpContext();
-}
-
 void TFormMeasure800523::FormShow()
 {
     showActiveMotor();
@@ -62,30 +51,12 @@ void TFormMeasure800523::changedMotor(int motor)
 
 void TFormMeasure800523::TimerUpdateTimer()
 {
-    if (pollAndDraw(GRAPHS) == 0)
-        setFiveCurveAxes(*this, selectedMotorDatum(MAXIMUM_CURRENT));
+    pollFiveCurves(MAXIMUM_CURRENT);
 }
 
 void TFormMeasure800523::TimerDataTimer()
 {
-    recordSample(m_data ? fiveCurveSample(*this, *m_data) : ValueRow());
-}
-
-TBaseFormMeasureTool::ValueRow TFormMeasure800523::fiveCurveSample(const TBaseFormMeasureTool &page,
-                                                                   const CCustomData &data)
-{
-    return {data.getRntData(E_RNT_CURVE_VALUE).getNumber(),
-            data.getRntData(E_RNT_CURRENT).getNumber(),
-            double(page.getPercentVoltage(data.getRntData(E_RNT_VOLTAGE).getInt())),
-            data.getRntData(RUN_TIME_7).getNumber()};
-}
-
-void TFormMeasure800523::setFiveCurveAxes(TBaseFormMeasureTool &page, double maximumCurrent)
-{
-    (void)page.setLimitsLeftAxis(1, 0.0, PERCENT_AXIS);
-    (void)page.setLimitsLeftAxis(2, 0.0, maximumCurrent);
-    (void)page.setLimitsLeftAxis(3, 0.0, PERCENT_AXIS);
-    (void)page.setLimitsLeftAxis(4, 0.0, PERCENT_AXIS);
+    recordFiveCurves();
 }
 
 int TFormMeasure800523::gainTextIndex(int datum)

@@ -31,14 +31,6 @@ public:
     /// The "GainCurrCtrl" text index of a motor datum 17.
     static int gainTextIndex(int datum);
 
-    /// The five-curve recording, which the series-82 page shares: the channels of a sample,
-    /// and the left axes of graphs 1 to 4 once drawn.
-    static ValueRow fiveCurveSample(const TBaseFormMeasureTool &page, const CCustomData &data);
-    static void setFiveCurveAxes(TBaseFormMeasureTool &page, double maximumCurrent);
-    static constexpr CMotorData MAXIMUM_CURRENT = CMotorData(4);
-
 protected:
-    void _initTexte() override;
-    void _setHelpContext() override;
     int _getParmPrintList(QStringList *list) override;
 };

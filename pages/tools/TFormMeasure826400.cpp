@@ -1,7 +1,6 @@
 #include "TFormMeasure826400.h"
 
 #include "TCSpinButton.h"
-#include "TFormMeasure800523.h"
 
 #include "CCustomData.h"
 #include "CEditValue.h"
@@ -19,6 +18,7 @@
 namespace
 {
 constexpr int PHASE_ROW = 2;
+constexpr CMotorData MAXIMUM_CURRENT = CMotorData(4);
 constexpr int PHASE_HIGH_BYTE = 1;
 constexpr int PHASE_LOW_BYTE = 2;
 constexpr int SHOWN_CURVES = 3;
@@ -81,11 +81,6 @@ void TFormMeasure826400::_initTexte()
     LabelSetPhaseU->setText(getFormText(UNIT, UNIT_PHASE));
 }
 
-void TFormMeasure826400::_setHelpContext()
-{
-    setVariantHelpContext();
-}
-
 void TFormMeasure826400::FormShow()
 {
     showActiveMotor();
@@ -112,14 +107,12 @@ void TFormMeasure826400::_changeMotor(int motor)
 
 void TFormMeasure826400::TimerUpdateTimer()
 {
-    if (pollAndDraw(GRAPHS) == 0)
-        TFormMeasure800523::setFiveCurveAxes(
-            *this, selectedMotorDatum(TFormMeasure800523::MAXIMUM_CURRENT));
+    pollFiveCurves(MAXIMUM_CURRENT);
 }
 
 void TFormMeasure826400::TimerDataTimer()
 {
-    recordSample(m_data ? TFormMeasure800523::fiveCurveSample(*this, *m_data) : ValueRow());
+    recordFiveCurves();
 }
 
 void TFormMeasure826400::_setPhaseMinMax(int phase)
@@ -198,20 +191,14 @@ void TFormMeasure826400::BtnSaveClick()
 {
     if (!m_data)
         return;
-    const int converter = askConverterState(m_device);
-    if (converter != CqvnDeviceOperations::CONVERTER_GO_ON)
-        return;
-    const int motor = trialMotorSet();
-    (void)m_data->setData(PHASE, CEditValue(double(EditSetPhase->GetValue())), motor);
-    (void)m_data->setData(E_WDU_MODIFIED, CEditValue(DATA_SET_MODIFIED));
-    const int stored = runDeviceOperation(m_device, [motor](CqvnDeviceOperations &device) {
-        const int written = device.writeMotorDataToDevice(motor);
-        return written != 0 ? written : device.saveMotorDataInDevice();
-    });
-    if (stored == 0) {
-        BtnSave->setEnabled(false);
-        setTrialMotorSet(-1);
-    }
+    storeTrialValues(
+        [this](int motor) {
+            (void)m_data->setData(PHASE, CEditValue(double(EditSetPhase->GetValue())), motor);
+        },
+        [](CqvnDeviceOperations &device, int motor) {
+            const int written = device.writeMotorDataToDevice(motor);
+            return written != 0 ? written : device.saveMotorDataInDevice();
+        });
 }
 
 QList<TBaseFormMeasureTool::PrintRow> TFormMeasure826400::_printRows() const

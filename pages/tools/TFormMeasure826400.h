@@ -54,7 +54,6 @@ public:
 
 protected:
     void _initTexte() override;
-    void _setHelpContext() override;
     int _getParmPrintList(QStringList *list) override;
 
 private:
