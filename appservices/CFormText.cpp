@@ -1,11 +1,10 @@
 #include "CFormText.h"
 
-#include "NOptionIni.h"
+#include "NStoredLanguage.h"
 
 #include "CPath.h"
 #include "CTextFile.h"
 
-#include "CIniFile.h"
 #include "NFileLookup.h"
 
 #include <QFileInfo>
@@ -58,11 +57,8 @@ QString CFormText::languageExtension(EGLanguage language)
         return QStringLiteral(".JPN");
     case LANGUAGE_CHINESE:
         return QStringLiteral(".CHS");
-    case LANGUAGE_OF_OPTIONS: {
-        const CIniFile options(CPath().getKQIniPath() + NOptionIni::FILE_NAME);
-        return options.readString(NOptionIni::SEC_OPTIONS, NOptionIni::KEY_LANG_EXT,
-                                  NOptionIni::DEFAULT_LANG_EXT);
-    }
+    case LANGUAGE_OF_OPTIONS:
+        return NStoredLanguage::extension();
     default:
         return QString::fromLatin1(CTextFile::LANG_EXT_ENGLISH);
     }

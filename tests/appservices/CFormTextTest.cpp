@@ -5,6 +5,8 @@
 
 #include "CTextFile.h"
 
+#include "NSafeFile.h"
+
 #include <QDir>
 
 #include <gtest/gtest.h>
@@ -131,4 +133,32 @@ TEST_F(CFormTextTest, FileWithoutSectionsStillCountsAsLoaded)
     EXPECT_EQ(m_formText.getFormTextFile(m_file, "DlgPlain", LANGUAGE_ENGLISH), 0);
     ASSERT_NE(m_file, nullptr);
     EXPECT_EQ(m_file->getText("Form", 0), CTextFile::TEXT_NO_FILE);
+}
+
+TEST_F(CFormTextTest, OptionFileIsReadAgainOnlyAfterTheProgramWroteIt)
+{
+    storeLanguageExtension(".jpn");
+    const auto readsOfOptionFile = [this, start = NSafeFile::readCount(optionFile())]() {
+        return NSafeFile::readCount(optionFile()) - start;
+    };
+    for (int window = 0; window < 5; ++window) {
+        ASSERT_EQ(m_formText.getFormTextFile(m_file, WINDOW), 0);
+        EXPECT_EQ(title(m_file), QString::fromUtf8("設定"));
+    }
+    EXPECT_EQ(readsOfOptionFile(), 1u) << "five windows, one read";
+
+    ASSERT_EQ(CqvnOption().setOptLanguage(LANGUAGE_CHINESE), 0);
+    const quint64 afterLanguageChange = readsOfOptionFile();
+    for (int window = 0; window < 3; ++window) {
+        ASSERT_EQ(m_formText.getFormTextFile(m_file, WINDOW), 0);
+        EXPECT_EQ(title(m_file), QString::fromUtf8("设置"));
+    }
+    EXPECT_EQ(readsOfOptionFile(), afterLanguageChange) << "the language change is known";
+
+    storeLanguageExtension(".ger");
+    const quint64 afterWrite = readsOfOptionFile();
+    ASSERT_EQ(m_formText.getFormTextFile(m_file, WINDOW), 0);
+    EXPECT_EQ(title(m_file), "Einstellungen");
+    ASSERT_EQ(m_formText.getFormTextFile(m_file, WINDOW), 0);
+    EXPECT_EQ(readsOfOptionFile(), afterWrite + 1) << "read again once after a write";
 }
