@@ -5,6 +5,7 @@
 
 #include "CTextFile.h"
 
+#include "NFileLookup.h"
 #include "NSafeFile.h"
 
 #include <QDir>
@@ -161,4 +162,35 @@ TEST_F(CFormTextTest, OptionFileIsReadAgainOnlyAfterTheProgramWroteIt)
     EXPECT_EQ(title(m_file), "Einstellungen");
     ASSERT_EQ(m_formText.getFormTextFile(m_file, WINDOW), 0);
     EXPECT_EQ(readsOfOptionFile(), afterWrite + 1) << "read again once after a write";
+}
+
+TEST_F(CFormTextTest, ShippedFileIsFoundWithoutListingTheTextFolder)
+{
+    const struct
+    {
+        const char *stored;
+        const char *title;
+    } cases[] = {{".eng", "Settings"}, {".ENG", "Settings"}, {".Ger", "Einstellungen"},
+                 {".jpn", "設定"}, {".chs", "设置"}};
+    for (const auto &c : cases) {
+        storeLanguageExtension(c.stored);
+        const int listings = NFileLookup::listingCount(txtPath());
+        EXPECT_EQ(m_formText.getFormTextFile(m_file, WINDOW), 0) << c.stored;
+        EXPECT_EQ(title(m_file), QString::fromUtf8(c.title)) << c.stored;
+        EXPECT_EQ(NFileLookup::listingCount(txtPath()), listings) << c.stored;
+    }
+}
+
+TEST_F(CFormTextTest, FileNamedInAnotherCaseIsStillFound)
+{
+    writeWindowFile("DlgLower.eng", "lower");
+    writeWindowFile("DlgMixed.Ger", "mixed");
+    storeLanguageExtension(".fra");
+    writeWindowFile("DlgFrench.FRA", "French");
+    EXPECT_EQ(m_formText.getFormTextFile(m_file, "DlgFrench"), 0);
+    EXPECT_EQ(title(m_file), "French");
+    EXPECT_EQ(m_formText.getFormTextFile(m_file, "DlgLower", LANGUAGE_ENGLISH), 0);
+    EXPECT_EQ(title(m_file), "lower");
+    EXPECT_EQ(m_formText.getFormTextFile(m_file, "DlgMixed", LANGUAGE_GERMAN), 0);
+    EXPECT_EQ(title(m_file), "mixed");
 }
