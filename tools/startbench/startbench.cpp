@@ -3,10 +3,10 @@
 // its main() to the first expose of its window and prints that. The main window starts as the
 // program's main() starts it, splash included, from a temporary installation of the build's
 // tree with the option file as it ships, its port naming a paced simulated drive on a
-// pseudo-terminal (a fresh one for each run, as scripts/run.sh starts one). The verdict
-// compares the fastest run of each kind, net of the splash's pauses and of the device
-// detection's wire time (its bytes, as a simulator counts them, at the start's rate); a ratio
-// above 4 prints FAIL and the exit code is 1.
+// pseudo-terminal (a fresh one for each run, as scripts/run.sh starts one). Each run's ratio
+// takes the main window's time net of the splash's pauses and of the device detection's wire
+// time (its bytes, as a simulator counts them, at the start's rate) against the bare window
+// started just before it; a median ratio above 4 prints FAIL and the exit code is 1.
 //
 // startbench [RUNS]    (default 7 runs of each kind)
 #include "CqvnApplication.h"
@@ -202,8 +202,8 @@ std::unique_ptr<CDevSim> startDrive(const sDevSimType &type)
 
 // The detection the main window makes before it shows (device information and number, then
 // the protocol of the answer) on a drive of its own: the bytes both ways, as the drive counts
-// them. Negative when the detection failed.
-int detectionBytes(const sDevSimType &type, const QString &base)
+// them, and the time it took there. Negative when the detection failed.
+int detectionBytes(const sDevSimType &type, const QString &base, double *milliseconds)
 {
     NExecutable::setFilePathOverride(base + QStringLiteral("/KQ_Exe/quorivanth"));
     const std::unique_ptr<CDevSim> drive = startDrive(type);
@@ -216,8 +216,10 @@ int detectionBytes(const sDevSimType &type, const QString &base)
     if (link.openCOMPort(drive->slavePath()) != 0)
         return -1;
     CqvnCommBaseThread thread(&link, &data);
+    const Clock::time_point start = Clock::now();
     if (thread.getWduInfos() != 0 || thread.getDeviceNumber() != 0)
         return -1;
+    *milliseconds = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     (void)thread.switchProtocol(link.connectedDevice().value(E_WDU_PROTOCOLL).getInt());
     const sDevSimCounters counters = drive->counters();
     NExecutable::setFilePathOverride(QString());
@@ -257,11 +259,6 @@ double median(std::vector<double> values)
     return values.size() % 2 != 0 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
-double fastest(const std::vector<double> &values)
-{
-    return *std::min_element(values.begin(), values.end());
-}
-
 int runBench(int argc, char **argv)
 {
     QCoreApplication application(argc, argv);
@@ -272,16 +269,21 @@ int runBench(int argc, char **argv)
         || !install(directory.path()))
         return 1;
     const QString base = directory.path();
-    const int bytes = detectionBytes(type, base);
+    double detectionMs = 0.0;
+    const int bytes = detectionBytes(type, base, &detectionMs);
     if (bytes < 0) {
         std::printf("FAIL: the device detection did not complete\n");
         return 1;
     }
     const double wireMs = 1000.0 * bytes * LINE_BITS_PER_BYTE / START_BAUD;
 
+    // each run's ratio against the bare window started just before it, on a machine as
+    // busy as it was then; the verdict takes the median of these
     std::vector<double> bare;
     std::vector<double> program;
-    std::printf("%-6s %12s %16s\n", "run", "bare ms", "main window ms");
+    std::vector<double> ratios;
+    std::printf("%-6s %12s %16s %10s %7s\n", "run", "bare ms", "main window ms", "net ms",
+                "ratio");
     for (int run = 1; run <= runs; ++run) {
         bare.push_back(runChild({QString::fromLatin1(BARE_ROLE)}));
         const std::unique_ptr<CDevSim> drive = startDrive(type);
@@ -292,22 +294,18 @@ int runBench(int argc, char **argv)
             std::printf("FAIL: a run could not complete\n");
             return 1;
         }
-        std::printf("%-6d %12.1f %16.1f\n", run, bare.back(), program.back());
+        const double netMs = program.back() - SPLASH_MS - wireMs;
+        ratios.push_back(netMs / bare.back());
+        std::printf("%-6d %12.1f %16.1f %10.1f %7.2f\n", run, bare.back(), program.back(), netMs,
+                    ratios.back());
     }
-    // the fastest of each kind: the start as it goes when nothing else on the machine gets
-    // in its way, which the other runs only add to
-    const double bareMs = fastest(bare);
-    const double programMs = fastest(program);
-    const double netMs = programMs - SPLASH_MS - wireMs;
-    const double ratio = netMs / bareMs;
-    std::printf("%-6s %12.1f %16.1f\n", "median", median(bare), median(program));
-    std::printf("%-6s %12.1f %16.1f\n", "best", bareMs, programMs);
-    std::printf("splash pauses: %d x %d ms = %.0f ms\n", SPLASH_STEPS, TFormSplash::STEP_PAUSE_MS,
-                SPLASH_MS);
-    std::printf("device detection on the wire: %d bytes at %d Bd = %.1f ms\n", bytes, START_BAUD,
-                wireMs);
-    std::printf("best main window net of both: %.1f ms, %.2f times the best bare window's "
-                "(raw %.2f)\n", netMs, ratio, programMs / bareMs);
+    const double ratio = median(ratios);
+    std::printf("%-6s %12.1f %16.1f %10.1f %7.2f\n", "median", median(bare), median(program),
+                median(program) - SPLASH_MS - wireMs, ratio);
+    std::printf("net: the main window's time less the splash's pauses (%d x %d ms = %.0f ms) and "
+                "the device detection's wire time\n(%d bytes at %d Bd = %.1f ms; it took %.1f ms)"
+                "\n", SPLASH_STEPS, TFormSplash::STEP_PAUSE_MS, SPLASH_MS, bytes, START_BAUD,
+                wireMs, detectionMs);
     if (ratio > RATIO_TARGET) {
         std::printf("FAIL: start-up ratio %.2f, target <= %.0f\n", ratio, RATIO_TARGET);
         return 1;
