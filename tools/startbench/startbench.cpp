@@ -56,6 +56,7 @@ constexpr int DEFAULT_RUNS = 7;
 constexpr int START_BAUD = 19200;                 // the link's rate until a change is agreed
 constexpr int LINE_BITS_PER_BYTE = 10;            // 8N1: start and stop bit around each byte
 constexpr int CHILD_TIMEOUT_MS = 60000;
+constexpr int DETECTION_ATTEMPTS = 3;
 const char *const ARTICLE = "047.80.7113A";       // the drive scripts/run.sh simulates
 const char *const BARE_ROLE = "--bare";
 const char *const PROGRAM_ROLE = "--program";
@@ -202,7 +203,8 @@ std::unique_ptr<CDevSim> startDrive(const sDevSimType &type)
 
 // The detection the main window makes before it shows (device information and number, then
 // the protocol of the answer) on a drive of its own: the bytes both ways, as the drive counts
-// them, and the time it took there. Negative when the detection failed.
+// them, and the time it took there. Negative when the detection failed or was not clean (a
+// frame lost to a gap or refused: a machine too busy for the simulator's timing).
 int detectionBytes(const sDevSimType &type, const QString &base, double *milliseconds)
 {
     NExecutable::setFilePathOverride(base + QStringLiteral("/KQ_Exe/quorivanth"));
@@ -223,7 +225,10 @@ int detectionBytes(const sDevSimType &type, const QString &base, double *millise
     (void)thread.switchProtocol(link.connectedDevice().value(E_WDU_PROTOCOLL).getInt());
     const sDevSimCounters counters = drive->counters();
     NExecutable::setFilePathOverride(QString());
-    return counters.bytesReceived + counters.bytesSent;
+    const bool clean = counters.framesTimedOut == 0 && counters.bytesIgnored == 0
+                       && counters.bytesDropped == 0 && counters.telegramsRefused == 0
+                       && counters.naksReceived == 0;
+    return clean ? counters.bytesReceived + counters.bytesSent : -1;
 }
 
 // One child's time to its window's first expose; negative after the reason was printed.
@@ -270,7 +275,9 @@ int runBench(int argc, char **argv)
         return 1;
     const QString base = directory.path();
     double detectionMs = 0.0;
-    const int bytes = detectionBytes(type, base, &detectionMs);
+    int bytes = -1;
+    for (int attempt = 1; attempt <= DETECTION_ATTEMPTS && bytes < 0; ++attempt)
+        bytes = detectionBytes(type, base, &detectionMs);
     if (bytes < 0) {
         std::printf("FAIL: the device detection did not complete\n");
         return 1;
