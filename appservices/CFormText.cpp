@@ -1,16 +1,31 @@
 #include "CFormText.h"
 
-#include "NOptionIni.h"
+#include "NStoredLanguage.h"
 
 #include "CPath.h"
 #include "CTextFile.h"
 
-#include "CIniFile.h"
 #include "NFileLookup.h"
 
 #include <QFileInfo>
 
 #include <exception>
+
+namespace
+{
+/// A language's extension as the shipped text files spell it (".eng": ".ENG"); any other as
+/// it is.
+QString shippedSpelling(const QString &extension)
+{
+    for (const EGLanguage language :
+         {LANGUAGE_GERMAN, LANGUAGE_ENGLISH, LANGUAGE_JAPANESE, LANGUAGE_CHINESE}) {
+        const QString shipped = CFormText::languageExtension(language);
+        if (extension.compare(shipped, Qt::CaseInsensitive) == 0)
+            return shipped;
+    }
+    return extension;
+}
+} // namespace
 
 int CFormText::getFormTextFile(std::unique_ptr<CTextFile> &file, const QString &name) const
 {
@@ -23,7 +38,9 @@ int CFormText::getFormTextFile(std::unique_ptr<CTextFile> &file, const QString &
     file.reset();
     try {
         auto textFile = std::make_unique<CTextFile>();
-        const QString path = CPath().getKQTxtPath() + name + languageExtension(language);
+        // the shipped name is found as it stands; one in another case by a listing
+        const QString path =
+            CPath().getKQTxtPath() + name + shippedSpelling(languageExtension(language));
         if (!QFileInfo::exists(NFileLookup::resolve(path))) {
             file = std::move(textFile);           // look-ups show failure texts
             return 1;
@@ -58,11 +75,8 @@ QString CFormText::languageExtension(EGLanguage language)
         return QStringLiteral(".JPN");
     case LANGUAGE_CHINESE:
         return QStringLiteral(".CHS");
-    case LANGUAGE_OF_OPTIONS: {
-        const CIniFile options(CPath().getKQIniPath() + NOptionIni::FILE_NAME);
-        return options.readString(NOptionIni::SEC_OPTIONS, NOptionIni::KEY_LANG_EXT,
-                                  NOptionIni::DEFAULT_LANG_EXT);
-    }
+    case LANGUAGE_OF_OPTIONS:
+        return NStoredLanguage::extension();
     default:
         return QString::fromLatin1(CTextFile::LANG_EXT_ENGLISH);
     }

@@ -25,7 +25,7 @@ public:
     int getFormTextFile(std::unique_ptr<CTextFile> &file, const char *name,
                         EGLanguage language) const;
 
-    /// The file-name extension of a language, dot included; LANGUAGE_OF_OPTIONS reads the
-    /// option file's LangExt (".eng" without it).
+    /// The file-name extension of a language, dot included; LANGUAGE_OF_OPTIONS gives the
+    /// option file's LangExt (".eng" without it), see NStoredLanguage.
     static QString languageExtension(EGLanguage language);
 };

@@ -1,5 +1,7 @@
 #include "CqvnOption.h"
 
+#include "NStoredLanguage.h"
+
 #include "CFileHistory.h"
 #include "CPath.h"
 
@@ -108,8 +110,11 @@ int CqvnOption::setOptLanguage(EGLanguage language)
 {
     if (!m_ini->writeInteger(NOptionIni::SEC_OPTIONS, NOptionIni::KEY_LANG_ID, language))
         return 1;
-    return done(m_ini->writeString(NOptionIni::SEC_OPTIONS, NOptionIni::KEY_LANG_EXT,
-                                   languageExtension(language)));
+    const QString extension = languageExtension(language);
+    if (!m_ini->writeString(NOptionIni::SEC_OPTIONS, NOptionIni::KEY_LANG_EXT, extension))
+        return 1;
+    NStoredLanguage::remember(extension);
+    return 0;
 }
 
 EGLanguage CqvnOption::getOptLanguageID() const

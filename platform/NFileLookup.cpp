@@ -2,6 +2,27 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
+
+#include <mutex>
+
+namespace
+{
+std::mutex g_listingLock;
+QHash<QString, int> g_listings;        // by absolute path
+
+QString listingKey(const QString &directory)
+{
+    return QDir::cleanPath(QDir(directory).absolutePath());
+}
+
+void countListing(const QString &directory)
+{
+    const QString key = listingKey(directory);
+    const std::scoped_lock lock(g_listingLock);
+    ++g_listings[key];
+}
+} // namespace
 
 namespace NFileLookup
 {
@@ -19,6 +40,7 @@ QString findInDirectory(const QString &directory, const QString &name)
     const QDir dir(directory.isEmpty() ? QStringLiteral(".") : directory);
     if (QFileInfo::exists(dir.filePath(name)))
         return dir.filePath(name);
+    countListing(dir.path());
     const QStringList entries =
         dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QString &entry : entries) {
@@ -26,6 +48,13 @@ QString findInDirectory(const QString &directory, const QString &name)
             return dir.filePath(entry);
     }
     return QString();
+}
+
+int listingCount(const QString &directory)
+{
+    const QString key = listingKey(directory);
+    const std::scoped_lock lock(g_listingLock);
+    return g_listings.value(key);
 }
 
 QString resolve(const QString &path)

@@ -16,4 +16,6 @@ PLATFORM_EXPORT QString resolve(const QString &path);
 /// The existing entry of that name in the directory: exact first, then case-insensitive.
 /// Empty when there is none.
 PLATFORM_EXPORT QString findInDirectory(const QString &directory, const QString &name);
+/// How often this process has listed the directory to match a name without regard to case.
+[[nodiscard]] PLATFORM_EXPORT int listingCount(const QString &directory);
 } // namespace NFileLookup

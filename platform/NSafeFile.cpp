@@ -2,12 +2,15 @@
 
 #include "NSystem.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRandomGenerator>
 
 #include <algorithm>
 #include <cerrno>
+#include <mutex>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -24,6 +27,59 @@ constexpr mode_t PRIVATE_MODE = 0600;   // until the old file's permissions are 
 constexpr mode_t PERMISSION_BITS = 07777;
 constexpr QByteArrayView SUFFIX_CHARACTERS =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+
+struct sAccessCounts
+{
+    quint64 writes = 0;
+    quint64 reads = 0;
+};
+
+// What this process has read and written whole, by absolute path.
+struct sAccessRecord
+{
+    std::mutex lock;
+    QHash<QString, sAccessCounts> counts;
+};
+
+sAccessRecord &accessRecord()
+{
+    static sAccessRecord record;
+    return record;
+}
+
+QString recordKey(const QString &path)
+{
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
+sAccessCounts countsOf(const QString &path)
+{
+    const QString key = recordKey(path);
+    sAccessRecord &record = accessRecord();
+    const std::scoped_lock lock(record.lock);
+    return record.counts.value(key);
+}
+
+void count(const QString &path, quint64 sAccessCounts::*counter)
+{
+    const QString key = recordKey(path);
+    sAccessRecord &record = accessRecord();
+    const std::scoped_lock lock(record.lock);
+    ++(record.counts[key].*counter);
+}
+
+// Counts a write when it ends, so whoever sees the new count finds the new file in place.
+class CCountedWrite
+{
+public:
+    explicit CCountedWrite(const QString &path) : m_path(path) {}
+    ~CCountedWrite() { count(m_path, &sAccessCounts::writes); }
+    CCountedWrite(const CCountedWrite &) = delete;
+    CCountedWrite &operator=(const CCountedWrite &) = delete;
+
+private:
+    const QString &m_path;
+};
 
 bool failWith(int errorCode, QString *errorText)
 {
@@ -179,6 +235,7 @@ namespace NSafeFile
 {
 bool writeWhole(const QString &path, const QByteArray &bytes, QString *errorText)
 {
+    const CCountedWrite counted(path);
     const QFileInfo target(finalPath(path));
     const QByteArray targetPath = QFile::encodeName(target.filePath());
     struct stat existing {};
@@ -223,6 +280,7 @@ bool writeWhole(const QString &path, const QByteArray &bytes, QString *errorText
 
 bool readWhole(const QString &path, QByteArray &bytes, QString *errorText)
 {
+    count(path, &sAccessCounts::reads);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         if (errorText)
@@ -236,6 +294,16 @@ bool readWhole(const QString &path, QByteArray &bytes, QString *errorText)
         return false;
     }
     return true;
+}
+
+quint64 writeCount(const QString &path)
+{
+    return countsOf(path).writes;
+}
+
+quint64 readCount(const QString &path)
+{
+    return countsOf(path).reads;
 }
 
 bool isTemporaryOf(const QString &fileName, const QString &targetName)

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QtGlobal>
 
 // Whole-file writes: the bytes go to a temporary file in the same directory, which is then
 // renamed over the target, so a failed write leaves the old file as it was.
@@ -22,6 +23,10 @@ inline constexpr int TEMPORARY_SUFFIX_LENGTH = 6;
 /// Reads the whole file; false (with the reason) when it cannot be opened or read.
 [[nodiscard]] PLATFORM_EXPORT bool readWhole(const QString &path, QByteArray &bytes,
                                              QString *errorText = nullptr);
+/// How many whole writes (failed ones included) and reads of the file this process has made:
+/// what a copy of a file's contents kept in memory is checked against.
+[[nodiscard]] PLATFORM_EXPORT quint64 writeCount(const QString &path);
+[[nodiscard]] PLATFORM_EXPORT quint64 readCount(const QString &path);
 /// Whether fileName (without directory) names a temporary file of a write to targetName.
 [[nodiscard]] PLATFORM_EXPORT bool isTemporaryOf(const QString &fileName,
                                                  const QString &targetName);

@@ -1,6 +1,7 @@
 #include "NShellPictures.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyle>
@@ -125,22 +126,38 @@ QIcon NShellPictures::deviceTransferIcon(bool read)
     return QIcon(pixmap);
 }
 
+QIcon NShellPictures::styleIcon(QStyle::StandardPixmap picture)
+{
+    static QHash<int, QIcon> made;
+    if (const auto found = made.constFind(picture); found != made.cend())
+        return *found;
+    if (!qApp)
+        return {};
+    const QIcon icon = QApplication::style()->standardIcon(picture);
+    made.insert(picture, icon);
+    return icon;
+}
+
 QIcon NShellPictures::actionIcon(const char *themeName, int standardPixmap)
 {
-    const QIcon themed = QIcon::fromTheme(QString::fromLatin1(themeName));
+    const QIcon themed = QIcon::fromTheme(QString::fromLatin1(themeName));  // Qt keeps these
     if (!themed.isNull())
         return themed;
-    if (standardPixmap >= 0 && qApp)
-        return QApplication::style()->standardIcon(QStyle::StandardPixmap(standardPixmap));
+    if (standardPixmap >= 0)
+        return styleIcon(QStyle::StandardPixmap(standardPixmap));
     return {};
 }
 
 QIcon NShellPictures::editIcon(EEditPicture picture)
 {
     static constexpr const char *THEME_NAMES[] = {"edit-cut", "edit-copy", "edit-paste"};
+    static QIcon drawn[std::size(THEME_NAMES)];
     const QIcon themed = actionIcon(THEME_NAMES[int(picture)]);
     if (!themed.isNull())
         return themed;
+    QIcon &icon = drawn[int(picture)];
+    if (!icon.isNull())
+        return icon;
 
     QPixmap pixmap(24, 24);
     pixmap.fill(Qt::transparent);
@@ -179,5 +196,5 @@ QIcon NShellPictures::editIcon(EEditPicture picture)
         page(QRectF(10.5, 9.5, 10, 12));
         break;
     }
-    return QIcon(pixmap);
+    return icon = QIcon(pixmap);
 }

@@ -4,9 +4,12 @@
 
 #include <QIcon>
 #include <QPixmap>
+#include <QStyle>
 
 // The pictures of the main window, drawn rather than shipped: the status pictures, the link
-// state and the protection mark of the status bar, and the tool-bar pictures.
+// state and the protection mark of the status bar, and the tool-bar pictures. The icons of the
+// theme and the style are made once and then shared: the style decodes its picture files anew
+// for every request.
 namespace NShellPictures
 {
 inline constexpr int SIZE = 16;
@@ -21,6 +24,8 @@ QPixmap linkPicture(bool online);
 QPixmap protectionPicture();
 /// An arrow out of the device (read) or into it (send).
 QIcon deviceTransferIcon(bool read);
+/// The style's picture.
+QIcon styleIcon(QStyle::StandardPixmap picture);
 /// The theme's icon of that name, else a picture of the style, else none.
 QIcon actionIcon(const char *themeName, int standardPixmap = -1);
 

@@ -2,6 +2,7 @@
 
 #include "CNavPage.h"
 #include "NPageTable.h"
+#include "NShellPictures.h"
 #include "sDataSelect.h"
 
 #include "CCustomTree.h"
@@ -20,7 +21,6 @@
 
 #include <QAbstractItemModel>
 #include <QAction>
-#include <QApplication>
 #include <QDate>
 #include <QFile>
 #include <QFrame>
@@ -83,19 +83,18 @@ QIcon motorPicture()
 /// The pictures of the tree nodes, by the icon numbers of the tree files.
 QList<QIcon> nodePictures()
 {
-    const QStyle *style = QApplication::style();
     return {
-        style->standardIcon(QStyle::SP_DirIcon),                    // group
-        style->standardIcon(QStyle::SP_FileIcon),                   // page
-        style->standardIcon(QStyle::SP_ComputerIcon),               // device
-        motorPicture(),                                             // motor
-        style->standardIcon(QStyle::SP_ArrowRight),                 // inputs
-        style->standardIcon(QStyle::SP_ArrowLeft),                  // outputs
-        style->standardIcon(QStyle::SP_FileDialogDetailedView),     // table
-        style->standardIcon(QStyle::SP_FileDialogContentsView),     // values
-        style->standardIcon(QStyle::SP_MessageBoxCritical),         // error list
-        style->standardIcon(QStyle::SP_MessageBoxInformation),      // information
-        style->standardIcon(QStyle::SP_BrowserReload),              // control
+        NShellPictures::styleIcon(QStyle::SP_DirIcon),                  // group
+        NShellPictures::styleIcon(QStyle::SP_FileIcon),                 // page
+        NShellPictures::styleIcon(QStyle::SP_ComputerIcon),             // device
+        motorPicture(),                                                 // motor
+        NShellPictures::styleIcon(QStyle::SP_ArrowRight),               // inputs
+        NShellPictures::styleIcon(QStyle::SP_ArrowLeft),                // outputs
+        NShellPictures::styleIcon(QStyle::SP_FileDialogDetailedView),   // table
+        NShellPictures::styleIcon(QStyle::SP_FileDialogContentsView),   // values
+        NShellPictures::styleIcon(QStyle::SP_MessageBoxCritical),       // error list
+        NShellPictures::styleIcon(QStyle::SP_MessageBoxInformation),    // information
+        NShellPictures::styleIcon(QStyle::SP_BrowserReload),            // control
     };
 }
 
@@ -130,12 +129,11 @@ int widestEntry(const QTreeView &tree)
 
 QList<QIcon> tabPictures()
 {
-    const QStyle *style = QApplication::style();
     return {
-        style->standardIcon(QStyle::SP_FileDialogListView),
-        style->standardIcon(QStyle::SP_MessageBoxWarning),
-        style->standardIcon(QStyle::SP_DriveHDIcon),
-        style->standardIcon(QStyle::SP_DesktopIcon),
+        NShellPictures::styleIcon(QStyle::SP_FileDialogListView),
+        NShellPictures::styleIcon(QStyle::SP_MessageBoxWarning),
+        NShellPictures::styleIcon(QStyle::SP_DriveHDIcon),
+        NShellPictures::styleIcon(QStyle::SP_DesktopIcon),
     };
 }
 } // namespace

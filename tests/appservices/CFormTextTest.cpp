@@ -5,6 +5,9 @@
 
 #include "CTextFile.h"
 
+#include "NFileLookup.h"
+#include "NSafeFile.h"
+
 #include <QDir>
 
 #include <gtest/gtest.h>
@@ -131,4 +134,63 @@ TEST_F(CFormTextTest, FileWithoutSectionsStillCountsAsLoaded)
     EXPECT_EQ(m_formText.getFormTextFile(m_file, "DlgPlain", LANGUAGE_ENGLISH), 0);
     ASSERT_NE(m_file, nullptr);
     EXPECT_EQ(m_file->getText("Form", 0), CTextFile::TEXT_NO_FILE);
+}
+
+TEST_F(CFormTextTest, OptionFileIsReadAgainOnlyAfterTheProgramWroteIt)
+{
+    storeLanguageExtension(".jpn");
+    const auto readsOfOptionFile = [this, start = NSafeFile::readCount(optionFile())]() {
+        return NSafeFile::readCount(optionFile()) - start;
+    };
+    for (int window = 0; window < 5; ++window) {
+        ASSERT_EQ(m_formText.getFormTextFile(m_file, WINDOW), 0);
+        EXPECT_EQ(title(m_file), QString::fromUtf8("設定"));
+    }
+    EXPECT_EQ(readsOfOptionFile(), 1u) << "five windows, one read";
+
+    ASSERT_EQ(CqvnOption().setOptLanguage(LANGUAGE_CHINESE), 0);
+    const quint64 afterLanguageChange = readsOfOptionFile();
+    for (int window = 0; window < 3; ++window) {
+        ASSERT_EQ(m_formText.getFormTextFile(m_file, WINDOW), 0);
+        EXPECT_EQ(title(m_file), QString::fromUtf8("设置"));
+    }
+    EXPECT_EQ(readsOfOptionFile(), afterLanguageChange) << "the language change is known";
+
+    storeLanguageExtension(".ger");
+    const quint64 afterWrite = readsOfOptionFile();
+    ASSERT_EQ(m_formText.getFormTextFile(m_file, WINDOW), 0);
+    EXPECT_EQ(title(m_file), "Einstellungen");
+    ASSERT_EQ(m_formText.getFormTextFile(m_file, WINDOW), 0);
+    EXPECT_EQ(readsOfOptionFile(), afterWrite + 1) << "read again once after a write";
+}
+
+TEST_F(CFormTextTest, ShippedFileIsFoundWithoutListingTheTextFolder)
+{
+    const struct
+    {
+        const char *stored;
+        const char *title;
+    } cases[] = {{".eng", "Settings"}, {".ENG", "Settings"}, {".Ger", "Einstellungen"},
+                 {".jpn", "設定"}, {".chs", "设置"}};
+    for (const auto &c : cases) {
+        storeLanguageExtension(c.stored);
+        const int listings = NFileLookup::listingCount(txtPath());
+        EXPECT_EQ(m_formText.getFormTextFile(m_file, WINDOW), 0) << c.stored;
+        EXPECT_EQ(title(m_file), QString::fromUtf8(c.title)) << c.stored;
+        EXPECT_EQ(NFileLookup::listingCount(txtPath()), listings) << c.stored;
+    }
+}
+
+TEST_F(CFormTextTest, FileNamedInAnotherCaseIsStillFound)
+{
+    writeWindowFile("DlgLower.eng", "lower");
+    writeWindowFile("DlgMixed.Ger", "mixed");
+    storeLanguageExtension(".fra");
+    writeWindowFile("DlgFrench.FRA", "French");
+    EXPECT_EQ(m_formText.getFormTextFile(m_file, "DlgFrench"), 0);
+    EXPECT_EQ(title(m_file), "French");
+    EXPECT_EQ(m_formText.getFormTextFile(m_file, "DlgLower", LANGUAGE_ENGLISH), 0);
+    EXPECT_EQ(title(m_file), "lower");
+    EXPECT_EQ(m_formText.getFormTextFile(m_file, "DlgMixed", LANGUAGE_GERMAN), 0);
+    EXPECT_EQ(title(m_file), "mixed");
 }

@@ -32,6 +32,21 @@ TEST(NFileLookup, FindsExactNameFirstThenIgnoringCase)
     EXPECT_TRUE(NFileLookup::findInDirectory(dir.path(), "nothing").isEmpty());
 }
 
+TEST(NFileLookup, ListsTheDirectoryOnlyForANameOfAnotherCase)
+{
+    QTemporaryDir dir;
+    const QString texts = dir.filePath("KQ_Txt");
+    ASSERT_TRUE(QDir().mkpath(texts));
+    touch(texts + "/Main.ENG");
+    const int before = NFileLookup::listingCount(texts);
+    EXPECT_EQ(NFileLookup::resolve(texts + "/Main.ENG"), texts + "/Main.ENG");
+    EXPECT_EQ(NFileLookup::findInDirectory(texts, "Main.ENG"), texts + "/Main.ENG");
+    EXPECT_EQ(NFileLookup::listingCount(texts), before);
+    EXPECT_EQ(NFileLookup::resolve(texts + "/Main.eng"), texts + "/Main.ENG");
+    EXPECT_EQ(NFileLookup::listingCount(texts), before + 1);
+    EXPECT_EQ(NFileLookup::listingCount(texts + "/"), before + 1) << "the same directory";
+}
+
 TEST(NFileLookup, NormalizesBothSeparators)
 {
     EXPECT_EQ(NFileLookup::normalizeSeparators("a\\b/c\\"), "a/b/c/");

@@ -141,6 +141,33 @@ TEST(NSafeFile, TemporaryThatAnotherWriterHoldsIsLeft)
     EXPECT_EQ(namesIn(dir), QStringList{"data.qvn"});
 }
 
+TEST(NSafeFile, CountsTheWholeReadsAndWritesOfEachFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("counted.ini");
+    const QString other = dir.filePath("other.ini");
+    EXPECT_EQ(NSafeFile::writeCount(path), 0u);
+    EXPECT_EQ(NSafeFile::readCount(path), 0u);
+    ASSERT_TRUE(NSafeFile::writeWhole(path, "a"));
+    ASSERT_TRUE(NSafeFile::writeWhole(path, "b"));
+    ASSERT_TRUE(NSafeFile::writeWhole(other, "c"));
+    QByteArray bytes;
+    ASSERT_TRUE(NSafeFile::readWhole(path, bytes));
+    EXPECT_EQ(NSafeFile::writeCount(path), 2u);
+    EXPECT_EQ(NSafeFile::readCount(path), 1u);
+    EXPECT_EQ(NSafeFile::writeCount(dir.path() + "/./counted.ini"), 2u) << "the same file";
+    EXPECT_EQ(NSafeFile::writeCount(other), 1u);
+    EXPECT_EQ(NSafeFile::readCount(other), 0u);
+
+    // a failed write counts as well: a copy of the file is not trusted past it
+    const QString folder = dir.filePath("folder");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    EXPECT_FALSE(NSafeFile::writeWhole(folder, "d"));
+    EXPECT_FALSE(NSafeFile::readWhole(dir.filePath("missing"), bytes));
+    EXPECT_EQ(NSafeFile::writeCount(folder), 1u);
+    EXPECT_EQ(NSafeFile::readCount(dir.filePath("missing")), 1u);
+}
+
 TEST(NSafeFile, WritersOfOneFileAtTheSameTimeAllSucceed)
 {
     constexpr int WRITERS = 4;

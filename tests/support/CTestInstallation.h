@@ -3,6 +3,7 @@
 #include "../QvnTestFiles.h"
 
 #include "NExecutable.h"
+#include "NSafeFile.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -70,10 +71,11 @@ public:
         ASSERT_NO_FATAL_FAILURE(writeFile(programFile(), bytes));
     }
 
-    /// The whole option file.
+    /// The whole option file, written as the program writes it, so the program's copies of
+    /// what it holds (see NSafeFile::writeCount) know it changed.
     void writeOptionFile(const QByteArray &text) const
     {
-        ASSERT_NO_FATAL_FAILURE(writeFile(optionFile(), text));
+        ASSERT_TRUE(NSafeFile::writeWhole(optionFile(), text));
     }
     /// An option file that names only the language extension, as ".ger".
     void setOptionLanguage(const char *extension) const
