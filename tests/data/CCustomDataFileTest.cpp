@@ -516,6 +516,22 @@ protected:
         (void)data->setData(E_WDU_PASSWORD, CEditValue(QString::fromUtf16(c.password)));
         return data;
     }
+    /// The first line in which the texts differ, for the failure message.
+    static std::string firstDifference(const QString &written, const QString &golden)
+    {
+        const QStringList writtenLines = written.split(u'\n');
+        const QStringList goldenLines = golden.split(u'\n');
+        for (qsizetype line = 0; line < std::max(writtenLines.size(), goldenLines.size());
+             ++line) {
+            const QString left = writtenLines.value(line, QStringLiteral("(none)"));
+            const QString right = goldenLines.value(line, QStringLiteral("(none)"));
+            if (left != right) {
+                return QStringLiteral("line %1 written: %2\n       golden: %3")
+                    .arg(line + 1).arg(left, right).toStdString();
+            }
+        }
+        return "the same text, other bytes";
+    }
     /// The golden text with the program's version and build date in place of their marks.
     static QString goldenText(const QString &name)
     {
@@ -543,8 +559,8 @@ TEST_P(WrittenDataFile, IsByteForByteTheGoldenFile)
     ASSERT_EQ(saving.saveConfigurationFile(file), 0);
     const QByteArray written = readFile(file);
     const QString expected = goldenText(QString::fromLatin1(c.name));
-    EXPECT_TRUE(written == NTestScramble::scrambled(expected));
-    EXPECT_EQ(NTestScramble::unscrambled(written).toStdString(), expected.toStdString());  // diff
+    EXPECT_TRUE(written == NTestScramble::scrambled(expected))
+        << firstDifference(NTestScramble::unscrambled(written), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Golden, WrittenDataFile, testing::Values(
@@ -554,7 +570,8 @@ INSTANTIATE_TEST_SUITE_P(Golden, WrittenDataFile, testing::Values(
     sGoldenCase{.name = "protocol2KnowHow", .article = "047.80.7123A",
                 .logicCode = E_DEVICE_80_71, .seed = 2, .password = u"k&<>\"' \u00fc",
                 .knowHow = PROTECTION_ON, .writeProtection = PROTECTION_ON,
-                .readProtection = PROTECTION_ON, .edgeTexts = false, .fileName = u"Gesch\u00fctzt & <Co>.qvn"},
+                .readProtection = PROTECTION_ON, .edgeTexts = false,
+                .fileName = u"Gesch\u00fctzt & <Co>.qvn"},
     sGoldenCase{.name = "protocol2EdgeTexts", .article = "047.82.1015",
                 .logicCode = E_DEVICE_82_10, .seed = 3, .password = u"motor7", .knowHow = 0,
                 .writeProtection = PROTECTION_ON, .readProtection = 0, .edgeTexts = true,

@@ -134,8 +134,8 @@ struct sFigure
 {
     const char *name;
     double targetRatio;
-    std::vector<Clock::duration> managerRuns;
-    std::vector<Clock::duration> peerRuns;
+    std::vector<Clock::duration> managerRuns{};
+    std::vector<Clock::duration> peerRuns{};
     qint64 fileBytes = 0;
 };
 
