@@ -183,47 +183,6 @@ EParseResult buildDocument(QXmlStreamReader &reader, QDomDocument &document)
 // costs more than the rest of a data file's save. False for anything else, which QDom writes;
 // the text is then incomplete.
 
-// QDom's escapes; in an attribute also the quote and the blanks a reader would normalise.
-void appendEscaped(QString &out, const QString &text, bool attribute)
-{
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char *replacement = nullptr;
-        switch (text[i].unicode()) {
-        case u'<':
-            replacement = "&lt;";
-            break;
-        case u'&':
-            replacement = "&amp;";
-            break;
-        case u'>':
-            if (i >= 2 && text[i - 1] == u']' && text[i - 2] == u']')
-                replacement = "&gt;";
-            break;
-        case u'"':
-            replacement = attribute ? "&quot;" : nullptr;
-            break;
-        case u'\r':
-            replacement = "&#xd;";
-            break;
-        case u'\n':
-            replacement = attribute ? "&#xa;" : nullptr;
-            break;
-        case u'\t':
-            replacement = attribute ? "&#x9;" : nullptr;
-            break;
-        default:
-            break;
-        }
-        if (replacement == nullptr)
-            continue;
-        out.append(QStringView(text).sliced(start, i - start));
-        out.append(QLatin1String(replacement));
-        start = i + 1;
-    }
-    out.append(QStringView(text).sliced(start));
-}
-
 bool appendElement(QString &out, const QDomNode &element, int depth, int indent)
 {
     if (!element.namespaceURI().isNull())
@@ -240,7 +199,7 @@ bool appendElement(QString &out, const QDomNode &element, int depth, int indent)
         out.append(u' ');
         out.append(attribute.nodeName());
         out.append(QLatin1String("=\""));
-        appendEscaped(out, attribute.nodeValue(), true);
+        NXmlDocument::appendEscaped(out, attribute.nodeValue(), true);
         out.append(u'"');
     }
     QDomNode child = element.firstChild();
@@ -263,7 +222,7 @@ bool appendElement(QString &out, const QDomNode &element, int depth, int indent)
                 out.append(child.nodeValue());
                 out.append(QLatin1String("]]>"));
             } else if (child.isText()) {
-                appendEscaped(out, child.nodeValue(), false);
+                NXmlDocument::appendEscaped(out, child.nodeValue(), false);
             } else {
                 return false;
             }
@@ -348,9 +307,55 @@ QDomNode textNode(QDomDocument &document, const QString &text)
     // Blanks alone go into CDATA, which QDom-based readers keep as well; CDATA turns a carriage
     // return into a line feed, so a text with one stays a text node, where it is written as a
     // character reference.
-    if (isBlank(text) && !text.contains(u'\r'))
+    if (isCDataText(text))
         return document.createCDATASection(text);
     return document.createTextNode(text);
+}
+
+bool isCDataText(QStringView text)
+{
+    return isBlank(text) && !text.contains(u'\r');
+}
+
+// QDom's escapes.
+void appendEscaped(QString &out, QStringView text, bool attribute)
+{
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char *replacement = nullptr;
+        switch (text[i].unicode()) {
+        case u'<':
+            replacement = "&lt;";
+            break;
+        case u'&':
+            replacement = "&amp;";
+            break;
+        case u'>':
+            if (i >= 2 && text[i - 1] == u']' && text[i - 2] == u']')
+                replacement = "&gt;";
+            break;
+        case u'"':
+            replacement = attribute ? "&quot;" : nullptr;
+            break;
+        case u'\r':
+            replacement = "&#xd;";
+            break;
+        case u'\n':
+            replacement = attribute ? "&#xa;" : nullptr;
+            break;
+        case u'\t':
+            replacement = attribute ? "&#x9;" : nullptr;
+            break;
+        default:
+            break;
+        }
+        if (replacement == nullptr)
+            continue;
+        out.append(text.sliced(start, i - start));
+        out.append(QLatin1String(replacement));
+        start = i + 1;
+    }
+    out.append(text.sliced(start));
 }
 
 QString text(const QDomDocument &document, int indent)
