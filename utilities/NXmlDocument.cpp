@@ -22,6 +22,8 @@ bool inRanges(char32_t c, std::initializer_list<std::pair<char32_t, char32_t>> r
 
 bool isNameStartChar(char32_t c)
 {
+    if (c < 0x80)                       // the usual case, without the table
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
     return inRanges(c, {{'A', 'Z'}, {'_', '_'}, {'a', 'z'}, {0xC0, 0xD6}, {0xD8, 0xF6},
                         {0xF8, 0x2FF}, {0x370, 0x37D}, {0x37F, 0x1FFF}, {0x200C, 0x200D},
                         {0x2070, 0x218F}, {0x2C00, 0x2FEF}, {0x3001, 0xD7FF}, {0xF900, 0xFDCF},
@@ -30,6 +32,8 @@ bool isNameStartChar(char32_t c)
 
 bool isNameChar(char32_t c)
 {
+    if (c < 0x80)
+        return isNameStartChar(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
     return isNameStartChar(c)
            || inRanges(c, {{'-', '.'}, {'0', '9'}, {0xB7, 0xB7}, {0x300, 0x36F},
                            {0x203F, 0x2040}});
@@ -40,6 +44,8 @@ qsizetype firstUnholdable(QStringView text, qsizetype from)
 {
     for (qsizetype i = from; i < text.size(); ++i) {
         const QChar c = text[i];
+        if (c.unicode() >= 0x20 && c.unicode() < 0xD800)
+            continue;                   // the usual character
         if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
             ++i;
             continue;
