@@ -12,7 +12,7 @@
 class TORVIBASE_EXPORT CXmlStoreWriter
 {
 public:
-    /// Starts with the store's declaration and its root element.
+    /// Starts with the store's declaration and its root element; rootName is an XML name.
     explicit CXmlStoreWriter(const QString &rootName);
 
     /// Moves to the element at the key path below the root, closing and opening elements.
