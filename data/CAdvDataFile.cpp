@@ -3,6 +3,8 @@
 #include "CArticleNum.h"
 #include "CCustomData.h"
 
+#include "CXmlStoreWriter.h"
+
 #include <QFileInfo>
 
 using namespace NSDataConst;
@@ -60,42 +62,6 @@ int CAdvDataFile::setMDDataToFile(const QString &path, const MotorFileList *list
             result = 1;
     }
     return result;
-}
-
-int CAdvDataFile::setBasicDeviceToFile()
-{
-    WduFileList list;
-    if (_getBasicDeviceList(&list, true) != 0 || m_data == nullptr)
-        return 1;
-    sSection section = _section(latin(FILE_SECT_BASICDEV), true);
-    int result = 0;
-    for (const sWduFileData &item : list) {
-        // the article number is what the file stands on; the device texts only describe it
-        if (_setToSection(section, item.name, m_data->getData(item.id), DEVICE_PARAMETER) != 0
-            && item.id == E_WDUGL_CODE_ART_NUMBER)
-            result = 1;
-    }
-    return result;
-}
-
-int CAdvDataFile::setMotorParamToFile()
-{
-    int result = 0;
-    for (int set = 0; set < MOTOR_SETS && result == 0; ++set) {
-        MotorFileList list;
-        if (_getMotorParamList(&list, set) != 0)
-            return 1;
-        result = setMDDataToFile(motorSection(set), &list);
-    }
-    return result;
-}
-
-int CAdvDataFile::setWduParamToFile()
-{
-    WduFileList list;
-    if (_getWduParamList(&list) != 0)
-        return 1;
-    return setWDUDataToFile(latin(FILE_SECT_WDUPAR), &list);
 }
 
 int CAdvDataFile::getWDUDataFromFile(const QString &path, const WduFileList *list)
@@ -215,21 +181,23 @@ int CAdvDataFile::getMotorParamFromMotorFile(int set)
 
 int CAdvDataFile::saveConfigurationFile(const QString &path)
 {
-    if (const int result = createFileBase(E_DATA_FILE); result != 0)
-        return result;
-    if (const int result = setHeader(E_DATA_FILE); result != 0)
-        return result;
-    if (const int result = setBasicDeviceToFile(); result != 0)
-        return result;
-    // a name is free to hold what XML cannot; it is kept for information only
-    if (!setString(latin(FILE_HEADER), latin(HEADER_FILE_NAME),
-                   xmlHoldableText(QFileInfo(path).fileName()), false))
+    _beginSave();
+    std::vector<sHeaderItem> header;
+    if (_headerItems(E_DATA_FILE, header) != 0 || m_data == nullptr)
         return 1;
-    if (const int result = setMotorParamToFile(); result != 0)
+    CXmlStoreWriter writer(latin(FILE_ROOT_NODE));
+    (void)writer.openPath(latin(FILE_HEADER));
+    for (const sHeaderItem &item : header) {
+        if (_writeItem(writer, latin(item.name), item.value, DEVICE_PARAMETER) != 0)
+            return 1;
+    }
+    // a name is free to hold what XML cannot; it is kept for information only
+    if (!writer.item(latin(HEADER_FILE_NAME), QLatin1String(TYPE_STRING),
+                     xmlHoldableText(QFileInfo(path).fileName())))
+        return 1;
+    if (const int result = _writeDataSections(writer); result != 0)
         return result;
-    if (const int result = setWduParamToFile(); result != 0)
-        return result;
-    return saveToFile(path);
+    return _saveText(path, writer.finish());
 }
 
 int CAdvDataFile::openConfigurationFile(const QString &path)
@@ -284,4 +252,42 @@ int CAdvDataFile::readConfigurationSections()
 QString CAdvDataFile::motorSection(int set)
 {
     return latin(FILE_SECT_MOTORPAR) + QString::number(set).rightJustified(SET_DIGITS, u'0');
+}
+
+int CAdvDataFile::_writeDataSections(CXmlStoreWriter &writer)
+{
+    WduFileList list;
+    if (_getBasicDeviceList(&list, true) != 0 || !writer.openPath(latin(FILE_SECT_BASICDEV)))
+        return 1;
+    for (const sWduFileData &item : list) {
+        // the article number is what the file stands on; the device texts only describe it
+        if (_writeItem(writer, item.name, m_data->getData(item.id), DEVICE_PARAMETER) != 0
+            && item.id == E_WDUGL_CODE_ART_NUMBER)
+            return 1;
+    }
+    for (int set = 0; set < MOTOR_SETS; ++set) {
+        MotorFileList motorList;
+        if (_getMotorParamList(&motorList, set) != 0 || !writer.openPath(motorSection(set)))
+            return 1;
+        int result = 0;
+        for (const sMDFileData &item : motorList) {
+            const bool written =
+                isMotorSet(item.set)
+                && _writeItem(writer, item.name, m_data->getData(item.id, item.set), item.set)
+                       == 0;
+            if (!written)
+                result = 1;             // the rest of the set is written all the same
+        }
+        if (result != 0)
+            return result;
+    }
+    list.clear();
+    if (_getWduParamList(&list) != 0 || !writer.openPath(latin(FILE_SECT_WDUPAR)))
+        return 1;
+    int result = 0;
+    for (const sWduFileData &item : list) {
+        if (_writeItem(writer, item.name, m_data->getData(item.id), DEVICE_PARAMETER) != 0)
+            result = 1;
+    }
+    return result;
 }

@@ -51,9 +51,6 @@ public:
     /// Every item of the list below path. 0, or 1 for a null list or an item not written.
     virtual int setWDUDataToFile(const QString &path, const WduFileList *list);
     virtual int setMDDataToFile(const QString &path, const MotorFileList *list);
-    virtual int setBasicDeviceToFile();
-    virtual int setMotorParamToFile();
-    virtual int setWduParamToFile();
     /// Every item of the list from below path; a missing item is no failure. An item that
     /// holds no readable value gives its parameter the integer 0 and is counted in
     /// unreadableItems(); so is a missing motor item, while a missing device-parameter item
@@ -72,7 +69,7 @@ public:
     virtual int setMotorParamToMotorFile(int set);
     virtual int getMotorParamFromMotorFile(int set);
 
-    /// The whole data set as a data file.
+    /// The whole data set as a data file, its text written straight from the data set.
     [[nodiscard]] int saveConfigurationFile(const QString &path);
     /// A data file into the data set; stops at the first step that fails.
     [[nodiscard]] int openConfigurationFile(const QString &path);
@@ -87,4 +84,9 @@ public:
 
     /// The section of motor set n in a data file.
     static QString motorSection(int set);
+
+private:
+    /// The basic device, the motor sets and the parameter block below the header: 0, or 1
+    /// when an item the file stands on was not written.
+    int _writeDataSections(CXmlStoreWriter &writer);
 };

@@ -4,6 +4,7 @@
 #include "CCustomData.h"
 
 #include "CStringUtil.h"
+#include "CXmlStoreWriter.h"
 
 #include "NExecutable.h"
 #include "NNumberParse.h"
@@ -257,9 +258,7 @@ int CBaseDataFile::createFileBase(EDataFileType kind)
 {
     if (kind != E_DATA_FILE && kind != E_MOTOR_FILE)
         return 1;
-    m_changedTexts.clear();
-    m_passwordRefused = false;
-    (void)emptyXMLBuffer();             // the text comes with the save
+    _beginSave();
     return createDocument(_rootOf(kind));
 }
 
@@ -267,61 +266,24 @@ int CBaseDataFile::saveToFile(const QString &path)
 {
     (void)emptyXMLBuffer();
     int result = 1;
-    if (saveDocumentToXML(&m_xmlText) == 0) {
-        QByteArray bytes;
-        QString reason;
-        if (encode(bytes, m_xmlText) != 0)
-            result = E_FILE_WRITE_ERROR;
-        else if (!NSafeFile::writeWhole(path, bytes, &reason))
-            qCWarning(lcDataFile) << "cannot write" << path << reason;
-        else
-            result = 0;
-    }
+    if (saveDocumentToXML(&m_xmlText) == 0)
+        result = _saveText(path, m_xmlText);
     (void)emptyXMLBuffer();
     return result;
 }
 
 int CBaseDataFile::setHeader(EDataFileType kind)
 {
-    CStringUtil::sVersionNum version;
-    SDate date;
-    if (CStringUtil::getVersion(NExecutable::filePath(), version, date) != 0)
+    std::vector<sHeaderItem> items;
+    if (_headerItems(kind, items) != 0)
         return 1;
     const QString header = latin(FILE_HEADER);
-    (void)setString(header, latin(HEADER_VERSION), latin(VERSION_TEXT), false);
-    (void)setString(header, latin(HEADER_PROGRAM_VERSION),
-                    QStringLiteral("%1.%2.%3").arg(version.major).arg(version.minor)
-                        .arg(version.build),
-                    false);
-    const QDate buildDate(date.year, date.month, date.day);
-    (void)setString(header, latin(HEADER_PROGRAM_DATE),
-                    buildDate.isValid() ? QLocale::system().toString(buildDate,
-                                                                     QLocale::ShortFormat)
-                                        : QString(),
-                    false);
-    if (kind == E_DATA_FILE && m_data != nullptr) {
-        const auto lowByte = [this](CWduData id) {
-            return unsigned(m_data->getData(id).getInt()) & LOW_BYTE;
-        };
-        (void)setUInt(header, latin(HEADER_KNOWHOW), lowByte(E_WDU_KNOWHOW_PROTECTION), false);
-        (void)setUInt(header, latin(HEADER_WRITE_PROTECT), lowByte(E_WDU_WRITE_PROTECTION),
-                      false);
-        (void)setUInt(header, latin(HEADER_READ_PROTECT), lowByte(E_WDU_READ_PROTECTION), false);
-        // protected data without its password could be unlocked by anyone: no file then
-        const QString password = m_data->getData(E_WDU_PASSWORD).getText();
-        if (!isXmlText(password)) {
-            m_passwordRefused = true;
-            return 1;
-        }
-        if (!setString(header, latin(HEADER_KEY), password, false))
-            return 1;
-    } else if (kind == E_MOTOR_FILE && m_data != nullptr) {
-        const CArticleNum article(m_data->getData(E_WDUGL_CODE_ART_NUMBER).getText());
-        (void)setString(header, latin(HEADER_GENERATION), article.getSeries(), false);
+    int result = 0;
+    for (const sHeaderItem &item : items) {
+        if (_writeValue(header, latin(item.name), item.value, DEVICE_PARAMETER) != 0)
+            result = 1;
     }
-    (void)setString(header, latin(HEADER_FILE_TYPE),
-                    latin(kind == E_MOTOR_FILE ? FILE_TYPE_MOTOR : FILE_TYPE_DATA), false);
-    return 0;
+    return result;
 }
 
 int CBaseDataFile::getHeader(EDataFileType kind)
@@ -484,37 +446,12 @@ CBaseDataFile::sSection CBaseDataFile::_section(const QString &path, bool create
 int CBaseDataFile::_setToSection(sSection &section, const QString &name, const CEditValue &value,
                                  int motorSet)
 {
-    static const QString UINT32_TYPE = latin(TYPE_UINT32);
-    static const QString REAL64_TYPE = latin(TYPE_REAL64);
-    static const QString STRING_TYPE = latin(TYPE_STRING);
     static const QString TYPE_ATTRIBUTE = latin(ATTR_TYPE);
-    QString type;
-    QString text;
-    switch (value.type()) {
-    case CEditValue::TYPE_INT8:
-        type = UINT32_TYPE;
-        text = U32ToString(unsigned(value.getInt()) & LOW_BYTE);
-        break;
-    case CEditValue::TYPE_INT16:
-        type = UINT32_TYPE;
-        text = U32ToString(unsigned(value.getInt()) & LOW_WORD);
-        break;
-    case CEditValue::TYPE_INT32:
-        type = UINT32_TYPE;
-        text = U32ToString(unsigned(value.getInt()));
-        break;
-    case CEditValue::TYPE_DOUBLE:
-        type = REAL64_TYPE;
-        text = doubleToString(value.getDouble());
-        break;
-    case CEditValue::TYPE_TEXT:
-        type = STRING_TYPE;
-        text = _holdableText(value.getText(), motorSet);
-        break;
-    }
+    const auto [type, text] = _itemText(value, motorSet);
     // unusual names take the store's own checks; every text here is one XML can hold
     if (type.isEmpty() || section.element.isNull() || !isPlainName(name)) {
-        const CEditValue written = type == STRING_TYPE ? CEditValue(text) : value;   // noted once
+        const bool isText = value.type() == CEditValue::TYPE_TEXT;
+        const CEditValue written = isText ? CEditValue(text) : value;    // noted once
         const int result = _writeValue(section.path, name, written, motorSet);
         if (result == 0 && !section.items.contains(name) && !section.element.isNull())
             section.items.insert(name, section.element.lastChildElement(name));
@@ -530,7 +467,7 @@ int CBaseDataFile::_setToSection(sSection &section, const QString &name, const C
         while (item.hasChildNodes())
             item.removeChild(item.firstChild());
     }
-    item.setAttribute(TYPE_ATTRIBUTE, type);
+    item.setAttribute(TYPE_ATTRIBUTE, QString(type));
     if (!text.isEmpty())
         item.appendChild(textNode(document, text));
     return 0;
@@ -587,6 +524,93 @@ bool CBaseDataFile::_itemValue(const QDomElement &item, CEditValue &value)
         return false;
     }
     return true;
+}
+
+void CBaseDataFile::_beginSave()
+{
+    m_changedTexts.clear();
+    m_passwordRefused = false;
+    (void)emptyXMLBuffer();             // the text comes with the save
+}
+
+int CBaseDataFile::_headerItems(EDataFileType kind, std::vector<sHeaderItem> &items)
+{
+    CStringUtil::sVersionNum version;
+    SDate date;
+    if (CStringUtil::getVersion(NExecutable::filePath(), version, date) != 0)
+        return 1;
+    const QDate buildDate(date.year, date.month, date.day);
+    items = {
+        {HEADER_VERSION, CEditValue(latin(VERSION_TEXT))},
+        {HEADER_PROGRAM_VERSION,
+         CEditValue(QStringLiteral("%1.%2.%3").arg(version.major).arg(version.minor)
+                        .arg(version.build))},
+        {HEADER_PROGRAM_DATE,
+         CEditValue(buildDate.isValid() ? QLocale::system().toString(buildDate,
+                                                                     QLocale::ShortFormat)
+                                        : QString())},
+    };
+    if (kind == E_DATA_FILE && m_data != nullptr) {
+        const auto lowByte = [this](CWduData id) {
+            return CEditValue(int(unsigned(m_data->getData(id).getInt()) & LOW_BYTE));
+        };
+        items.push_back({HEADER_KNOWHOW, lowByte(E_WDU_KNOWHOW_PROTECTION)});
+        items.push_back({HEADER_WRITE_PROTECT, lowByte(E_WDU_WRITE_PROTECTION)});
+        items.push_back({HEADER_READ_PROTECT, lowByte(E_WDU_READ_PROTECTION)});
+        // protected data without its password could be unlocked by anyone: no file then
+        const QString password = m_data->getData(E_WDU_PASSWORD).getText();
+        if (!isXmlText(password)) {
+            m_passwordRefused = true;
+            return 1;
+        }
+        items.push_back({HEADER_KEY, CEditValue(password)});
+    } else if (kind == E_MOTOR_FILE && m_data != nullptr) {
+        const CArticleNum article(m_data->getData(E_WDUGL_CODE_ART_NUMBER).getText());
+        items.push_back({HEADER_GENERATION, CEditValue(article.getSeries())});
+    }
+    const char *fileType = kind == E_MOTOR_FILE ? FILE_TYPE_MOTOR : FILE_TYPE_DATA;
+    items.push_back({HEADER_FILE_TYPE, CEditValue(latin(fileType))});
+    return 0;
+}
+
+CBaseDataFile::sItemText CBaseDataFile::_itemText(const CEditValue &value, int motorSet)
+{
+    switch (value.type()) {
+    case CEditValue::TYPE_INT8:
+        return {QLatin1String(TYPE_UINT32), U32ToString(unsigned(value.getInt()) & LOW_BYTE)};
+    case CEditValue::TYPE_INT16:
+        return {QLatin1String(TYPE_UINT32), U32ToString(unsigned(value.getInt()) & LOW_WORD)};
+    case CEditValue::TYPE_INT32:
+        return {QLatin1String(TYPE_UINT32), U32ToString(unsigned(value.getInt()))};
+    case CEditValue::TYPE_DOUBLE:
+        return {QLatin1String(TYPE_REAL64), doubleToString(value.getDouble())};
+    case CEditValue::TYPE_TEXT:
+        return {QLatin1String(TYPE_STRING), _holdableText(value.getText(), motorSet)};
+    }
+    return {};
+}
+
+int CBaseDataFile::_writeItem(CXmlStoreWriter &writer, const QString &name,
+                              const CEditValue &value, int motorSet)
+{
+    const auto [type, text] = _itemText(value, motorSet);
+    if (!type.isEmpty() && writer.item(name, type, text))
+        return 0;
+    qCWarning(lcDataFile) << "item not written:" << name;
+    return 1;
+}
+
+int CBaseDataFile::_saveText(const QString &path, const QString &text)
+{
+    QByteArray bytes;
+    if (encode(bytes, text) != 0)
+        return E_FILE_WRITE_ERROR;
+    QString reason;
+    if (!NSafeFile::writeWhole(path, bytes, &reason)) {
+        qCWarning(lcDataFile) << "cannot write" << path << reason;
+        return 1;
+    }
+    return 0;
 }
 
 QString CBaseDataFile::_rootOf(EDataFileType kind)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CEditValue.h"
 #include "CRegistryKiller.h"
 #include "NSDataConst.h"
 #include "qvndata_export.h"
@@ -14,8 +15,10 @@
 #include <QStringView>
 
 #include <iterator>
+#include <vector>
 
 class CCustomData;
+class CXmlStoreWriter;
 class QFile;
 
 /// FctResult codes of the data and motor files; 130 is not used.
@@ -33,9 +36,10 @@ enum EDataFileResult : int
     E_FILE_OTHER_GENERATION = 138,      ///< motor file of another device generation
 };
 
-// The storage layer of the data file (".qvn") and the motor file (".mqv"): an XML document
-// in memory, kept on disk as scrambled UTF-16LE text. Moves single values between the data
-// set and the document as typed items. One object serves one load or one save, in one thread.
+// The storage layer of the data file (".qvn") and the motor file (".mqv"): XML kept on disk as
+// scrambled UTF-16LE text. A load parses it into a document; single values move between the
+// data set and the document as typed items, and the data file's save writes its text straight
+// from the data set. One object serves one load or one save, in one thread.
 class QVNDATA_EXPORT CBaseDataFile : public CRegistryKiller
 {
 public:
@@ -128,6 +132,19 @@ public:
     static qint64 _getFileSize(const QFile *file);
 
 protected:
+    /// One header item: its name and value.
+    struct sHeaderItem
+    {
+        const char *name;
+        CEditValue value;
+    };
+    /// A value as an item holds it: the type (empty for none) and the text.
+    struct sItemText
+    {
+        QLatin1String type;
+        QString text;
+    };
+
     /// One section's element and its items by name (the first of each name), so that a whole
     /// item list is written or read in one pass. Valid while nothing else changes the section.
     struct sSection
@@ -151,6 +168,18 @@ protected:
     static int _getFromSection(const sSection &section, const QString &name, CEditValue &value);
     /// The store's typed read of one item element.
     static bool _itemValue(const QDomElement &item, CEditValue &value);
+
+    /// Forgets what the last save noted.
+    void _beginSave();
+    /// The header items of the kind in file order; 1 as setHeader refuses.
+    int _headerItems(NSDataConst::EDataFileType kind, std::vector<sHeaderItem> &items);
+    /// What an item holds for the value; a text as XML can hold it, a change noted.
+    sItemText _itemText(const CEditValue &value, int motorSet);
+    /// The value as an item of the writer's open path: 0 written, 1 not.
+    int _writeItem(CXmlStoreWriter &writer, const QString &name, const CEditValue &value,
+                   int motorSet);
+    /// Scrambles the text and writes it whole through a temporary file: 0, or 1.
+    int _saveText(const QString &path, const QString &text);
 
     CCustomData *m_data = nullptr;          // borrowed: the manager's caller owns it
     int m_unreadableItems = 0;

@@ -15,14 +15,9 @@
 
 namespace
 {
-constexpr int XML_INDENT = 2;
 constexpr qint64 INT16_MINIMUM = -32768;
 constexpr qint64 INT16_MAXIMUM = 32767;
 constexpr int REAL64_DIGITS = 15;
-// Written in front of the document's text; the document itself holds no declaration, which
-// would make every serialisation look for its encoding.
-const QString XML_DECLARATION =
-    QStringLiteral(R"(<?xml version="1.0" encoding="UTF-16" standalone="yes"?>)") + u'\n';
 const QString BACKUP_SUFFIX = QStringLiteral(".bak");
 const QChar DIRECTORY_SEPARATOR = u'/';
 
@@ -544,5 +539,6 @@ QDomNode CRegistryKiller::textNode(QDomDocument &document, const QString &text)
 
 QString CRegistryKiller::_xmlText()
 {
-    return XML_DECLARATION + NXmlDocument::text(m_document, XML_INDENT);
+    // a declaration in the document would make every serialisation look for its encoding
+    return QLatin1String(XML_DECLARATION) + NXmlDocument::text(m_document, XML_INDENT);
 }

@@ -48,6 +48,11 @@ public:
     static constexpr const char *BOOL_TRUE = "TRUE";
     static constexpr const char *BOOL_FALSE = "FALSE";
 
+    /// Written in front of the document's text, which holds no declaration itself.
+    static constexpr const char *XML_DECLARATION =
+        "<?xml version=\"1.0\" encoding=\"UTF-16\" standalone=\"yes\"?>\n";
+    static constexpr int XML_INDENT = 2;
+
     static constexpr QChar PATH_SEPARATOR = u'\\';
     static constexpr int MAX_DOCUMENT_DEPTH = NXmlDocument::MAX_DEPTH;
 

@@ -22,6 +22,8 @@ bool inRanges(char32_t c, std::initializer_list<std::pair<char32_t, char32_t>> r
 
 bool isNameStartChar(char32_t c)
 {
+    if (c < 0x80)                       // the usual case, without the table
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
     return inRanges(c, {{'A', 'Z'}, {'_', '_'}, {'a', 'z'}, {0xC0, 0xD6}, {0xD8, 0xF6},
                         {0xF8, 0x2FF}, {0x370, 0x37D}, {0x37F, 0x1FFF}, {0x200C, 0x200D},
                         {0x2070, 0x218F}, {0x2C00, 0x2FEF}, {0x3001, 0xD7FF}, {0xF900, 0xFDCF},
@@ -30,6 +32,8 @@ bool isNameStartChar(char32_t c)
 
 bool isNameChar(char32_t c)
 {
+    if (c < 0x80)
+        return isNameStartChar(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
     return isNameStartChar(c)
            || inRanges(c, {{'-', '.'}, {'0', '9'}, {0xB7, 0xB7}, {0x300, 0x36F},
                            {0x203F, 0x2040}});
@@ -40,6 +44,8 @@ qsizetype firstUnholdable(QStringView text, qsizetype from)
 {
     for (qsizetype i = from; i < text.size(); ++i) {
         const QChar c = text[i];
+        if (c.unicode() >= 0x20 && c.unicode() < 0xD800)
+            continue;                   // the usual character
         if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
             ++i;
             continue;
@@ -183,47 +189,6 @@ EParseResult buildDocument(QXmlStreamReader &reader, QDomDocument &document)
 // costs more than the rest of a data file's save. False for anything else, which QDom writes;
 // the text is then incomplete.
 
-// QDom's escapes; in an attribute also the quote and the blanks a reader would normalise.
-void appendEscaped(QString &out, const QString &text, bool attribute)
-{
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char *replacement = nullptr;
-        switch (text[i].unicode()) {
-        case u'<':
-            replacement = "&lt;";
-            break;
-        case u'&':
-            replacement = "&amp;";
-            break;
-        case u'>':
-            if (i >= 2 && text[i - 1] == u']' && text[i - 2] == u']')
-                replacement = "&gt;";
-            break;
-        case u'"':
-            replacement = attribute ? "&quot;" : nullptr;
-            break;
-        case u'\r':
-            replacement = "&#xd;";
-            break;
-        case u'\n':
-            replacement = attribute ? "&#xa;" : nullptr;
-            break;
-        case u'\t':
-            replacement = attribute ? "&#x9;" : nullptr;
-            break;
-        default:
-            break;
-        }
-        if (replacement == nullptr)
-            continue;
-        out.append(QStringView(text).sliced(start, i - start));
-        out.append(QLatin1String(replacement));
-        start = i + 1;
-    }
-    out.append(QStringView(text).sliced(start));
-}
-
 bool appendElement(QString &out, const QDomNode &element, int depth, int indent)
 {
     if (!element.namespaceURI().isNull())
@@ -240,7 +205,7 @@ bool appendElement(QString &out, const QDomNode &element, int depth, int indent)
         out.append(u' ');
         out.append(attribute.nodeName());
         out.append(QLatin1String("=\""));
-        appendEscaped(out, attribute.nodeValue(), true);
+        NXmlDocument::appendEscaped(out, attribute.nodeValue(), true);
         out.append(u'"');
     }
     QDomNode child = element.firstChild();
@@ -263,7 +228,7 @@ bool appendElement(QString &out, const QDomNode &element, int depth, int indent)
                 out.append(child.nodeValue());
                 out.append(QLatin1String("]]>"));
             } else if (child.isText()) {
-                appendEscaped(out, child.nodeValue(), false);
+                NXmlDocument::appendEscaped(out, child.nodeValue(), false);
             } else {
                 return false;
             }
@@ -348,9 +313,55 @@ QDomNode textNode(QDomDocument &document, const QString &text)
     // Blanks alone go into CDATA, which QDom-based readers keep as well; CDATA turns a carriage
     // return into a line feed, so a text with one stays a text node, where it is written as a
     // character reference.
-    if (isBlank(text) && !text.contains(u'\r'))
+    if (isCDataText(text))
         return document.createCDATASection(text);
     return document.createTextNode(text);
+}
+
+bool isCDataText(QStringView text)
+{
+    return isBlank(text) && !text.contains(u'\r');
+}
+
+// QDom's escapes.
+void appendEscaped(QString &out, QStringView text, bool attribute)
+{
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char *replacement = nullptr;
+        switch (text[i].unicode()) {
+        case u'<':
+            replacement = "&lt;";
+            break;
+        case u'&':
+            replacement = "&amp;";
+            break;
+        case u'>':
+            if (i >= 2 && text[i - 1] == u']' && text[i - 2] == u']')
+                replacement = "&gt;";
+            break;
+        case u'"':
+            replacement = attribute ? "&quot;" : nullptr;
+            break;
+        case u'\r':
+            replacement = "&#xd;";
+            break;
+        case u'\n':
+            replacement = attribute ? "&#xa;" : nullptr;
+            break;
+        case u'\t':
+            replacement = attribute ? "&#x9;" : nullptr;
+            break;
+        default:
+            break;
+        }
+        if (replacement == nullptr)
+            continue;
+        out.append(text.sliced(start, i - start));
+        out.append(QLatin1String(replacement));
+        start = i + 1;
+    }
+    out.append(text.sliced(start));
 }
 
 QString text(const QDomDocument &document, int indent)

@@ -42,6 +42,11 @@ TORVIBASE_EXPORT EParseResult parse(const QByteArray &bytes, QDomDocument &docum
 
 /// The node that holds a value's text (not empty, holdable) so that it reads back exactly.
 TORVIBASE_EXPORT QDomNode textNode(QDomDocument &document, const QString &text);
+/// Whether textNode holds the text as a CDATA section.
+TORVIBASE_EXPORT bool isCDataText(QStringView text);
+/// Appends text escaped as text() writes it: in an attribute also the quote and the blanks a
+/// reader would normalise.
+TORVIBASE_EXPORT void appendEscaped(QString &out, QStringView text, bool attribute);
 /// The document's text as QDom's toString(indent) writes it, without a declaration.
 TORVIBASE_EXPORT QString text(const QDomDocument &document, int indent);
 } // namespace NXmlDocument

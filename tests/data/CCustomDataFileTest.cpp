@@ -2,7 +2,11 @@
 
 #include "CDataFileFixture.h"
 
+#include "NVersion.h"
+
+#include <QDate>
 #include <QDomDocument>
+#include <QLocale>
 
 #include <gtest/gtest.h>
 
@@ -14,6 +18,7 @@ namespace
 {
 const QString REFERENCE_XML = QStringLiteral(QVN_FIXTURE_DIR "/datafiles/Reference.xml");
 const QString REFERENCE_QVN = QStringLiteral(QVN_FIXTURE_DIR "/datafiles/Reference.qvn");
+const QString GOLDEN_DIR = QStringLiteral(QVN_FIXTURE_DIR "/datafiles/golden/");
 
 struct sDeviceCase
 {
@@ -448,4 +453,135 @@ TEST_F(CCustomDataFileTest, ListOperationsRefuseANullList)
     EXPECT_EQ(file.addToList(&list, E_WDU_PASSWORD, "E_WDU_CPU_VERSION"), 0);
     EXPECT_EQ(list.front().name, "e_wdu_cpu_version");
 }
+
+// Texts at the edges of what the writer escapes, keeps as CDATA or replaces.
+const QString EDGE_TEXTS[] = {
+    QString(),
+    QStringLiteral("  "),
+    QStringLiteral(" \t\n "),
+    QStringLiteral("\r"),
+    QStringLiteral("line\r\nnext\ttab"),
+    QStringLiteral("x]]>y > z"),
+    QStringLiteral("<&>\"' &amp;"),
+    QStringLiteral(u"\u00e4\u00f6\u00fc\u00df\u20ac \u65e5\u672c \U0001F600"),
+    QStringLiteral("bell") + QChar(7) + QChar(0xFFFF) + QChar(0xDC00),
+    QStringLiteral(" leading and trailing "),
+};
+
+constexpr int PROTECTION_ON = 127;
+
+struct sGoldenCase
+{
+    const char *name;                   ///< also the golden file's name
+    const char *article;
+    int logicCode;
+    int seed;                           ///< 0: a new data set, nothing filled
+    const char16_t *password;
+    int knowHow;
+    int writeProtection;
+    int readProtection;
+    bool edgeTexts;
+    const char16_t *fileName;
+};
+
+class WrittenDataFile : public CCustomDataFileTest,
+                        public testing::WithParamInterface<sGoldenCase>
+{
+protected:
+    std::unique_ptr<CCustomData> goldenDataSet(const sGoldenCase &c)
+    {
+        auto data = dataSet(QString::fromLatin1(c.article), c.logicCode);
+        if (c.seed > 0)
+            fill(*data, c.seed);
+        if (c.edgeTexts) {
+            constexpr int EDGE_COUNT = int(std::size(EDGE_TEXTS));
+            for (int id = E_WDU_DEVICE_TYPE; id <= E_WDU_SW_IDENT; ++id)
+                (void)data->setData(CWduData(id), CEditValue(EDGE_TEXTS[id % EDGE_COUNT]));
+            for (int set = 0; set < MOTOR_SETS; ++set) {
+                (void)data->setData(CMotorData(20), CEditValue(EDGE_TEXTS[set]), set);
+                (void)data->setData(CMotorData(34), CEditValue(EDGE_TEXTS[set + 2]), set);
+            }
+            const double reals[] = {1e20, 1e-5, -0.0, 0.1, 123456789012345.0, -2.5e-300};
+            for (int i = 0; i < int(std::size(reals)); ++i) {
+                (void)data->setData(CWduData(E_WDU_PARAM_BLOCK_FIRST + 2 * i),
+                                    CEditValue(reals[i]));
+            }
+            (void)data->setData(CWduData(E_WDU_PARAM_BLOCK_LAST), CEditValue(int(0x80000000)));
+            (void)data->setData(CWduData(E_WDU_PARAM_BLOCK_LAST - 1), CEditValue(qint8(-128)));
+            (void)data->setData(CWduData(E_WDU_PARAM_BLOCK_LAST - 2), CEditValue(short(-1)));
+        }
+        (void)data->setData(E_WDU_KNOWHOW_PROTECTION, CEditValue(c.knowHow));
+        (void)data->setData(E_WDU_WRITE_PROTECTION, CEditValue(c.writeProtection));
+        (void)data->setData(E_WDU_READ_PROTECTION, CEditValue(c.readProtection));
+        (void)data->setData(E_WDU_PASSWORD, CEditValue(QString::fromUtf16(c.password)));
+        return data;
+    }
+    /// The first line in which the texts differ, for the failure message.
+    static std::string firstDifference(const QString &written, const QString &golden)
+    {
+        const QStringList writtenLines = written.split(u'\n');
+        const QStringList goldenLines = golden.split(u'\n');
+        for (qsizetype line = 0; line < std::max(writtenLines.size(), goldenLines.size());
+             ++line) {
+            const QString left = writtenLines.value(line, QStringLiteral("(none)"));
+            const QString right = goldenLines.value(line, QStringLiteral("(none)"));
+            if (left != right) {
+                return QStringLiteral("line %1 written: %2\n       golden: %3")
+                    .arg(line + 1).arg(left, right).toStdString();
+            }
+        }
+        return "the same text, other bytes";
+    }
+    /// The golden text with the program's version and build date in place of their marks.
+    static QString goldenText(const QString &name)
+    {
+        QFile golden(GOLDEN_DIR + name + QStringLiteral(".xml"));
+        EXPECT_TRUE(golden.open(QIODevice::ReadOnly)) << name.toStdString();
+        const QDate built(int(NVersion::BUILD_YEAR), int(NVersion::BUILD_MONTH),
+                          int(NVersion::BUILD_DAY));
+        return QString::fromUtf8(golden.readAll())
+            .replace(QStringLiteral("@PROGRAM_VERSION@"),
+                     QStringLiteral("%1.%2.%3")
+                         .arg(NVersion::MAJOR).arg(NVersion::MINOR).arg(NVersion::BUILD))
+            .replace(QStringLiteral("@PROGRAM_DATE@"),
+                     QLocale::system().toString(built, QLocale::ShortFormat));
+    }
+};
+
+// The golden files were written by the document-based writer, unscrambled and with marks for
+// the program's version and build date; every later writer must give the same bytes.
+TEST_P(WrittenDataFile, IsByteForByteTheGoldenFile)
+{
+    const sGoldenCase &c = GetParam();
+    const auto data = goldenDataSet(c);
+    const QString file = filePath(QString::fromUtf16(c.fileName));
+    CCustomDataFile saving(data.get(), file);
+    ASSERT_EQ(saving.saveConfigurationFile(file), 0);
+    const QByteArray written = readFile(file);
+    const QString expected = goldenText(QString::fromLatin1(c.name));
+    EXPECT_TRUE(written == NTestScramble::scrambled(expected))
+        << firstDifference(NTestScramble::unscrambled(written), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Golden, WrittenDataFile, testing::Values(
+    sGoldenCase{.name = "protocol1", .article = "047.80.5015A", .logicCode = E_DEVICE_80_50,
+                .seed = 1, .password = u"", .knowHow = 0, .writeProtection = 0,
+                .readProtection = 0, .edgeTexts = false, .fileName = u"Plain.qvn"},
+    sGoldenCase{.name = "protocol2KnowHow", .article = "047.80.7123A",
+                .logicCode = E_DEVICE_80_71, .seed = 2, .password = u"k&<>\"' \u00fc",
+                .knowHow = PROTECTION_ON, .writeProtection = PROTECTION_ON,
+                .readProtection = PROTECTION_ON, .edgeTexts = false,
+                .fileName = u"Gesch\u00fctzt & <Co>.qvn"},
+    sGoldenCase{.name = "protocol2EdgeTexts", .article = "047.82.1015",
+                .logicCode = E_DEVICE_82_10, .seed = 3, .password = u"motor7", .knowHow = 0,
+                .writeProtection = PROTECTION_ON, .readProtection = 0, .edgeTexts = true,
+                .fileName = u"Edge.qvn"},
+    sGoldenCase{.name = "protocol3", .article = "047.81.1022", .logicCode = E_DEVICE_81_10,
+                .seed = 4, .password = u"  ", .knowHow = 0, .writeProtection = 0,
+                .readProtection = PROTECTION_ON, .edgeTexts = true, .fileName = u"p3.qvn"},
+    sGoldenCase{.name = "unknownNewDataSet", .article = "047.83.1015",
+                .logicCode = E_DEVICE_UNKNOWN, .seed = 0, .password = u"", .knowHow = 0,
+                .writeProtection = 0, .readProtection = 0, .edgeTexts = false,
+                .fileName = u"New.qvn"}),
+    [](const auto &info) { return std::string(info.param.name); });
 } // namespace

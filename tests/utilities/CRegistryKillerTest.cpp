@@ -587,6 +587,24 @@ TEST(CRegistryKiller, HoldableTextReplacesWhatXmlCannotHold)
     }
 }
 
+TEST(CRegistryKiller, XmlNameTakesWhatXmlAllowsWithoutAColon)
+{
+    const struct { QString name; bool valid; } cases[] = {
+        {QStringLiteral("a"), true},       {QStringLiteral("_Z9"), true},
+        {QStringLiteral("a-b.c_d"), true}, {QStringLiteral("md_par_034"), true},
+        {QStringLiteral("9a"), false},     {QStringLiteral("-a"), false},
+        {QStringLiteral(".a"), false},     {QStringLiteral("a:b"), false},
+        {QStringLiteral("a b"), false},    {QStringLiteral("a/b"), false},
+        {QStringLiteral("a@"), false},     {QString(), false},
+        {QString::fromUtf8("\u00e4\u00df"), true},
+        {QString::fromUtf8("a\u00b7"), true},
+        {QString::fromUtf8("\u00b7a"), false},
+        {QString::fromUtf8("a\u00d7"), false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(Store::isXmlName(c.name), c.valid) << qPrintable(c.name);
+}
+
 TEST(CRegistryKiller, TextThatXmlCannotHoldIsRefusedAndCreatesNothing)
 {
     Store store;

@@ -2,9 +2,11 @@
 // manager and, interleaved in the same loop, lets a bare peer do the same file work on a copy:
 // read the bytes, unscramble, QDomDocument parse, serialise, scramble, write a temporary file,
 // sync, rename (QSaveFile) and sync the directory, as every whole-file write of the program
-// does. Prints both times, the ratio of their medians per run (a loaded machine's stalls hit
-// single runs) and the verdict against the target; exit code 1 when it is missed. Runs in place
-// from the build tree's KQ_Exe directory.
+// does. Runs the loop twice: in a temporary folder on disk, where the syncs weigh in, and in one
+// on tmpfs (/dev/shm), where only the processor work counts. Prints both times, the ratio of
+// their medians per run (a loaded machine's stalls hit single runs) and the verdict against the
+// target of each folder; exit code 1 when either is missed. Runs in place from the build tree's
+// KQ_Exe directory.
 #include "CBaseDataFile.h"
 #include "CCustomData.h"
 #include "CManageDataFile.h"
@@ -35,9 +37,11 @@ namespace
 {
 constexpr int DEFAULT_RUNS = 200;
 constexpr int XML_INDENT = 2;
-constexpr double TARGET_RATIO = 1.5;
+constexpr double DISK_TARGET_RATIO = 1.5;
+constexpr double TMPFS_TARGET_RATIO = 1.2;
 constexpr int KEPT_HEAP_BYTES = 256 * 1024 * 1024;
 const QString LARGEST_ARTICLE = QStringLiteral("047.82.1015");
+const QString TMPFS_TEMPLATE = QStringLiteral("/dev/shm/datafile_bench-XXXXXX");
 
 using Clock = std::chrono::steady_clock;
 
@@ -126,6 +130,60 @@ double totalMs(const std::vector<Clock::duration> &runs)
 {
     return milliseconds(std::accumulate(runs.begin(), runs.end(), Clock::duration{}));
 }
+struct sFigure
+{
+    const char *name;
+    double targetRatio;
+    std::vector<Clock::duration> managerRuns{};
+    std::vector<Clock::duration> peerRuns{};
+    qint64 fileBytes = 0;
+};
+
+// The interleaved loop in one folder; false when a side failed.
+bool measure(CCustomData &data, const QString &folder, int runs, sFigure &figure)
+{
+    const QString path = folder + QStringLiteral("/bench.qvn");
+    const QString peerPath = folder + QStringLiteral("/peer.qvn");
+    if (CManageDataFile(&data).saveqvnDataFile(path) != 0 || !QFile::copy(path, peerPath))
+        return false;
+    for (int run = 0; run < runs; ++run) {
+        // each side goes first every other run, so neither always finds the caches warm
+        for (int side = 0; side < 2; ++side) {
+            const bool manager = (run + side) % 2 == 0;
+            const Clock::time_point start = Clock::now();
+            if (manager) {
+                CManageDataFile file(&data);
+                if (file.openqvnDataFile(path) != 0 || file.saveqvnDataFile(path) != 0)
+                    return false;
+                figure.managerRuns.push_back(Clock::now() - start);
+            } else {
+                if (!bareOpenAndSave(peerPath, peerPath))
+                    return false;
+                figure.peerRuns.push_back(Clock::now() - start);
+            }
+        }
+    }
+    figure.fileBytes = QFile(path).size();
+    return true;
+}
+
+// Prints the figure; true when its target is met.
+bool report(const sFigure &figure, int runs)
+{
+    const double managerMs = medianMs(figure.managerRuns);
+    const double peerMs = medianMs(figure.peerRuns);
+    const double ratio = managerMs / peerMs;
+    std::printf("%s: file of %lld bytes, %d runs of each, interleaved\n", figure.name,
+                qlonglong(figure.fileBytes), runs);
+    std::printf("  open + save through the manager: %8.1f ms, median %.3f ms per run\n",
+                totalMs(figure.managerRuns), managerMs);
+    std::printf("  bare peer, the same file work:   %8.1f ms, median %.3f ms per run\n",
+                totalMs(figure.peerRuns), peerMs);
+    const bool met = ratio <= figure.targetRatio;
+    std::printf("%s %s ratio: %.2f (target <= %.2f)\n", met ? "ok" : "FAIL", figure.name, ratio,
+                figure.targetRatio);
+    return met;
+}
 } // namespace
 
 int main(int argc, char **argv)
@@ -138,51 +196,27 @@ int main(int argc, char **argv)
     const int runs = argc > 1 ? std::atoi(argv[1]) : DEFAULT_RUNS;
     CCountingBoxes boxes;
     NMessageBox::setHook(&boxes);
-    QTemporaryDir directory;
-    if (!directory.isValid() || runs <= 0)
+    QTemporaryDir disk;
+    QTemporaryDir tmpfs(TMPFS_TEMPLATE);
+    if (!tmpfs.isValid())
+        std::printf("FAIL no temporary folder on tmpfs: %s\n", qPrintable(TMPFS_TEMPLATE));
+    if (!disk.isValid() || !tmpfs.isValid() || runs <= 0)
         return 1;
-    const QString path = directory.filePath(QStringLiteral("bench.qvn"));
-    const QString peerPath = directory.filePath(QStringLiteral("peer.qvn"));
 
     EUserLevel level = 0;
     CCustomData data(level);
     (void)data.setData(E_WDU_LOGIC_CODE, CEditValue(int(E_DEVICE_82_10)));
     (void)data.setData(E_WDUGL_CODE_ART_NUMBER, CEditValue(LARGEST_ARTICLE));
     fill(data);
-    if (CManageDataFile(&data).saveqvnDataFile(path) != 0 || !QFile::copy(path, peerPath))
+
+    sFigure figures[] = {{.name = "disk", .targetRatio = DISK_TARGET_RATIO},
+                         {.name = "tmpfs", .targetRatio = TMPFS_TARGET_RATIO}};
+    if (!measure(data, disk.path(), runs, figures[0])
+        || !measure(data, tmpfs.path(), runs, figures[1]))
         return 1;
-
-    std::vector<Clock::duration> managerRuns;
-    std::vector<Clock::duration> peerRuns;
-    for (int run = 0; run < runs; ++run) {
-        // each side goes first every other run, so neither always finds the caches warm
-        for (int side = 0; side < 2; ++side) {
-            const bool manager = (run + side) % 2 == 0;
-            const Clock::time_point start = Clock::now();
-            if (manager) {
-                CManageDataFile file(&data);
-                if (file.openqvnDataFile(path) != 0 || file.saveqvnDataFile(path) != 0)
-                    return 1;
-                managerRuns.push_back(Clock::now() - start);
-            } else {
-                if (!bareOpenAndSave(peerPath, peerPath))
-                    return 1;
-                peerRuns.push_back(Clock::now() - start);
-            }
-        }
-    }
-
-    const double managerMs = medianMs(managerRuns);
-    const double peerMs = medianMs(peerRuns);
-    const double ratio = managerMs / peerMs;
-    std::printf("file of %lld bytes, %d runs of each, interleaved\n",
-                qlonglong(QFile(path).size()), runs);
-    std::printf("open + save through the manager: %8.1f ms, median %.3f ms per run\n",
-                totalMs(managerRuns), managerMs);
-    std::printf("bare peer, the same file work:   %8.1f ms, median %.3f ms per run\n",
-                totalMs(peerRuns), peerMs);
-    const bool met = ratio <= TARGET_RATIO;
-    std::printf("%s ratio: %.2f (target <= %.2f)\n", met ? "ok" : "FAIL", ratio, TARGET_RATIO);
+    bool met = true;
+    for (const sFigure &figure : figures)
+        met = report(figure, runs) && met;
     NMessageBox::setHook(nullptr);
     return met && boxes.count() == 0 ? 0 : 1;
 }
