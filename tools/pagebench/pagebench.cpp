@@ -52,6 +52,8 @@ namespace
 constexpr double CLICK_TARGET = 1.10;
 constexpr std::chrono::milliseconds CLICK_TIMEOUT{5000};
 constexpr std::chrono::milliseconds ONLINE_TIMEOUT{5000};
+/// Lets the simulator take in the last ACK before its counters are read or cleared.
+constexpr std::chrono::milliseconds SETTLE{20};
 constexpr int DEFAULT_CLICKS = 40;
 constexpr int IDLE_SHARE = 4;              // a quarter as many idle clicks
 constexpr int WINDOW_WIDTH = 800;
@@ -215,8 +217,10 @@ bool benchRow(const sRow &row, int clicks, std::mt19937 &random, NBenchWire::CVe
     double idle = 0.0;
     long long bytes = 0;
     for (int i = 0; i < idleClicks; ++i) {
+        std::this_thread::sleep_for(SETTLE);
         rig.sim().clearRecords();
         const double measured = rig.click();
+        std::this_thread::sleep_for(SETTLE);
         const sDevSimCounters counters = rig.sim().counters();
         if (measured < 0.0 || counters.telegramsPerIndex[CMD_STATUS] != 0) {
             std::fprintf(stderr, "the idle click failed at %d Bd\n", row.baud);
