@@ -403,6 +403,11 @@ int CqvnCommBaseThread::_wrappedLink(Request request)
     return request();
 }
 
+int CqvnCommBaseThread::runExclusive(const std::function<int()> &calls)
+{
+    return _wrappedLink(calls);
+}
+
 // ---- texts
 
 int CqvnCommBaseThread::changeTexte(EGLanguage language)

@@ -162,6 +162,8 @@ public:
     /// Asks to switch a running converter off: CONVERTER_GO_ON, CONVERTER_CANCELLED, or
     /// CONVERTER_STILL_ON when it was still on after the wait.
     int askForConverterState() override;
+    /// The calls in one exclusive mode, which the operations they call join.
+    int runExclusive(const std::function<int()> &calls) override;
 
     /// The installed protocol object; a copy keeps it alive through a replacement.
     std::shared_ptr<CqvnProtocolBase> getProtocol() const;

@@ -10,6 +10,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 // The device as the pages see it: the operations they call, each run in the caller's thread
 // with the link held for its exchanges. The polling thread implements it; tests give pages a
 // fake that runs no thread.
@@ -69,4 +71,7 @@ public:
     /// Asks to switch a running converter off: CONVERTER_GO_ON, CONVERTER_CANCELLED, or
     /// CONVERTER_STILL_ON when it was still on after the wait.
     virtual int askForConverterState() = 0;
+    /// The calls as one section that holds the link: nothing else goes on the line between
+    /// their exchanges. The calls' result, or 1 when the link could not be taken.
+    virtual int runExclusive(const std::function<int()> &calls) = 0;
 };

@@ -405,6 +405,14 @@ int TBasePageFrame::runDeviceOperation(CqvnDeviceOperations *device,
     return call(*device);
 }
 
+int TBasePageFrame::runDeviceBatch(CqvnDeviceOperations *device,
+                                   const std::function<int(CqvnDeviceOperations &)> &calls)
+{
+    return runDeviceOperation(device, [&calls](CqvnDeviceOperations &operations) {
+        return operations.runExclusive([&calls, &operations]() { return calls(operations); });
+    });
+}
+
 int TBasePageFrame::sendDeviceCommand(CqvnDeviceOperations *device, quint8 index,
                                       QByteArrayView data)
 {

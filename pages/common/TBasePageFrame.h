@@ -133,6 +133,11 @@ public:
     /// OPERATION_REFUSED and no status text without a device.
     int runDeviceOperation(CqvnDeviceOperations *device,
                            const std::function<int(CqvnDeviceOperations &)> &call);
+    /// As runDeviceOperation, with all the calls in one section that holds the link, so
+    /// that nothing else goes on the line between their exchanges: for a page that reads
+    /// several things at once. 1 when the link could not be taken.
+    int runDeviceBatch(CqvnDeviceOperations *device,
+                       const std::function<int(CqvnDeviceOperations &)> &calls);
     /// A command with its data bytes to the device, through runDeviceOperation: its result.
     int sendDeviceCommand(CqvnDeviceOperations *device, quint8 index, QByteArrayView data = {});
     /// The device's text of an error number; empty when the operation is refused.

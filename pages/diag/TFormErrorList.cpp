@@ -29,6 +29,7 @@
 #include <QFileDialog>
 #include <QFont>
 #include <QFrame>
+#include <QHideEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -287,26 +288,52 @@ void TFormErrorList::showEvent(QShowEvent *event)
         FormShow();
 }
 
+void TFormErrorList::hideEvent(QHideEvent *event)
+{
+    if (!event->spontaneous()) {
+        m_readPending = false;                  // the next show reads anew
+        m_busy.reset();
+    }
+    TBaseDiagParam::hideEvent(event);
+}
+
 void TFormErrorList::FormShow()
 {
     const int online = runDeviceOperation(
         m_device, [](CqvnDeviceOperations &device) { return device.isDevOnline(); });
-    if (online == DEV_ONLINE) {
-        (void)getErrorList();
-    } else {
+    m_reportList.clear();
+    if (online != DEV_ONLINE)
         m_reportList = {latin1(OFFLINE_LINE)};
-    }
     fillMemo();
+    if (online == DEV_ONLINE)
+        _readAfterPaint();
+}
+
+void TFormErrorList::_readAfterPaint()
+{
+    m_readPending = true;
+    if (!m_busy)
+        m_busy = std::make_unique<CBusyCursor>();
+    Memo->viewport()->update();
+}
+
+void TFormErrorList::_readPainted()
+{
+    if (!m_readPending)
+        return;
+    m_readPending = false;
+    (void)getErrorList();
+    fillMemo();
+    m_busy.reset();
 }
 
 int TFormErrorList::getErrorList()
 {
     const CBusyCursor busy;
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);    // the cursor shows
     m_reportList.clear();
     bool ran = false;
     bool readFailed = false;
-    const int result = runDeviceOperation(m_device, [&](CqvnDeviceOperations &device) {
+    const int result = runDeviceBatch(m_device, [&](CqvnDeviceOperations &device) {
         ran = true;
         if (device.isDevOnline() != DEV_ONLINE)
             return 0;
@@ -424,8 +451,7 @@ QStringList TFormErrorList::memoLines() const
 void TFormErrorList::BtnReloadClick()
 {
     Memo->clear();
-    (void)getErrorList();
-    fillMemo();
+    _readAfterPaint();
 }
 
 void TFormErrorList::BtnCommentClick()
@@ -554,6 +580,11 @@ int TFormErrorList::printMemo(CPrinterDevice &printer, bool wholeMemo)
 bool TFormErrorList::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
+    case QEvent::Paint:
+        // queued, so that the read follows the paint and the flush to the screen
+        if (m_readPending && watched == Memo->viewport())
+            QMetaObject::invokeMethod(this, &TFormErrorList::_readPainted, Qt::QueuedConnection);
+        break;
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
     case QEvent::ShortcutOverride: {

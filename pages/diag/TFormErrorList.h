@@ -7,12 +7,15 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
+class CBusyCursor;
 class CCustomData;
 class CPrinterDevice;
 class CqvnDeviceOperations;
 class QDialog;
 class QFrame;
+class QHideEvent;
 class QKeyEvent;
 class QPlainTextEdit;
 class QShowEvent;
@@ -67,7 +70,10 @@ public:
 
     /// Loads "ErrorList" in the language: captions, hints, help numbers; 1 when it fails.
     int changeFormTextFile(EGLanguage language) override;
+    /// The heading at once, and the device's report read right after the page has painted.
     void FormShow();
+    /// Whether a read waits for the page's paint.
+    bool isReadPending() const { return m_readPending; }
     /// Reads the device data into the report: 0 when built or offline, 1 when a read failed.
     int getErrorList();
     /// Appends the device's error entries: 0, or 1 for a null list or a failed read.
@@ -102,6 +108,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -111,6 +118,9 @@ private:
     void _setHelpContext();
     QString _lines(unsigned index) const;
     QString _main(unsigned index) const;
+    /// The report is read once the memo has painted, with the busy cursor from now on.
+    void _readAfterPaint();
+    void _readPainted();
     /// The entries of the device's error list as report lines: 0, or 1 when not read.
     int _appendErrorEntries(CqvnDeviceOperations &device, QStringList &list) const;
     /// Follows the two Ctrl keys; true when the event is the whole combination.
@@ -127,6 +137,8 @@ private:
     QStringList m_comments;                     // lives as long as the page
     bool m_leftCtrlDown = false;
     bool m_rightCtrlDown = false;
+    bool m_readPending = false;
+    std::unique_ptr<CBusyCursor> m_busy;        // while a read is pending
     FFileChooser m_chooseFile;                  // empty: the real dialogs
     FPrinterChooser m_choosePrinter;
     FDialogRunner m_runDialog;

@@ -327,14 +327,16 @@ void TFormVersionInfo::FormShow()
 {
     if (!m_data)
         return;
-    (void)runDeviceOperation(m_device, [](CqvnDeviceOperations &device) {
-        return device.getWduInfos();
+    bool online = false;
+    int deviceNumber = 1;
+    (void)runDeviceBatch(m_device, [&online, &deviceNumber](CqvnDeviceOperations &device) {
+        (void)device.getWduInfos();
+        online = device.isDevOnline() == CqvnDeviceOperations::DEV_ONLINE;
+        if (online)
+            deviceNumber = device.getDeviceNumber();
+        return 0;
     });
-    const bool online = runDeviceOperation(m_device, [](CqvnDeviceOperations &device) {
-                            return device.isDevOnline();
-                        })
-                        == CqvnDeviceOperations::DEV_ONLINE;
-    sDeviceIdentity connected = connectedDevice(m_device);
+    const sDeviceIdentity connected = connectedDevice(m_device);
     const auto text = [&connected](CWduData id) { return connected.value(id).getText(); };
     const auto lowByte = [&connected](CWduData id) {
         return QString::number(connected.value(id).getInt() & LOW_BYTE);
@@ -352,12 +354,8 @@ void TFormVersionInfo::FormShow()
     }
 
     if (online) {
-        if (runDeviceOperation(m_device, [](CqvnDeviceOperations &device) {
-                return device.getDeviceNumber();
-            })
-            != 0)
+        if (deviceNumber != 0)
             return;                             // the hardware values stay as they were
-        connected = connectedDevice(m_device);
         LHWCpuV->setText(lowByte(E_WDU_CPU_VERSION));
         LHWPrintCodeV->setText(lowByte(E_WDU_PRINTCODE));
         LHWPowerCodeV->setText(lowByte(E_WDU_POWERCODE));

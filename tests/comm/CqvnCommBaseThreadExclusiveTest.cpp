@@ -146,16 +146,39 @@ TEST_P(ExclusiveAfterTheLoopsRead, OperationStartsOnlyOnceTheDecidedStatusReadHa
 INSTANTIATE_TEST_SUITE_P(Operations, ExclusiveAfterTheLoopsRead, testing::ValuesIn(OPERATIONS),
                          [](const auto &info) { return std::string(info.param.name); });
 
-using CqvnCommBaseThreadRounds = CqvnCommBaseThreadFixture;
+// Two steps held together: by the exclusive mode, or by the pages' operation for it.
+struct sSectionCase
+{
+    const char *name;
+    std::function<int(CqvnCommBaseThread &, const std::function<int()> &steps)> hold;
+};
 
-TEST_F(CqvnCommBaseThreadRounds, NoStatusReadComesBetweenTheStepsOfAnOperation)
+const sSectionCase SECTIONS[] = {
+    {"exclusiveMode",
+     [](CqvnCommBaseThread &thread, const std::function<int()> &steps) {
+         const CqvnCommBaseThread::CExclusiveMode exclusive(thread);
+         return steps();
+     }},
+    {"deviceOperations",
+     [](CqvnCommBaseThread &thread, const std::function<int()> &steps) {
+         CqvnDeviceOperations &device = thread;
+         return device.runExclusive(steps);
+     }},
+};
+
+class CqvnCommBaseThreadRounds : public CqvnCommBaseThreadFixture,
+                                 public testing::WithParamInterface<sSectionCase>
+{
+};
+
+TEST_P(CqvnCommBaseThreadRounds, NoStatusReadComesBetweenTheStepsOfAnOperation)
 {
     startDetected(stateOf(QStringLiteral("047.80.3105A")));
     constexpr int ROUNDS = 400;
     for (int round = 0; round < ROUNDS; ++round) {
-        const CqvnCommBaseThread::CExclusiveMode exclusive(thread());
-        ASSERT_EQ(thread().getWduInfos(), 0);
-        ASSERT_EQ(thread().getHardwareConfig(), 0);
+        ASSERT_EQ(GetParam().hold(thread(), [this]() {
+            return thread().getWduInfos() != 0 ? 1 : thread().getHardwareConfig();
+        }), 0) << "round " << round;
     }
     const QList<sDevSimRequest> log = sim().requestLog();
     int operations = 0;
@@ -168,4 +191,7 @@ TEST_F(CqvnCommBaseThreadRounds, NoStatusReadComesBetweenTheStepsOfAnOperation)
     }
     EXPECT_EQ(operations, ROUNDS);
 }
+
+INSTANTIATE_TEST_SUITE_P(Sections, CqvnCommBaseThreadRounds, testing::ValuesIn(SECTIONS),
+                         [](const auto &info) { return std::string(info.param.name); });
 } // namespace

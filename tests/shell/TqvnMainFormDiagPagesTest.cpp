@@ -10,6 +10,8 @@
 
 #include "NSRecordFile.h"
 
+#include "NEventWait.h"
+
 #include "TDlgFirmwareForm.h"
 
 #include <QDir>
@@ -51,6 +53,12 @@ protected:
         EXPECT_NE(memo, nullptr);
         return memo ? memo->toPlainText() : QString();
     }
+    /// The page reads right after its paint.
+    static void readAfterPaint(const TFormErrorList &page)
+    {
+        ASSERT_TRUE(NEventWait::untilProcessingEvents(
+            [&page]() { return !page.isReadPending(); }, std::chrono::milliseconds(20000)));
+    }
 };
 } // namespace
 
@@ -60,6 +68,7 @@ TEST_P(TqvnMainFormDiagPagesTest, ErrorListShowsTheDrivesIdentityAndFollowsItsEr
     const sDevSimState state = m_drive.state();
     auto *page = chooseDiagnosis<TFormErrorList>(PAGE_ERROR_LIST);
     ASSERT_NE(page, nullptr);
+    ASSERT_NO_FATAL_FAILURE(readAfterPaint(*page));
     const QString report = memoText(page);
     EXPECT_TRUE(report.contains(state.serialNumber)) << report.toStdString();
     EXPECT_TRUE(report.contains(state.hardwareConfig)) << report.toStdString();
@@ -70,6 +79,7 @@ TEST_P(TqvnMainFormDiagPagesTest, ErrorListShowsTheDrivesIdentityAndFollowsItsEr
     auto *reload = page->findChild<QAbstractButton *>(QStringLiteral("BtnReload"));
     ASSERT_NE(reload, nullptr);
     reload->click();
+    ASSERT_NO_FATAL_FAILURE(readAfterPaint(*page));
     const QString reloaded = memoText(page);
     EXPECT_TRUE(reloaded.contains(QStringLiteral("[47] "))) << reloaded.toStdString();
     EXPECT_FALSE(reloaded.contains(QStringLiteral("[12] ")));

@@ -14,7 +14,8 @@
 // "name" or "name arguments"; result(name, value): what that operation gives (0 unless set);
 // during: run inside every call, where a real operation would exchange telegrams; answer:
 // the bytes of the measurement and debug exchanges; errors: the entries getErrorList adds;
-// identity: what getDeviceIdentity gives (not a call: it sends nothing).
+// identity: what getDeviceIdentity gives (not a call: it sends nothing); exclusiveCalls():
+// the calls made inside runExclusive, which is not a call itself.
 class CFakeDeviceOperations : public CqvnDeviceOperations
 {
 public:
@@ -80,9 +81,18 @@ public:
         return _call(QStringLiteral("askForConverterState"), CONVERTER_GO_ON);
     }
 
+    int runExclusive(const std::function<int()> &calls) override
+    {
+        ++m_exclusiveDepth;
+        const int result = calls();
+        --m_exclusiveDepth;
+        return result;
+    }
+
     /// The result of the operation of that name (the first word of its call).
     void result(const QString &name, int value) { m_results.insert(name, value); }
     const QStringList &calls() const { return m_calls; }
+    const QStringList &exclusiveCalls() const { return m_exclusiveCalls; }
 
     int online = DEV_ONLINE;
     int protocolType = 2;
@@ -95,6 +105,8 @@ private:
     int _call(const QString &call, int otherwise = 0)
     {
         m_calls.append(call.trimmed());
+        if (m_exclusiveDepth > 0)
+            m_exclusiveCalls.append(call.trimmed());
         if (during)
             during();
         return m_results.value(call.section(u' ', 0, 0), otherwise);
@@ -115,5 +127,7 @@ private:
     }
 
     QStringList m_calls;
+    QStringList m_exclusiveCalls;
+    int m_exclusiveDepth = 0;
     QHash<QString, int> m_results;
 };

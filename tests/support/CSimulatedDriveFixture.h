@@ -17,6 +17,7 @@
 #include "CDevSim.h"
 #include "NDevSimTypes.h"
 #include "sDevSimConfig.h"
+#include "sDevSimRequest.h"
 #include "sDevSimState.h"
 
 #include "CMessageBoxRecorder.h"
@@ -94,6 +95,30 @@ protected:
     }
 
     bool isOnline() const { return m_data->getRntData(E_RNT_ONLINE).getInt() == 1; }
+
+    /// Runs of accepted requests, each from one of the index first to the next one of the
+    /// index last, and the status polls that came inside them.
+    struct sRequestRuns
+    {
+        int runs = 0;
+        int polls = 0;
+    };
+    sRequestRuns requestRuns(quint8 first, quint8 last) const
+    {
+        sRequestRuns found;
+        bool inside = false;
+        for (const sDevSimRequest &request : m_drive.requestLog()) {
+            if (!inside && request.index == first) {
+                inside = true;
+                ++found.runs;
+            } else if (inside && request.index == CMD_STATUS) {
+                ++found.polls;
+            }
+            if (inside && request.index == last)
+                inside = false;
+        }
+        return found;
+    }
 
     /// The loop ended and the data set told the device is gone: no round in progress can say
     /// it is online again.

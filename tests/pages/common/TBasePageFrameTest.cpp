@@ -128,6 +128,32 @@ TEST_F(TBasePageFrameTest, CallOfAnotherPageInsideARunningCallIsRefusedWithOneSt
     EXPECT_EQ(device.calls(), (QStringList{"setDeviceData 5", "getWduInfos"}));
 }
 
+// A batch is one device operation at the gate, its calls in one section that holds the link.
+TEST_F(TBasePageFrameTest, BatchRunsItsCallsInOneHeldSectionOrIsRefusedWhole)
+{
+    TBasePageFrame page(nullptr);
+    CFakeDeviceOperations device;
+    QList<bool> marked;
+    device.during = [&marked] { marked.append(CDeviceOperationScope::isRunning()); };
+    const auto readBoth = [](CqvnDeviceOperations &operations) {
+        return operations.getWduInfos() != 0 ? 1 : operations.getDeviceNumber();
+    };
+
+    EXPECT_EQ(page.runDeviceBatch(&device, readBoth), 0);
+    const QStringList both{"getWduInfos", "getDeviceNumber"};
+    EXPECT_EQ(device.calls(), both);
+    EXPECT_EQ(device.exclusiveCalls(), both);
+    EXPECT_EQ(marked, (QList<bool>{true, true}));
+    {
+        const CDeviceOperationScope other;
+        EXPECT_EQ(page.runDeviceBatch(&device, readBoth), TBasePageFrame::OPERATION_REFUSED);
+    }
+    EXPECT_EQ(page.runDeviceBatch(nullptr, readBoth), TBasePageFrame::OPERATION_REFUSED);
+    EXPECT_EQ(device.calls(), both) << "a refused batch makes no call";
+    EXPECT_EQ(m_mainForm.messages(), QList{OPERATION_RUNNING_TEXT});
+    EXPECT_EQ(m_boxes.count(), 0);
+}
+
 // A converter question that cannot run because another operation runs never reads as "go on".
 TEST_F(TBasePageFrameTest, ARefusedConverterQuestionCancels)
 {

@@ -21,7 +21,9 @@
 #include "EDevSimFault.h"
 #include "sDevSimFault.h"
 
+#include <QCursor>
 #include <QDir>
+#include <QGuiApplication>
 #include <QFontMetricsF>
 #include <QFile>
 #include <QKeyEvent>
@@ -37,6 +39,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <chrono>
 #include <memory>
 #include <set>
 
@@ -46,6 +49,7 @@ constexpr const char *PROTOCOL_1_ARTICLE = "047.80.5023";      // series 80 type
 constexpr const char *PROTOCOL_2_ARTICLE = "047.80.7105A";     // series 80 type 71
 constexpr const char *SECURITY_CODE = "5826";                  // of the shipped option file
 constexpr int HEADING_LINES = 6;        // two headings, blank, date, time, blank
+constexpr std::chrono::milliseconds READ_TIMEOUT{20000};  // a bound for a loaded machine
 
 // Native codes of X11 key events.
 constexpr quint32 KEYCODE_CONTROL_LEFT = 37;
@@ -83,6 +87,39 @@ std::array<sDevSimError, sDevSimState::ERROR_ENTRIES> someErrors()
     errors[2] = {7, 100, 200};
     return errors;
 }
+
+/// Lets the read that waits for the page's paint run.
+void readAfterPaint(const TFormErrorList &page)
+{
+    ASSERT_TRUE(NDevSimTest::waitUntilProcessingEvents(
+        [&page]() { return !page.isReadPending(); }, READ_TIMEOUT));
+}
+
+/// Shows the page as the navigation does and lets the read after its paint run.
+void showAndRead(TFormErrorList &page)
+{
+    page.show();
+    ASSERT_NO_FATAL_FAILURE(readAfterPaint(page));
+}
+
+// Counts the paint events of a widget.
+class CPaintCount : public QObject
+{
+public:
+    explicit CPaintCount(QWidget &widget) { widget.installEventFilter(this); }
+    int count() const { return m_count; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++m_count;
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    int m_count = 0;
+};
 
 // The error list page on the real polling thread of a simulated drive, with the shipped
 // texts and option file; the test answers its dialogs.
@@ -192,7 +229,7 @@ TEST_P(TFormErrorListReport, ShowsIdentityAndEntriesOfTheDevice)
     const sDevSimState state = stateWithErrors(c.article);
     ASSERT_NO_FATAL_FAILURE(startDetected(state));
     TFormErrorList &page = makePage();
-    page.show();
+    ASSERT_NO_FATAL_FAILURE(showAndRead(page));
 
     const QStringList memo = page.memoLines();
     ASSERT_GT(memo.size(), HEADING_LINES);
@@ -245,7 +282,7 @@ TEST_F(TFormErrorListTest, EmptyEntriesGiveOnlyTheHeadingOfTheEntries)
     state.errors.fill({-1, -1, -1});
     state.errors[4] = {0, 0, 0};
     ASSERT_NO_FATAL_FAILURE(startDetected(state));
-    makePage().show();
+    ASSERT_NO_FATAL_FAILURE(showAndRead(makePage()));
     const QStringList report = reportOfMemo();
     ASSERT_FALSE(report.isEmpty());
     EXPECT_EQ(report.size(), 23);
@@ -256,12 +293,13 @@ TEST_F(TFormErrorListTest, ReloadFollowsTheDevicesErrorList)
 {
     ASSERT_NO_FATAL_FAILURE(startDetected(stateWithErrors(PROTOCOL_2_ARTICLE)));
     TFormErrorList &page = makePage();
-    page.show();
+    ASSERT_NO_FATAL_FAILURE(showAndRead(page));
     ASSERT_TRUE(sim().modifyState([](sDevSimState &state) {
         state.errors.fill({-1, -1, -1});
         state.errors[0] = {33, 1, 2};
     }));
     page.BtnReloadClick();
+    ASSERT_NO_FATAL_FAILURE(readAfterPaint(page));
     const QStringList report = reportOfMemo();
     ASSERT_EQ(report.size(), 26);
     EXPECT_EQ(report[23], "[33] " + device().getErrorText(33));
@@ -271,12 +309,103 @@ TEST_F(TFormErrorListTest, OfflineShowsTheOfflineLineAndReloadShowsTheHeadingAlo
 {
     ASSERT_NO_FATAL_FAILURE(startThread(stateWithErrors(PROTOCOL_2_ARTICLE)));   // not detected
     TFormErrorList &page = makePage();
-    page.show();
+    ASSERT_NO_FATAL_FAILURE(showAndRead(page));
     EXPECT_EQ(reportOfMemo(), QStringList{" -- OFFLINE -- "});
     page.BtnReloadClick();
+    ASSERT_NO_FATAL_FAILURE(readAfterPaint(page));
     EXPECT_EQ(page.memoLines().size(), HEADING_LINES);
     EXPECT_TRUE(page.reportList().isEmpty());
     EXPECT_EQ(m_boxes.count(), 0);
+}
+
+// The page's four reads hold the link together: the loop polls between shows, not inside one.
+TEST_F(TFormErrorListTest, NoStatusPollComesBetweenTheReadsOfAShow)
+{
+    ASSERT_NO_FATAL_FAILURE(startDetected(stateWithErrors(PROTOCOL_2_ARTICLE)));
+    TFormErrorList &page = makePage();
+    constexpr int SHOWS = 20;
+    for (int show = 0; show < SHOWS; ++show) {
+        page.hide();
+        ASSERT_NO_FATAL_FAILURE(showAndRead(page));
+        ASSERT_FALSE(page.reportList().isEmpty());
+    }
+    const sRequestRuns runs = requestRuns(CMD_DEVICE_INFO, CMD_READ_ERROR_LIST);
+    EXPECT_EQ(runs.runs, SHOWS);
+    EXPECT_EQ(runs.polls, 0);
+    EXPECT_GT(m_drive.requestsOf(CMD_STATUS), 0) << "the loop polled meanwhile";
+}
+
+// ---- the show, on a device without a link ---------------------------------------------------
+
+class TFormErrorListOnFake : public CPageFormFixture
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(CPageFormFixture::SetUp());
+        ASSERT_NO_FATAL_FAILURE(installShippedTexts(QString::fromLatin1(TFormErrorList::TEXT_FILE)));
+        m_device.errors = {{12, 3, -4}};
+    }
+    EUserLevel m_level = 0;
+    CCustomData m_data{m_level};
+    CFakeDeviceOperations m_device;
+};
+
+TEST_F(TFormErrorListOnFake, PageShowsItsHeadingAndPaintsBeforeItReadsWithTheBusyCursor)
+{
+    TFormErrorList page(nullptr, &m_device, &m_data);
+    const CPaintCount paints(*child<QPlainTextEdit>(page, "Memo")->viewport());
+    int paintsAtRead = -1;
+    QStringList memoAtRead;
+    bool busyAtRead = false;
+    m_device.during = [&]() {
+        if (m_device.calls().constLast() != QStringLiteral("getWduInfos"))
+            return;
+        paintsAtRead = paints.count();
+        memoAtRead = page.memoLines();
+        const QCursor *cursor = QGuiApplication::overrideCursor();
+        busyAtRead = cursor && cursor->shape() == Qt::WaitCursor;
+    };
+
+    page.show();
+    EXPECT_EQ(paintsAtRead, -1) << "read before the page painted";
+    ASSERT_NO_FATAL_FAILURE(readAfterPaint(page));
+    EXPECT_GT(paintsAtRead, 0);
+    EXPECT_EQ(memoAtRead.size(), HEADING_LINES) << "the heading is what the read starts on";
+    EXPECT_TRUE(busyAtRead);
+    EXPECT_EQ(page.memoLines().size(), HEADING_LINES + page.reportList().size());
+    EXPECT_TRUE(page.reportList().contains(QStringLiteral("[12] error 12")));
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "the cursor is given back";
+    EXPECT_EQ(m_device.exclusiveCalls(), m_device.calls().mid(1)) << "past the show's check";
+}
+
+TEST_F(TFormErrorListOnFake, NeitherTheShowNorTheReadSpinsTheEventLoop)
+{
+    TFormErrorList page(nullptr, &m_device, &m_data);
+    const auto postedHandled = []() {
+        const auto handled = std::make_shared<bool>(false);
+        QMetaObject::invokeMethod(qApp, [handled]() { *handled = true; }, Qt::QueuedConnection);
+        return handled;
+    };
+    std::shared_ptr<bool> inRead;
+    bool handledInRead = false;
+    m_device.during = [&]() {
+        if (m_device.calls().constLast() == QStringLiteral("getWduInfos"))
+            inRead = postedHandled();
+        if (m_device.calls().constLast() == QStringLiteral("getErrorList"))
+            handledInRead = inRead && *inRead;
+    };
+
+    const std::shared_ptr<bool> beforeShow = postedHandled();
+    page.show();
+    EXPECT_FALSE(*beforeShow) << "the show spun the event loop";
+    ASSERT_NO_FATAL_FAILURE(readAfterPaint(page));
+    EXPECT_FALSE(handledInRead) << "the read after the paint spun it";
+    const std::shared_ptr<bool> beforeRead = postedHandled();
+    EXPECT_EQ(page.getErrorList(), 0);
+    EXPECT_FALSE(*beforeRead) << "the read spun it";
+    EXPECT_FALSE(handledInRead);
+    QCoreApplication::processEvents();
 }
 
 // ---- lines of the report, from the data model ----------------------------------------------
@@ -362,7 +491,7 @@ TEST_F(TFormErrorListSlow, UnreadableDeviceNumberShowsMessageOneAndTheHeadingAlo
 {
     ASSERT_NO_FATAL_FAILURE(startWithoutDeviceNumber());
     TFormErrorList &page = makePage();
-    page.show();
+    ASSERT_NO_FATAL_FAILURE(showAndRead(page));
     ASSERT_EQ(m_boxes.count(), 1);
     EXPECT_EQ(m_boxes.last().text, englishText("Message", 1));
     EXPECT_EQ(m_boxes.last().icon, EMsgIcon::Error);
@@ -375,7 +504,7 @@ TEST_F(TFormErrorListSlow, HiddenCombinationSendsNothingWhenTheDeviceNumberFails
 {
     ASSERT_NO_FATAL_FAILURE(startDetected(stateWithErrors(PROTOCOL_2_ARTICLE)));
     TFormErrorList &page = makePage();
-    page.show();
+    ASSERT_NO_FATAL_FAILURE(showAndRead(page));
     sDevSimFault onlyDeviceNumber;
     onlyDeviceNumber.index = 62;
     sim().injectFault(EDevSimFault::Silent, onlyDeviceNumber);
@@ -392,7 +521,7 @@ TEST_F(TFormErrorListTest, HiddenCombinationWithTheCodeSendsTheProductionData)
     sDevSimState state = stateWithErrors(PROTOCOL_2_ARTICLE);
     state.serialNumber = QStringLiteral("SN1234567890");
     ASSERT_NO_FATAL_FAILURE(startDetected(state));
-    makePage().show();
+    ASSERT_NO_FATAL_FAILURE(showAndRead(makePage()));
     m_typedCode = QStringLiteral("5826");
     pressCombination();
     EXPECT_EQ(m_prompts, 1);
@@ -412,7 +541,7 @@ TEST_F(TFormErrorListTest, HiddenCombinationWithTheCodeSendsTheProductionData)
 TEST_F(TFormErrorListTest, LeftAndRightCtrlAreToldApartByEitherNativeCode)
 {
     ASSERT_NO_FATAL_FAILURE(startDetected(stateWithErrors(PROTOCOL_2_ARTICLE)));
-    makePage().show();
+    ASSERT_NO_FATAL_FAILURE(showAndRead(makePage()));
     pressCombination(false, KEYCODE_CONTROL_LEFT, 0, KEYCODE_CONTROL_RIGHT, 0);   // key codes
     pressCombination(false, 0, KEYSYM_CONTROL_LEFT, 0, KEYSYM_CONTROL_RIGHT);     // key symbols
     EXPECT_EQ(productionDataSent().size(), 2);
@@ -426,7 +555,7 @@ TEST_F(TFormErrorListTest, LeftAndRightCtrlAreToldApartByEitherNativeCode)
 TEST_F(TFormErrorListTest, HiddenCombinationWithoutTheRightCodeSendsNothing)
 {
     ASSERT_NO_FATAL_FAILURE(startDetected(stateWithErrors(PROTOCOL_2_ARTICLE)));
-    makePage().show();
+    ASSERT_NO_FATAL_FAILURE(showAndRead(makePage()));
     const int deviceNumberReads = m_drive.requestsOf(62);
     struct
     {
@@ -454,7 +583,7 @@ TEST_F(TFormErrorListTest, WithoutACodeInTheOptionFileNoCodeOpensIt)
 {
     ASSERT_NO_FATAL_FAILURE(writeOptionFile("[Options]\nLangExt=.eng\n"));
     ASSERT_NO_FATAL_FAILURE(startDetected(stateWithErrors(PROTOCOL_2_ARTICLE)));
-    makePage().show();
+    ASSERT_NO_FATAL_FAILURE(showAndRead(makePage()));
     for (const char *typed : {"5826", ""}) {
         m_typedCode = QString::fromLatin1(typed);
         pressCombination();
@@ -476,7 +605,7 @@ TEST_F(TFormErrorListTest, SecurityPromptAndItsRefusalSpeakThePagesLanguage)
         const auto message = [&texts](int index) {
             return texts.getText(QStringLiteral("Message"), index);
         };
-        makePage().show();
+        ASSERT_NO_FATAL_FAILURE(showAndRead(makePage()));
         m_boxes.clear();
         m_typedCode = QStringLiteral("5826");
         pressCombination();
@@ -493,10 +622,10 @@ TEST_F(TFormErrorListTest, HiddenCombinationDoesNothingHiddenHandledOrOffline)
     ASSERT_NO_FATAL_FAILURE(startDetected(stateWithErrors(PROTOCOL_2_ARTICLE)));
     TFormErrorList &page = makePage();
     pressCombination();                                 // never shown
-    page.show();
+    ASSERT_NO_FATAL_FAILURE(showAndRead(page));
     page.hide();
     pressCombination();                                 // hidden
-    page.show();
+    ASSERT_NO_FATAL_FAILURE(showAndRead(page));
     pressCombination(true);                             // already handled
     ASSERT_NO_FATAL_FAILURE(goOffline());
     pressCombination();                                 // offline
@@ -511,7 +640,7 @@ TEST_F(TFormErrorListTest, CommentsStandBetweenHeadingAndReportUntilRemoved)
 {
     ASSERT_NO_FATAL_FAILURE(startDetected(stateWithErrors(PROTOCOL_2_ARTICLE)));
     TFormErrorList &page = makePage();
-    page.show();
+    ASSERT_NO_FATAL_FAILURE(showAndRead(page));
     const QStringList report = page.reportList();
     const int reads = m_drive.requestsOf(62);
     QString typed = QStringLiteral("first\nsecond");
@@ -717,7 +846,7 @@ TEST_F(TFormErrorListTest, MultiPageListPrintsWholeToPdf)
         state.errors[index] = {qint16(index + 1), qint16(10 * index), qint16(-index)};
     ASSERT_NO_FATAL_FAILURE(startDetected(state));
     TFormErrorList &page = makePage();
-    page.show();
+    ASSERT_NO_FATAL_FAILURE(showAndRead(page));
     QStringList comments;
     for (int index = 0; index < 40; ++index)
         comments << QStringLiteral("Note %1: checked").arg(index, 2, 10, QChar(u'0'));
@@ -803,7 +932,7 @@ TEST_P(TFormErrorListColumns, ValuesStartInOneColumnAndUnderlinesSpanTheirHeadin
     ASSERT_NO_FATAL_FAILURE(startDetected(stateWithErrors(PROTOCOL_2_ARTICLE)));
     ASSERT_NO_FATAL_FAILURE(setOptionLanguage(GetParam()));
     TFormErrorList &page = makePage();
-    page.show();
+    ASSERT_NO_FATAL_FAILURE(showAndRead(page));
     CTextFile texts;
     ASSERT_EQ(texts.loadFile(QStringLiteral(QVN_RESOURCE_DIR "/Txt/ErrorList")
                              + extension.toUpper()),
@@ -860,7 +989,7 @@ TEST_F(TFormErrorListTest, RenderedForALook)
         ASSERT_NO_FATAL_FAILURE(setOptionLanguage(extension));
         m_page = std::make_unique<TFormErrorList>(nullptr, &device(), m_data.get());
         m_page->resize(760, 620);
-        m_page->show();
+        ASSERT_NO_FATAL_FAILURE(showAndRead(*m_page));
         EXPECT_TRUE(shoot(*m_page, QStringLiteral("errorlist_online") + extension));
         m_page.reset();
         TFormErrorList offline(nullptr, nullptr, m_data.get());

@@ -398,6 +398,16 @@ TEST_F(TFormVersionInfoTest, ControlsCarryTheirTagsAndHelp)
     EXPECT_FALSE(child<QLabel>(*m_page, "LHWPowerCodeV")->isVisible());
 }
 
+// The show's reads go as one batch, so that the loop sends nothing between them.
+TEST_F(TFormVersionInfoTest, ShowReadsTheDeviceInOneBatch)
+{
+    setPrintCode(7);
+    m_page->show();
+    const QStringList reads{"getWduInfos", "isDevOnline", "getDeviceNumber"};
+    EXPECT_EQ(m_device.calls(), reads);
+    EXPECT_EQ(m_device.exclusiveCalls(), reads);
+}
+
 // Without a device the page shows it offline.
 TEST_F(TFormVersionInfoTest, WithoutDeviceEveryValueReadsOffline)
 {
