@@ -30,6 +30,8 @@
 #include "NExecutable.h"
 #include "NPortNames.h"
 
+#include "NBenchWire.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -47,31 +49,17 @@ using namespace std::chrono_literals;
 
 namespace
 {
-constexpr int BITS_PER_BYTE = 10;                 // start, eight data bits, stop
-constexpr int TELEGRAM_OVERHEAD = 7;
+using NBenchWire::CVerdicts;
+using NBenchWire::exchangeMilliseconds;
+using NBenchWire::millisecondsSince;
+using NBenchWire::sExchange;
+
 constexpr double SINGLE_TARGET = 1.10;
 constexpr double WHOLE_SET_TARGET = 1.15;
 constexpr double POLL_TARGET = 0.90;              // share of the rate the wire allows, at least
 constexpr double DOWNLOAD_TARGET = 1.10;
 constexpr double WINDOW_DOWNLOAD_TARGET = 1.05;   // with the main window as report target
 constexpr int STATUS_ANSWER = 37;                 // protocol 2
-
-// One exchange: data bytes sent, answer bytes expected (-1: the device only acknowledges).
-struct sExchange
-{
-    int data;
-    int answer;
-    int times = 1;
-};
-
-// The request and the device's ACK; with an answer also the answer and the program's ACK.
-double exchangeMilliseconds(int baud, const sExchange &exchange)
-{
-    int bytes = exchange.data + TELEGRAM_OVERHEAD + 1;
-    if (exchange.answer >= 0)
-        bytes += exchange.answer + TELEGRAM_OVERHEAD + 1;
-    return exchange.times * 1000.0 * bytes * BITS_PER_BYTE / baud;
-}
 
 template <size_t N>
 double sequenceMilliseconds(int baud, const sExchange (&sequence)[N])
@@ -80,12 +68,6 @@ double sequenceMilliseconds(int baud, const sExchange (&sequence)[N])
     for (const sExchange &exchange : sequence)
         total += exchangeMilliseconds(baud, exchange);
     return total;
-}
-
-double millisecondsSince(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-        .count();
 }
 
 std::chrono::nanoseconds cpuTime(clockid_t clock)
@@ -99,25 +81,6 @@ std::chrono::nanoseconds processCpuTime()
 {
     return cpuTime(CLOCK_PROCESS_CPUTIME_ID);
 }
-
-// The targets met and missed; a miss is printed at once.
-class CVerdicts
-{
-public:
-    /// "ok" or "FAIL" for the table's last column.
-    const char *check(bool met, const char *what, int baud, double ratio, const char *target)
-    {
-        if (!met) {
-            ++m_missed;
-            std::printf("FAIL %s at %d Bd: ratio %.3f, target %s\n", what, baud, ratio, target);
-        }
-        return met ? "ok" : "FAIL";
-    }
-    int missed() const { return m_missed; }
-
-private:
-    int m_missed = 0;
-};
 
 // A drive of that type, both directions paced, that stays at the bench's baud rate; null after
 // the reason was printed.

@@ -26,6 +26,8 @@
 #include "NExecutable.h"
 #include "NPortNames.h"
 
+#include "NBenchWire.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QDirIterator>
@@ -54,7 +56,6 @@ namespace
 constexpr double RATIO_TARGET = 4.0;
 constexpr int DEFAULT_RUNS = 7;
 constexpr int START_BAUD = 19200;                 // the link's rate until a change is agreed
-constexpr int LINE_BITS_PER_BYTE = 10;            // 8N1: start and stop bit around each byte
 constexpr int CHILD_TIMEOUT_MS = 60000;
 constexpr int DETECTION_ATTEMPTS = 3;
 const char *const ARTICLE = "047.80.7113A";       // the drive scripts/run.sh simulates
@@ -282,7 +283,7 @@ int runBench(int argc, char **argv)
         std::printf("FAIL: the device detection did not complete\n");
         return 1;
     }
-    const double wireMs = 1000.0 * bytes * LINE_BITS_PER_BYTE / START_BAUD;
+    const double wireMs = NBenchWire::bytesMilliseconds(START_BAUD, bytes);
 
     // each run's ratio against the bare window started just before it, on a machine as
     // busy as it was then; the verdict takes the median of these
