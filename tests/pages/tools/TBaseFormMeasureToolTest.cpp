@@ -590,6 +590,7 @@ TEST_F(TBaseFormMeasureToolTest, AStatusRefreshRepaintsOnlyWhatChanged)
     probe->CBAutomatic->setChecked(false);
     probe->CBAutomaticClick();
     probe->BtnStartClick();
+    probe->TimerData->setInterval(std::chrono::hours(1));   // the test takes the samples
     poll();
     QList<const QObject *> charts;
     int curveChanges = 0;                // of the points the scenes lay out anew
