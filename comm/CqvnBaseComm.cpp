@@ -224,6 +224,7 @@ int CqvnBaseComm::openCOMPort(const QString &name)
             m_portPath = path;
             m_reportedConfigureError = NO_REPORTED_ERROR;
             _flushCommPort();
+            _purgeCommPort();       // what the line held from before is no reply of ours
             return 0;
         }
         qCWarning(lcQvnComm) << "cannot open" << name << m_port->lastErrorText();
@@ -345,11 +346,22 @@ int CqvnBaseComm::_setCommandGetData(quint8 command, QByteArrayView data, bool a
         const quint8 counter = quint8(m_counter.load() + 1);
         m_counter = counter;
         const QByteArray telegram = NTelegram::build(counter, command, data);
+        const sRequest request{counter, command, awaitAnswer, expectedLength};
         QByteArray payload;
-        if (!_writeDataToPort(telegram, command))
+        switch (_writeDataToPort(telegram, request, payload)) {
+        case ESent::NotAcknowledged:
             _logMessage(QStringLiteral("Error during transmission."));
-        else if (!awaitAnswer || _receiveDataFromWdu(counter, command, expectedLength, payload))
+            break;
+        case ESent::Acknowledged:
+            if (!awaitAnswer || _receiveDataFromWdu(request, payload))
+                result = 0;
+            break;
+        case ESent::Answered:
             result = 0;
+            break;
+        case ESent::AnswerRefused:
+            break;
+        }
         if (result != 0 && m_lossWatch && !_answersProbe()) {
             _logMessage(QStringLiteral("No answer to the status either: the link is lost."));
             m_lost = true;
@@ -371,22 +383,92 @@ int CqvnBaseComm::_setCommandGetData(quint8 command, QByteArrayView data, bool a
     return result;
 }
 
-bool CqvnBaseComm::_writeDataToPort(const QByteArray &telegram, quint8 command)
+CqvnBaseComm::ESent CqvnBaseComm::_writeDataToPort(const QByteArray &telegram,
+                                                   const sRequest &request, QByteArray &payload)
 {
+    bool askedAgain = false;                            // once per request
     for (int attempt = 1; attempt <= MAXTRAIL; ++attempt) {
-        if (!_writeDataToPortLL(telegram, command))
-            return false;
+        if (!_writeDataToPortLL(telegram, request.command))
+            return ESent::NotAcknowledged;
         QByteArray reply;
-        if (!_readDataFromPort(reply, E_RECEIVE_BYTE, 1, command))
-            continue;                                   // the line is settled already
-        if (quint8(reply[0]) == NTelegram::ACK)
-            return true;
-        if (quint8(reply[0]) != NTelegram::NAK)
+        if (!_readDataFromPort(reply, E_RECEIVE_BYTE, 1, request.command)) {
+            if (request.awaitsAnswer && !askedAgain) {
+                askedAgain = true;
+                const ESent asked = _askForLostAnswer(request, payload);
+                if (asked != ESent::NotAcknowledged)
+                    return asked;
+            }
+            continue;
+        }
+        const quint8 byte = quint8(reply[0]);
+        if (byte == NTelegram::ACK)
+            return ESent::Acknowledged;
+        if (byte == NTelegram::NAK)
+            continue;
+        if (!request.awaitsAnswer) {
             _settleLine();                              // a stray byte: more may follow
+            continue;
+        }
+        const ESent behind = _answerBehindDamagedReply(byte, request, payload, askedAgain);
+        if (behind != ESent::NotAcknowledged)
+            return behind;
     }
     _purgeCommPort();
     _flushCommPort();
-    return false;
+    return ESent::NotAcknowledged;
+}
+
+CqvnBaseComm::ESent CqvnBaseComm::_answerBehindDamagedReply(quint8 reply,
+                                                            const sRequest &request,
+                                                            QByteArray &payload,
+                                                            bool &askedAgain)
+{
+    const int length = request.telegramLength();
+    const quint8 lengthByte = quint8(length - 1);
+    const bool ackLost = reply == lengthByte;
+    const QByteArray behind = _readBurst(ackLost ? length - 1 : length, BYTE_GAP);
+    if (behind.isEmpty())
+        return ESent::NotAcknowledged;                  // a damaged refusal: the line is quiet
+    const QByteArray answer = ackLost ? QByteArray(1, char(reply)) + behind : behind;
+    if (quint8(answer[0]) != lengthByte) {
+        // No answer of the expected length, yet it may have been the device's answer with its
+        // length byte damaged: dropped when the bytes of one came, else until the line is quiet.
+        writeLogData(hexDump(answer.first(1)), CLogComm::E_LOG_RECEIVED);
+        if (answer.size() == length)
+            _purgeCommPort();
+        else
+            _settleLine();
+        if (askedAgain)
+            return ESent::NotAcknowledged;
+        askedAgain = true;
+        return _askForLostAnswer(request, payload);
+    }
+    _logMessage(QStringLiteral("Damaged reply: the answer behind it is checked."));
+    return _receiveDataFromWdu(request, payload, &answer) ? ESent::Answered
+                                                          : ESent::AnswerRefused;
+}
+
+CqvnBaseComm::ESent CqvnBaseComm::_askForLostAnswer(const sRequest &request,
+                                                    QByteArray &payload)
+{
+    if (!_writeDataToPortLL(QByteArray(1, char(NTelegram::NAK)), request.command))
+        return ESent::NotAcknowledged;
+    const QByteArray answer = _readBurst(request.telegramLength(), RESEND_WAIT);
+    if (answer.isEmpty()) {
+        _purgeCommPort();
+        return ESent::NotAcknowledged;
+    }
+    // the lost answer was the device's first
+    return _receiveDataFromWdu(request, payload, &answer, MAXTRAIL - 1) ? ESent::Answered
+                                                                        : ESent::AnswerRefused;
+}
+
+QByteArray CqvnBaseComm::_readBurst(int count, std::chrono::milliseconds firstByteWait)
+{
+    QByteArray bytes = m_port->read(1, firstByteWait, BYTE_GAP);
+    if (!bytes.isEmpty() && count > 1)
+        bytes += m_port->read(count - 1, ANSWER_TIMEOUT, BYTE_GAP);
+    return bytes;
 }
 
 bool CqvnBaseComm::_writeDataToPortLL(QByteArrayView bytes, quint8 command)
@@ -404,23 +486,28 @@ bool CqvnBaseComm::_writeDataToPortLL(QByteArrayView bytes, quint8 command)
     return true;
 }
 
-bool CqvnBaseComm::_receiveDataFromWdu(quint8 counter, quint8 command, int expectedLength,
-                                       QByteArray &payload)
+bool CqvnBaseComm::_receiveDataFromWdu(const sRequest &request, QByteArray &payload,
+                                       const QByteArray *firstAnswer, int answers)
 {
     const QByteArray nak(1, char(NTelegram::NAK));
-    for (int attempt = 1; attempt <= MAXTRAIL; ++attempt) {
+    const int length = request.telegramLength();
+    for (int attempt = 1; attempt <= answers; ++attempt) {
         QByteArray answer;
-        if (_readDataFromPort(answer, E_RECEIVE_TELEGRAM,
-                              expectedLength + NTelegram::DATAHEADER_LENGTH, command)) {
-            if (NTelegram::checkAnswer(answer, counter, expectedLength)
-                == NTelegram::ETelegramCheck::Ok) {
-                (void)_writeDataToPortLL(QByteArray(1, char(NTelegram::ACK)), command);
-                payload = NTelegram::payload(answer);
-                return true;
-            }
-            _settleLine();          // a refused telegram may have more behind it
+        bool read = false;
+        if (attempt == 1 && firstAnswer) {
+            answer = *firstAnswer;
+            read = _takeTelegramRead(answer, length, request.command);
+        } else {
+            read = _readDataFromPort(answer, E_RECEIVE_TELEGRAM, length, request.command);
         }
-        if (!_writeDataToPortLL(nak, command))
+        // a whole telegram of the expected length has nothing behind it: refused at once
+        if (read && NTelegram::checkAnswer(answer, request.counter, request.answerLength)
+                        == NTelegram::ETelegramCheck::Ok) {
+            (void)_writeDataToPortLL(QByteArray(1, char(NTelegram::ACK)), request.command);
+            payload = NTelegram::payload(answer);
+            return true;
+        }
+        if (!_writeDataToPortLL(nak, request.command))
             return false;
     }
     return false;
@@ -430,38 +517,54 @@ bool CqvnBaseComm::_readDataFromPort(QByteArray &buffer, EReceiveOption option, 
                                      quint8 command)
 {
     buffer.clear();
-    bool ok = false;
-    if (option == E_RECEIVE_BYTE) {
-        buffer = m_port->read(1, ANSWER_TIMEOUT, BYTE_GAP);
-        ok = !buffer.isEmpty();
-        writeLogData(ok ? hexDump(buffer.first(1)).trimmed() : QStringLiteral("00"),
-                     CLogComm::E_LOG_RECEIVED);
-    } else {
-        // the whole telegram in one read, so the reader wakes once for it; its length byte
-        // is checked afterwards
+    if (option == E_RECEIVE_TELEGRAM) {
+        // the whole telegram in one read, so the reader wakes once for it
         buffer = m_port->read(length, ANSWER_TIMEOUT, BYTE_GAP);
+        return _takeTelegramRead(buffer, length, command);
+    }
+    buffer = m_port->read(1, ANSWER_TIMEOUT, BYTE_GAP);
+    const bool ok = !buffer.isEmpty();
+    writeLogData(ok ? hexDump(buffer.first(1)).trimmed() : QStringLiteral("00"),
+                 CLogComm::E_LOG_RECEIVED);
+    if (!ok) {
+        _logMessage(QStringLiteral("Error, TimeOut Method Receive()"));
+        _purgeCommPort();                   // silent for the whole wait: nothing is coming
+    }
+    return ok;
+}
+
+bool CqvnBaseComm::_takeTelegramRead(QByteArray &buffer, int length, quint8 command)
+{
+    bool ok = false;
+    bool settled = buffer.isEmpty();        // silent for the whole wait: nothing is coming
+    if (!buffer.isEmpty()) {
+        const int announced = qint8(buffer[0]);
         int logLength = length;
-        if (!buffer.isEmpty()) {
-            const int announced = qint8(buffer[0]);
-            if (announced == length - 1) {
-                ok = buffer.size() == length;           // a cut telegram is refused
-            } else {
-                writeLogData(QStringLiteral("Signs awaited: %1, Signs received:%2")
-                                 .arg(length - 1)
-                                 .arg(announced),
-                             CLogComm::E_LOG_RECEIVED);
-                if (announced < length - 1)
-                    logLength = std::max(announced, 0);
-            }
-            const QByteArray shown = buffer.leftJustified(logLength, '\0', true);
-            writeLogData(hexDump(shown, secretBytes(command, true, announced + 1)),
+        if (announced == length - 1) {
+            ok = buffer.size() == length;   // a cut telegram is refused
+        } else {
+            writeLogData(QStringLiteral("Signs awaited: %1, Signs received:%2")
+                             .arg(length - 1)
+                             .arg(announced),
                          CLogComm::E_LOG_RECEIVED);
+            if (announced < length - 1)
+                logLength = std::max(announced, 0);
+            // all bytes came and only the length byte is damaged: none is behind them
+            QByteArray asExpected = buffer;
+            asExpected[0] = char(length - 1);
+            settled = buffer.size() == length && NTelegram::checksum(asExpected) == 0;
         }
+        const QByteArray shown = buffer.leftJustified(logLength, '\0', true);
+        writeLogData(hexDump(shown, secretBytes(command, true, announced + 1)),
+                     CLogComm::E_LOG_RECEIVED);
     }
     if (!ok) {
         _logMessage(QStringLiteral("Error, TimeOut Method Receive()"));
         buffer.clear();
-        _settleLine();
+        if (settled)
+            _purgeCommPort();
+        else
+            _settleLine();
     }
     return ok;
 }

@@ -35,6 +35,10 @@ public:
     static constexpr std::chrono::milliseconds LINK_FREE_TIMEOUT{10000};
     /// Reads of up to BYTE_GAP that wait for a silent line after a failed read.
     static constexpr int SILENCE_READS = int(ANSWER_TIMEOUT / BYTE_GAP);
+    /// After the NAK that asks a device for an answer it may have sent and lost: the wait for
+    /// the first byte of that answer. A device that never took the request has dropped the
+    /// NAK by then, as a frame cut off by BYTE_GAP of silence, so the request may go again.
+    static constexpr std::chrono::milliseconds RESEND_WAIT{150};
 
     enum EReceiveOption
     {
@@ -104,14 +108,51 @@ public:
     quint8 counter() const { return m_counter.load(); }
 
 protected:
+    // The request under way.
+    struct sRequest
+    {
+        quint8 counter = 0;
+        quint8 command = 0;
+        bool awaitsAnswer = false;
+        int answerLength = 0;       ///< the expected payload length
+
+        int telegramLength() const { return answerLength + DATAHEADER_LENGTH; }
+    };
+    // How sending a request ended. A request that awaits an answer may have it already.
+    enum class ESent
+    {
+        NotAcknowledged,
+        Acknowledged,
+        Answered,           ///< its answer was taken and acknowledged
+        AnswerRefused,      ///< the device sent answers, and every one was refused
+    };
+
     int _setCommandGetData(quint8 command, QByteArrayView data, bool awaitAnswer,
                            QByteArray *answer, int *answerLength);
-    bool _writeDataToPort(const QByteArray &telegram, quint8 command);
+    ESent _writeDataToPort(const QByteArray &telegram, const sRequest &request,
+                           QByteArray &payload);
     bool _writeDataToPortLL(QByteArrayView bytes, quint8 command);
-    bool _receiveDataFromWdu(quint8 counter, quint8 command, int expectedLength,
-                             QByteArray &payload);
+    /// Up to `answers` answers, each refused with NAK; the first may have been read already.
+    bool _receiveDataFromWdu(const sRequest &request, QByteArray &payload,
+                             const QByteArray *firstAnswer = nullptr, int answers = MAXTRAIL);
     bool _readDataFromPort(QByteArray &buffer, EReceiveOption option, int length,
                            quint8 command);
+    /// Whether bytes read for an answer telegram of `length` bytes are one; a failed read
+    /// leaves the line quiet and the buffer empty.
+    bool _takeTelegramRead(QByteArray &buffer, int length, quint8 command);
+    /// After a reply byte that is neither ACK nor NAK to a request that awaits an answer:
+    /// the answer when it follows (the reply byte itself is its length byte when the ACK was
+    /// lost). Other bytes behind it are dropped until the line is quiet, and the answer is
+    /// asked for again unless it was already in this request (askedAgain).
+    ESent _answerBehindDamagedReply(quint8 reply, const sRequest &request, QByteArray &payload,
+                                    bool &askedAgain);
+    /// After a reply that was lost or could not be read, to a request that awaits an answer:
+    /// the device may have sent its answer and wait for the reply to it, and would take the
+    /// next telegram's length byte for that reply. A NAK asks for the answer again; without
+    /// one within RESEND_WAIT the device never took the request (NotAcknowledged).
+    ESent _askForLostAnswer(const sRequest &request, QByteArray &payload);
+    /// The first byte within `firstByteWait`, then the rest of `count` bytes as one burst.
+    QByteArray _readBurst(int count, std::chrono::milliseconds firstByteWait);
     void _purgeCommPort();
     void _flushCommPort();
     /// After a failed read: drops what the line still brings until it stays silent for

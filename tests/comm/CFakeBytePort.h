@@ -106,6 +106,12 @@ public:
         const std::scoped_lock lock(m_lock);
         m_replies.emplace_back(bytes, late);
     }
+    /// Bytes that came in now, before any write.
+    void arrive(const QByteArray &bytes)
+    {
+        const std::scoped_lock lock(m_lock);
+        m_input += bytes;
+    }
     QList<QByteArray> written() const
     {
         const std::scoped_lock lock(m_lock);

@@ -331,8 +331,87 @@ TEST_P(LinkLateBytes, NextTryWaitsUntilTheLineIsQuiet)
 INSTANTIATE_TEST_SUITE_P(Pauses, LinkLateBytes, testing::Values(
     sLateCase{"pauseInTheAnswer", {{ACK + PAUSED.left(7), PAUSED.mid(7)}, {PAUSED, {}}},
               {NAK, ACK}},
-    sLateCase{"strayBytesForAnAck", {{"x", "yz"}, {ACK + PAUSED, {}}}, {STATUS_REQUEST, ACK}}),
+    // after a stray reply with noise behind it the device is asked for its answer once
+    sLateCase{"strayBytesForAnAck", {{"x", "yz"}, {{}, {}}, {ACK + PAUSED, {}}},
+              {NAK, STATUS_REQUEST, ACK}}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// A reply the program could not read, to a request that awaits an answer: the device may
+// have sent its answer and wait for the reply to it, when the next telegram's length byte
+// (6, the ACK) would be taken for that reply. So its answer is taken or asked for again first.
+struct sDamagedReplyCase
+{
+    const char *name;
+    QList<QByteArray> replies;      ///< to the program's writes, in turn
+    QList<QByteArray> written;      ///< after the request
+    bool ok;
+};
+
+class LinkDamagedReply : public LinkFixture, public testing::WithParamInterface<sDamagedReplyCase>
+{
+};
+
+TEST_P(LinkDamagedReply, TakesTheAnswerBehindItOrAsksForItOnceBeforeSendingAgain)
+{
+    const sDamagedReplyCase &c = GetParam();
+    for (const QByteArray &reply : c.replies)
+        port().respond(reply);
+    QByteArray answer = "untouched";
+    int length = 5;
+    EXPECT_EQ(link().getDevData(63, answer, length) == 0, c.ok);
+    EXPECT_EQ(answer, c.ok ? QByteArray(5, '\x03') : QByteArray("untouched"));
+    EXPECT_EQ(port().written().value(0), STATUS_REQUEST);
+    EXPECT_EQ(port().written().mid(1), c.written);
+    EXPECT_EQ(link().getOnlineState(), c.ok);
+}
+
+QByteArray withLength(QByteArray telegram, char length)
+{
+    telegram[0] = length;
+    return telegram;
+}
+
+const QByteArray DAMAGED_ACK(1, char(0x07));
+const QByteArray DAMAGED_NAK(1, char(0x14));
+
+INSTANTIATE_TEST_SUITE_P(Replies, LinkDamagedReply, testing::Values(
+    sDamagedReplyCase{"damagedAckWithTheAnswerBehind", {DAMAGED_ACK + PAUSED}, {ACK}, true},
+    sDamagedReplyCase{"lostAckWithTheAnswerBehind", {PAUSED}, {ACK}, true},
+    sDamagedReplyCase{"damagedAckWithADamagedAnswer",
+                      {DAMAGED_ACK + withByte(PAUSED, 8, 'x'), PAUSED}, {NAK, ACK}, true},
+    sDamagedReplyCase{"damagedLengthByteOfTheAnswer",
+                      {ACK + withLength(PAUSED, 0x0C), PAUSED}, {NAK, ACK}, true},
+    sDamagedReplyCase{"damagedAckWithNoiseBehind", {DAMAGED_ACK + "noise", PAUSED}, {NAK, ACK},
+                      true},
+    sDamagedReplyCase{"damagedRefusal", {DAMAGED_NAK, ACK + PAUSED}, {STATUS_REQUEST, ACK},
+                      true},
+    sDamagedReplyCase{"silenceThenTheAnswerAgain", {{}, PAUSED}, {NAK, ACK}, true},
+    sDamagedReplyCase{"silenceThenADamagedAnswerAgain", {{}, withByte(PAUSED, 8, 'x'), PAUSED},
+                      {NAK, NAK, ACK}, true},
+    sDamagedReplyCase{"silenceAlsoAfterTheNak", {{}, {}, ACK + PAUSED},
+                      {NAK, STATUS_REQUEST, ACK}, true},
+    // the NAK goes once per request: a silent device costs one NAK beside the four sends
+    sDamagedReplyCase{"silentDevice", {}, {NAK, STATUS_REQUEST, STATUS_REQUEST, STATUS_REQUEST},
+                      false}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(LinkFixture, RequestWithoutAnswerIsSentAgainAtOnceAfterSilence)
+{
+    port().respond({});
+    port().respond(ACK);
+    EXPECT_EQ(link().setDevData(1, QByteArray()), 0);
+    const QByteArray request = NTelegram::build(1, 1, {});
+    EXPECT_EQ(port().written(), QList<QByteArray>({request, request}));
+}
+
+TEST_F(LinkFixture, BytesLeftOnTheLineBeforeTheOpenAreNoReply)
+{
+    port().arrive(NAK + PAUSED);
+    ASSERT_EQ(link().openCOMPort("COM129"), 0);
+    port().respond(ACK);
+    EXPECT_EQ(link().setDevData(1, QByteArray()), 0);
+    EXPECT_EQ(port().written().size(), 1);
+}
 
 TEST_F(LinkFixture, DeviceThatNeverStopsTalkingCannotHoldTheLink)
 {

@@ -5,6 +5,8 @@
 #include "NDevSimTypes.h"
 
 #include "CMessageBoxRecorder.h"
+#include "CSerialPort.h"
+#include "NTelegram.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -28,6 +30,7 @@ constexpr int DEVICE_NUMBER_LENGTH = 57;
 
 using NDevSimTest::fastConfig;
 using NDevSimTest::stateOf;
+using NDevSimTest::waitUntil;
 
 /// Bytes at the rate of the line, as a real drive sends them; steady values.
 sDevSimConfig pacedConfig()
@@ -166,6 +169,88 @@ INSTANTIATE_TEST_SUITE_P(Devsim, LinkFaults, testing::Values(
     sFaultCase{"gapMidwayOnce", EDevSimFault::GapMidway, times(1, 120ms), true},
     sFaultCase{"delayedAnswer", EDevSimFault::DelayAnswer, times(1, 300ms), true}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// A reply the program cannot read costs no time-out beyond its own: the request reaches the
+// device once when the device took it, and the device never takes a telegram's length byte
+// for the reply to its answer.
+struct sRecoveryCase
+{
+    const char *name;
+    EDevSimFault fault;
+    sDevSimFault setting;
+    quint8 command;             ///< 39 reads the selected motor set; 27 only selects one
+    int telegrams;              ///< of the command, as the device counts them
+    int naks;                   ///< after an answer
+};
+
+class LinkRecovery : public LinkOnDevSim, public testing::WithParamInterface<sRecoveryCase>
+{
+};
+
+TEST_P(LinkRecovery, RequestTheDeviceTookIsNotSentAgain)
+{
+    const sRecoveryCase &c = GetParam();
+    start(QStringLiteral("047.80.3105A"), pacedConfig());
+    m_sim->injectFault(c.fault, c.setting);
+    QByteArray answer;
+    if (c.command == CMD_READ_MOTOR_SET) {
+        ASSERT_EQ(read(c.command, MOTOR_SET_LENGTH_P2, &answer), 0);
+        EXPECT_EQ(answer, m_sim->state().motorSets[0]);
+    } else {
+        ASSERT_EQ(m_link.setDevData(c.command, QByteArray(1, '\0')), 0);
+    }
+    EXPECT_TRUE(m_link.getOnlineState());
+    const sDevSimCounters counters = m_sim->counters();
+    EXPECT_EQ(counters.telegramsPerIndex[c.command], c.telegrams);
+    EXPECT_EQ(counters.naksReceived, c.naks);
+    EXPECT_EQ(read(CMD_READ_MOTOR_SET, MOTOR_SET_LENGTH_P2), 0);
+    EXPECT_EQ(m_sim->counters().telegramsPerIndex[CMD_READ_MOTOR_SET],
+              counters.telegramsPerIndex[CMD_READ_MOTOR_SET] + 1)
+        << "the next request must find a clean line";
+}
+
+sDevSimFault wholeBurst()
+{
+    sDevSimFault fault;
+    fault.count = 1;
+    fault.rate = 1.0;
+    return fault;
+}
+
+INSTANTIATE_TEST_SUITE_P(Devsim, LinkRecovery, testing::Values(
+    sRecoveryCase{"wholeReplyDamaged", EDevSimFault::CorruptBytes, wholeBurst(),
+                  CMD_READ_MOTOR_SET, 1, 1},
+    sRecoveryCase{"wholeReplyLost", EDevSimFault::LoseBytes, wholeBurst(), CMD_READ_MOTOR_SET,
+                  1, 1},
+    // the device never answered: it takes the NAK for a frame and drops it, then the request
+    sRecoveryCase{"requestUnanswered", EDevSimFault::Silent, times(1), CMD_READ_MOTOR_SET, 2,
+                  0},
+    sRecoveryCase{"acknowledgementLost", EDevSimFault::LoseBytes, wholeBurst(),
+                  CMD_SELECT_MOTOR_SET, 2, 0}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(LinkOnDevSim, BytesLeftOnTheLineAreNotTakenForTheFirstReply)
+{
+    start(QStringLiteral("047.80.3105A"), pacedConfig());
+    ASSERT_EQ(read(CMD_READ_MOTOR_SET, MOTOR_SET_LENGTH_P2), 0);
+    ASSERT_EQ(m_link.closeCOMPort(), 0);
+    // another program's request, whose reply nobody reads: ACK and answer wait on the line
+    {
+        CSerialPort other;
+        ASSERT_TRUE(other.open(m_sim->slavePath(), 19200));
+        ASSERT_TRUE(other.write(NTelegram::build(9, CMD_READ_MOTOR_SET, {})));
+        ASSERT_TRUE(waitUntil([this]() { return m_sim->counters().answersSent == 2; }));
+        ASSERT_TRUE(other.write(QByteArray(1, char(NTelegram::ACK))));   // the device is idle
+        ASSERT_TRUE(waitUntil([this]() { return m_sim->counters().acksReceived == 2; }));
+        ASSERT_TRUE(other.close());
+    }
+    ASSERT_EQ(m_link.openCOMPort(m_drive.portName()), 0);
+    const int before = m_sim->counters().telegramsPerIndex[CMD_READ_MOTOR_SET];
+    QByteArray answer;
+    ASSERT_EQ(read(CMD_READ_MOTOR_SET, MOTOR_SET_LENGTH_P2, &answer), 0);
+    EXPECT_EQ(answer, m_sim->state().motorSets[0]);
+    EXPECT_EQ(m_sim->counters().telegramsPerIndex[CMD_READ_MOTOR_SET], before + 1);
+}
 
 TEST_F(LinkOnDevSim, PacedAnswersWithAGapAreReadAgainOnceTheLineIsQuiet)
 {

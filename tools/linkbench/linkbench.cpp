@@ -7,7 +7,9 @@
 // missed target prints a FAIL line, and the exit code is then 1.
 //
 // Sections: N motor-set and status reads at 19200 and 115200 Bd (ratio <= 1.10), beside the
-// same status reads of a bare client, the rig's floor without a verdict; read-all and
+// same status reads of a bare client, the rig's floor without a verdict; K status reads whose
+// whole reply is damaged or lost, against the clean reads between them (a damaged one at most
+// 5 clean reads, a lost one at most 5 beside the answer time-out it waits out); read-all and
 // send-all of a protocol-2 drive through the polling thread (<= 1.15) and its cyclic status
 // polls (>= 0.90 of the rate the wire allows), with the processor share while polling; a
 // firmware download of a 256 KiB image at 115200 Bd without a report target (<= 1.10) and the
@@ -195,6 +197,93 @@ bool benchExchanges(const sDevSimType &type, int count, CVerdicts &verdicts)
         std::printf("%-16s %7d %6d %12.1f %10.1f %7.3f %8s\n", "bare status", baud, count, bare,
                     wire, bare / wire, "(rig)");
     }
+    (void)link.closeCOMPort();
+    return true;
+}
+
+constexpr double DAMAGED_TARGET = 5.0;           // clean exchanges per damaged reply, at most
+constexpr double LOST_TARGET = 5.0;              // the same net of one answer time-out
+constexpr int RECOVERY_ROUNDS = 3;               // clean exchanges around each faulted one
+
+// Status reads that meet one fault each, against clean status reads in between; the mean
+// milliseconds of each kind, or negative numbers when a read failed.
+std::pair<double, double> faultedStatusMilliseconds(CqvnCustomComm &link, CDevSim &sim,
+                                                    EDevSimFault fault, int count)
+{
+    sDevSimFault once;
+    once.count = 1;
+    once.rate = 1.0;                                    // every byte of one reply
+    const auto statusRead = [&link]() {
+        QByteArray answer;
+        int length = STATUS_ANSWER;
+        const auto start = std::chrono::steady_clock::now();
+        const bool ok = link.getDevData(CMD_STATUS, answer, length) == 0;
+        return ok ? millisecondsSince(start) : -1.0;
+    };
+    double clean = 0.0;
+    double faulted = 0.0;
+    for (int i = 0; i < count; ++i) {
+        for (int round = 0; round < RECOVERY_ROUNDS; ++round) {
+            const double took = statusRead();
+            if (took < 0.0)
+                return {-1.0, -1.0};
+            clean += took;
+        }
+        sim.injectFault(fault, once);
+        const double took = statusRead();
+        if (took < 0.0)
+            return {-1.0, -1.0};
+        faulted += took;
+    }
+    return {clean / (count * RECOVERY_ROUNDS), faulted / count};
+}
+
+// A damaged and a lost reply to a status read, each against the clean reads of the same run,
+// at 19200 and 115200 Bd.
+bool benchRecovery(const sDevSimType &type, int count, CVerdicts &verdicts)
+{
+    const std::unique_ptr<CDevSim> simulator = startPacedSimulator(type);
+    if (!simulator)
+        return false;
+    CqvnCustomComm link;
+    if (link.openCOMPort(simulator->slavePath()) != 0)
+        return false;
+    std::printf("\n%-16s %7s %6s %12s %10s %7s %8s\n", "reply", "baud", "count", "faulted ms",
+                "clean ms", "ratio", "verdict");
+    const double timeout = double(CqvnBaseComm::ANSWER_TIMEOUT.count());
+    for (const int baud : {19200, 115200}) {
+        if (baud != 19200 && !switchTo(link, baud)) {
+            std::fprintf(stderr, "could not switch to %d Bd\n", baud);
+            return false;
+        }
+        struct sRow
+        {
+            const char *name;
+            EDevSimFault fault;
+            double netOf;                               // milliseconds the target allows
+            double target;
+            const char *targetText;
+        };
+        const sRow rows[] = {
+            {"damaged reply", EDevSimFault::CorruptBytes, 0.0, DAMAGED_TARGET, "<= 5"},
+            {"lost reply", EDevSimFault::LoseBytes, timeout, LOST_TARGET, "<= 5 net of 1 s"},
+        };
+        for (const sRow &row : rows) {
+            const auto [clean, faulted] = faultedStatusMilliseconds(link, *simulator, row.fault,
+                                                                   count);
+            if (clean < 0.0) {
+                std::fprintf(stderr, "%s: a status read failed at %d Bd\n", row.name, baud);
+                return false;
+            }
+            const double ratio = (faulted - row.netOf) / clean;
+            const char *verdict = verdicts.check(ratio <= row.target, row.name, baud, ratio,
+                                                 row.targetText);
+            std::printf("%-16s %7d %6d %12.1f %10.2f %7.2f %8s\n", row.name, baud, count,
+                        faulted, clean, ratio, verdict);
+        }
+    }
+    std::printf("%-16s (ratio: the mean faulted read, net of the time-out it may cost, in clean "
+                "reads)\n", "");
     (void)link.closeCOMPort();
     return true;
 }
@@ -540,7 +629,9 @@ int main(int argc, char **argv)
     if (!NDevSimTypes::identify(QStringLiteral("047.80.3105A"), -1, &type))
         return 1;
     CVerdicts verdicts;
+    const int recoveryCount = argc > 3 ? std::atoi(argv[3]) : 10;
     const bool ran = benchExchanges(type, count, verdicts)
+                     && benchRecovery(type, recoveryCount, verdicts)
                      && benchWholeSet(type, wholeSetCount, verdicts) && benchDownload(verdicts);
     if (!ran) {
         std::printf("FAIL: a run could not complete\n");
