@@ -348,6 +348,12 @@ CDevSim::sOutputPlan CDevSim::_receiveByte(quint8 byte, Clock::time_point now)
         }
         m_awaitingReply = false;    // the program went on without answering: a new frame
     }
+    if (!m_frame.isEmpty() && now - m_lastByteAt >= FRAME_GAP) {
+        // the gap came before this byte, though no timer saw it in between
+        m_frame.clear();
+        const std::scoped_lock lock(m_lock);
+        ++m_counters.framesTimedOut;
+    }
     if (m_frame.isEmpty()
         && (byte < NDevSimTelegram::MINIMUM_LENGTH_BYTE
             || byte > NDevSimTelegram::MAXIMUM_LENGTH_BYTE)) {
