@@ -146,15 +146,41 @@ double bareStatusMilliseconds(const sDevSimType &type, int baud, int count)
     return millisecondsSince(start);
 }
 
+// The program's link alone on a paced drive.
+class CLinkOnDrive
+{
+public:
+    ~CLinkOnDrive() { (void)m_link.closeCOMPort(); }
+
+    bool open(const sDevSimType &type)
+    {
+        m_simulator = startPacedSimulator(type);
+        return m_simulator && m_link.openCOMPort(m_simulator->slavePath()) == 0;
+    }
+    /// Agrees the rate with the drive unless it is the start's; false after the reason was
+    /// printed.
+    bool useRate(int baud)
+    {
+        if (baud == CqvnBaseComm::DEFAULT_BAUD || switchTo(m_link, baud))
+            return true;
+        std::fprintf(stderr, "could not switch to %d Bd\n", baud);
+        return false;
+    }
+    CqvnCustomComm &link() { return m_link; }
+    CDevSim &sim() { return *m_simulator; }
+
+private:
+    std::unique_ptr<CDevSim> m_simulator;
+    CqvnCustomComm m_link;
+};
+
 // Single exchanges through the link alone: the largest answer and the status.
 bool benchExchanges(const sDevSimType &type, int count, CVerdicts &verdicts)
 {
-    const std::unique_ptr<CDevSim> simulator = startPacedSimulator(type);
-    if (!simulator)
+    CLinkOnDrive drive;
+    if (!drive.open(type))
         return false;
-    CqvnCustomComm link;
-    if (link.openCOMPort(simulator->slavePath()) != 0)
-        return false;
+    CqvnCustomComm &link = drive.link();
     struct sRun
     {
         const char *name;
@@ -166,10 +192,8 @@ bool benchExchanges(const sDevSimType &type, int count, CVerdicts &verdicts)
     std::printf("%-16s %7s %6s %12s %10s %7s %8s\n", "exchange", "baud", "count",
                 "measured ms", "wire ms", "ratio", "verdict");
     for (const int baud : {19200, 115200}) {
-        if (baud != 19200 && !switchTo(link, baud)) {
-            std::fprintf(stderr, "could not switch to %d Bd\n", baud);
+        if (!drive.useRate(baud))
             return false;
-        }
         for (const sRun &run : runs) {
             const auto start = std::chrono::steady_clock::now();
             for (int i = 0; i < count; ++i) {
@@ -197,7 +221,6 @@ bool benchExchanges(const sDevSimType &type, int count, CVerdicts &verdicts)
         std::printf("%-16s %7d %6d %12.1f %10.1f %7.3f %8s\n", "bare status", baud, count, bare,
                     wire, bare / wire, "(rig)");
     }
-    (void)link.closeCOMPort();
     return true;
 }
 
@@ -242,20 +265,15 @@ std::pair<double, double> faultedStatusMilliseconds(CqvnCustomComm &link, CDevSi
 // at 19200 and 115200 Bd.
 bool benchRecovery(const sDevSimType &type, int count, CVerdicts &verdicts)
 {
-    const std::unique_ptr<CDevSim> simulator = startPacedSimulator(type);
-    if (!simulator)
-        return false;
-    CqvnCustomComm link;
-    if (link.openCOMPort(simulator->slavePath()) != 0)
+    CLinkOnDrive drive;
+    if (!drive.open(type))
         return false;
     std::printf("\n%-16s %7s %6s %12s %10s %7s %8s\n", "reply", "baud", "count", "faulted ms",
                 "clean ms", "ratio", "verdict");
     const double timeout = double(CqvnBaseComm::ANSWER_TIMEOUT.count());
     for (const int baud : {19200, 115200}) {
-        if (baud != 19200 && !switchTo(link, baud)) {
-            std::fprintf(stderr, "could not switch to %d Bd\n", baud);
+        if (!drive.useRate(baud))
             return false;
-        }
         struct sRow
         {
             const char *name;
@@ -269,8 +287,8 @@ bool benchRecovery(const sDevSimType &type, int count, CVerdicts &verdicts)
             {"lost reply", EDevSimFault::LoseBytes, timeout, LOST_TARGET, "<= 5 net of 1 s"},
         };
         for (const sRow &row : rows) {
-            const auto [clean, faulted] = faultedStatusMilliseconds(link, *simulator, row.fault,
-                                                                   count);
+            const auto [clean, faulted] = faultedStatusMilliseconds(drive.link(), drive.sim(),
+                                                                   row.fault, count);
             if (clean < 0.0) {
                 std::fprintf(stderr, "%s: a status read failed at %d Bd\n", row.name, baud);
                 return false;
@@ -284,7 +302,6 @@ bool benchRecovery(const sDevSimType &type, int count, CVerdicts &verdicts)
     }
     std::printf("%-16s (ratio: the mean faulted read, net of the time-out it may cost, in clean "
                 "reads)\n", "");
-    (void)link.closeCOMPort();
     return true;
 }
 
