@@ -4,6 +4,7 @@
 
 #include "NClock.h"
 
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QProgressBar>
@@ -46,10 +47,22 @@ TEST_F(TFormSplashTest, MissingOrUnreadablePictureKeepsTheDrawnOne)
     for (const bool unreadable : {false, true}) {
         if (unreadable)
             writeFile(imagePath() + "Splash.bmp", "not a picture");
+        const int drawnBefore = TFormSplash::designPicturesDrawn();
         TFormSplash splash(nullptr);
         EXPECT_EQ(splash.size(), QSize(TFormSplash::MIN_WIDTH, TFormSplash::MIN_HEIGHT));
         EXPECT_FALSE(child<QLabel>(splash, "SplashImg")->pixmap().isNull());
+        EXPECT_EQ(TFormSplash::designPicturesDrawn() - drawnBefore, 1) << unreadable;
     }
+}
+
+// The drawn picture stands in for the file's: with a readable file it is never drawn.
+TEST_F(TFormSplashTest, ReadablePictureLeavesTheStandInUndrawn)
+{
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QVN_RESOURCE_DIR "/Img/Splash.bmp"),
+                            imagePath() + "Splash.bmp"));
+    const int drawnBefore = TFormSplash::designPicturesDrawn();
+    TFormSplash splash(nullptr);
+    EXPECT_EQ(TFormSplash::designPicturesDrawn(), drawnBefore);
 }
 
 TEST_F(TFormSplashTest, ShippedPictureIsReadable)
