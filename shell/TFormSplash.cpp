@@ -123,7 +123,7 @@ void TFormSplash::setProgressMaximum(int maximum)
 
 void TFormSplash::stepProgress(int amount)
 {
+    // the bar paints itself at once when the new value changes its picture
     ProgressBar->setValue(std::min(ProgressBar->value() + amount, ProgressBar->maximum()));
-    ProgressBar->repaint();
     NClock::sleepFor(std::chrono::milliseconds(STEP_PAUSE_MS));
 }

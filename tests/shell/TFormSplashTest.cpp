@@ -4,6 +4,7 @@
 
 #include "NClock.h"
 
+#include <QEvent>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -16,6 +17,24 @@
 namespace
 {
 using namespace std::chrono_literals;
+
+// Counts the paint events of the widget it watches.
+class CPaintCounter : public QObject
+{
+public:
+    explicit CPaintCounter(QWidget &watched) { watched.installEventFilter(this); }
+    int count() const { return m_count; }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++m_count;
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    int m_count = 0;
+};
 
 TEST(TFormSplashSize, FollowsThePictureBetweenTheMinimumAndOneAndAHalfTimesIt)
 {
@@ -88,5 +107,23 @@ TEST_F(TFormSplashTest, EachStepAdvancesTheBarAndPausesATenthOfASecond)
     EXPECT_EQ(NClock::tickCount() - start, 700ms);
     splash.stepProgress(20);
     EXPECT_EQ(child<QProgressBar>(splash, "ProgressBar")->value(), 140);
+}
+
+// Each step paints the bar once, at once, and a step that leaves it full paints nothing.
+TEST_F(TFormSplashTest, EachStepPaintsTheBarOnceBeforeItsPause)
+{
+    CManualClock clock;
+    TFormSplash splash(nullptr);
+    splash.setProgressMaximum(140);
+    splash.show();
+    splash.repaint();
+    auto *bar = child<QProgressBar>(splash, "ProgressBar");
+    const CPaintCounter paints(*bar);
+    for (int step = 1; step <= 7; ++step) {
+        splash.stepProgress(20);
+        EXPECT_EQ(paints.count(), step);
+    }
+    splash.stepProgress(20);
+    EXPECT_EQ(paints.count(), 7);
 }
 } // namespace
