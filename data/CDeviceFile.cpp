@@ -89,14 +89,13 @@ int CDeviceFile::openFile(const QString &path)
     bool loaded = false;
     if (QFileInfo(path).isFile()) {
         m_fileName = path;
-        // Parsed from the bytes first, so the file's own encoding (UTF-8 or UTF-16) counts.
+        // Parsed from the bytes, so the file's own encoding (UTF-8 or UTF-16) counts, and
+        // taken as it is parsed.
         QByteArray bytes;
         QDomDocument parsed;
         if (NSafeFile::readWhole(path, bytes)
-            && parseDocument(bytes, parsed) == EParseResult::Parsed) {
-            QString xmlText = parsed.toString();
-            loaded = loadDocumentFromXML(&xmlText, root) == 0;
-        }
+            && parseDocument(bytes, parsed) == EParseResult::Parsed)
+            loaded = takeDocument(parsed, root) == 0;
     }
     if (loaded)
         return 0;

@@ -28,13 +28,16 @@ constexpr int DESIGN_MAXIMUM = 100;
 constexpr int GROWTH_NUMERATOR = 3;          // one and a half times
 constexpr int GROWTH_DENOMINATOR = 2;
 constexpr int NAME_FONT_PIXELS = 40;
+
+int designDrawings = 0;
 } // namespace
 
 TFormSplash::TFormSplash(QWidget *owner)
     : QWidget(owner, Qt::SplashScreen | Qt::FramelessWindowHint)
 {
     _buildControls();
-    _loadPicture();
+    if (!_loadPicture())
+        SplashImg->setPixmap(_designPicture());
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 }
@@ -48,7 +51,6 @@ void TFormSplash::_buildControls()
     SplashImg->setObjectName(QStringLiteral("SplashImg"));
     SplashImg->setScaledContents(true);
     SplashImg->setAlignment(Qt::AlignCenter);
-    SplashImg->setPixmap(_designPicture());
 
     ProgressBar = new QProgressBar(this);
     ProgressBar->setObjectName(QStringLiteral("ProgressBar"));
@@ -61,6 +63,7 @@ void TFormSplash::_buildControls()
 
 QPixmap TFormSplash::_designPicture()
 {
+    ++designDrawings;
     QPixmap picture(MIN_WIDTH, MIN_HEIGHT);
     QPainter painter(&picture);
     QLinearGradient gradient(0, 0, 0, MIN_HEIGHT);
@@ -77,18 +80,24 @@ QPixmap TFormSplash::_designPicture()
     return picture;
 }
 
-void TFormSplash::_loadPicture()
+bool TFormSplash::_loadPicture()
 {
     const QString path = NFileLookup::resolve(CPath().getKQImagePath()
                                               + QString::fromLatin1(PICTURE_FILE));
     if (!QFileInfo::exists(path))
-        return;
+        return false;
     QImageReader reader(path);
     const QImage picture = reader.read();
     if (picture.isNull())
-        return;                             // unreadable: the drawn picture stays
+        return false;                       // unreadable: the drawn picture stands in
     SplashImg->setPixmap(QPixmap::fromImage(picture));
     resize(windowSizeFor(picture.size()));
+    return true;
+}
+
+int TFormSplash::designPicturesDrawn()
+{
+    return designDrawings;
 }
 
 QSize TFormSplash::windowSizeFor(const QSize &picture)
@@ -114,7 +123,7 @@ void TFormSplash::setProgressMaximum(int maximum)
 
 void TFormSplash::stepProgress(int amount)
 {
+    // the bar paints itself at once when the new value changes its picture
     ProgressBar->setValue(std::min(ProgressBar->value() + amount, ProgressBar->maximum()));
-    ProgressBar->repaint();
     NClock::sleepFor(std::chrono::milliseconds(STEP_PAUSE_MS));
 }

@@ -7,7 +7,8 @@ class QLabel;
 class QProgressBar;
 
 // The picture and progress bar shown while the main window is built. The picture is
-// "Splash.bmp" of the image directory when that file can be read, else a drawn one.
+// "Splash.bmp" of the image directory when that file can be read, else a drawn one, which is
+// drawn only then.
 class TFormSplash : public QWidget
 {
     Q_OBJECT
@@ -25,6 +26,9 @@ public:
     /// Advances the bar by the amount, paints it, then pauses.
     void stepProgress(int amount);
 
+    /// How many times this process has drawn the picture that stands in for the file's.
+    [[nodiscard]] static int designPicturesDrawn();
+
     /// The window size for a picture: its size, at least the minimum and at most one and a
     /// half times the minimum in each direction.
     [[nodiscard]] static QSize windowSizeFor(const QSize &picture);
@@ -34,7 +38,8 @@ protected:
 
 private:
     void _buildControls();
-    void _loadPicture();
+    /// False when the file gives no picture.
+    bool _loadPicture();
     static QPixmap _designPicture();
 
     QLabel *SplashImg = nullptr;

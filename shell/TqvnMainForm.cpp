@@ -28,6 +28,7 @@
 #include <QScreen>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -105,8 +106,9 @@ TqvnMainForm::TqvnMainForm(const QStringList &arguments, const sSetup &setup)
         m_thread->setMainWindow(this);
     _stepSplash();
 
-    m_navigation = std::make_unique<TqvnTreeAdvForm>(this, m_data.get(), m_thread, m_userLevel,
-                                                     m_option.get(), m_setup.pages);
+    m_navigation = std::make_unique<TqvnTreeAdvForm>(
+        this, m_data.get(), m_thread, m_userLevel, m_option.get(), m_setup.pages,
+        TqvnTreeAdvForm::EFixedPages::ByOwner);
     if (auto *box = qobject_cast<QVBoxLayout *>(layout()))
         box->insertWidget(1, m_navigation.get(), 1);
     (void)m_navigation->loadTrees();
@@ -553,6 +555,32 @@ void TqvnMainForm::FormCloseQuery(bool &canClose)
         return;
     }
     canClose = queryModified();
+}
+
+void TqvnMainForm::showEvent(QShowEvent *event)
+{
+    TBaseFormqvn::showEvent(event);
+    if (QWindow *window = windowHandle(); window && m_navigation
+                                          && m_navigation->fixedPagesPending())
+        window->installEventFilter(this);
+}
+
+bool TqvnMainForm::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *window = qobject_cast<QWindow *>(watched);
+    if (window && window == windowHandle() && event->type() == QEvent::Expose
+        && window->isExposed()) {
+        window->removeEventFilter(this);
+        // queued, so the window's first paint comes first
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (m_navigation && m_navigation->fixedPagesPending())
+                    m_navigation->createFixedPages();
+            },
+            Qt::QueuedConnection);
+    }
+    return TBaseFormqvn::eventFilter(watched, event);
 }
 
 void TqvnMainForm::closeEvent(QCloseEvent *event)

@@ -44,7 +44,8 @@ class TqvnTreeAdvForm;
 // language, message map, status bar, start screen, reading and sending, file and report
 // actions, settings, help), which see it as their CMainFormHost; its handlers keep their names
 // and delegate to them. It holds the gate for device operations and decides whether the
-// program may close.
+// program may close. The navigation's fixed pages are made once the window has been painted
+// for the first time, or before when anything asks for a page.
 class TqvnMainForm : public TBaseFormqvn,
                      public CMainFormMessages,
                      public CMainWindowReports,
@@ -171,6 +172,9 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    /// The window's first exposure has the navigation make its fixed pages right after.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void _buildControls();

@@ -21,8 +21,8 @@
 
 TqvnTreeAdvForm::TqvnTreeAdvForm(QWidget *owner, CCustomData *data, CqvnCommBaseThread *thread,
                                  EUserLevel level, CqvnOption *option,
-                                 const CPageFactory *pages)
-    : TqvnTreeStdForm(owner, level, thread, data, pages)
+                                 const CPageFactory *pages, EFixedPages fixedPages)
+    : TqvnTreeStdForm(owner, level, thread, data, pages, fixedPages)
     , m_option(option)
 {
     m_navWidth = TREE_DESIGN_WIDTH;
@@ -66,7 +66,7 @@ void TqvnTreeAdvForm::changeToPage(int id)
     (void)selectPage(id);
 }
 
-TBaseFormMeasureTool *TqvnTreeAdvForm::_measurePage() const
+TBaseFormMeasureTool *TqvnTreeAdvForm::_measurePage()
 {
     CNavPage *held = page(EPageSlot::Measure);
     return held ? qobject_cast<TBaseFormMeasureTool *>(held->widget()) : nullptr;

@@ -18,7 +18,8 @@ public:
 
     /// option is borrowed and may be null (no width is kept then).
     TqvnTreeAdvForm(QWidget *owner, CCustomData *data, CqvnCommBaseThread *thread,
-                    EUserLevel level, CqvnOption *option, const CPageFactory *pages = nullptr);
+                    EUserLevel level, CqvnOption *option, const CPageFactory *pages = nullptr,
+                    EFixedPages fixedPages = EFixedPages::AtConstruction);
     ~TqvnTreeAdvForm() override;
 
     /// Makes the tab and node of a page id (EPageIDs) current and chooses it; ids whose row
@@ -36,7 +37,7 @@ public:
 
 private:
     /// The measurement page; null while none is made.
-    TBaseFormMeasureTool *_measurePage() const;
+    TBaseFormMeasureTool *_measurePage();
 
     CqvnOption *m_option = nullptr;             // borrowed: the main window owns it
     int m_navWidth = TREE_DESIGN_WIDTH;            // follows the splitter

@@ -139,7 +139,8 @@ QList<QIcon> tabPictures()
 } // namespace
 
 TqvnTreeStdForm::TqvnTreeStdForm(QWidget *owner, EUserLevel level, CqvnCommBaseThread *thread,
-                                 CCustomData *data, const CPageFactory *pages)
+                                 CCustomData *data, const CPageFactory *pages,
+                                 EFixedPages fixedPages)
     : TBaseFormqvn(owner)
     , m_data(data)
     , m_thread(thread)
@@ -151,7 +152,10 @@ TqvnTreeStdForm::TqvnTreeStdForm(QWidget *owner, EUserLevel level, CqvnCommBaseT
     (void)m_userLevel->loadUserLevelFile(CPath().getKQIniPath()
                                          + QString::fromLatin1(USER_LEVEL_FILE));
     m_userLevel->setMasterUserlevel(level);
-    createFixedPages();
+    if (fixedPages == EFixedPages::AtConstruction)
+        createFixedPages();
+    else
+        m_fixedPagesPending = true;
     {
         const CSelecting selecting(*this);
         PageControlTree->setCurrentIndex(TAB_PARAM);
@@ -531,8 +535,10 @@ CCustomTree *TqvnTreeStdForm::_currentTree() const
     }
 }
 
-CNavPage *TqvnTreeStdForm::page(CPageFactory::EPage slot) const
+CNavPage *TqvnTreeStdForm::page(CPageFactory::EPage slot)
 {
+    if (m_fixedPagesPending)
+        createFixedPages();
     const auto found = m_pageSet.find(slot);
     return found == m_pageSet.end() ? nullptr : found->second.get();
 }
@@ -581,6 +587,7 @@ void TqvnTreeStdForm::_applyUserLevel(CNavPage *navPage, bool restrictOnly)
 
 void TqvnTreeStdForm::createFixedPages()
 {
+    m_fixedPagesPending = false;
     for (const EPage slot : NPageTable::slotsBy(&sPageRow::makeRank)) {
         if (m_level < NPageTable::rowOf(slot)->makeFromLevel)
             continue;
@@ -597,6 +604,8 @@ void TqvnTreeStdForm::createFixedPages()
 
 CNavPage *TqvnTreeStdForm::_variantPage(CPageFactory::EPage slot)
 {
+    if (m_fixedPagesPending)
+        createFixedPages();                    // the standard variants among them
     const int logicCode = _logicCode();
     if (logicCode != m_variantLogicCode) {
         deleteVariantPages();

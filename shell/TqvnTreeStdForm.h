@@ -63,10 +63,19 @@ public:
     static constexpr EUserLevel LEVEL_SERVICE = 9;
     static constexpr EUserLevel LEVEL_DEVELOPMENT = NPageTable::LEVEL_DEVELOPMENT;
 
+    /// When the fixed pages are made: while the form is made, or by the owner's
+    /// createFixedPages; until then the first look-up of a page makes them.
+    enum class EFixedPages
+    {
+        AtConstruction,
+        ByOwner,
+    };
+
     /// thread may be null (no device pages talk to a device then); data is borrowed; pages:
     /// the page classes, borrowed, null for the program's own.
     TqvnTreeStdForm(QWidget *owner, EUserLevel level, CqvnCommBaseThread *thread,
-                    CCustomData *data, const CPageFactory *pages = nullptr);
+                    CCustomData *data, const CPageFactory *pages = nullptr,
+                    EFixedPages fixedPages = EFixedPages::AtConstruction);
     ~TqvnTreeStdForm() override;
 
     /// Builds the four trees from their files: 0 loaded, 1 without option file.
@@ -87,8 +96,10 @@ public:
     void TvToolsTreeNodeChanging(QObject *sender, int module, int pageId, int type,
                                  bool &allowChange);
 
-    /// The pages every device has, and the service pages of the level.
+    /// The pages every device has, and the service pages of the level, each one not made yet.
     void createFixedPages();
+    /// Whether the fixed pages wait for createFixedPages or a page's look-up.
+    bool fixedPagesPending() const { return m_fixedPagesPending; }
     /// The variant pages: made when needed for the logic code in the data set, shown when
     /// show is true, restricted by the user level: 0, or 1 without a page for id or type.
     int showMotorPage(int id, bool show);
@@ -110,8 +121,9 @@ public:
     /// The report with every section selected.
     int getHtmlExportList(QStringList *list, sReportFailure *failure = nullptr);
 
-    /// The page held for a slot; null while not made.
-    CNavPage *page(CPageFactory::EPage slot) const;
+    /// The page held for a slot; null while not made. The fixed pages are made first while
+    /// they are pending.
+    CNavPage *page(CPageFactory::EPage slot);
 
     CCustomTree *parameterTree() const { return TvParameter; }
     CCustomTree *diagnoseTree() const { return TvDiagnose; }
@@ -212,4 +224,5 @@ private:
     int m_previousTab = 0;
     int m_selecting = 0;
     bool m_leaveAgreed = false;                 // the measurement page agreed to be left
+    bool m_fixedPagesPending = false;           // made by the owner or the first look-up
 };

@@ -96,7 +96,13 @@ int CRegistryKiller::loadDocumentFromXML(QString *xmlText, const QString &rootNa
         *tooDeep = result == EParseResult::TooDeep;
     if (result != EParseResult::Parsed)
         return 1;
-    m_document = parsed;
+    return takeDocument(parsed, rootName);
+}
+
+int CRegistryKiller::takeDocument(const QDomDocument &document, const QString &rootName)
+{
+    const Lock lock(m_lock);
+    m_document = document;
     const QDomElement root = m_document.documentElement();
     return !root.isNull() && root.tagName() == rootName ? 0 : 1;
 }

@@ -77,6 +77,9 @@ public:
     /// tooDeep tells a text nested deeper than MAX_DOCUMENT_DEPTH from other failures.
     [[nodiscard]] int loadDocumentFromXML(QString *xmlText, const QString &rootName,
                                           bool *tooDeep = nullptr);
+    /// Takes a document parsed already (parseDocument) as the store's: 0 when its root
+    /// element is named exactly rootName, 1 otherwise.
+    [[nodiscard]] int takeDocument(const QDomDocument &document, const QString &rootName);
     /// The document's XML text, starting with the XML declaration. 0 or 1.
     [[nodiscard]] int saveDocumentToXML(QString *xmlText);
     /// Writes the file of the file form; false for the in-memory form.

@@ -3,6 +3,7 @@
 #include <QDomElement>
 #include <QXmlStreamReader>
 
+#include <atomic>
 #include <initializer_list>
 #include <utility>
 #include <vector>
@@ -250,6 +251,7 @@ bool appendDocument(QString &out, const QDomDocument &document, int indent)
     }
     return true;
 }
+std::atomic<quint64> parses{0};
 } // namespace
 
 namespace NXmlDocument
@@ -295,6 +297,7 @@ QString holdableText(const QString &text)
 
 EParseResult parse(const QString &text, QDomDocument &document)
 {
+    ++parses;
     // the reader takes text as UTF-8, where a lone surrogate would become a character
     if (!isText(text))
         return EParseResult::Malformed;
@@ -304,8 +307,14 @@ EParseResult parse(const QString &text, QDomDocument &document)
 
 EParseResult parse(const QByteArray &bytes, QDomDocument &document)
 {
+    ++parses;
     QXmlStreamReader reader(bytes);
     return buildDocument(reader, document);
+}
+
+quint64 parseCount()
+{
+    return parses;
 }
 
 QDomNode textNode(QDomDocument &document, const QString &text)

@@ -39,6 +39,8 @@ TORVIBASE_EXPORT QString holdableText(const QString &text);
 /// reference, a name or a character that XML does not allow make the text malformed.
 TORVIBASE_EXPORT EParseResult parse(const QString &text, QDomDocument &document);
 TORVIBASE_EXPORT EParseResult parse(const QByteArray &bytes, QDomDocument &document);
+/// How many texts and byte arrays this process has parsed.
+[[nodiscard]] TORVIBASE_EXPORT quint64 parseCount();
 
 /// The node that holds a value's text (not empty, holdable) so that it reads back exactly.
 TORVIBASE_EXPORT QDomNode textNode(QDomDocument &document, const QString &text);

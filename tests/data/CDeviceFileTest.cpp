@@ -3,6 +3,8 @@
 #include "CDeviceFile.h"
 
 #include "CMessageBoxRecorder.h"
+#include "NSafeFile.h"
+#include "NXmlDocument.h"
 
 #include <QDir>
 #include <QFile>
@@ -103,6 +105,20 @@ TEST_F(CDeviceFileTest, FileWrittenAsUtf16WithByteOrderMarkLoads)
     const QString path = writeFile(QStringLiteral("Device.xml"), encoder(text));
     ASSERT_EQ(m_catalogue.openFile(path), 0);
     EXPECT_EQ(m_catalogue.getFilename(), path);
+    QStringList list;
+    ASSERT_EQ(m_catalogue.getDevList(&list, E_DEVICE_82_10), 0);
+    EXPECT_EQ(list, QStringList{"047.82.1015"});
+}
+
+// The catalogue is read and parsed once and taken as parsed, not written out and parsed again.
+TEST_F(CDeviceFileTest, CatalogueIsReadAndParsedOnce)
+{
+    const QString path = FIXTURE_DIR + QStringLiteral("Device.xml");
+    const quint64 readsBefore = NSafeFile::readCount(path);
+    const quint64 parsesBefore = NXmlDocument::parseCount();
+    openFixture();
+    EXPECT_EQ(NSafeFile::readCount(path) - readsBefore, 1U);
+    EXPECT_EQ(NXmlDocument::parseCount() - parsesBefore, 1U);
     QStringList list;
     ASSERT_EQ(m_catalogue.getDevList(&list, E_DEVICE_82_10), 0);
     EXPECT_EQ(list, QStringList{"047.82.1015"});

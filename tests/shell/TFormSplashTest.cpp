@@ -4,6 +4,8 @@
 
 #include "NClock.h"
 
+#include <QEvent>
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QProgressBar>
@@ -15,6 +17,24 @@
 namespace
 {
 using namespace std::chrono_literals;
+
+// Counts the paint events of the widget it watches.
+class CPaintCounter : public QObject
+{
+public:
+    explicit CPaintCounter(QWidget &watched) { watched.installEventFilter(this); }
+    int count() const { return m_count; }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++m_count;
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    int m_count = 0;
+};
 
 TEST(TFormSplashSize, FollowsThePictureBetweenTheMinimumAndOneAndAHalfTimesIt)
 {
@@ -46,10 +66,22 @@ TEST_F(TFormSplashTest, MissingOrUnreadablePictureKeepsTheDrawnOne)
     for (const bool unreadable : {false, true}) {
         if (unreadable)
             writeFile(imagePath() + "Splash.bmp", "not a picture");
+        const int drawnBefore = TFormSplash::designPicturesDrawn();
         TFormSplash splash(nullptr);
         EXPECT_EQ(splash.size(), QSize(TFormSplash::MIN_WIDTH, TFormSplash::MIN_HEIGHT));
         EXPECT_FALSE(child<QLabel>(splash, "SplashImg")->pixmap().isNull());
+        EXPECT_EQ(TFormSplash::designPicturesDrawn() - drawnBefore, 1) << unreadable;
     }
+}
+
+// The drawn picture stands in for the file's: with a readable file it is never drawn.
+TEST_F(TFormSplashTest, ReadablePictureLeavesTheStandInUndrawn)
+{
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QVN_RESOURCE_DIR "/Img/Splash.bmp"),
+                            imagePath() + "Splash.bmp"));
+    const int drawnBefore = TFormSplash::designPicturesDrawn();
+    TFormSplash splash(nullptr);
+    EXPECT_EQ(TFormSplash::designPicturesDrawn(), drawnBefore);
 }
 
 TEST_F(TFormSplashTest, ShippedPictureIsReadable)
@@ -75,5 +107,23 @@ TEST_F(TFormSplashTest, EachStepAdvancesTheBarAndPausesATenthOfASecond)
     EXPECT_EQ(NClock::tickCount() - start, 700ms);
     splash.stepProgress(20);
     EXPECT_EQ(child<QProgressBar>(splash, "ProgressBar")->value(), 140);
+}
+
+// Each step paints the bar once, at once, and a step that leaves it full paints nothing.
+TEST_F(TFormSplashTest, EachStepPaintsTheBarOnceBeforeItsPause)
+{
+    CManualClock clock;
+    TFormSplash splash(nullptr);
+    splash.setProgressMaximum(140);
+    splash.show();
+    splash.repaint();
+    auto *bar = child<QProgressBar>(splash, "ProgressBar");
+    const CPaintCounter paints(*bar);
+    for (int step = 1; step <= 7; ++step) {
+        splash.stepProgress(20);
+        EXPECT_EQ(paints.count(), step);
+    }
+    splash.stepProgress(20);
+    EXPECT_EQ(paints.count(), 7);
 }
 } // namespace

@@ -6,7 +6,8 @@
 // pseudo-terminal (a fresh one for each run, as scripts/run.sh starts one). Each run's ratio
 // takes the main window's time net of the splash's pauses and of the device detection's wire
 // time (its bytes, as a simulator counts them, at the start's rate) against the bare window
-// started just before it; a median ratio above 4 prints FAIL and the exit code is 1.
+// started just before it; a median ratio above 4 prints FAIL and the exit code is 1. The main
+// window makes its navigation's fixed pages after its first paint, so they are not in the time.
 //
 // startbench [RUNS]    (default 7 runs of each kind)
 #include "CqvnApplication.h"
