@@ -433,7 +433,8 @@ CqvnBaseComm::ESent CqvnBaseComm::_answerBehindDamagedReply(quint8 reply,
     if (quint8(answer[0]) != lengthByte) {
         // No answer of the expected length, yet it may have been the device's answer with its
         // length byte damaged: dropped when the bytes of one came, else until the line is quiet.
-        writeLogData(hexDump(answer.first(1)), CLogComm::E_LOG_RECEIVED);
+        if (_dataLogged())
+            writeLogData(hexDump(answer.first(1)), CLogComm::E_LOG_RECEIVED);
         if (answer.size() == length)
             _purgeCommPort();
         else
@@ -479,6 +480,8 @@ bool CqvnBaseComm::_writeDataToPortLL(QByteArrayView bytes, quint8 command)
         viewLastError();
         return false;
     }
+    if (!_dataLogged())
+        return true;
     const bool isTelegram = bytes.size() > 1;
     writeLogData(hexDump(bytes, isTelegram ? secretBytes(command, false, int(bytes.size()))
                                            : sMaskRange()),
@@ -524,8 +527,9 @@ bool CqvnBaseComm::_readDataFromPort(QByteArray &buffer, EReceiveOption option, 
     }
     buffer = m_port->read(1, ANSWER_TIMEOUT, BYTE_GAP);
     const bool ok = !buffer.isEmpty();
-    writeLogData(ok ? hexDump(buffer.first(1)).trimmed() : QStringLiteral("00"),
-                 CLogComm::E_LOG_RECEIVED);
+    if (_dataLogged())
+        writeLogData(ok ? hexDump(buffer.first(1)).trimmed() : QStringLiteral("00"),
+                     CLogComm::E_LOG_RECEIVED);
     if (!ok) {
         _logMessage(QStringLiteral("Error, TimeOut Method Receive()"));
         _purgeCommPort();                   // silent for the whole wait: nothing is coming
@@ -554,9 +558,11 @@ bool CqvnBaseComm::_takeTelegramRead(QByteArray &buffer, int length, quint8 comm
             asExpected[0] = char(length - 1);
             settled = buffer.size() == length && NTelegram::checksum(asExpected) == 0;
         }
-        const QByteArray shown = buffer.leftJustified(logLength, '\0', true);
-        writeLogData(hexDump(shown, secretBytes(command, true, announced + 1)),
-                     CLogComm::E_LOG_RECEIVED);
+        if (_dataLogged()) {
+            const QByteArray shown = buffer.leftJustified(logLength, '\0', true);
+            writeLogData(hexDump(shown, secretBytes(command, true, announced + 1)),
+                         CLogComm::E_LOG_RECEIVED);
+        }
     }
     if (!ok) {
         _logMessage(QStringLiteral("Error, TimeOut Method Receive()"));
@@ -584,7 +590,8 @@ bool CqvnBaseComm::_answersProbe()
     }
     const QByteArray answer = m_port->read(NTelegram::DATABUFFER_LENGTH, ANSWER_TIMEOUT,
                                            BYTE_GAP);
-    writeLogData(hexDump(answer), CLogComm::E_LOG_RECEIVED);
+    if (_dataLogged())
+        writeLogData(hexDump(answer), CLogComm::E_LOG_RECEIVED);
     if (!answer.isEmpty())
         (void)_writeDataToPortLL(QByteArray(1, char(NTelegram::ACK)), CMD_STATUS);
     return true;

@@ -159,6 +159,8 @@ protected:
     /// BYTE_GAP (for at most ANSWER_TIMEOUT), then purges, so no late byte meets the next read.
     void _settleLine();
     void _logMessage(const QString &text);
+    /// Whether data lines reach the log: their hex dumps are made only then.
+    bool _dataLogged() const { return m_dataLogging.load() && m_log; }
     /// After a failed exchange in the loss watch: whether the device replies to a status
     /// telegram sent once (any reply byte counts). Its answer is taken and acknowledged
     /// whatever it holds, so the device ends its exchange; it is not used.
