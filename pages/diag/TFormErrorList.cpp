@@ -311,6 +311,7 @@ void TFormErrorList::FormShow()
 
 void TFormErrorList::_readAfterPaint()
 {
+    announceDeviceBatch(m_device);              // the line drains while the page paints
     m_readPending = true;
     if (!m_busy)
         m_busy = std::make_unique<CBusyCursor>();

@@ -118,7 +118,8 @@ private:
     void _setHelpContext();
     QString _lines(unsigned index) const;
     QString _main(unsigned index) const;
-    /// The report is read once the memo has painted, with the busy cursor from now on.
+    /// The report is read once the memo has painted, with the busy cursor from now on; the
+    /// polling starts no status exchange meanwhile.
     void _readAfterPaint();
     void _readPainted();
     /// The entries of the device's error list as report lines: 0, or 1 when not read.
