@@ -645,7 +645,7 @@ bool TFormErrorList::_sendProductionData()
     case TSecurityCodeDialog::EResult::Granted:
         break;
     }
-    const int result = runDeviceOperation(m_device, [](CqvnDeviceOperations &device) {
+    const int result = runDeviceBatch(m_device, [](CqvnDeviceOperations &device) {
         if (device.getDeviceNumber() != 0)
             return 1;
         const sDeviceIdentity connected = device.getDeviceIdentity();

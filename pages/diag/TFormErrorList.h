@@ -126,7 +126,7 @@ private:
     int _appendErrorEntries(CqvnDeviceOperations &device, QStringList &list) const;
     /// Follows the two Ctrl keys; true when the event is the whole combination.
     bool _isHiddenCombination(const QKeyEvent &event);
-    /// Security prompt, device number, then the production data; true when sent.
+    /// Security prompt, then device number and production data in one batch; true when sent.
     bool _sendProductionData();
     int _runDialog(QDialog &dialog);
     QString _chooseFile(const sSaveDialog &request);

@@ -432,6 +432,31 @@ TEST_F(TFormErrorListOnFake, ShowAndReloadAnnounceTheirReadBeforeThePaint)
     EXPECT_EQ(m_device.sections(), 2);
 }
 
+// The device number the production data is made of and the sending of it hold the link
+// together.
+TEST_F(TFormErrorListOnFake, HiddenCombinationReadsAndSendsInOneSection)
+{
+    ASSERT_NO_FATAL_FAILURE(installShippedOptionFile());
+    ASSERT_EQ(m_data.setRntData(E_RNT_ONLINE, CEditValue(1)), 0);
+    TFormErrorList page(nullptr, &m_device, &m_data);
+    page.setDialogRunner([](QDialog &dialog) {
+        auto *prompt = dynamic_cast<TSecurityCodeDialog *>(&dialog);
+        if (!prompt)
+            return int(QDialog::Rejected);
+        QTest::keyClicks(prompt->EditCode, QString::fromLatin1(SECURITY_CODE));
+        return int(QDialog::Accepted);
+    });
+    ASSERT_NO_FATAL_FAILURE(showAndRead(page));
+    const qsizetype before = m_device.exclusiveCalls().size();
+    pressCombinationOn(page);
+    const QStringList sent = m_device.exclusiveCalls().mid(before);
+    ASSERT_EQ(sent.size(), 2) << sent.join(u',').toStdString();
+    EXPECT_EQ(sent[0], QStringLiteral("getDeviceNumber"));
+    EXPECT_TRUE(sent[1].startsWith(
+        QStringLiteral("setDeviceData %1 ").arg(NProductionData::COMMAND_INDEX)));
+    EXPECT_EQ(m_device.sections(), 2) << "the show's read, then the combination's";
+}
+
 TEST_F(TFormErrorListOnFake, NeitherTheShowNorTheReadSpinsTheEventLoop)
 {
     TFormErrorList page(nullptr, &m_device, &m_data);
