@@ -193,17 +193,26 @@ void CqvnCommBaseThread::_round()
 void CqvnCommBaseThread::_pause(std::chrono::milliseconds duration)
 {
     std::unique_lock lock(m_modeLock);
-    const EUpdateMode mode = m_exclusiveDepth > 0 ? NSComm::E_UPDATE_EXCLUSIVE : m_mode;
+    const EUpdateMode mode = _loopMode();
     m_modeChanged.wait_for(lock, duration, [this, mode]() {
-        const EUpdateMode now = m_exclusiveDepth > 0 ? NSComm::E_UPDATE_EXCLUSIVE : m_mode;
-        return m_terminated || now != mode;
+        return m_terminated || _loopMode() != mode;
     });
+}
+
+NSComm::EUpdateMode CqvnCommBaseThread::_loopMode() const
+{
+    if (m_exclusiveDepth > 0)
+        return NSComm::E_UPDATE_EXCLUSIVE;
+    if (m_mode == NSComm::E_UPDATE_CYCLIC && m_announcedUntil > 0ms
+        && NClock::tickCount() < m_announcedUntil)
+        return NSComm::E_UPDATE_EXCLUSIVE;
+    return m_mode;
 }
 
 NSComm::EUpdateMode CqvnCommBaseThread::_decideRound()
 {
     const std::scoped_lock lock(m_modeLock);
-    const EUpdateMode mode = m_exclusiveDepth > 0 ? NSComm::E_UPDATE_EXCLUSIVE : m_mode;
+    const EUpdateMode mode = _loopMode();
     m_statusReadDecided = mode == NSComm::E_UPDATE_CYCLIC;
     return mode;
 }
@@ -288,8 +297,10 @@ void CqvnCommBaseThread::_leaveExclusive()
 {
     {
         const std::scoped_lock lock(m_modeLock);
-        if (--m_exclusiveDepth == 0)
+        if (--m_exclusiveDepth == 0) {
             m_exclusiveOwner = std::thread::id();
+            m_announcedUntil = 0ms;         // the section announced has run
+        }
     }
     m_modeChanged.notify_all();
 }
@@ -406,6 +417,12 @@ int CqvnCommBaseThread::_wrappedLink(Request request)
 int CqvnCommBaseThread::runExclusive(const std::function<int()> &calls)
 {
     return _wrappedLink(calls);
+}
+
+void CqvnCommBaseThread::announceExclusive()
+{
+    const std::scoped_lock lock(m_modeLock);
+    m_announcedUntil = NClock::tickCount() + ANNOUNCED_HOLD;
 }
 
 // ---- texts

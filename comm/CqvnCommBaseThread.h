@@ -47,6 +47,8 @@ public:
     /// How long an exclusive operation waits for one of another thread, or for the loop's
     /// status read, to end.
     static constexpr std::chrono::milliseconds EXCLUSIVE_WAIT{10000};
+    /// How long an announced exclusive section keeps the loop from starting a status read.
+    static constexpr std::chrono::milliseconds ANNOUNCED_HOLD{500};
     static constexpr std::chrono::milliseconds CONVERTER_OFF_TIMEOUT{2000};
     static constexpr std::chrono::milliseconds CONVERTER_OFF_POLL{10};
     static constexpr std::chrono::milliseconds SEND_STEP_PAUSE{100};
@@ -164,6 +166,9 @@ public:
     int askForConverterState() override;
     /// The calls in one exclusive mode, which the operations they call join.
     int runExclusive(const std::function<int()> &calls) override;
+    /// Until the next exclusive section has ended, or ANNOUNCED_HOLD on the program's clock,
+    /// the loop starts no status read.
+    void announceExclusive() override;
 
     /// The installed protocol object; a copy keeps it alive through a replacement.
     std::shared_ptr<CqvnProtocolBase> getProtocol() const;
@@ -200,6 +205,9 @@ private:
     void _pause(std::chrono::milliseconds duration);
     /// The mode of this round; a status read decided on counts as under way from here.
     NSComm::EUpdateMode _decideRound();
+    /// The mode the loop follows now: exclusive while a section runs or is announced. Under
+    /// m_modeLock.
+    NSComm::EUpdateMode _loopMode() const;
     void _endStatusRead();
     int _isDevOnline() const;
     /// Waits for the loop's status read decided on, then for the exchange on the line.
@@ -257,6 +265,7 @@ private:
     std::thread::id m_exclusiveOwner;           // the thread whose operations run
     int m_exclusiveDepth = 0;                   // its nesting depth
     bool m_statusReadDecided = false;           // the loop's status read, decided to its end
+    std::chrono::milliseconds m_announcedUntil{0};  // on the program's clock; 0: none
     bool m_terminated = false;
 
     std::thread m_thread;                       // started when the object is complete

@@ -74,4 +74,8 @@ public:
     /// The calls as one section that holds the link: nothing else goes on the line between
     /// their exchanges. The calls' result, or 1 when the link could not be taken.
     virtual int runExclusive(const std::function<int()> &calls) = 0;
+    /// Tells that such a section follows soon (a read after a paint): until it has run, for a
+    /// bounded time, no status exchange starts, so the one on the line ends meanwhile. No
+    /// exchange, no wait.
+    virtual void announceExclusive() = 0;
 };

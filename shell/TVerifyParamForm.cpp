@@ -174,11 +174,15 @@ int TVerifyParamForm::verifyAllData()
                           clearedError);
         return RESULT_REFUSED;
     }
-    if (m_device->getWduInfos() != 0)
-        return RESULT_REFUSED;
+    // both reads in one section, so that no status exchange comes between them
+    int read = RESULT_REFUSED;
+    (void)m_device->runExclusive([this, &read]() {
+        read = m_device->getWduInfos() != 0 ? RESULT_REFUSED : m_device->getDeviceNumber();
+        return read;
+    });
     // A failure code that reads as "passed with a warning" must still refuse.
-    if (const int result = m_device->getDeviceNumber(); result != 0)
-        return result == RESULT_WARNING ? RESULT_REFUSED : result;
+    if (read != 0)
+        return read == RESULT_WARNING ? RESULT_REFUSED : read;
     for (int (TVerifyParamForm::*check)() :
          {&TVerifyParamForm::verifyEncoderSystem, &TVerifyParamForm::verifyPower,
           &TVerifyParamForm::verifySupplyVoltage, &TVerifyParamForm::verifyDigitalInputs,

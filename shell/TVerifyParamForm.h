@@ -55,8 +55,8 @@ public:
     TVerifyParamForm(QWidget *owner, CqvnDeviceOperations *device, CCustomData *data);
     ~TVerifyParamForm() override;
 
-    /// Reads the device's information and number and runs the checks: RESULT_PASSED,
-    /// RESULT_WARNING, or a refusal.
+    /// Reads the device's information and number in one exclusive section and runs the
+    /// checks: RESULT_PASSED, RESULT_WARNING, or a refusal.
     [[nodiscard]] int verifyAllData();
     /// The single checks: 0 passed, 1 refused; verifyHardware 0 or RESULT_WARNING.
     int verifyEncoderSystem();

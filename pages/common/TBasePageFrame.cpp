@@ -413,6 +413,12 @@ int TBasePageFrame::runDeviceBatch(CqvnDeviceOperations *device,
     });
 }
 
+void TBasePageFrame::announceDeviceBatch(CqvnDeviceOperations *device)
+{
+    if (device)
+        device->announceExclusive();
+}
+
 int TBasePageFrame::sendDeviceCommand(CqvnDeviceOperations *device, quint8 index,
                                       QByteArrayView data)
 {

@@ -138,6 +138,10 @@ public:
     /// several things at once. 1 when the link could not be taken.
     int runDeviceBatch(CqvnDeviceOperations *device,
                        const std::function<int(CqvnDeviceOperations &)> &calls);
+    /// Says that a batch follows soon, as a read after the page's paint does: the polling
+    /// starts no status exchange meanwhile, so the line is free when the batch comes. No
+    /// exchange and no wait; nothing without a device.
+    static void announceDeviceBatch(CqvnDeviceOperations *device);
     /// A command with its data bytes to the device, through runDeviceOperation: its result.
     int sendDeviceCommand(CqvnDeviceOperations *device, quint8 index, QByteArrayView data = {});
     /// The device's text of an error number; empty when the operation is refused.

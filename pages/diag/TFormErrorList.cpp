@@ -311,6 +311,7 @@ void TFormErrorList::FormShow()
 
 void TFormErrorList::_readAfterPaint()
 {
+    announceDeviceBatch(m_device);              // the line drains while the page paints
     m_readPending = true;
     if (!m_busy)
         m_busy = std::make_unique<CBusyCursor>();
@@ -644,7 +645,7 @@ bool TFormErrorList::_sendProductionData()
     case TSecurityCodeDialog::EResult::Granted:
         break;
     }
-    const int result = runDeviceOperation(m_device, [](CqvnDeviceOperations &device) {
+    const int result = runDeviceBatch(m_device, [](CqvnDeviceOperations &device) {
         if (device.getDeviceNumber() != 0)
             return 1;
         const sDeviceIdentity connected = device.getDeviceIdentity();

@@ -118,14 +118,15 @@ private:
     void _setHelpContext();
     QString _lines(unsigned index) const;
     QString _main(unsigned index) const;
-    /// The report is read once the memo has painted, with the busy cursor from now on.
+    /// The report is read once the memo has painted, with the busy cursor from now on; the
+    /// polling starts no status exchange meanwhile.
     void _readAfterPaint();
     void _readPainted();
     /// The entries of the device's error list as report lines: 0, or 1 when not read.
     int _appendErrorEntries(CqvnDeviceOperations &device, QStringList &list) const;
     /// Follows the two Ctrl keys; true when the event is the whole combination.
     bool _isHiddenCombination(const QKeyEvent &event);
-    /// Security prompt, device number, then the production data; true when sent.
+    /// Security prompt, then device number and production data in one batch; true when sent.
     bool _sendProductionData();
     int _runDialog(QDialog &dialog);
     QString _chooseFile(const sSaveDialog &request);

@@ -385,16 +385,18 @@ void TFormVersionInfo::BtnDownloadClick()
     QCoreApplication::processEvents();
     if (!m_data)
         return;
-    if (_rntValue(E_RNT_ONLINE) != 1) {
-        (void)runDeviceOperation(m_device, [](CqvnDeviceOperations &device) {
-            return device.isInBootloader();
-        });
-        if (_rntValue(E_RNT_BOOT_LOADER) != 1)
-            return;
-    }
-    (void)runDeviceOperation(m_device, [](CqvnDeviceOperations &device) {
+    // offline, only a running boot loader is read and loaded; both reads in one batch
+    const bool offline = _rntValue(E_RNT_ONLINE) != 1;
+    (void)runDeviceBatch(m_device, [this, offline](CqvnDeviceOperations &device) {
+        if (offline) {
+            (void)device.isInBootloader();
+            if (_rntValue(E_RNT_BOOT_LOADER) != 1)
+                return 1;
+        }
         return device.getWduInfos();
     });
+    if (offline && _rntValue(E_RNT_BOOT_LOADER) != 1)
+        return;
     if (_rntValue(E_RNT_CONVERTER_ENABLED) == 1) {
         showStdMessageError(getFormText(QString::fromLatin1(SECTION_MESSAGE),
                                         MESSAGE_CONVERTER_ON));

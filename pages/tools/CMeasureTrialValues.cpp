@@ -148,17 +148,17 @@ bool CMeasureTrialValues::hideQuery()
     if (answer != EMsgResult::No)
         return false;
     const int motor = trialMotorSet();
-    const int restored = m_host.runDeviceOperation([motor](CqvnDeviceOperations &device) {
-        return device.writeMotorDataToDevice(motor);
+    const int restored = m_host.runDeviceBatch([motor](CqvnDeviceOperations &device) {
+        if (device.writeMotorDataToDevice(motor) != 0)
+            return 1;
+        (void)device.saveMotorDataInDevice();
+        return 0;
     });
     if (restored != 0) {
         // the drive goes on with values that are stored nowhere: say so
         m_host.statusError(STATUS_RESTORE_FAILED);
         return true;
     }
-    (void)m_host.runDeviceOperation([](CqvnDeviceOperations &device) {
-        return device.saveMotorDataInDevice();
-    });
     m_controls.send->setEnabled(false);
     m_controls.save->setEnabled(false);
     setTrialMotorSet(-1);
@@ -214,7 +214,7 @@ void CMeasureTrialValues::storeValues(
     const int motor = trialMotorSet();
     intoModel(motor);
     (void)m_data->setData(E_WDU_MODIFIED, CEditValue(DATA_SET_MODIFIED));
-    const int saved = m_host.runDeviceOperation(
+    const int saved = m_host.runDeviceBatch(
         [&store, motor](CqvnDeviceOperations &device) { return store(device, motor); });
     if (saved == 0) {
         m_controls.save->setEnabled(false);

@@ -58,6 +58,8 @@ public:
         std::function<QString(const QString &section, unsigned index)> text;
         /// A device call through the page's device-operation gate: its result.
         std::function<int(const FDeviceCall &call)> runDeviceOperation;
+        /// Several device calls through the gate in one section that holds the link.
+        std::function<int(const FDeviceCall &calls)> runDeviceBatch;
         std::function<int()> askConverterState;
         /// A status text in the error state.
         std::function<void(int index)> statusError;
@@ -81,12 +83,13 @@ public:
     /// The cursor keys of a trial edit; false for any other control or key.
     bool keyDown(QObject *watched, int key);
 
-    /// Whether the page may be left; asks when tried values wait to be stored.
+    /// Whether the page may be left; asks when tried values wait to be stored. Putting the
+    /// stored values back writes and stores the motor set in one batch.
     bool hideQuery();
     void BtnSendClick();
     void BtnSaveClick();
     /// The converter question, the values into the motor set they were tried in, the data
-    /// set marked modified, then the device call; Save off once it succeeds.
+    /// set marked modified, then the device calls in one batch; Save off once it succeeds.
     void storeValues(const std::function<void(int motor)> &intoModel,
                      const std::function<int(CqvnDeviceOperations &, int motor)> &store);
     /// A trial edit's value changed: Send on, Save off.

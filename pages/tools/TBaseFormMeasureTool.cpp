@@ -696,6 +696,9 @@ void TBaseFormMeasureTool::_buildParts()
             [this](const CMeasureTrialValues::FDeviceCall &call) {
                 return runDeviceOperation(m_device, call);
             },
+            [this](const CMeasureTrialValues::FDeviceCall &calls) {
+                return runDeviceBatch(m_device, calls);
+            },
             [this]() { return askConverterState(m_device); },
             [this](int index) {
                 sendMessage(CMainFormMessages::WM_STATUS_TEXT, index,

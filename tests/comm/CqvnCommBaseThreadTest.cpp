@@ -9,6 +9,8 @@
 #include "CqvnProtocol2V2.h"
 #include "CqvnProtocolBase.h"
 
+#include "NClock.h"
+
 #include <atomic>
 #include <typeindex>
 #include <typeinfo>
@@ -343,6 +345,47 @@ TEST_F(CqvnCommBaseThreadPolling, DestroyingTheThreadEndsItsLoopPromptly)
     const auto start = std::chrono::steady_clock::now();
     m_thread.reset();
     EXPECT_LT(std::chrono::steady_clock::now() - start, CqvnCommBaseThread::IDLE_PAUSE * 4 / 5);
+}
+
+// The device polled, on a program clock that moves only when the test says so: an announced
+// section stays announced until it has run or the test lets its hold pass.
+class CqvnCommBaseThreadAnnounced : public CqvnCommBaseThreadPolling
+{
+protected:
+    /// At most the status read already under way reached the device within the time.
+    bool noNewPollFor(std::chrono::milliseconds time)
+    {
+        const int before = polls();
+        std::this_thread::sleep_for(time);
+        return polls() <= before + 1;
+    }
+
+    CManualClock m_clock;           // outlives the thread, which the fixture's TearDown ends
+};
+
+TEST_F(CqvnCommBaseThreadAnnounced, AnnouncedSectionStartsNoStatusReadUntilItHasRun)
+{
+    CqvnDeviceOperations &device = thread();
+    device.announceExclusive();
+    EXPECT_TRUE(noNewPollFor(300ms)) << "the loop went on polling after the announcement";
+    EXPECT_EQ(thread().getCommMode(), NSComm::E_UPDATE_CYCLIC);
+
+    sim().clearRecords();
+    EXPECT_EQ(device.runExclusive([&device]() {
+        return device.getWduInfos() != 0 ? 1 : device.getHardwareConfig();
+    }), 0);
+    ASSERT_GE(sim().requestLog().size(), 2);
+    EXPECT_EQ(sim().requestLog()[0].index, CMD_DEVICE_INFO) << "a status read came first";
+    EXPECT_TRUE(waitUntil([this]() { return polls() >= 2; })) << "polling did not resume";
+}
+
+TEST_F(CqvnCommBaseThreadAnnounced, AnnouncementWithoutASectionEndsAfterItsHold)
+{
+    thread().announceExclusive();
+    EXPECT_TRUE(noNewPollFor(200ms));
+    m_clock.advance(CqvnCommBaseThread::ANNOUNCED_HOLD);
+    const int before = polls();
+    EXPECT_TRUE(waitUntil([this, before]() { return polls() >= before + 2; }));
 }
 
 // The polling thread on a link whose port can hold an exchange in its read.

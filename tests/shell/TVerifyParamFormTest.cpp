@@ -284,6 +284,18 @@ INSTANTIATE_TEST_SUITE_P(States, TVerifyParamFormDeviceState, testing::Values(
                  .statusText = 8}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// No status exchange may come between the two reads the checks rely on.
+TEST_F(TVerifyParamFormTest, BothDeviceReadsRunInOneSection)
+{
+    prepare({"", CODE_0518, "047.80.3105A", "047.80.3105A", 0, {}, {}, {}});
+    TVerifyParamForm &form = makeForm(&m_device);
+    ASSERT_EQ(form.verifyAllData(), 0);
+    const QStringList reads{QStringLiteral("getWduInfos"), QStringLiteral("getDeviceNumber")};
+    EXPECT_EQ(m_device.calls(), reads);
+    EXPECT_EQ(m_device.exclusiveCalls(), reads);
+    EXPECT_EQ(m_device.sections(), 1);
+}
+
 TEST_F(TVerifyParamFormTest, GridFollowsTheLastLineWithoutScrollBars)
 {
     prepare({"", CODE_0518, "047.80.3105A", "047.80.3105A", 0, {}, {}, {}});

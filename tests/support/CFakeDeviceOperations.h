@@ -15,7 +15,9 @@
 // during: run inside every call, where a real operation would exchange telegrams; answer:
 // the bytes of the measurement and debug exchanges; errors: the entries getErrorList adds;
 // identity: what getDeviceIdentity gives (not a call: it sends nothing); exclusiveCalls():
-// the calls made inside runExclusive, which is not a call itself.
+// the calls made inside runExclusive, which is not a call itself; sections(): how many
+// runExclusive ran; announcements(): the number of calls made before each announceExclusive,
+// which is not a call either.
 class CFakeDeviceOperations : public CqvnDeviceOperations
 {
 public:
@@ -83,16 +85,21 @@ public:
 
     int runExclusive(const std::function<int()> &calls) override
     {
+        if (m_exclusiveDepth == 0)
+            ++m_sections;
         ++m_exclusiveDepth;
         const int result = calls();
         --m_exclusiveDepth;
         return result;
     }
+    void announceExclusive() override { m_announcements.append(int(m_calls.size())); }
 
     /// The result of the operation of that name (the first word of its call).
     void result(const QString &name, int value) { m_results.insert(name, value); }
     const QStringList &calls() const { return m_calls; }
     const QStringList &exclusiveCalls() const { return m_exclusiveCalls; }
+    int sections() const { return m_sections; }
+    const QList<int> &announcements() const { return m_announcements; }
 
     int online = DEV_ONLINE;
     int protocolType = 2;
@@ -129,5 +136,7 @@ private:
     QStringList m_calls;
     QStringList m_exclusiveCalls;
     int m_exclusiveDepth = 0;
+    int m_sections = 0;
+    QList<int> m_announcements;
     QHash<QString, int> m_results;
 };

@@ -16,6 +16,7 @@
 
 #include "CQtPrinterDevice.h"
 #include "CTextFile.h"
+#include "NClock.h"
 #include "NDisplayWidth.h"
 
 #include "EDevSimFault.h"
@@ -38,6 +39,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <chrono>
 #include <memory>
@@ -102,6 +104,31 @@ void showAndRead(TFormErrorList &page)
     ASSERT_NO_FATAL_FAILURE(readAfterPaint(page));
 }
 
+/// Left Ctrl, right Ctrl, Q and the releases, as X11 delivers them to the page.
+void pressCombinationOn(QWidget &target, bool alreadyHandled = false,
+                        quint32 leftScan = KEYCODE_CONTROL_LEFT,
+                        quint32 leftSym = KEYSYM_CONTROL_LEFT,
+                        quint32 rightScan = KEYCODE_CONTROL_RIGHT,
+                        quint32 rightSym = KEYSYM_CONTROL_RIGHT)
+{
+    QKeyEvent left(QEvent::KeyPress, Qt::Key_Control, Qt::NoModifier, leftScan, leftSym, 0);
+    QCoreApplication::sendEvent(&target, &left);
+    QKeyEvent right(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier, rightScan, rightSym,
+                    0x4);
+    QCoreApplication::sendEvent(&target, &right);
+    QKeyEvent q(QEvent::ShortcutOverride, Qt::Key_Q, Qt::ControlModifier, KEYCODE_Q, KEYSYM_Q,
+                0x4, QStringLiteral("q"));
+    if (alreadyHandled)
+        q.accept();
+    QCoreApplication::sendEvent(&target, &q);
+    QKeyEvent leftUp(QEvent::KeyRelease, Qt::Key_Control, Qt::ControlModifier, leftScan, leftSym,
+                     0x4);
+    QCoreApplication::sendEvent(&target, &leftUp);
+    QKeyEvent rightUp(QEvent::KeyRelease, Qt::Key_Control, Qt::ControlModifier, rightScan,
+                      rightSym, 0x4);
+    QCoreApplication::sendEvent(&target, &rightUp);
+}
+
 // Counts the paint events of a widget.
 class CPaintCount : public QObject
 {
@@ -163,29 +190,12 @@ protected:
         return *m_page;
     }
 
-    /// Left Ctrl, right Ctrl, Q and the releases, as X11 delivers them to the page.
     void pressCombination(bool alreadyHandled = false, quint32 leftScan = KEYCODE_CONTROL_LEFT,
                           quint32 leftSym = KEYSYM_CONTROL_LEFT,
                           quint32 rightScan = KEYCODE_CONTROL_RIGHT,
                           quint32 rightSym = KEYSYM_CONTROL_RIGHT)
     {
-        QWidget &target = *m_page;
-        QKeyEvent left(QEvent::KeyPress, Qt::Key_Control, Qt::NoModifier, leftScan, leftSym, 0);
-        QCoreApplication::sendEvent(&target, &left);
-        QKeyEvent right(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier, rightScan,
-                        rightSym, 0x4);
-        QCoreApplication::sendEvent(&target, &right);
-        QKeyEvent q(QEvent::ShortcutOverride, Qt::Key_Q, Qt::ControlModifier, KEYCODE_Q,
-                    KEYSYM_Q, 0x4, QStringLiteral("q"));
-        if (alreadyHandled)
-            q.accept();
-        QCoreApplication::sendEvent(&target, &q);
-        QKeyEvent leftUp(QEvent::KeyRelease, Qt::Key_Control, Qt::ControlModifier, leftScan,
-                         leftSym, 0x4);
-        QCoreApplication::sendEvent(&target, &leftUp);
-        QKeyEvent rightUp(QEvent::KeyRelease, Qt::Key_Control, Qt::ControlModifier, rightScan,
-                          rightSym, 0x4);
-        QCoreApplication::sendEvent(&target, &rightUp);
+        pressCombinationOn(*m_page, alreadyHandled, leftScan, leftSym, rightScan, rightSym);
     }
 
     /// The production-data requests the drive accepted.
@@ -335,6 +345,33 @@ TEST_F(TFormErrorListTest, NoStatusPollComesBetweenTheReadsOfAShow)
     EXPECT_GT(m_drive.requestsOf(CMD_STATUS), 0) << "the loop polled meanwhile";
 }
 
+// The show announces its read: the loop starts no status exchange between the show and the
+// read after the paint, so at most the one on the line then comes before it. The program's
+// clock stands still, so the announcement outlasts any paint.
+TEST_F(TFormErrorListTest, NoStatusPollStartsBetweenTheShowAndItsRead)
+{
+    const CManualClock clock;
+    ASSERT_NO_FATAL_FAILURE(startDetected(stateWithErrors(PROTOCOL_2_ARTICLE)));
+    TFormErrorList &page = makePage();
+    constexpr int SHOWS = 20;
+    for (int show = 0; show < SHOWS; ++show) {
+        page.hide();
+        page.show();
+        ASSERT_TRUE(page.isReadPending());
+        m_drive.sim().clearRecords();
+        ASSERT_NO_FATAL_FAILURE(readAfterPaint(page));
+        const QList<sDevSimRequest> log = m_drive.requestLog();
+        const auto read = std::find_if(log.cbegin(), log.cend(), [](const sDevSimRequest &request) {
+            return request.index != CMD_STATUS;
+        });
+        ASSERT_NE(read, log.cend());
+        EXPECT_EQ(read->index, CMD_DEVICE_INFO);
+        EXPECT_LE(read - log.cbegin(), 1) << "status polls before the read of show " << show;
+    }
+    m_page.reset();
+    m_thread.reset();                   // no round may ask the clock after it is gone
+}
+
 // ---- the show, on a device without a link ---------------------------------------------------
 
 class TFormErrorListOnFake : public CPageFormFixture
@@ -377,6 +414,47 @@ TEST_F(TFormErrorListOnFake, PageShowsItsHeadingAndPaintsBeforeItReadsWithTheBus
     EXPECT_TRUE(page.reportList().contains(QStringLiteral("[12] error 12")));
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "the cursor is given back";
     EXPECT_EQ(m_device.exclusiveCalls(), m_device.calls().mid(1)) << "past the show's check";
+}
+
+TEST_F(TFormErrorListOnFake, ShowAndReloadAnnounceTheirReadBeforeThePaint)
+{
+    TFormErrorList page(nullptr, &m_device, &m_data);
+    page.show();
+    EXPECT_EQ(m_device.announcements(), QList<int>{1}) << "after the show's check, before a read";
+    EXPECT_EQ(m_device.sections(), 0);
+    ASSERT_NO_FATAL_FAILURE(readAfterPaint(page));
+    EXPECT_EQ(m_device.sections(), 1);
+
+    const qsizetype callsBefore = m_device.calls().size();
+    page.BtnReloadClick();
+    EXPECT_EQ(m_device.announcements(), (QList<int>{1, int(callsBefore)}));
+    ASSERT_NO_FATAL_FAILURE(readAfterPaint(page));
+    EXPECT_EQ(m_device.sections(), 2);
+}
+
+// The device number the production data is made of and the sending of it hold the link
+// together.
+TEST_F(TFormErrorListOnFake, HiddenCombinationReadsAndSendsInOneSection)
+{
+    ASSERT_NO_FATAL_FAILURE(installShippedOptionFile());
+    ASSERT_EQ(m_data.setRntData(E_RNT_ONLINE, CEditValue(1)), 0);
+    TFormErrorList page(nullptr, &m_device, &m_data);
+    page.setDialogRunner([](QDialog &dialog) {
+        auto *prompt = dynamic_cast<TSecurityCodeDialog *>(&dialog);
+        if (!prompt)
+            return int(QDialog::Rejected);
+        QTest::keyClicks(prompt->EditCode, QString::fromLatin1(SECURITY_CODE));
+        return int(QDialog::Accepted);
+    });
+    ASSERT_NO_FATAL_FAILURE(showAndRead(page));
+    const qsizetype before = m_device.exclusiveCalls().size();
+    pressCombinationOn(page);
+    const QStringList sent = m_device.exclusiveCalls().mid(before);
+    ASSERT_EQ(sent.size(), 2) << sent.join(u',').toStdString();
+    EXPECT_EQ(sent[0], QStringLiteral("getDeviceNumber"));
+    EXPECT_TRUE(sent[1].startsWith(
+        QStringLiteral("setDeviceData %1 ").arg(NProductionData::COMMAND_INDEX)));
+    EXPECT_EQ(m_device.sections(), 2) << "the show's read, then the combination's";
 }
 
 TEST_F(TFormErrorListOnFake, NeitherTheShowNorTheReadSpinsTheEventLoop)

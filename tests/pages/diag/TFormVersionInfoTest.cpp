@@ -408,6 +408,23 @@ TEST_F(TFormVersionInfoTest, ShowReadsTheDeviceInOneBatch)
     EXPECT_EQ(m_device.exclusiveCalls(), reads);
 }
 
+// Before its file dialog the download reads the boot loader's state and the information in
+// one batch, and with the file chosen the device number.
+TEST_F(TFormVersionInfoTest, DownloadReadsTheBootLoaderAndTheInformationInOneBatch)
+{
+    setPrintCode(7);
+    ASSERT_EQ(m_data->setRntData(E_RNT_ONLINE, CEditValue(0)), 0);
+    ASSERT_EQ(m_data->setRntData(E_RNT_BOOT_LOADER, CEditValue(1)), 0);
+    m_answers.onOpen = [this]() {
+        const QStringList reads{"isInBootloader", "getWduInfos"};
+        EXPECT_EQ(m_device.calls(), reads);
+        EXPECT_EQ(m_device.exclusiveCalls(), reads);
+        EXPECT_EQ(m_device.sections(), 1);
+    };
+    m_page->BtnDownloadClick();
+    EXPECT_EQ(m_answers.opened.size(), 1);
+}
+
 // Without a device the page shows it offline.
 TEST_F(TFormVersionInfoTest, WithoutDeviceEveryValueReadsOffline)
 {

@@ -421,6 +421,23 @@ TEST_F(TBaseFormMeasureToolTest, LeavingRestoresTheMotorSetTheTrialWentTo)
     EXPECT_EQ(m_boxes.count(), 1);
 }
 
+// Putting the stored values back is one batch: no status exchange between the write and the
+// store.
+TEST_F(TBaseFormMeasureToolTest, LeavingWritesAndStoresTheSetInOneSection)
+{
+    auto probe = page();
+    rnt(E_RNT_MOTOR_SET, 2);
+    probe->sendTrial();
+    const qsizetype before = m_device.exclusiveCalls().size();
+    const int sections = m_device.sections();
+    m_boxes.answer(EMsgResult::No);
+    EXPECT_TRUE(probe->hideQuery());
+    EXPECT_EQ(m_device.exclusiveCalls().mid(before),
+              (QStringList{QStringLiteral("writeMotorDataToDevice 2"),
+                           QStringLiteral("saveMotorDataInDevice")}));
+    EXPECT_EQ(m_device.sections(), sections + 1);
+}
+
 TEST_F(TBaseFormMeasureToolTest, AFailedRestoreOnLeavingLetsGoAndReportsIt)
 {
     auto probe = page();

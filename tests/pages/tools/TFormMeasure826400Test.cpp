@@ -1,6 +1,7 @@
 #include "TFormMeasure826400.h"
 
 #include "../common/CPageFormFixture.h"
+#include "CFakeDeviceOperations.h"
 #include "CFakePrinterDevice.h"
 #include "CSimulatedDriveFixture.h"
 #include "NMotorSetBlock.h"
@@ -131,6 +132,26 @@ TEST_F(TFormMeasure826400Window, PrintoutsListTheSpeedAndThePhase)
         texts << text.text;
     EXPECT_TRUE(texts.contains(QStringLiteral("Phase")));
     EXPECT_TRUE(texts.contains(QStringLiteral("123 Degree")));
+}
+
+// Saving the phase writes the motor set and stores it in one batch.
+TEST_F(TFormMeasure826400Window, SaveWritesAndStoresTheSetInOneSection)
+{
+    CFakeDeviceOperations device;
+    m_page = std::make_unique<TFormMeasure826400>(nullptr, &device, m_data.get());
+    ASSERT_NO_FATAL_FAILURE(storePhase(100));
+    m_page->UpDownPhaseUpClick();
+    m_page->BtnSend->click();
+    ASSERT_TRUE(m_page->BtnSave->isEnabled());
+    const qsizetype before = device.calls().size();
+    m_page->BtnSave->click();
+    const QStringList calls = device.calls().mid(before);
+    const QStringList stored{QStringLiteral("writeMotorDataToDevice 0"),
+                             QStringLiteral("saveMotorDataInDevice")};
+    EXPECT_EQ(calls.mid(calls.size() - 2), stored) << calls.join(u',').toStdString();
+    EXPECT_EQ(device.exclusiveCalls(), stored);
+    EXPECT_EQ(device.sections(), 1);
+    m_page.reset();                     // before the device it borrows
 }
 
 // The page on the real polling thread against a simulated series-82 drive.
