@@ -293,6 +293,12 @@ bool CqvnCommBaseThread::_enterExclusive()
     return true;
 }
 
+bool CqvnCommBaseThread::exclusiveTaken() const
+{
+    const std::scoped_lock lock(m_modeLock);
+    return m_exclusiveDepth > 0;
+}
+
 void CqvnCommBaseThread::_leaveExclusive()
 {
     {

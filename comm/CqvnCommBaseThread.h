@@ -166,6 +166,8 @@ public:
     int askForConverterState() override;
     /// The calls in one exclusive mode, which the operations they call join.
     int runExclusive(const std::function<int()> &calls) override;
+    /// Whether an operation holds the exclusive mode, waiting for the loop's read or running.
+    bool exclusiveTaken() const;
     /// Until the next exclusive section has ended, or ANNOUNCED_HOLD on the program's clock,
     /// the loop starts no status read.
     void announceExclusive() override;

@@ -132,8 +132,10 @@ TEST_P(ExclusiveAfterTheLoopsRead, OperationStartsOnlyOnceTheDecidedStatusReadHa
     ASSERT_TRUE(m_holdable->holdNextRead());
     sim().clearRecords();
     std::thread operation([this, &firmware]() { GetParam().operation(thread(), firmware); });
-    // room for the operation to slip in before the held read
-    (void)NDevSimTest::waitUntil([this]() { return !sim().requestLog().isEmpty(); }, 500ms);
+    // the operation has taken the exclusive mode, or has slipped in before the held read
+    EXPECT_TRUE(NDevSimTest::waitUntil([this]() {
+        return m_holdable->exclusiveTaken() || !sim().requestLog().isEmpty();
+    }, 10s));
     m_holdable->release();
     operation.join();
 
