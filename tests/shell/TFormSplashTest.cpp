@@ -1,5 +1,7 @@
 #include "TFormSplash.h"
 
+#include "CPaintCount.h"
+
 #include "CShellFixture.h"
 
 #include "NClock.h"
@@ -17,24 +19,6 @@
 namespace
 {
 using namespace std::chrono_literals;
-
-// Counts the paint events of the widget it watches.
-class CPaintCounter : public QObject
-{
-public:
-    explicit CPaintCounter(QWidget &watched) { watched.installEventFilter(this); }
-    int count() const { return m_count; }
-
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++m_count;
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    int m_count = 0;
-};
 
 TEST(TFormSplashSize, FollowsThePictureBetweenTheMinimumAndOneAndAHalfTimesIt)
 {
@@ -118,7 +102,7 @@ TEST_F(TFormSplashTest, EachStepPaintsTheBarOnceBeforeItsPause)
     splash.show();
     splash.repaint();
     auto *bar = child<QProgressBar>(splash, "ProgressBar");
-    const CPaintCounter paints(*bar);
+    const CPaintCount paints(*bar);
     for (int step = 1; step <= 7; ++step) {
         splash.stepProgress(20);
         EXPECT_EQ(paints.count(), step);

@@ -1,5 +1,7 @@
 #include "TFormErrorList.h"
 
+#include "CPaintCount.h"
+
 #include "TDlgCommentForm.h"
 
 #include "CFakeDeviceOperations.h"
@@ -128,25 +130,6 @@ void pressCombinationOn(QWidget &target, bool alreadyHandled = false,
                       rightSym, 0x4);
     QCoreApplication::sendEvent(&target, &rightUp);
 }
-
-// Counts the paint events of a widget.
-class CPaintCount : public QObject
-{
-public:
-    explicit CPaintCount(QWidget &widget) { widget.installEventFilter(this); }
-    int count() const { return m_count; }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++m_count;
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    int m_count = 0;
-};
 
 // The error list page on the real polling thread of a simulated drive, with the shipped
 // texts and option file; the test answers its dialogs.
