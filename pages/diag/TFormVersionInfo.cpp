@@ -382,7 +382,6 @@ void TFormVersionInfo::FormShow()
 void TFormVersionInfo::BtnDownloadClick()
 {
     const CBusyCursor busy;                     // dialogs and boxes included
-    QCoreApplication::processEvents();
     if (!m_data)
         return;
     // offline, only a running boot loader is read and loaded; both reads in one batch

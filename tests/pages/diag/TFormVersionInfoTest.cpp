@@ -20,10 +20,12 @@
 #include "CMessageBoxRecorder.h"
 #include "NClock.h"
 
+#include <QCursor>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -423,6 +425,29 @@ TEST_F(TFormVersionInfoTest, DownloadReadsTheBootLoaderAndTheInformationInOneBat
     };
     m_page->BtnDownloadClick();
     EXPECT_EQ(m_answers.opened.size(), 1);
+}
+
+// The busy cursor is set without spinning the event loop: nothing queued before the click
+// runs before the file dialog, and the reads go with the cursor set.
+TEST_F(TFormVersionInfoTest, DownloadStartSpinsNoEventLoop)
+{
+    setPrintCode(7);
+    ASSERT_EQ(m_data->setRntData(E_RNT_ONLINE, CEditValue(1)), 0);
+    const auto handled = std::make_shared<bool>(false);
+    QMetaObject::invokeMethod(qApp, [handled]() { *handled = true; }, Qt::QueuedConnection);
+    bool busyInRead = false;
+    m_device.during = [&busyInRead]() {
+        busyInRead = QGuiApplication::overrideCursor()
+                     && QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor;
+    };
+    bool handledBeforeDialog = true;
+    m_answers.onOpen = [&handledBeforeDialog, handled]() { handledBeforeDialog = *handled; };
+    m_page->BtnDownloadClick();
+    ASSERT_EQ(m_answers.opened.size(), 1);
+    EXPECT_FALSE(handledBeforeDialog) << "the click spun the event loop";
+    EXPECT_TRUE(busyInRead);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(*handled);
 }
 
 // Without a device the page shows it offline.
