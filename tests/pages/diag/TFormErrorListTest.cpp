@@ -558,6 +558,10 @@ TEST_F(TFormErrorListSlow, UnreadableDeviceNumberShowsMessageOneAndTheHeadingAlo
     EXPECT_EQ(m_boxes.last().icon, EMsgIcon::Error);
     EXPECT_TRUE(page.reportList().isEmpty());
     EXPECT_EQ(page.memoLines().size(), HEADING_LINES);
+    // once the loop's status read has brought the link back, a read fails the same way
+    ASSERT_TRUE(NDevSimTest::waitUntilProcessingEvents(
+        [this]() { return m_thread->isDevOnline() == CqvnDeviceOperations::DEV_ONLINE; },
+        DETECT_TIMEOUT));
     EXPECT_EQ(page.getErrorList(), 1);
 }
 
