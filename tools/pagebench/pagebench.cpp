@@ -69,8 +69,9 @@ constexpr int DEFAULT_CLICKS = 40;
 constexpr int IDLE_SHARE = 4;              // a quarter as many idle clicks
 constexpr int WINDOW_WIDTH = 800;
 constexpr int WINDOW_HEIGHT = 600;
-constexpr std::chrono::milliseconds ANSWER_WAIT{1000};
-constexpr std::chrono::milliseconds BYTE_GAP{50};
+// the link's own waits
+constexpr std::chrono::milliseconds ANSWER_WAIT = CqvnBaseComm::ANSWER_TIMEOUT;
+constexpr std::chrono::milliseconds BYTE_GAP = CqvnBaseComm::BYTE_GAP;
 /// After the ACK: the time an answer's first byte may take before the request counts as one
 /// without an answer.
 constexpr std::chrono::milliseconds ANSWER_START{50};
