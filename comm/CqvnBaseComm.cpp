@@ -11,6 +11,8 @@
 
 #include <QLoggingCategory>
 
+#include <algorithm>
+
 #include <cerrno>
 
 namespace
@@ -164,6 +166,7 @@ CqvnBaseComm::CqvnBaseComm()
 CqvnBaseComm::CqvnBaseComm(std::unique_ptr<CBytePort> port)
     : m_port(std::move(port))
 {
+    m_answerDelays.fill(UNSEEN);
 }
 
 CqvnBaseComm::~CqvnBaseComm()
@@ -223,6 +226,7 @@ int CqvnBaseComm::openCOMPort(const QString &name)
             m_portName = name;
             m_portPath = path;
             m_reportedConfigureError = NO_REPORTED_ERROR;
+            m_answerDelays.fill(UNSEEN);    // another drive may be on this line
             _flushCommPort();
             _purgeCommPort();       // what the line held from before is no reply of ours
             return 0;
@@ -386,12 +390,15 @@ int CqvnBaseComm::_setCommandGetData(quint8 command, QByteArrayView data, bool a
 CqvnBaseComm::ESent CqvnBaseComm::_writeDataToPort(const QByteArray &telegram,
                                                    const sRequest &request, QByteArray &payload)
 {
+    // The device replies within the answer window after the telegram's last byte.
+    const std::chrono::milliseconds replyWait = ANSWER_TIMEOUT
+                                                + _wireTime(int(telegram.size()));
     bool askedAgain = false;                            // once per request
     for (int attempt = 1; attempt <= MAXTRAIL; ++attempt) {
         if (!_writeDataToPortLL(telegram, request.command))
             return ESent::NotAcknowledged;
         QByteArray reply;
-        if (!_readDataFromPort(reply, E_RECEIVE_BYTE, 1, request.command)) {
+        if (!_readDataFromPort(reply, E_RECEIVE_BYTE, 1, request.command, replyWait)) {
             if (request.awaitsAnswer && !askedAgain) {
                 askedAgain = true;
                 const ESent asked = _askForLostAnswer(request, payload);
@@ -425,25 +432,37 @@ CqvnBaseComm::ESent CqvnBaseComm::_answerBehindDamagedReply(quint8 reply,
 {
     const int length = request.telegramLength();
     const quint8 lengthByte = quint8(length - 1);
-    const bool ackLost = reply == lengthByte;
-    const QByteArray behind = _readBurst(ackLost ? length - 1 : length, BYTE_GAP);
-    if (behind.isEmpty())
-        return ESent::NotAcknowledged;                  // a damaged refusal: the line is quiet
-    const QByteArray answer = ackLost ? QByteArray(1, char(reply)) + behind : behind;
-    if (quint8(answer[0]) != lengthByte) {
-        // No answer of the expected length, yet it may have been the device's answer with its
-        // length byte damaged: dropped when the bytes of one came, else until the line is quiet.
+    // An answer right behind the reply byte comes in its burst: all of it behind a damaged
+    // ACK, all but the length byte when the ACK was lost and the reply byte is that one.
+    QByteArray behind = m_port->read(length - 1, BYTE_GAP, BYTE_GAP);
+    bool ackLost = false;
+    if (behind.isEmpty()) {
+        // a damaged ACK of a device that answers later in its window, or a damaged refusal
+        behind = _readBurst(length, ANSWER_TIMEOUT - BYTE_GAP);
+        if (behind.isEmpty())
+            return ESent::NotAcknowledged;              // a refusal: the line is quiet
+    } else if (behind.size() == length - 1) {
+        const QByteArray whole = QByteArray(1, char(reply)) + behind;
+        ackLost = reply == lengthByte
+                  && NTelegram::checkAnswer(whole, request.counter, request.answerLength)
+                         == NTelegram::ETelegramCheck::Ok;
+        if (ackLost)
+            behind = whole;
+        else
+            behind += m_port->read(1, BYTE_GAP, BYTE_GAP);  // the last byte of the answer
+    }
+    const QByteArray &answer = behind;
+    if (quint8(answer[0]) != lengthByte && answer.size() != length) {
+        // No answer: dropped until the line is quiet.
         if (_dataLogged())
             writeLogData(hexDump(answer.first(1)), CLogComm::E_LOG_RECEIVED);
-        if (answer.size() == length)
-            _purgeCommPort();
-        else
-            _settleLine();
+        _settleLine();
         if (askedAgain)
             return ESent::NotAcknowledged;
         askedAgain = true;
         return _askForLostAnswer(request, payload);
     }
+    // An answer, perhaps with its length byte damaged: checked, and refused with NAK if bad.
     _logMessage(QStringLiteral("Damaged reply: the answer behind it is checked."));
     return _receiveDataFromWdu(request, payload, &answer) ? ESent::Answered
                                                           : ESent::AnswerRefused;
@@ -454,14 +473,45 @@ CqvnBaseComm::ESent CqvnBaseComm::_askForLostAnswer(const sRequest &request,
 {
     if (!_writeDataToPortLL(QByteArray(1, char(NTelegram::NAK)), request.command))
         return ESent::NotAcknowledged;
-    const QByteArray answer = _readBurst(request.telegramLength(), RESEND_WAIT);
+    const int length = request.telegramLength();
+    const auto asked = std::chrono::steady_clock::now();
+    const QByteArray answer = _readBurst(length, _resendWait(request.command));
     if (answer.isEmpty()) {
         _purgeCommPort();
         return ESent::NotAcknowledged;
     }
+    if (answer.size() == length)
+        _noteAnswerDelay(request.command, std::chrono::steady_clock::now() - asked, length);
     // the lost answer was the device's first
     return _receiveDataFromWdu(request, payload, &answer, MAXTRAIL - 1) ? ESent::Answered
                                                                         : ESent::AnswerRefused;
+}
+
+std::chrono::milliseconds CqvnBaseComm::_resendWait(quint8 command) const
+{
+    const std::chrono::milliseconds seen = m_answerDelays[command];
+    if (seen < std::chrono::milliseconds(0))
+        return ANSWER_TIMEOUT;
+    return std::min(ANSWER_TIMEOUT, seen + BYTE_GAP);
+}
+
+void CqvnBaseComm::_noteAnswerDelay(quint8 command, std::chrono::steady_clock::duration took,
+                                    int bytes)
+{
+    using std::chrono::milliseconds;
+    const milliseconds delay = std::clamp(
+        std::chrono::ceil<milliseconds>(took) - _wireTime(bytes), milliseconds(0),
+        ANSWER_TIMEOUT);
+    milliseconds &seen = m_answerDelays[command];
+    seen = seen < milliseconds(0) ? delay : std::max(delay, (seen + delay) / 2);
+}
+
+std::chrono::milliseconds CqvnBaseComm::_wireTime(int bytes) const
+{
+    const int baud = m_port->baudRate();
+    if (baud <= 0)
+        return std::chrono::milliseconds(0);
+    return std::chrono::milliseconds((qint64(bytes) * BITS_PER_BYTE * 1000 + baud - 1) / baud);
 }
 
 QByteArray CqvnBaseComm::_readBurst(int count, std::chrono::milliseconds firstByteWait)
@@ -501,7 +551,11 @@ bool CqvnBaseComm::_receiveDataFromWdu(const sRequest &request, QByteArray &payl
             answer = *firstAnswer;
             read = _takeTelegramRead(answer, length, request.command);
         } else {
+            const auto asked = std::chrono::steady_clock::now();
             read = _readDataFromPort(answer, E_RECEIVE_TELEGRAM, length, request.command);
+            if (read)
+                _noteAnswerDelay(request.command, std::chrono::steady_clock::now() - asked,
+                                 length);
         }
         // a whole telegram of the expected length has nothing behind it: refused at once
         if (read && NTelegram::checkAnswer(answer, request.counter, request.answerLength)
@@ -517,15 +571,15 @@ bool CqvnBaseComm::_receiveDataFromWdu(const sRequest &request, QByteArray &payl
 }
 
 bool CqvnBaseComm::_readDataFromPort(QByteArray &buffer, EReceiveOption option, int length,
-                                     quint8 command)
+                                     quint8 command, std::chrono::milliseconds wait)
 {
     buffer.clear();
     if (option == E_RECEIVE_TELEGRAM) {
         // the whole telegram in one read, so the reader wakes once for it
-        buffer = m_port->read(length, ANSWER_TIMEOUT, BYTE_GAP);
+        buffer = m_port->read(length, wait, BYTE_GAP);
         return _takeTelegramRead(buffer, length, command);
     }
-    buffer = m_port->read(1, ANSWER_TIMEOUT, BYTE_GAP);
+    buffer = m_port->read(1, wait, BYTE_GAP);
     const bool ok = !buffer.isEmpty();
     if (_dataLogged())
         writeLogData(ok ? hexDump(buffer.first(1)).trimmed() : QStringLiteral("00"),

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -35,10 +36,7 @@ public:
     static constexpr std::chrono::milliseconds LINK_FREE_TIMEOUT{10000};
     /// Reads of up to BYTE_GAP that wait for a silent line after a failed read.
     static constexpr int SILENCE_READS = int(ANSWER_TIMEOUT / BYTE_GAP);
-    /// After the NAK that asks a device for an answer it may have sent and lost: the wait for
-    /// the first byte of that answer. A device that never took the request has dropped the
-    /// NAK by then, as a frame cut off by BYTE_GAP of silence, so the request may go again.
-    static constexpr std::chrono::milliseconds RESEND_WAIT{150};
+    static constexpr int BITS_PER_BYTE = 10;        ///< start bit, 8 data bits, stop bit
 
     enum EReceiveOption
     {
@@ -135,22 +133,34 @@ protected:
     /// Up to `answers` answers, each refused with NAK; the first may have been read already.
     bool _receiveDataFromWdu(const sRequest &request, QByteArray &payload,
                              const QByteArray *firstAnswer = nullptr, int answers = MAXTRAIL);
+    /// A reply byte within `wait`, or a telegram whose first byte comes within it.
     bool _readDataFromPort(QByteArray &buffer, EReceiveOption option, int length,
-                           quint8 command);
+                           quint8 command, std::chrono::milliseconds wait = ANSWER_TIMEOUT);
     /// Whether bytes read for an answer telegram of `length` bytes are one; a failed read
     /// leaves the line quiet and the buffer empty.
     bool _takeTelegramRead(QByteArray &buffer, int length, quint8 command);
-    /// After a reply byte that is neither ACK nor NAK to a request that awaits an answer:
-    /// the answer when it follows (the reply byte itself is its length byte when the ACK was
-    /// lost). Other bytes behind it are dropped until the line is quiet, and the answer is
-    /// asked for again unless it was already in this request (askedAgain).
+    /// After a reply byte that is neither ACK nor NAK to a request that awaits an answer: the
+    /// answer when one comes within the answer window (at once when the ACK was lost and the
+    /// reply byte is the answer's length byte). Bytes that are no answer are dropped until the
+    /// line is quiet, and the answer is asked for again unless it was already in this request
+    /// (askedAgain). Nothing in the whole window: a refusal (NotAcknowledged).
     ESent _answerBehindDamagedReply(quint8 reply, const sRequest &request, QByteArray &payload,
                                     bool &askedAgain);
-    /// After a reply that was lost or could not be read, to a request that awaits an answer:
-    /// the device may have sent its answer and wait for the reply to it, and would take the
-    /// next telegram's length byte for that reply. A NAK asks for the answer again; without
-    /// one within RESEND_WAIT the device never took the request (NotAcknowledged).
+    /// After a reply that was lost, to a request that awaits an answer: the device may have
+    /// sent its answer and wait for the reply to it, and would take the next telegram's length
+    /// byte for that reply. A NAK asks for the answer again; without one within the resend
+    /// wait the device never took the request (NotAcknowledged), and has dropped the NAK as a
+    /// partial frame if it drops one after BYTE_GAP.
     ESent _askForLostAnswer(const sRequest &request, QByteArray &payload);
+    /// How long the answer asked for again may take: the command's answer delay last seen
+    /// on this line plus BYTE_GAP, or the whole answer window while none was seen.
+    std::chrono::milliseconds _resendWait(quint8 command) const;
+    /// Takes the time a whole answer of `bytes` took to arrive since the device was asked for
+    /// it, less its wire time, as the command's answer delay. A slower one counts in full, a
+    /// quicker one halves the distance.
+    void _noteAnswerDelay(quint8 command, std::chrono::steady_clock::duration took, int bytes);
+    /// The time `bytes` take on the line at its rate.
+    std::chrono::milliseconds _wireTime(int bytes) const;
     /// The first byte within `firstByteWait`, then the rest of `count` bytes as one burst.
     QByteArray _readBurst(int count, std::chrono::milliseconds firstByteWait);
     void _purgeCommPort();
@@ -192,6 +202,9 @@ private:
     QString m_portName;
     QString m_portPath;
     int m_reportedConfigureError = NO_REPORTED_ERROR;
+    // Under the exchange: per command, its answer delay on this port; negative while unseen.
+    static constexpr std::chrono::milliseconds UNSEEN{-1};
+    std::array<std::chrono::milliseconds, 256> m_answerDelays{};
     std::unique_ptr<CLogComm> m_log;        // created on demand
     std::atomic<bool> m_dataLogging{false};
     EErrorReportMode m_errorReportMode = E_REPORT_TO_LOG;

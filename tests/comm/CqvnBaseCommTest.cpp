@@ -390,6 +390,10 @@ INSTANTIATE_TEST_SUITE_P(Replies, LinkDamagedReply, testing::Values(
                       {NAK, NAK, ACK}, true},
     sDamagedReplyCase{"silenceAlsoAfterTheNak", {{}, {}, ACK + PAUSED},
                       {NAK, STATUS_REQUEST, ACK}, true},
+    // noise for a reply once the answer was asked for: the request goes again, no second NAK
+    sDamagedReplyCase{"noiseAfterTheAnswerWasAskedFor", {{}, {}, DAMAGED_ACK + "noise",
+                                                         ACK + PAUSED},
+                      {NAK, STATUS_REQUEST, STATUS_REQUEST, ACK}, true},
     // the NAK goes once per request: a silent device costs one NAK beside the four sends
     sDamagedReplyCase{"silentDevice", {}, {NAK, STATUS_REQUEST, STATUS_REQUEST, STATUS_REQUEST},
                       false}),

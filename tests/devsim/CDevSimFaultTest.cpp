@@ -388,3 +388,58 @@ TEST_F(CDevSimFixture, RelockFaultLocksAgainAfterEachStoredWrite)
     EXPECT_EQ(send(request(nextCounter(), 40, P1_PARAMETERS)), ACK);
     EXPECT_FALSE(sim().state().locked);
 }
+
+namespace
+{
+sDevSimFault onceFor(int index, int value = 0)
+{
+    sDevSimFault fault;
+    fault.count = 1;
+    fault.index = index;
+    fault.value = value;
+    return fault;
+}
+} // namespace
+
+TEST_F(CDevSimFixture, LostRequestNeverReachesTheDevice)
+{
+    startSimulator(stateOf(ARTICLE));
+    sim().injectFault(EDevSimFault::LoseRequest, onceFor(62));
+    EXPECT_EQ(query(55, 21).size(), 21) << "a request of another index passes";
+    ASSERT_TRUE(port().write(request(nextCounter(), 62)));
+    EXPECT_TRUE(port().readUntilQuiet(QUIET).isEmpty());
+    const sDevSimCounters counters = sim().counters();
+    EXPECT_EQ(counters.requestsLost, 1);
+    EXPECT_EQ(counters.telegramsPerIndex[62], 0);
+    EXPECT_EQ(counters.framesTimedOut, 0) << "no byte of it arrived";
+    EXPECT_EQ(query(62, 57).size(), 57);
+}
+
+TEST_F(CDevSimFixture, LostReplyLeavesTheAnswerWaitingForItsReply)
+{
+    startSimulator(stateOf(ARTICLE));
+    sim().injectFault(EDevSimFault::LoseReply, onceFor(55));
+    ASSERT_TRUE(port().write(request(nextCounter(), 55)));
+    EXPECT_TRUE(port().readUntilQuiet(QUIET).isEmpty());
+    ASSERT_TRUE(port().write(QByteArray(1, char(NAK))));
+    const QByteArray again = readTelegram();
+    EXPECT_EQ(again.size(), INFO_TELEGRAM);
+    EXPECT_TRUE(sumsToZero(again));
+    ASSERT_TRUE(port().write(QByteArray(1, char(ACK))));
+    EXPECT_EQ(query(55, 21).size(), 21);
+    EXPECT_EQ(sim().counters().naksReceived, 1);
+    EXPECT_EQ(sim().counters().telegramsPerIndex[55], 2);
+}
+
+TEST_F(CDevSimFixture, DamagedReplyArrivesAsItsValueWithTheAnswerIntact)
+{
+    startSimulator(stateOf(ARTICLE));
+    sim().injectFault(EDevSimFault::DamageReply, onceFor(55, 0x1B));
+    EXPECT_EQ(send(request(nextCounter(), 55)), 0x1B);
+    const QByteArray answer = readTelegram();
+    EXPECT_EQ(answer.size(), INFO_TELEGRAM);
+    EXPECT_TRUE(sumsToZero(answer));
+    ASSERT_TRUE(port().write(QByteArray(1, char(ACK))));
+    EXPECT_EQ(query(55, 21).size(), 21) << "the fault acts once";
+}
+

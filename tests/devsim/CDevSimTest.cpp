@@ -2,6 +2,8 @@
 
 #include <QElapsedTimer>
 
+#include <thread>
+
 using namespace NDevSimTest;
 
 namespace
@@ -262,6 +264,37 @@ TEST_F(CDevSimFixture, PartialFrameIsDroppedAfterAGap)
     ASSERT_TRUE(port().write(request(nextCounter(), 55).left(3)));
     ASSERT_TRUE(waitUntil([this] { return sim().counters().framesTimedOut == 1; }));
     EXPECT_EQ(query(55, 21).size(), 21);
+}
+
+TEST_F(CDevSimFixture, PartialFrameIsKeptForTheDropTimeOfTheDrive)
+{
+    sDevSimConfig config = fastConfig();
+    config.frameDrop = 600ms;
+    startSimulator(stateOf(P2_ARTICLE), config);
+    const QByteArray telegram = request(nextCounter(), 55);
+    ASSERT_TRUE(port().write(telegram.left(3)));
+    std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(send(telegram.mid(3)), ACK) << "the frame was kept across the pause";
+    EXPECT_EQ(readTelegram().size(), 28);
+    ASSERT_TRUE(port().write(QByteArray(1, char(ACK))));
+    ASSERT_TRUE(port().write(telegram.left(3)));
+    ASSERT_TRUE(waitUntil([this] { return sim().counters().framesTimedOut == 1; }));
+}
+
+TEST_F(CDevSimFixture, AnswerDelayHoldsEveryAnswerAndItsResend)
+{
+    sDevSimConfig config = fastConfig();
+    config.answerDelay = 300ms;
+    startSimulator(stateOf(P2_ARTICLE), config);
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_EQ(send(request(nextCounter(), 55)), ACK);
+    EXPECT_EQ(readTelegram().size(), 28);
+    EXPECT_GE(clock.elapsed(), 300);
+    clock.restart();
+    ASSERT_TRUE(port().write(QByteArray(1, char(NAK))));
+    EXPECT_EQ(readTelegram().size(), 28);
+    EXPECT_GE(clock.elapsed(), 300) << "a re-sent answer waits as long";
 }
 
 TEST_F(CDevSimFixture, BytesThatStartNoFrameAreSkipped)

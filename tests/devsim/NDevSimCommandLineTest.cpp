@@ -47,7 +47,8 @@ TEST(NDevSimCommandLine, OptionsReachConfigAndState)
     ASSERT_EQ(parse({"--article", "047.80.3005", "--unlock-code", "A1B2", "--unlocked",
                      "--no-pacing", "--steady-values", "--boot-refuses-baud", "--revert-after",
                      "300", "--seed", "42", "--fault", "nak,count=2", "--fault",
-                     "lose-bytes,rate=0.25", "--state-out", "/tmp/out.json"}, &setup, &message),
+                     "lose-bytes,rate=0.25", "--frame-drop", "900", "--answer-delay", "300",
+                     "--state-out", "/tmp/out.json"}, &setup, &message),
               NDevSimCommandLine::EResult::Run) << message.toStdString();
     EXPECT_EQ(setup.state.article, QLatin1String("047.80.3005"));
     EXPECT_EQ(setup.state.protocolType, 1);
@@ -58,6 +59,8 @@ TEST(NDevSimCommandLine, OptionsReachConfigAndState)
     EXPECT_FALSE(setup.config.bootLoaderAcceptsBaudChange);
     EXPECT_EQ(setup.config.revertAfter, 300ms);
     EXPECT_EQ(setup.config.seed, 42u);
+    EXPECT_EQ(setup.config.frameDrop, 900ms);
+    EXPECT_EQ(setup.config.answerDelay, 300ms);
     ASSERT_EQ(setup.faults.size(), 2u);
     EXPECT_EQ(setup.faults[0].first, EDevSimFault::Nak);
     EXPECT_EQ(setup.faults[0].second.count, 2);
@@ -96,6 +99,7 @@ struct sFaultTextCase
     int count;
     double rate;
     int milliseconds;
+    int value = 0;
 };
 
 class NDevSimFaultText : public testing::TestWithParam<sFaultTextCase>
@@ -119,6 +123,7 @@ TEST_P(NDevSimFaultText, ParsesOrNamesTheProblem)
     EXPECT_EQ(setting.count, c.count);
     EXPECT_DOUBLE_EQ(setting.rate, c.rate);
     EXPECT_EQ(setting.duration.count(), c.milliseconds);
+    EXPECT_EQ(setting.value, c.value);
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, NDevSimFaultText, testing::Values(
@@ -141,6 +146,18 @@ INSTANTIATE_TEST_SUITE_P(Texts, NDevSimFaultText, testing::Values(
                    .count = -1, .rate = 0.0, .milliseconds = 0},
     sFaultTextCase{.text = "relock,count=2", .ok = true, .fault = EDevSimFault::Relock, .count = 2,
                    .rate = 0.0, .milliseconds = 0},
+    sFaultTextCase{.text = "lose-request,count=1", .ok = true,
+                   .fault = EDevSimFault::LoseRequest, .count = 1, .rate = 0.0,
+                   .milliseconds = 0},
+    sFaultTextCase{.text = "lose-reply", .ok = true, .fault = EDevSimFault::LoseReply,
+                   .count = -1, .rate = 0.0, .milliseconds = 0},
+    sFaultTextCase{.text = "damage-reply,value=63,count=1", .ok = true,
+                   .fault = EDevSimFault::DamageReply, .count = 1, .rate = 0.0,
+                   .milliseconds = 0, .value = 63},
+    sFaultTextCase{.text = "damage-reply", .ok = false, .fault = EDevSimFault::Nak, .count = 0,
+                   .rate = 0.0, .milliseconds = 0},
+    sFaultTextCase{.text = "damage-reply,value=256", .ok = false, .fault = EDevSimFault::Nak,
+                   .count = 0, .rate = 0.0, .milliseconds = 0},
     sFaultTextCase{.text = "lightning", .ok = false, .fault = EDevSimFault::Nak, .count = 0,
                    .rate = 0.0, .milliseconds = 0},
     sFaultTextCase{.text = "lose-bytes", .ok = false, .fault = EDevSimFault::Nak, .count = 0,
@@ -163,6 +180,9 @@ TEST(NDevSimCommandLine, BadArgumentsAreRefusedWithAReason)
         {{"--unlock-code", "12345"}, "--unlock-code"},
         {{"--locked-write", "ignore"}, "locked-write"},
         {{"--revert-after", "0"}, "--revert-after"},
+        {{"--frame-drop", "49"}, "--frame-drop"},
+        {{"--frame-drop", "1001"}, "--frame-drop"},
+        {{"--answer-delay", "1001"}, "--answer-delay"},
         {{"--seed=-1"}, "--seed"},
         {{"--bogus"}, "bogus"},
         {{"extra"}, "extra"},

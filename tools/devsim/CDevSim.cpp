@@ -326,9 +326,12 @@ void CDevSim::_receive(const QByteArray &bytes, Clock::time_point now)
     if (!matches)
         return;
     const Clock::duration byteTime = m_config.pacing ? wireTime(1, baud) : Clock::duration{};
-    for (const char byte : bytes) {
+    for (int i = 0; i < bytes.size(); ++i) {
+        const char byte = bytes[i];
         // On a wire each byte ends a byte time after the one before it, or after it was sent.
         m_receivedAt = std::max(m_receivedAt, now) + byteTime;
+        if (_lostOnTheWay(bytes, i))
+            continue;
         const sOutputPlan plan = _receiveByte(quint8(byte), now);
         if (plan.parts.empty())
             continue;
@@ -337,6 +340,30 @@ void CDevSim::_receive(const QByteArray &bytes, Clock::time_point now)
             return;
         now = Clock::now();     // the rest waited in the input buffer meanwhile
     }
+}
+
+bool CDevSim::_lostOnTheWay(const QByteArray &bytes, int at)
+{
+    if (m_wireLoss > 0) {
+        --m_wireLoss;
+        return true;
+    }
+    // Only a frame start can begin a request; while an answer waits for its reply, a single
+    // byte may be that reply.
+    const quint8 byte = quint8(bytes[at]);
+    if (!m_frame.isEmpty() || m_awaitingReply || byte < NDevSimTelegram::MINIMUM_LENGTH_BYTE
+        || byte > NDevSimTelegram::MAXIMUM_LENGTH_BYTE)
+        return false;
+    // The program writes a telegram at once: its index is in the same read.
+    constexpr int INDEX_OFFSET = 5;
+    const int index = at + INDEX_OFFSET < bytes.size() ? quint8(bytes[at + INDEX_OFFSET])
+                                                       : sDevSimFault::ANY_INDEX;
+    const std::scoped_lock lock(m_lock);
+    if (!_takeFault(EDevSimFault::LoseRequest, index))
+        return false;
+    ++m_counters.requestsLost;
+    m_wireLoss = byte;              // the rest of its telegram
+    return true;
 }
 
 CDevSim::sOutputPlan CDevSim::_receiveByte(quint8 byte, Clock::time_point now)
@@ -348,7 +375,7 @@ CDevSim::sOutputPlan CDevSim::_receiveByte(quint8 byte, Clock::time_point now)
         }
         m_awaitingReply = false;    // the program went on without answering: a new frame
     }
-    if (!m_frame.isEmpty() && now - m_lastByteAt >= FRAME_GAP) {
+    if (!m_frame.isEmpty() && now - m_lastByteAt >= m_config.frameDrop) {
         // the gap came before this byte, though no timer saw it in between
         m_frame.clear();
         const std::scoped_lock lock(m_lock);
@@ -373,7 +400,7 @@ CDevSim::sOutputPlan CDevSim::_receiveByte(quint8 byte, Clock::time_point now)
 
 void CDevSim::_checkTimers(Clock::time_point now)
 {
-    if (!m_frame.isEmpty() && now - m_lastByteAt >= FRAME_GAP) {
+    if (!m_frame.isEmpty() && now - m_lastByteAt >= m_config.frameDrop) {
         m_frame.clear();
         const std::scoped_lock lock(m_lock);
         ++m_counters.framesTimedOut;
@@ -432,6 +459,7 @@ CDevSim::sOutputPlan CDevSim::_onTelegram(const QByteArray &telegram, Clock::tim
     if (!reply.accepted) {
         ++m_counters.telegramsRefused;
         plan.parts.push_back({replyDelay, QByteArray(1, char(NDevSimTelegram::NAK))});
+        _applyReplyFaults(plan, index);
         _applyByteFaults(plan);
         return plan;
     }
@@ -450,6 +478,7 @@ CDevSim::sOutputPlan CDevSim::_onTelegram(const QByteArray &telegram, Clock::tim
         }
         plan.parts.insert(plan.parts.end(), answer.begin(), answer.end());
     }
+    _applyReplyFaults(plan, index);
     _applyByteFaults(plan);
     return plan;
 }
@@ -507,7 +536,9 @@ std::vector<CDevSim::sOutput> CDevSim::_answerParts()
     const std::optional<sDevSimFault> gapAfterLength = _takeFault(EDevSimFault::GapAfterLength);
     const std::optional<sDevSimFault> gapMidway = _takeFault(EDevSimFault::GapMidway);
     std::vector<sOutput> parts;
-    parts.push_back({delay ? delay->duration : std::chrono::milliseconds(0), telegram});
+    parts.push_back({m_config.answerDelay + (delay ? delay->duration
+                                                   : std::chrono::milliseconds(0)),
+                     telegram});
     if (gapAfterLength) {
         // The length byte alone, then the rest after the gap.
         parts.push_back({gapAfterLength->duration, parts.back().bytes.mid(1)});
@@ -542,6 +573,19 @@ void CDevSim::_applyByteFaults(sOutputPlan &plan)
         }
         part.bytes = kept;
     }
+}
+
+void CDevSim::_applyReplyFaults(sOutputPlan &plan, int index)
+{
+    if (_takeFault(EDevSimFault::LoseReply, index)) {
+        for (sOutput &part : plan.parts) {
+            m_counters.bytesLost += int(part.bytes.size());
+            part.bytes.clear();     // its time passes on the wire all the same
+        }
+        return;
+    }
+    if (const std::optional<sDevSimFault> damage = _takeFault(EDevSimFault::DamageReply, index))
+        plan.parts.front().bytes[0] = char(quint8(damage->value));
 }
 
 std::optional<sDevSimFault> CDevSim::_takeFault(EDevSimFault fault, int index)

@@ -31,7 +31,6 @@ class CDevSim
 {
 public:
     static constexpr int MAX_ANSWER_SENDS = 4;
-    static constexpr std::chrono::milliseconds FRAME_GAP{50};       ///< drops a partial frame
     /// How long a sent answer waits for the program's ACK or NAK.
     static constexpr std::chrono::milliseconds ANSWER_REPLY_TIMEOUT{2500};
 
@@ -88,6 +87,8 @@ private:
     void _run();
     void _receive(const QByteArray &bytes, Clock::time_point now);
     sOutputPlan _receiveByte(quint8 byte, Clock::time_point now);
+    /// Whether bytes[at] is part of a request that a fault loses before the device sees it.
+    bool _lostOnTheWay(const QByteArray &bytes, int at);
     void _checkTimers(Clock::time_point now);
     void _resetReceiver();
 
@@ -96,6 +97,8 @@ private:
     sOutputPlan _onAnswerReply(quint8 byte, Clock::time_point now);
     std::vector<sOutput> _answerParts();
     void _applyByteFaults(sOutputPlan &plan);
+    /// LoseReply and DamageReply on the reply to a request of the index.
+    void _applyReplyFaults(sOutputPlan &plan, int index);
     /// The fault's setting when it acts on a request of the index (or on anything).
     std::optional<sDevSimFault> _takeFault(EDevSimFault fault,
                                            int index = sDevSimFault::ANY_INDEX);
@@ -135,6 +138,7 @@ private:
 
     // Worker thread only.
     QByteArray m_frame;
+    int m_wireLoss = 0;             ///< bytes of a lost request still to vanish
     Clock::time_point m_lastByteAt;
     bool m_awaitingReply = false;   ///< an answer waits for the program's ACK or NAK
     QByteArray m_answer;            ///< that answer as built, without faults

@@ -18,6 +18,12 @@ enum class EDevSimFault
     GapMidway,      ///< pauses the duration half-way through an answer; per answer telegram
     CutLink,        ///< the wire is cut: no byte arrives, none leaves, until cleared; with
                     ///< an index, only once the device has replied to a request of it
+    LoseRequest,    ///< a request telegram vanishes on the wire before the device sees any of
+                    ///< its bytes; per telegram that starts while the device waits for no
+                    ///< reply (with an index, per request of it)
+    DamageReply,    ///< the ACK or NAK of a request arrives as the fault's value; per reply
+    LoseReply,      ///< the whole reply to a request (its ACK or NAK and the answer) is lost
+                    ///< on the wire, and the device goes on as if it had arrived; per reply
     // Protocol 1: the parameter-block and motor-set writes (40, 38), which the lock guards.
     IgnoreLocked,   ///< ACKs such a write while locked and stores nothing; per write
     Relock,         ///< locks again after each such write it stored; per write

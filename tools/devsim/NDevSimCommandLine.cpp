@@ -16,9 +16,10 @@ struct sFaultName
     const char *name;
     bool needsRate;
     bool needsDuration;
+    bool needsValue = false;
 };
 
-constexpr std::array<sFaultName, 15> FAULT_NAMES = {{
+constexpr std::array<sFaultName, 18> FAULT_NAMES = {{
     {EDevSimFault::Nak, "nak", false, false},
     {EDevSimFault::Silent, "silent", false, false},
     {EDevSimFault::WrongCounter, "wrong-counter", false, false},
@@ -34,7 +35,13 @@ constexpr std::array<sFaultName, 15> FAULT_NAMES = {{
     {EDevSimFault::CutLink, "cut-link", false, false},
     {EDevSimFault::IgnoreLocked, "ignore-locked", false, false},
     {EDevSimFault::Relock, "relock", false, false},
+    {EDevSimFault::LoseRequest, "lose-request", false, false},
+    {EDevSimFault::DamageReply, "damage-reply", false, false, true},
+    {EDevSimFault::LoseReply, "lose-reply", false, false},
 }};
+
+constexpr qint64 MINIMUM_FRAME_DROP_MS = 50;
+constexpr qint64 MAXIMUM_WAIT_MS = 1000;     ///< the protocol's answer window
 
 const QString DEFAULT_ARTICLE = QStringLiteral("047.80.3115A");
 
@@ -115,6 +122,7 @@ bool NDevSimCommandLine::parseFault(const QString &text, EDevSimFault *fault,
     sDevSimFault result;
     bool hasRate = false;
     bool hasDuration = false;
+    bool hasValue = false;
     for (const QString &part : parts.mid(1)) {
         const QString key = part.section(u'=', 0, 0).trimmed();
         const QString value = part.section(u'=', 1).trimmed();
@@ -134,15 +142,22 @@ bool NDevSimCommandLine::parseFault(const QString &text, EDevSimFault *fault,
                 return fail(QStringLiteral("ms must be a whole number from 0"));
             result.duration = std::chrono::milliseconds(number);
             hasDuration = true;
+        } else if (key == QLatin1String("value")) {
+            if (!toInt(value, 0, 255, &number))
+                return fail(QStringLiteral("value must be a whole number from 0 to 255"));
+            result.value = int(number);
+            hasValue = true;
         } else {
-            return fail(QStringLiteral("unknown setting \"%1\"; use count=, rate= or ms=")
-                            .arg(key));
+            return fail(QStringLiteral("unknown setting \"%1\"; use count=, rate=, ms= or "
+                                       "value=").arg(key));
         }
     }
     if (entry.needsRate && !hasRate)
         return fail(QStringLiteral("needs rate=R"));
     if (entry.needsDuration && !hasDuration)
         return fail(QStringLiteral("needs ms=M"));
+    if (entry.needsValue && !hasValue)
+        return fail(QStringLiteral("needs value=V"));
     *fault = *named;
     *setting = result;
     return true;
@@ -182,13 +197,22 @@ NDevSimCommandLine::EResult NDevSimCommandLine::parse(const QStringList &argumen
     const QCommandLineOption revert(QStringLiteral("revert-after"),
         QStringLiteral("Back to 19200 Bd after this many ms without a valid telegram "
                        "(default 2000)."), QStringLiteral("ms"), QStringLiteral("2000"));
+    const QCommandLineOption frameDrop(QStringLiteral("frame-drop"),
+        QStringLiteral("Drops a partial frame after this many ms of silence, 50 to 1000 "
+                       "(default 50)."), QStringLiteral("ms"), QStringLiteral("50"));
+    const QCommandLineOption answerDelay(QStringLiteral("answer-delay"),
+        QStringLiteral("Waits this many ms, 0 to 1000, before each answer: after its ACK, and "
+                       "after a NAK before sending it again (default 0)."),
+        QStringLiteral("ms"), QStringLiteral("0"));
     const QCommandLineOption seed(QStringLiteral("seed"),
         QStringLiteral("Seed of the fault and actual-value generators (default 1)."),
         QStringLiteral("n"), QStringLiteral("1"));
     const QCommandLineOption fault(QStringLiteral("fault"),
-        QStringLiteral("Injects a fault, repeatable: NAME[,count=N][,rate=R][,ms=M]. Names: %1. "
-                       "Protocol 1: ignore-locked acknowledges a write while locked and stores "
-                       "nothing; relock locks again after each stored write.")
+        QStringLiteral("Injects a fault, repeatable: NAME[,count=N][,rate=R][,ms=M][,value=V]. "
+                       "Names: %1. lose-request loses a request on its way, lose-reply the "
+                       "whole reply to one, damage-reply turns the ACK or NAK of one into the "
+                       "byte V. Protocol 1: ignore-locked acknowledges a write while locked and "
+                       "stores nothing; relock locks again after each stored write.")
             .arg(faultList()), QStringLiteral("fault"));
     const QCommandLineOption stateIn(QStringLiteral("state-in"),
         QStringLiteral("Loads the device state from this file."), QStringLiteral("file"));
@@ -196,7 +220,8 @@ NDevSimCommandLine::EResult NDevSimCommandLine::parse(const QStringList &argumen
         QStringLiteral("Writes the device state to this file at the end."),
         QStringLiteral("file"));
     parser.addOptions({help, article, protocolType, unlockCode, unlocked, noPacing, steady,
-                       bootNoBaud, revert, seed, fault, stateIn, stateOut});
+                       bootNoBaud, revert, frameDrop, answerDelay, seed, fault, stateIn,
+                       stateOut});
 
     auto fail = [message](const QString &text) {
         *message = text;
@@ -234,6 +259,12 @@ NDevSimCommandLine::EResult NDevSimCommandLine::parse(const QStringList &argumen
     if (!toInt(parser.value(revert), 1, std::numeric_limits<int>::max(), &number))
         return fail(QStringLiteral("--revert-after must be a whole number of ms from 1"));
     result.config.revertAfter = std::chrono::milliseconds(number);
+    if (!toInt(parser.value(frameDrop), MINIMUM_FRAME_DROP_MS, MAXIMUM_WAIT_MS, &number))
+        return fail(QStringLiteral("--frame-drop must be a whole number of ms from 50 to 1000"));
+    result.config.frameDrop = std::chrono::milliseconds(number);
+    if (!toInt(parser.value(answerDelay), 0, MAXIMUM_WAIT_MS, &number))
+        return fail(QStringLiteral("--answer-delay must be a whole number of ms from 0 to 1000"));
+    result.config.answerDelay = std::chrono::milliseconds(number);
     if (!toInt(parser.value(seed), 0, std::numeric_limits<quint32>::max(), &number))
         return fail(QStringLiteral("--seed must be a whole number from 0 to 4294967295"));
     result.config.seed = std::uint32_t(number);

@@ -13,6 +13,10 @@ struct sDevSimConfig
     bool moveActualValues = true;                   ///< status reads move current, speed, ...
     bool bootLoaderAcceptsBaudChange = true;        ///< protocol 2 only
     std::chrono::milliseconds revertAfter{2000};    ///< back to 19200 without a valid telegram
+    /// Silence after which a partial frame is dropped; drives differ from 50 to 1000 ms.
+    std::chrono::milliseconds frameDrop{50};
+    /// Before each answer telegram: after the ACK, and after a NAK before its re-send.
+    std::chrono::milliseconds answerDelay{0};
     std::uint32_t seed = 1;                         ///< of the fault and actual-value generators
     int requestLogLimit = 10000;                    ///< accepted requests kept, newest last
 };

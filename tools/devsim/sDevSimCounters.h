@@ -19,5 +19,6 @@ struct sDevSimCounters
     int framesTimedOut = 0;         ///< partial frames dropped after a gap
     int bytesSent = 0;
     int bytesLost = 0;              ///< removed from the output by a fault
+    int requestsLost = 0;           ///< request telegrams lost on their way to the device
     int baudChanges = 0;            ///< switches and reverts of the device's rate
 };

@@ -9,7 +9,9 @@
 // Sections: N motor-set and status reads at 19200 and 115200 Bd (ratio <= 1.10), beside the
 // same status reads of a bare client, the rig's floor without a verdict; K status reads whose
 // whole reply is damaged or lost, against the clean reads between them (a damaged one at most
-// 5 clean reads, a lost one at most 5 beside the answer time-out it waits out); read-all and
+// 5 clean reads, a lost one at most 5 beside the answer time-out it waits out); the same
+// faults, one exchange at a time, on drives as slow as the protocol allows (NAnyDriveRecovery);
+// read-all and
 // send-all of a protocol-2 drive through the polling thread (<= 1.15) and its cyclic status
 // polls (>= 0.90 of the rate the wire allows), with the processor share while polling; a
 // firmware download of a 256 KiB image at 115200 Bd without a report target (<= 1.10) and the
@@ -32,6 +34,7 @@
 #include "NExecutable.h"
 #include "NPortNames.h"
 
+#include "NAnyDriveRecovery.h"
 #include "NBenchWire.h"
 
 #include <QApplication>
@@ -647,8 +650,10 @@ int main(int argc, char **argv)
         return 1;
     CVerdicts verdicts;
     const int recoveryCount = argc > 3 ? std::atoi(argv[3]) : 10;
+    const int anyDriveCount = argc > 4 ? std::atoi(argv[4]) : 1;
     const bool ran = benchExchanges(type, count, verdicts)
                      && benchRecovery(type, recoveryCount, verdicts)
+                     && (anyDriveCount <= 0 || NAnyDriveRecovery::bench(anyDriveCount, verdicts))
                      && benchWholeSet(type, wholeSetCount, verdicts) && benchDownload(verdicts);
     if (!ran) {
         std::printf("FAIL: a run could not complete\n");
