@@ -11,10 +11,10 @@
 
 #include "CIniFile.h"
 #include "NCodePage1252.h"
+#include "NLimitedRead.h"
 #include "NNumberParse.h"
 #include "NSafeFile.h"
 
-#include <QFile>
 #include <QList>
 #include <QLoggingCategory>
 
@@ -471,21 +471,21 @@ bool isMotorSet(int set)
 // The whole file, unless it is larger than any data file can be.
 int readFile(const QString &path, QByteArray &bytes)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        qCInfo(lcLegacyFile) << "cannot open" << path << ":" << file.errorString();
-        return CLoadSaveFile::RESULT_CANNOT_OPEN;
-    }
-    if (file.size() > MAX_DATA_FILE_BYTES) {
-        qCInfo(lcLegacyFile) << "too large for a data file:" << path << file.size();
+    QString reason;
+    switch (NLimitedRead::readWhole(path, MAX_DATA_FILE_BYTES, bytes, &reason)) {
+    case NLimitedRead::EResult::Read:
+        return 0;
+    case NLimitedRead::EResult::TooLarge:
+        qCInfo(lcLegacyFile) << "too large for a data file:" << path << reason;
         return CLoadSaveFile::RESULT_FORMAT_ERROR;
-    }
-    bytes = file.read(MAX_DATA_FILE_BYTES + 1);       // bounded for a file of unknown size
-    if (file.error() != QFileDevice::NoError) {
-        qCInfo(lcLegacyFile) << "cannot read" << path << ":" << file.errorString();
+    case NLimitedRead::EResult::CannotOpen:
+        qCInfo(lcLegacyFile) << "cannot open" << path << ":" << reason;
         return CLoadSaveFile::RESULT_CANNOT_OPEN;
+    case NLimitedRead::EResult::CannotRead:
+        break;
     }
-    return bytes.size() > MAX_DATA_FILE_BYTES ? CLoadSaveFile::RESULT_FORMAT_ERROR : 0;
+    qCInfo(lcLegacyFile) << "cannot read" << path << ":" << reason;
+    return CLoadSaveFile::RESULT_CANNOT_OPEN;
 }
 } // namespace
 

@@ -9,6 +9,7 @@
 #include "CCustomData.h"
 #include "CqvnDeviceOperations.h"
 #include "NSDataConst.h"
+#include "NSRecordFile.h"
 
 #include "CUserFileFolder.h"
 #include "CConverter.h"
@@ -28,6 +29,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLoggingCategory>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QVBoxLayout>
@@ -36,6 +38,8 @@
 
 namespace
 {
+Q_LOGGING_CATEGORY(lcVersionInfo, "qvn.diag.version")
+
 constexpr int LANGUAGE_BYTE = 0xFF;
 constexpr int LOW_BYTE = 0xFF;
 constexpr int WORD = 0xFFFF;
@@ -54,8 +58,7 @@ constexpr const char *S19_SUFFIX = "s19";
 constexpr const char *S3_SUFFIX = "s3";
 constexpr const char *FILTER_TEXT = "Firmware file";
 
-// S-record lines: pair 0 is the record type, the last pair the checksum.
-constexpr const char *INFO_MARK = "INFO";
+// The header record of an ".s19" file: pair 0 is the record type, the last pair the checksum.
 constexpr int PAIR_BASE = 16;
 constexpr int S0_TYPE_OFFSET = 1;
 constexpr int S0_NAME_OFFSET = 8;           // after type, count and address
@@ -119,32 +122,6 @@ int pairByte(const QByteArray &line, qsizetype pair)
     const int high = CConverter::hexDigitValue(line[first]);
     const int low = CConverter::hexDigitValue(line[first + 1]);
     return high < 0 || low < 0 ? -1 : high * PAIR_BASE + low;
-}
-
-/// Whether the checksum of the line (without line end) matches its last pair.
-bool lineChecksumPasses(const QByteArray &line)
-{
-    if (line.size() % 2 != 0)
-        return false;                           // a stray character the download refuses
-    const qsizetype last = line.size() / 2 - 1;
-    if (last < 1)
-        return false;
-    int sum = 0;
-    for (qsizetype pair = 1; pair < last; ++pair) {
-        const int byte = pairByte(line, pair);
-        if (byte < 0)
-            return false;
-        sum += byte;
-    }
-    const int checksum = pairByte(line, last);
-    return checksum >= 0 && checksum == (~sum & LOW_BYTE);
-}
-
-/// Whether the line, blanks aside, begins like an S1, S2 or S3 record, whole or not.
-bool looksLikeDataRecord(const QByteArray &line)
-{
-    const QByteArray start = line.trimmed().left(2).toUpper();
-    return start == "S1" || start == "S2" || start == "S3";
 }
 
 /// The bytes of the hexadecimal pairs of the text; a pair that is no number gives 0.
@@ -447,23 +424,11 @@ void TFormVersionInfo::_download()
 
 int TFormVersionInfo::_checkFile(const QString &file)
 {
-    QFile text(file);
-    if (!text.open(QIODevice::ReadOnly))
-        return 1;
-    bool inInfo = false;                        // the section of the file's own data
-    while (!text.atEnd()) {
-        const QByteArray line = withoutLineEnd(text.readLine());
-        if (inInfo) {
-            if (looksLikeDataRecord(line))
-                return 1;                       // the download would send the file only in part
-            continue;
-        }
-        if (line.contains(INFO_MARK))
-            inInfo = true;
-        else if (!lineChecksumPasses(line))
-            return 1;
-    }
-    return text.error() == QFileDevice::NoError ? 0 : 1;
+    QString reason;
+    if (NSRecordFile::readDataRecords(file, nullptr, &reason))
+        return 0;
+    qCInfo(lcVersionInfo) << "firmware file refused:" << reason;
+    return 1;
 }
 
 int TFormVersionInfo::_checkFirmware(const QString &file)

@@ -24,8 +24,8 @@ struct sFWInfo;
 }
 
 // The version page: the software and hardware data of the connected device, and the
-// download of a new firmware file, checked line by line and against the device's print
-// code before it is sent.
+// download of a new firmware file, checked whole and against the device's print code
+// before it is sent.
 class QVNDIAGFORMS_EXPORT TFormVersionInfo : public TBaseDiagParam
 {
     Q_OBJECT
@@ -59,8 +59,7 @@ public:
     /// Checks a firmware file chosen by the user and loads it into the device.
     void BtnDownloadClick();
 
-    /// The S-record checksum of every line up to a line holding "INFO", after which no data
-    /// record may come; 0 when all passed.
+    /// The file as the download reads it: 0 when the download can send it whole.
     int _checkFile(const QString &file);
     /// The check of the file against the print code, by its kind; 0: send the file.
     int _checkFirmware(const QString &file);

@@ -5,6 +5,7 @@
 
 #include "CTextFile.h"
 
+#include "CAddressSpaceLimit.h"
 #include "CInstallationFixture.h"
 
 #include "CMessageBoxRecorder.h"
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <random>
 #include <string>
@@ -402,6 +404,22 @@ TEST_F(LegacyFileTest, FileLargerThanAnyDataFileIsAFormatErrorAndNotRead)
     EXPECT_EQ(reader.openMotorDataFile(huge, data.get(), 0), CLoadSaveFile::RESULT_FORMAT_ERROR);
     EXPECT_EQ(snapshot(*data), before);
     EXPECT_EQ(m_boxes.count(), 0);
+}
+
+TEST_F(LegacyFileTest, SmallFileTakesNoBufferOfTheLargestFilesSize)
+{
+    if (!CAddressSpaceLimit::isAvailable())
+        GTEST_SKIP() << "the address space cannot be limited here";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    auto data = filledDataSet();
+    const QString file = LEGACY_FIXTURES + QStringLiteral("Predecessor.wdu");
+    EXPECT_EXIT(
+        {
+            const CAddressSpaceLimit limit(MAX_DATA_FILE_BYTES / 2);
+            const int result = open(file, *data);
+            std::_Exit(limit.isActive() && result == 0 ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 TEST_F(LegacyFileTest, MissingFileGivesCannotOpen)

@@ -34,6 +34,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace
 {
@@ -112,6 +113,41 @@ QByteArray withLineChanged(const QByteArray &text, int index, int position,
     lines[index] = lines[index].left(position) + characters
                    + lines[index].mid(position + characters.size());
     return lines.join('\n');
+}
+
+/// The text with the count field of its line of that index changed, the checksum to fit.
+QByteArray withRecordCount(const QByteArray &text, int index, int count)
+{
+    QList<QByteArray> lines = text.split('\n');
+    QByteArray bytes = QByteArray::fromHex(lines[index].mid(2, lines[index].size() - 4));
+    bytes[0] = char(count);
+    quint8 sum = 0;
+    for (const char byte : std::as_const(bytes))
+        sum += quint8(byte);
+    bytes.append(char(0xFF - sum));
+    lines[index] = lines[index].left(2) + bytes.toHex().toUpper();
+    return lines.join('\n');
+}
+
+/// The text without its last line: cut short at a line end.
+QByteArray withoutLastLine(const QByteArray &text)
+{
+    return text.first(text.lastIndexOf('\n', text.size() - 2) + 1);
+}
+
+/// The first count lines of the text, each with its line end.
+QByteArray firstLines(const QByteArray &text, int count)
+{
+    QList<QByteArray> lines = text.split('\n');
+    return lines.mid(0, count).join('\n') + '\n';
+}
+
+/// A firmware file as a usual tool wrote it.
+QByteArray fixture(const char *name)
+{
+    QFile file(QStringLiteral(QVN_FIXTURE_DIR "/firmware/") + QString::fromLatin1(name));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+    return file.readAll();
 }
 
 // What the page's dialogs were asked and how the test answers them.
@@ -224,25 +260,44 @@ TEST_P(TFormVersionInfoLines, LineCheckGivesItsResult)
 INSTANTIATE_TEST_SUITE_P(
     Files, TFormVersionInfoLines,
     testing::Values(
-        sLineCase{"lineFeed", "S1030000FC\n", 0},
-        sLineCase{"carriageReturnLineFeed", "S1030000FC\r\n", 0},
-        sLineCase{"noLineEnd", "S1030000FC", 0},
-        sLineCase{"secondLineWrongLastPair", "S1030000FC\r\nS1030000FD\r\n", 1},
-        sLineCase{"emptyLine", "S1030000FC\n\nS1030000FC\n", 1},
-        sLineCase{"tooShort", "S103\n", 1},
-        sLineCase{"notHexadecimal", "S1030000FG\n", 1},
-        sLineCase{"upperCaseInfoEndsTheCheck", "S1030000FC\n[INFO]\nPCBCODE=16\n", 0},
-        sLineCase{"mixedCaseInfoFails", "S1030000FC\n[Info]\nPCBCODE=16\n", 1},
-        sLineCase{"recordAfterTheInfoLine", "S1030000FC\n[INFO]\nS1030000FC\n", 1},
+        sLineCase{"lineFeed", s19File().text, 0},
+        sLineCase{"carriageReturnLineFeed", firmware(2, s0Line("KR", "7"), {}, "\r\n").text, 0},
+        sLineCase{"noLineEnd", s19File().text.chopped(1), 0},
+        sLineCase{"secondLineWrongLastPair", withLineChanged(s19File().text, 1, 41, "0"), 1},
+        sLineCase{"emptyLine", withLineAt(s19File().text, 2, ""), 1},
+        sLineCase{"tooShort", withLineAt(s19File().text, 2, "S103"), 1},
+        sLineCase{"notHexadecimal", withLineChanged(s19File().text, 1, 41, "G"), 1},
+        // the digits stand for 0: only the digit check refuses them
+        sLineCase{"notHexLowDigitOfZero", withLineChanged(s19File().text, 1, 5, "G"), 1},
+        sLineCase{"notHexHighDigitOfZero", withLineChanged(s19File().text, 1, 4, "G"), 1},
+        sLineCase{"upperCaseSectionEndsTheRecords", s3File("[INFO]\nPCBCODE=16\n").text, 0},
+        sLineCase{"mixedCaseSectionEndsTheRecords", s3File("[Info]\nPCBCODE=16\n").text, 0},
+        sLineCase{"recordAfterTheSection",
+                  s19File().text + "[INFO]\n" + s19File().text.split('\n').value(1) + '\n', 1},
         sLineCase{"s3RecordsAfterTheSection",
                   withLineAt(s3File({}).text, 2, "[INFO]\nPCBCODE=16;17"), 1},
-        sLineCase{"strayLastCharacter", "S1030000FC0\n", 1},
-        sLineCase{"plusSignAsDigit", "S103+000FC\n", 1},
-        sLineCase{"blankAsDigit", "S103 000FC\n", 1},
-        sLineCase{"minusSignAsDigit", "S103-000FC\n", 1},
+        sLineCase{"infoTextBeforeTheSection",
+                  s3File("INFO: release notes\n[INFO]\nPCBCODE=16;17\n").text, 1},
+        sLineCase{"strayLastCharacter", withLineChanged(s19File().text, 2, 42, "0"), 1},
+        sLineCase{"plusSignAsDigit", withLineChanged(s19File().text, 1, 4, "+0"), 1},
+        sLineCase{"blankAsDigit", withLineChanged(s19File().text, 1, 4, " 0"), 1},
+        sLineCase{"minusSignAsDigit", withLineChanged(s19File().text, 1, 4, "-0"), 1},
+        sLineCase{"countAgainstLength", withRecordCount(s19File().text, 1, 0x12), 1},
+        sLineCase{"twoCarriageReturns",
+                  firmware(2, s0Line("KR", "7"), {}, "\r\r\n").text, 1},
+        sLineCase{"cutShortAtALineEnd", withoutLastLine(s19File().text), 1},
+        sLineCase{"countOfOtherRecords", withLineAt(s19File().text, 4, "S5030002FA"), 1},
+        sLineCase{"countOfItsRecords", withLineAt(s19File().text, 4, "S5030003F9"), 0},
         sLineCase{"wholeS19File", s19File().text, 0},
         sLineCase{"wholeS3FileWithItsSection",
-                  s3File("[INFO]\r\nPCBCODE=16;17\r\n").text, 0}),
+                  s3File("[INFO]\r\nPCBCODE=16;17\r\n").text, 0},
+        // as the usual tools write them (see the firmware fixtures)
+        sLineCase{"objcopyS19", fixture("objcopy.s19"), 0},
+        sLineCase{"objcopyS3WithItsSection",
+                  fixture("objcopy.s3") + "[INFO]\r\nPCBCODE=16;17\r\n", 0},
+        sLineCase{"srecCatS19", fixture("srec_cat.s19"), 0},
+        sLineCase{"srecCatS3WithStartAddress", fixture("srec_cat_start.s3"), 0},
+        sLineCase{"objcopyS19FirstSixtyLines", firstLines(fixture("objcopy.s19"), 60), 1}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(TFormVersionInfoTest, MissingFileFailsTheLineCheck)
@@ -752,7 +807,19 @@ INSTANTIATE_TEST_SUITE_P(
         sCutShortCase{"s19PlusSignAsDigit", "047.80.7105A", "cut.s19",
                       withLineChanged(s19File().text, 1, 4, "+0")},
         sCutShortCase{"s19BlankAsDigit", "047.80.7105A", "cut.s19",
-                      withLineChanged(s19File().text, 1, 4, " 0")}),
+                      withLineChanged(s19File().text, 1, 4, " 0")},
+        sCutShortCase{"s19CutShortAtALineEnd", "047.80.7105A", "cut.s19",
+                      withoutLastLine(s19File().text)},
+        sCutShortCase{"s3CutShortBeforeTheSection", "047.81.1005A", "cut.s3",
+                      s3File({}).text.replace("S70500000000FA\n", "[INFO]\nPCBCODE=16;17\n")},
+        sCutShortCase{"s3InfoTextBeforeTheSection", "047.81.1005A", "cut.s3",
+                      s3File("INFO: release notes\n[INFO]\nPCBCODE=16;17\n").text},
+        sCutShortCase{"s19CountAgainstLength", "047.80.7105A", "cut.s19",
+                      withRecordCount(s19File().text, 2, 0x12)},
+        sCutShortCase{"s19TwoCarriageReturns", "047.80.7105A", "cut.s19",
+                      firmware(2, s0Line("KR5X-FW", "127"), {}, "\r\r\n").text},
+        sCutShortCase{"s19NotHexLowDigitOfZero", "047.80.7105A", "cut.s19",
+                      withLineChanged(s19File().text, 1, 5, "G")}),
     [](const auto &info) { return std::string(info.param.name); });
 
 struct sDownloadCase

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "qvncomm_export.h"
+#include "qvndata_export.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -8,7 +8,8 @@
 #include <QString>
 
 // Motorola S-record firmware files. Every record of a file is checked before any of it is
-// used, so a download never starts on a file it cannot send whole. Lines end in LF or CR LF.
+// used, so a download never starts on a file it cannot send whole; the version page judges a
+// file by the same reader before it offers the download. Lines end in LF or CR LF.
 namespace NSRecordFile
 {
 /// Address and data of one record: what one telegram carries.
@@ -25,25 +26,28 @@ struct sRecord
 
 /// Checks one line without its line end: "S", a type digit, the count, as many bytes as it
 /// says, the last one the checksum. The reason goes to errorText on failure.
-[[nodiscard]] QVNCOMM_EXPORT bool parseLine(QByteArrayView line, sRecord *record,
+[[nodiscard]] QVNDATA_EXPORT bool parseLine(QByteArrayView line, sRecord *record,
                                             QString *errorText = nullptr);
 
 /// The record line (without line end) of that type for address and data, with count and
 /// checksum: what parseLine reads back.
-QVNCOMM_EXPORT QByteArray formatLine(int type, QByteArrayView addressAndData);
+QVNDATA_EXPORT QByteArray formatLine(int type, QByteArrayView addressAndData);
 
 /// The data records (S1 or S3, not mixed) of a whole file text in file order, each as the
 /// bytes one telegram carries. Header, count and termination records and S2 records are
-/// checked and skipped; empty lines are allowed; a line opening an INI section ("[") ends the
-/// records (".s3" files carry one after them). False when any line before the first section
-/// fails, when a line after it looks like an S1, S2 or S3 record (only a part would go out),
-/// when a data record carries no data or more than MAX_RECORD_BYTES, or when there is no data
-/// record.
-[[nodiscard]] QVNCOMM_EXPORT bool dataRecords(QByteArrayView text, QList<QByteArray> *records,
+/// checked and skipped. A line opening an INI section ("[") ends the records (".s3" files
+/// carry one after them); only after it may a line be empty or other than a record, though
+/// none may look like an S1, S2 or S3 record (only a part would go out). The records end as
+/// the format ends them: a count record (S5, S6) or a termination record (S7, S8, S9) follows
+/// the last data record, a count record counts the S1, S2 and S3 records before it, and no
+/// data record follows a termination record; so a file cut short at a line end is refused.
+/// False also when a data record carries no data or more than MAX_RECORD_BYTES, or when
+/// there is no data record.
+[[nodiscard]] QVNDATA_EXPORT bool dataRecords(QByteArrayView text, QList<QByteArray> *records,
                                               QString *errorText = nullptr);
 
-/// As dataRecords, from the file at path.
-[[nodiscard]] QVNCOMM_EXPORT bool readDataRecords(const QString &path,
+/// As dataRecords, from the file at path (at most MAX_FILE_SIZE bytes).
+[[nodiscard]] QVNDATA_EXPORT bool readDataRecords(const QString &path,
                                                   QList<QByteArray> *records,
                                                   QString *errorText = nullptr);
 } // namespace NSRecordFile

@@ -2,7 +2,7 @@
 
 #include "CConverter.h"
 
-#include <QFile>
+#include "NLimitedRead.h"
 
 #include <array>
 
@@ -28,6 +28,31 @@ bool fail(QString *errorText, const QString &reason)
 bool isDataType(int type)
 {
     return type == 1 || type == 3;
+}
+
+/// S1, S2 and S3: what a count record counts.
+bool isAnyDataType(int type)
+{
+    return type >= 1 && type <= 3;
+}
+
+bool isCountType(int type)
+{
+    return type == 5 || type == 6;
+}
+
+bool isTerminationType(int type)
+{
+    return type >= 7 && type <= 9;
+}
+
+/// The number a count record carries in its address field.
+qint64 countOf(const NSRecordFile::sRecord &record)
+{
+    qint64 count = 0;
+    for (qsizetype i = 0; i < ADDRESS_WIDTH[record.type]; ++i)
+        count = (count << 8) | quint8(record.addressAndData[i]);
+    return count;
 }
 
 /// Whether the line, blanks aside, begins like an S1, S2 or S3 record, whole or not.
@@ -96,6 +121,9 @@ bool NSRecordFile::dataRecords(QByteArrayView text, QList<QByteArray> *records,
 {
     QList<QByteArray> found;
     int dataType = NO_RECORD_TYPE;
+    qint64 anyDataCount = 0;                // S2 records too
+    bool ended = false;                     // a count or termination record since the last data
+    bool terminated = false;
     bool inSection = false;
     int lineNumber = 0;
     qsizetype start = 0;
@@ -108,8 +136,6 @@ bool NSRecordFile::dataRecords(QByteArrayView text, QList<QByteArray> *records,
         start = end + 1;
         if (line.endsWith('\r'))
             line.chop(1);
-        if (line.isEmpty())
-            continue;
         const QString where = QStringLiteral("line %1: ").arg(lineNumber);
         if (line.startsWith('[')) {
             inSection = true;           // the INI section an ".s3" file carries after its records
@@ -120,10 +146,34 @@ bool NSRecordFile::dataRecords(QByteArrayView text, QList<QByteArray> *records,
                 return fail(errorText, where + QStringLiteral("data record after a section"));
             continue;
         }
+        if (line.isEmpty())
+            return fail(errorText, where + QStringLiteral("empty line"));
         sRecord record;
         QString reason;
         if (!parseLine(line, &record, &reason))
             return fail(errorText, where + reason);
+        if (isCountType(record.type)) {
+            if (countOf(record) != anyDataCount) {
+                return fail(errorText, where + QStringLiteral("count record of %1 after %2 "
+                                                              "data records")
+                                                   .arg(countOf(record))
+                                                   .arg(anyDataCount));
+            }
+            ended = true;
+            continue;
+        }
+        if (isTerminationType(record.type)) {
+            ended = terminated = true;
+            continue;
+        }
+        if (!isAnyDataType(record.type))
+            continue;
+        if (terminated) {
+            return fail(errorText,
+                        where + QStringLiteral("data record after the termination record"));
+        }
+        ++anyDataCount;
+        ended = false;
         if (!isDataType(record.type))
             continue;
         if (dataType != NO_RECORD_TYPE && record.type != dataType)
@@ -139,6 +189,10 @@ bool NSRecordFile::dataRecords(QByteArrayView text, QList<QByteArray> *records,
     }
     if (found.isEmpty())
         return fail(errorText, QStringLiteral("no S1 or S3 record"));
+    if (!ended) {
+        return fail(errorText, QStringLiteral("no count or termination record after the last "
+                                              "data record: the file is cut short"));
+    }
     if (records != nullptr)
         *records = found;
     return true;
@@ -147,15 +201,17 @@ bool NSRecordFile::dataRecords(QByteArrayView text, QList<QByteArray> *records,
 bool NSRecordFile::readDataRecords(const QString &path, QList<QByteArray> *records,
                                    QString *errorText)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(errorText, QStringLiteral("cannot open %1: %2").arg(path, file.errorString()));
-    if (file.size() > MAX_FILE_SIZE)
+    QByteArray text;
+    QString reason;
+    switch (NLimitedRead::readWhole(path, MAX_FILE_SIZE, text, &reason)) {
+    case NLimitedRead::EResult::Read:
+        return dataRecords(text, records, errorText);
+    case NLimitedRead::EResult::TooLarge:
         return fail(errorText, QStringLiteral("%1 is too large for a firmware file").arg(path));
-    const QByteArray text = file.read(MAX_FILE_SIZE + 1);
-    if (file.error() != QFileDevice::NoError)
-        return fail(errorText, QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
-    if (text.size() > MAX_FILE_SIZE)
-        return fail(errorText, QStringLiteral("%1 is too large for a firmware file").arg(path));
-    return dataRecords(text, records, errorText);
+    case NLimitedRead::EResult::CannotOpen:
+        return fail(errorText, QStringLiteral("cannot open %1: %2").arg(path, reason));
+    case NLimitedRead::EResult::CannotRead:
+        break;
+    }
+    return fail(errorText, QStringLiteral("cannot read %1: %2").arg(path, reason));
 }
