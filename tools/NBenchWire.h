@@ -51,6 +51,15 @@ public:
         }
         return met ? "ok" : "FAIL";
     }
+    /// The same for a target that is not tied to a line rate.
+    const char *check(bool met, const char *what, double ratio, const char *target)
+    {
+        if (!met) {
+            ++m_missed;
+            std::printf("FAIL %s: ratio %.3f, target %s\n", what, ratio, target);
+        }
+        return met ? "ok" : "FAIL";
+    }
     int missed() const { return m_missed; }
 
 private:

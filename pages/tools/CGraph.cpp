@@ -140,12 +140,12 @@ int CGraph::setLimitsBottomAxis(int graph, double minimum, double maximum)
     return 0;
 }
 
-int CGraph::getMetaFile(int graph, const QRect &area, QPicture &picture)
+int CGraph::getMetaFile(int graph, const QRect &area, QPicture &picture, int imageWidth)
 {
     TBaseChartFrm *chart = frame(graph);
     if (!chart)
         return 1;
-    chart->renderPrintLook(area, picture);
+    chart->renderPrintLook(area, picture, imageWidth);
     return 0;
 }
 

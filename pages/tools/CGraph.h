@@ -40,8 +40,9 @@ public:
     int addf64XYList(int graph, const QList<QPointF> &points);
     int setLimitsLeftAxis(int graph, double minimum, double maximum);
     int setLimitsBottomAxis(int graph, double minimum, double maximum);
-    /// The graph in print look drawn into area, as a vector picture.
-    int getMetaFile(int graph, const QRect &area, QPicture &picture);
+    /// The graph in print look drawn into area, as a vector picture, for an image imageWidth
+    /// pixels wide across area (0: one pixel per unit of area).
+    int getMetaFile(int graph, const QRect &area, QPicture &picture, int imageWidth = 0);
     int setMenuToGraph(int graph, QMenu *menu);
     int showValuesOnCursor(bool on);
     void setMeasureActive(bool on);

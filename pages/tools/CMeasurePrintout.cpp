@@ -228,7 +228,9 @@ int CMeasurePrintout::graphPicture(CGraph *graphs, CPageRect *page, QPicture &pi
     const double chartUnits = PRINT_CHART_UNITS_PER_INCH / MM_PER_INCH / perMm;
     const QRect area(0, 0, int(std::lround(frame.width() * chartUnits)),
                      int(std::lround(frame.height() * chartUnits)));
-    const int result = graphs->getMetaFile(graph, area, picture);
+    // the direct printout stretches it across the printable width, its widest image
+    const int imageWidth = _printImageSize(*page, QSize(page->getWidth(), frame.height())).width();
+    const int result = graphs->getMetaFile(graph, area, picture, imageWidth);
     if (result == 0)
         picture.setBoundingRect(area);
     return result;
@@ -276,13 +278,17 @@ QSize CMeasurePrintout::_printFrame(const CPageRect &page)
 QImage CMeasurePrintout::_printImage(const QPicture &picture, const CPageRect &page,
                                      const QSize &area)
 {
+    return pictureImage(picture, _printImageSize(page, area));
+}
+
+QSize CMeasurePrintout::_printImageSize(const CPageRect &page, const QSize &area)
+{
     // at most the image resolution, so a fine printer does not get a huge image
     const double dotsPerMm = PRINT_IMAGE_DOTS_PER_INCH / MM_PER_INCH;
     const double perMm = pixelsPerMm(page);
     const double scale = perMm > 0.0 ? std::min(1.0, dotsPerMm / perMm) : 1.0;
-    const QSize size(std::max(1, int(std::lround(area.width() * scale))),
-                     std::max(1, int(std::lround(area.height() * scale))));
-    return pictureImage(picture, size);
+    return {std::max(1, int(std::lround(area.width() * scale))),
+            std::max(1, int(std::lround(area.height() * scale)))};
 }
 
 QImage CMeasurePrintout::pictureImage(const QPicture &picture, const QSize &size)

@@ -87,7 +87,8 @@ public:
     /// Heading and one line per row for the extended printout.
     int appendParmLines(QStringList *list, const QList<PrintRow> &rows) const;
     /// A graph of the set in print look for the page; 0 when made. The picture's bounding
-    /// rectangle is the frame to stretch.
+    /// rectangle is the frame to stretch. Its curve has at most two points per pixel column of
+    /// the widest image it is printed as, across the printable width.
     static int graphPicture(CGraph *graphs, CPageRect *page, QPicture &picture, int graph);
     /// A graph stretched into an area of the page; a graph that cannot be made leaves it blank.
     int setGraphToPrinter(CPrinterDevice *printer, CPageRect *page, const QRect &area,
@@ -104,6 +105,8 @@ private:
     static QSize _printFrame(const CPageRect &page);
     /// The picture as an image for an area of the page.
     static QImage _printImage(const QPicture &picture, const CPageRect &page, const QSize &area);
+    /// The size of that image: the area at the print resolution at most.
+    static QSize _printImageSize(const CPageRect &page, const QSize &area);
     /// One sheet of the direct printout: 0 heading, rows and the first graphs, 1 the rest.
     void _printMeasureSheet(CPrinterDevice &printer, CPageRect &page, int sheet);
 

@@ -210,16 +210,22 @@ void TBaseChartFrm::setShowCursorValues(bool on)
     viewport()->update();
 }
 
-void TBaseChartFrm::renderPrintLook(const QRect &area, QPicture &picture)
+void TBaseChartFrm::renderPrintLook(const QRect &area, QPicture &picture, int imageWidth)
 {
     const QPointF position = Chart->pos();
     const QSizeF size = Chart->size();
     _setPrintLook();
     m_printing = true;
-    Series1->replace(m_decimator.samples());
     Chart->setGeometry(QRectF(QPointF(0, 0), QSizeF(area.size())));
     Chart->layout()->activate();
     _relabel();
+    // the printed image's columns across the plot, each drawn from its lowest and highest sample
+    const double pixelsPerUnit
+        = imageWidth > 0 && area.width() > 0 ? double(imageWidth) / area.width() : 1.0;
+    CChartDecimator printed;
+    _setView(printed, int(std::ceil(Chart->plotArea().width() * pixelsPerUnit)));
+    printed.append(m_decimator.samples());
+    Series1->replace(printed.shown());
 
     picture = QPicture();
     QPainter painter(&picture);
@@ -383,13 +389,17 @@ void TBaseChartFrm::_showSamples()
         return;
     const QRectF plot = Chart->plotArea();
     const double width = plot.width() > 0 ? plot.width() : double(this->width());
+    _setView(m_decimator, int(std::ceil(width * devicePixelRatioF())));
+    if (m_decimator.changed())
+        Series1->replace(m_decimator.shown());
+}
+
+void TBaseChartFrm::_setView(CChartDecimator &decimator, int columns) const
+{
     const double minimum = m_bottomRange.minimum;
     const double maximum = m_bottomRange.maximum > minimum ? m_bottomRange.maximum
                                                            : minimum + 1.0;
-    m_decimator.setView(minimum, maximum,
-                        int(std::ceil(width * devicePixelRatioF())));
-    if (m_decimator.changed())
-        Series1->replace(m_decimator.shown());
+    decimator.setView(minimum, maximum, columns);
 }
 
 int TBaseChartFrm::_parts(Qt::Orientation orientation) const

@@ -18,7 +18,8 @@ class QPicture;
 
 // One line chart of a measurement page: a red curve on value axes labelled "0.###", with an
 // optional overlay of the curve's values under the mouse ("0.0"). The chart keeps every sample;
-// the screen shows at most two per pixel column of the plot, the print look all of them.
+// the screen and the print look show at most two per pixel column of their plot, the lowest and
+// the highest.
 class QVNTOOLFORMS_EXPORT TBaseChartFrm : public QChartView
 {
     Q_OBJECT
@@ -50,9 +51,10 @@ public:
     void setPopupMenu(QMenu *menu) { m_popupMenu = menu; }
     QMenu *popupMenu() const { return m_popupMenu; }
 
-    /// The chart in print look (white, title on top, no bevels) drawn into area; the screen
-    /// look is restored afterwards.
-    void renderPrintLook(const QRect &area, QPicture &picture);
+    /// The chart in print look (white, title on top, no bevels) drawn into area, for an image
+    /// imageWidth pixels wide across area (0: one pixel per unit of area); the screen look is
+    /// restored afterwards.
+    void renderPrintLook(const QRect &area, QPicture &picture, int imageWidth = 0);
 
     /// The tick labels of the axes, lowest first.
     QStringList leftAxisLabels() const;
@@ -91,6 +93,8 @@ private:
     bool _cursorInPlotArea() const;
     /// The shown points for the bottom range and the plot's pixel columns.
     void _showSamples();
+    /// The bottom range in that many columns.
+    void _setView(CChartDecimator &decimator, int columns) const;
     struct sRange
     {
         double minimum = 0.0;
@@ -133,7 +137,7 @@ private:
     double m_yMinimum = 0.0;
     double m_yMaximum = 0.0;
     CChartDecimator m_decimator;
-    bool m_printing = false;       // the series holds every sample
+    bool m_printing = false;       // the series holds the print look's points
     QPoint m_lastMouse{-1, -1};
     int m_paintCount = 0;
 };

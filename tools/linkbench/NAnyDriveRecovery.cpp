@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -111,8 +112,8 @@ bool NAnyDriveRecovery::bench(int faultedReads, NBenchWire::CVerdicts &verdicts)
 {
     const double timeout = double(CqvnBaseComm::ANSWER_TIMEOUT.count());
     const double byteGap = double(CqvnBaseComm::BYTE_GAP.count());
-    std::printf("\n%-14s %7s %5s %6s %11s %9s %9s %7s %8s\n", "any drive", "baud", "drop",
-                "delay", "faulted ms", "clean ms", "next ms", "ratio", "verdict");
+    std::printf("\n%-14s %7s %5s %6s %11s %9s %9s %3s %7s %8s\n", "any drive", "baud", "drop",
+                "delay", "faulted ms", "clean ms", "next ms", "T", "ratio", "verdict");
     for (const sCase &c : CASES) {
         for (const int baud : {19200, 115200}) {
             for (const int frameDrop : {50, 300, 900}) {
@@ -125,23 +126,28 @@ bool NAnyDriveRecovery::bench(int faultedReads, NBenchWire::CVerdicts &verdicts)
                     }
                     // A silent reply waits out one time-out, and telling a lost request from
                     // a lost reply takes the byte gap; a drive that may still hold the NAK as
-                    // a partial frame when the request goes again costs a second time-out.
-                    const int timeouts = !c.silent ? 0 : frameDrop <= FAST_DROP_MS ? 1 : 2;
-                    const double netOf = timeouts * timeout + (c.silent ? byteGap : 0.0);
-                    const double ratio = (row.faulted - netOf) / row.clean;
+                    // a partial frame when the request goes again may cost a second time-out.
+                    const int allowed = !c.silent ? 0 : frameDrop <= FAST_DROP_MS ? 1 : 2;
+                    const double gap = c.silent ? byteGap : 0.0;
+                    int timeouts = std::min(allowed, 1);
+                    double ratio = (row.faulted - timeouts * timeout - gap) / row.clean;
+                    if (ratio > TARGET && allowed > timeouts) {
+                        timeouts = allowed;
+                        ratio = (row.faulted - timeouts * timeout - gap) / row.clean;
+                    }
                     // No later exchange waits out a time-out.
                     const bool nextClean = row.next < row.clean + timeout / 2;
                     const char *verdict = verdicts.check(ratio <= TARGET && nextClean, c.name,
                                                          baud, ratio,
                                                          "<= 5 and a clean next read");
-                    std::printf("%-14s %7d %5d %6d %11.1f %9.2f %9.1f %7.2f %8s\n", c.name,
+                    std::printf("%-14s %7d %5d %6d %11.1f %9.2f %9.1f %3d %7.2f %8s\n", c.name,
                                 baud, frameDrop, answerDelay, row.faulted, row.clean, row.next,
-                                ratio, verdict);
+                                timeouts, ratio, verdict);
                 }
             }
         }
     }
-    std::printf("%-14s (ratio: the mean faulted read in clean reads, net of the time-outs its "
-                "case allows and, for a silent reply, the byte gap)\n", "");
+    std::printf("%-14s (ratio: the mean faulted read in clean reads, net of T time-outs of those "
+                "its case allows and, for a silent reply, the byte gap)\n", "");
     return true;
 }

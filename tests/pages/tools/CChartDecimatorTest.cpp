@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 
 namespace
@@ -115,5 +116,52 @@ TEST(CChartDecimatorTest, ANewViewRegroupsEverySample)
     EXPECT_TRUE(decimator.shown().isEmpty());
     EXPECT_TRUE(decimator.samples().isEmpty());
 }
+
+struct sNonFiniteCase
+{
+    const char *name;
+    double x;
+};
+
+void PrintTo(const sNonFiniteCase &test, std::ostream *out)
+{
+    *out << test.name;
+}
+
+class CChartDecimatorNonFinite : public testing::TestWithParam<sNonFiniteCase>
+{
+};
+
+TEST_P(CChartDecimatorNonFinite, ATimeOffTheAxisGetsNoColumnAndNoPlaceBesideTheRange)
+{
+    // inside the range only, so that nothing lies beside it but what the odd samples would put
+    QList<QPointF> finite;
+    for (int i = 0; i < 3000; ++i)
+        finite.append({60.0 * i / 3000, 50.0 + 40.0 * std::sin(i * 0.01)});
+    QList<QPointF> all = finite;
+    // lowest, highest and in between, first in a column and later in it
+    for (const qsizetype at : {0, 1, 1500, 2999})
+        all.insert(at, {GetParam().x, at == 1 ? -1e6 : 1e6});
+    all.append({GetParam().x, 50.0});
+
+    CChartDecimator decimator;
+    decimator.setView(0.0, 60.0, COLUMNS);
+    decimator.append(all);
+    CChartDecimator expected;
+    expected.setView(0.0, 60.0, COLUMNS);
+    expected.append(finite);
+    EXPECT_EQ(decimator.shown(), expected.shown());
+    EXPECT_EQ(decimator.samples().size(), all.size());     // kept, but not shown
+
+    decimator.setView(10.0, 20.0, COLUMNS / 4);             // regrouped from every sample
+    expected.setView(10.0, 20.0, COLUMNS / 4);
+    EXPECT_EQ(decimator.shown(), expected.shown());
+}
+
+INSTANTIATE_TEST_SUITE_P(Times, CChartDecimatorNonFinite, testing::Values(
+    sNonFiniteCase{"NaN", std::numeric_limits<double>::quiet_NaN()},
+    sNonFiniteCase{"PlusInfinity", std::numeric_limits<double>::infinity()},
+    sNonFiniteCase{"MinusInfinity", -std::numeric_limits<double>::infinity()}),
+    [](const testing::TestParamInfo<sNonFiniteCase> &info) { return info.param.name; });
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "TBaseChartFrm.h"
 
+#include "CCurveRecorder.h"
+
 #include "CTextFile.h"
 
 #include <QChart>
@@ -17,7 +19,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace
 {
@@ -281,7 +285,7 @@ protected:
     TBaseChartFrm m_frame{nullptr};
 };
 
-TEST_F(ChartRecordingFixture, PrintoutDrawsEverySampleAsBefore)
+TEST_F(ChartRecordingFixture, PrintoutLooksAsWhenItDrewEverySample)
 {
     const QImage image = printed(m_frame);
     if (qEnvironmentVariableIntValue("QVN_WRITE_EXPECTED") == 1) {
@@ -333,6 +337,102 @@ TEST_F(ChartRecordingFixture, CursorValuesAtFixedPositionsAreAsBefore)
         moveMouse(c.position);
         const QStringList expected = c.x ? QStringList{c.x, c.y} : QStringList();
         EXPECT_EQ(m_frame.cursorValueTexts(), expected) << c.position.x() << ',' << c.position.y();
+    }
+}
+
+// A recording of that many samples over the minute the bottom axis shows, noisy enough that
+// every column of a print has a lowest and a highest sample of its own.
+QList<QPointF> minuteOf(int samples)
+{
+    QList<QPointF> points;
+    for (int i = 0; i < samples; ++i)
+        points.append({60.0 * i / samples, 50.0 + 35.0 * std::sin(6.0 * i / samples)
+                                              + 8.0 * std::sin(i * 1.7)});
+    return points;
+}
+
+/// A shown frame of design size on 0 .. 60 s and 0 .. 100, with these samples.
+std::unique_ptr<TBaseChartFrm> recordedFrame(const QList<QPointF> &points)
+{
+    auto frame = std::make_unique<TBaseChartFrm>(nullptr);
+    frame->resize(TBaseChartFrm::DESIGN_WIDTH, TBaseChartFrm::DESIGN_HEIGHT);
+    frame->setTitle(QStringLiteral("Speed"));
+    frame->setLimitsLeftAxis(0.0, 100.0);
+    frame->setLimitsBottomAxis(0.0, 60.0);
+    frame->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
+    frame->addPoints(points);
+    QCoreApplication::processEvents();
+    return frame;
+}
+
+/// The points of the curve that the print look draws.
+QList<QPointF> printedCurve(TBaseChartFrm &frame, int imageWidth)
+{
+    QPicture picture;
+    frame.renderPrintLook(PRINT_AREA, picture, imageWidth);
+    return CCurveRecorder::curvePoints(picture, Qt::red);
+}
+
+struct sPrintCase
+{
+    int samples;
+    int imageWidth;             // 0: one pixel per unit of the print area
+};
+
+void PrintTo(const sPrintCase &test, std::ostream *out)
+{
+    *out << test.samples << " samples, image " << test.imageWidth << " wide";
+}
+
+class TBaseChartFrmPrint : public testing::TestWithParam<sPrintCase>
+{
+};
+
+TEST_P(TBaseChartFrmPrint, TheCurveHasAtMostTwoPointsPerPrintedColumnWhateverItsLength)
+{
+    const sPrintCase &test = GetParam();
+    const auto frame = recordedFrame(minuteOf(test.samples));
+    const QList<QPointF> printed = printedCurve(*frame, test.imageWidth);
+    const int columns = test.imageWidth > 0 ? test.imageWidth : PRINT_AREA.width();
+    EXPECT_LE(printed.size(), 2 * columns + 2);
+    EXPECT_GE(printed.size(), columns);         // a column of the image is a column of the curve
+    EXPECT_EQ(frame->pointCount(), test.samples);
+}
+
+INSTANTIATE_TEST_SUITE_P(Recordings, TBaseChartFrmPrint, testing::Values(
+    sPrintCase{6000, 600}, sPrintCase{90000, 600}, sPrintCase{90000, 0},
+    sPrintCase{90000, 3 * PRINT_AREA.width()}, sPrintCase{450000, 1200}));
+
+TEST(TBaseChartFrmTest, ThePrintKeepsASingleExtremeSampleOfALongRecording)
+{
+    // flat at 50 but for one sample at 95 and one at 5
+    constexpr int SAMPLES = 90000;
+    QList<QPointF> points;
+    for (int i = 0; i < SAMPLES; ++i)
+        points.append({60.0 * i / SAMPLES, i == 31415 ? 95.0 : i == 71828 ? 5.0 : 50.0});
+    const auto frame = recordedFrame(points);
+    const QList<QPointF> printed = printedCurve(*frame, PRINT_AREA.width());
+    ASSERT_FALSE(printed.isEmpty());
+    EXPECT_LE(printed.size(), 2 * PRINT_AREA.width() + 2);
+    const auto [lowest, highest] = std::minmax_element(
+        printed.begin(), printed.end(),
+        [](const QPointF &a, const QPointF &b) { return a.y() < b.y(); });
+    const double flat = printed.first().y();
+    // the flat line half way between the two spikes, which span most of the plot's height
+    EXPECT_GT(highest->y() - lowest->y(), 0.5 * PRINT_AREA.height());
+    EXPECT_NEAR((flat - lowest->y()) / (highest->y() - lowest->y()), 0.5, 0.02);
+}
+
+TEST(TBaseChartFrmTest, ThePrintOfAShortRecordingDrawsEverySample)
+{
+    for (const int samples : {2, 300, 1200}) {
+        const auto frame = recordedFrame(minuteOf(samples));
+        const QList<QPointF> printed = printedCurve(*frame, PRINT_AREA.width());
+        EXPECT_EQ(printed.size(), samples) << samples;
+        // in the order recorded
+        for (qsizetype i = 1; i < printed.size(); ++i)
+            EXPECT_GT(printed[i].x(), printed[i - 1].x()) << samples << ": " << i;
     }
 }
 

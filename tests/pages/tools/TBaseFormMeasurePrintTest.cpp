@@ -4,6 +4,7 @@
 #include "TBaseChartFrm.h"
 
 #include "../common/CPageFormFixture.h"
+#include "CCurveRecorder.h"
 #include "CFakeDeviceOperations.h"
 #include "CFakePrinterDevice.h"
 #include "NPdfText.h"
@@ -498,6 +499,34 @@ TEST_F(TBaseFormMeasurePrintTest, PrintOperationsWithoutPrinterPageOrGraph)
     printOn(*probe, unreadable);
     probe->AcPrintDlg->trigger();
     EXPECT_EQ(unreadable.beginCount(), 0);
+}
+
+TEST_F(TBaseFormMeasurePrintTest, AnHoursCurveIsPrintedWithAtMostTwoPointsPerColumnOfItsImage)
+{
+    auto probe = page(2);
+    constexpr int SAMPLES = 89000;
+    constexpr double HOUR_S = 3600.0;
+    QList<QPointF> hour;
+    for (int i = 0; i < SAMPLES; ++i)
+        hour.append({HOUR_S * i / SAMPLES, 1500.0 + 1200.0 * std::sin(6.0 * i / SAMPLES)
+                                               + 50.0 * std::sin(i * 1.7)});
+    ASSERT_EQ(probe->setLimitsBottomAxis(0, 0.0, HOUR_S), 0);
+    ASSERT_EQ(probe->setLimitsLeftAxis(0, 0.0, 3000.0), 0);
+    ASSERT_EQ(probe->graphs()->addf64XYList(0, hour), 0);
+
+    CFakePrinterDevice printer;
+    printOn(*probe, printer);
+    probe->AcPrintDlg->trigger();
+    ASSERT_FALSE(printer.pages().isEmpty());
+    ASSERT_EQ(printer.pages()[0].images.size(), 2);
+    const int columns = printer.pages()[0].images[0].size.width();
+    CPageRect sheet(printer.values);
+    QPicture picture;
+    ASSERT_EQ(probe->getGraph(&sheet, picture, 0), 0);
+    const QList<QPointF> curve = CCurveRecorder::curvePoints(picture, Qt::red);
+    EXPECT_LE(curve.size(), 2 * columns + 2);
+    EXPECT_GE(curve.size(), columns);       // as fine as the printed image, not as the picture
+    EXPECT_EQ(probe->graphs()->frame(0)->pointCount(), SAMPLES);
 }
 
 TEST_F(TBaseFormMeasurePrintTest, FiveGraphPagePrintsToPdfOnTwoSheets)
