@@ -462,7 +462,17 @@ CqvnBaseComm::ESent CqvnBaseComm::_answerBehindDamagedReply(quint8 reply,
         askedAgain = true;
         return _askForLostAnswer(request, payload);
     }
-    // An answer, perhaps with its length byte damaged: checked, and refused with NAK if bad.
+    if (quint8(answer[0]) != lengthByte) {
+        // The bytes of one answer with its length byte damaged: nothing is behind them.
+        if (_dataLogged())
+            writeLogData(hexDump(answer.first(1)), CLogComm::E_LOG_RECEIVED);
+        _purgeCommPort();
+        if (!_writeDataToPortLL(QByteArray(1, char(NTelegram::NAK)), request.command))
+            return ESent::NotAcknowledged;
+        return _receiveDataFromWdu(request, payload, nullptr, MAXTRAIL - 1)
+                   ? ESent::Answered
+                   : ESent::AnswerRefused;
+    }
     _logMessage(QStringLiteral("Damaged reply: the answer behind it is checked."));
     return _receiveDataFromWdu(request, payload, &answer) ? ESent::Answered
                                                           : ESent::AnswerRefused;
