@@ -161,14 +161,17 @@ void setValue(QStringList &lines, const QString &section, const QString &key,
     lines.insert(insertAt, key + u'=' + value);
 }
 
-/// False when there is no such section.
+/// Removes every section of that name, so that none of their keys is read afterwards; false
+/// when there is none.
 bool removeSection(QStringList &lines, const QString &section)
 {
-    const sSectionRange range = findSection(lines, section);
-    if (range.header < 0)
-        return false;
-    lines.remove(range.header, range.end - range.header);
-    return true;
+    bool removed = false;
+    for (sSectionRange range = findSection(lines, section); range.header >= 0;
+         range = findSection(lines, section)) {
+        lines.remove(range.header, range.end - range.header);
+        removed = true;
+    }
+    return removed;
 }
 
 // A line end would end the line early: the rest would be read as lines of their own.

@@ -48,9 +48,11 @@ public:
     QStringList readSectionValues(const QString &section) const;
 
     /// The section erased and the entries written in their order, as eraseSection and one
-    /// writeString each would leave the file, in one write of it.
+    /// writeString each would leave the file, in one write of it: afterwards the section holds
+    /// exactly the entries.
     [[nodiscard]] bool replaceSection(const QString &section, const QList<sIniEntry> &entries,
                                       QString *errorText = nullptr);
+    /// Erases every section of that name, in whatever case the file writes it.
     [[nodiscard]] bool eraseSection(const QString &section, QString *errorText = nullptr);
     [[nodiscard]] bool deleteKey(const QString &section, const QString &key,
                                  QString *errorText = nullptr);

@@ -1,6 +1,7 @@
 #include "NXmlDocument.h"
 
 #include <QDomElement>
+#include <QDomProcessingInstruction>
 #include <QXmlStreamReader>
 
 #include <atomic>
@@ -185,17 +186,44 @@ EParseResult buildDocument(QXmlStreamReader &reader, QDomDocument &document)
     return EParseResult::Parsed;
 }
 
-// The text of a document as QDom's toString writes it, for documents of elements, attributes,
-// texts and CDATA sections (what the stores write), without QDom's stream machinery, which
-// costs more than the rest of a data file's save. False for anything else, which QDom writes;
-// the text is then incomplete.
+// The text of a document laid out as QDom's toString lays it out, for documents of elements,
+// attributes, texts, CDATA sections, comments and processing instructions (what the stores
+// parse and write), without QDom's stream machinery, which costs more than the rest of a data
+// file's save. Line ends and indentation go only where parse drops them again: between nodes
+// that are not texts, inside the document or an element with child elements. An element
+// without child elements gets none, since its blanks are part of its value. A processing
+// instruction without data gets no blank after its target: with one, the reader checks the
+// target by stricter rules than without. False for anything else (namespaces, a document type,
+// entity references: nothing parse builds), which QDom writes; the text is then incomplete.
+
+bool appendNode(QString &out, const QDomNode &node, int depth, int indent);
+
+void appendIndentation(QString &out, int depth, int indent)
+{
+    out.resize(out.size() + depth * indent, u' ');
+}
+
+bool appendChildren(QString &out, const QDomNode &parent, int depth, int indent, bool laidOut)
+{
+    bool afterText = false;
+    for (QDomNode child = parent.firstChild(); !child.isNull(); child = child.nextSibling()) {
+        const bool text = child.isText();               // CDATA sections too
+        if (laidOut && !text && !afterText)
+            appendIndentation(out, depth, indent);
+        if (!appendNode(out, child, depth, indent))
+            return false;
+        if (laidOut && !text && !child.nextSibling().isText())
+            out.append(u'\n');
+        afterText = text;
+    }
+    return true;
+}
 
 bool appendElement(QString &out, const QDomNode &element, int depth, int indent)
 {
     if (!element.namespaceURI().isNull())
         return false;
     const QString name = element.nodeName();
-    out.resize(out.size() + depth * indent, u' ');
     out.append(u'<');
     out.append(name);
     const QDomNamedNodeMap attributes = element.attributes();
@@ -209,47 +237,65 @@ bool appendElement(QString &out, const QDomNode &element, int depth, int indent)
         NXmlDocument::appendEscaped(out, attribute.nodeValue(), true);
         out.append(u'"');
     }
-    QDomNode child = element.firstChild();
-    if (child.isNull()) {
-        out.append(QLatin1String("/>\n"));
+    if (!element.hasChildNodes()) {
+        out.append(QLatin1String("/>"));
         return true;
     }
-    if (child.isElement()) {
-        out.append(QLatin1String(">\n"));
-        for (; !child.isNull(); child = child.nextSibling()) {
-            if (!child.isElement() || !appendElement(out, child, depth + 1, indent))
-                return false;                           // mixed content or other nodes
-        }
-        out.resize(out.size() + depth * indent, u' ');
-    } else {
-        out.append(u'>');
-        for (; !child.isNull(); child = child.nextSibling()) {
-            if (child.isCDATASection()) {
-                out.append(QLatin1String("<![CDATA["));
-                out.append(child.nodeValue());
-                out.append(QLatin1String("]]>"));
-            } else if (child.isText()) {
-                NXmlDocument::appendEscaped(out, child.nodeValue(), false);
-            } else {
-                return false;
-            }
-        }
-    }
+    out.append(u'>');
+    const bool laidOut = !element.firstChildElement().isNull();
+    if (laidOut && !element.firstChild().isText())
+        out.append(u'\n');
+    if (!appendChildren(out, element, depth + 1, indent, laidOut))
+        return false;
+    if (laidOut && !element.lastChild().isText())
+        appendIndentation(out, depth, indent);
     out.append(QLatin1String("</"));
     out.append(name);
-    out.append(QLatin1String(">\n"));
+    out.append(u'>');
     return true;
+}
+
+bool appendNode(QString &out, const QDomNode &node, int depth, int indent)
+{
+    switch (node.nodeType()) {
+    case QDomNode::ElementNode:
+        return appendElement(out, node, depth, indent);
+    case QDomNode::TextNode:
+        NXmlDocument::appendEscaped(out, node.nodeValue(), false);
+        return true;
+    case QDomNode::CDATASectionNode:
+        out.append(QLatin1String("<![CDATA["));
+        out.append(node.nodeValue());
+        out.append(QLatin1String("]]>"));
+        return true;
+    case QDomNode::CommentNode:
+        out.append(QLatin1String("<!--"));
+        out.append(node.nodeValue());
+        if (node.nodeValue().endsWith(u'-'))
+            out.append(u' ');                           // "--->" would end no comment
+        out.append(QLatin1String("-->"));
+        return true;
+    case QDomNode::ProcessingInstructionNode: {
+        const QDomProcessingInstruction instruction = node.toProcessingInstruction();
+        out.append(QLatin1String("<?"));
+        out.append(instruction.target());
+        if (!instruction.data().isEmpty()) {
+            out.append(u' ');
+            out.append(instruction.data());
+        }
+        out.append(QLatin1String("?>"));
+        return true;
+    }
+    default:
+        return false;
+    }
 }
 
 bool appendDocument(QString &out, const QDomDocument &document, int indent)
 {
     if (!document.doctype().name().isEmpty())
         return false;
-    for (QDomNode node = document.firstChild(); !node.isNull(); node = node.nextSibling()) {
-        if (!node.isElement() || !appendElement(out, node, 0, indent))
-            return false;
-    }
-    return true;
+    return appendChildren(out, document, 0, indent, true);
 }
 std::atomic<quint64> parses{0};
 } // namespace

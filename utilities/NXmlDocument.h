@@ -49,6 +49,8 @@ TORVIBASE_EXPORT bool isCDataText(QStringView text);
 /// Appends text escaped as text() writes it: in an attribute also the quote and the blanks a
 /// reader would normalise.
 TORVIBASE_EXPORT void appendEscaped(QString &out, QStringView text, bool attribute);
-/// The document's text as QDom's toString(indent) writes it, without a declaration.
+/// The document's text without a declaration, indented as QDom's toString(indent) indents
+/// it, except that nothing is added inside an element without child elements, whose blanks
+/// are part of its value: parse reads back every text and node of what parse built.
 TORVIBASE_EXPORT QString text(const QDomDocument &document, int indent);
 } // namespace NXmlDocument

@@ -375,6 +375,13 @@ bool TConfigFileEditForm::_readText(QFile &file)
             showStdMessageError(_messageText(TEXT_READ_ERROR));
             return false;
         }
+        // The program's catalogue reader parses these very bytes; what it refuses, bytes that
+        // are no UTF-8 among them, would be saved with replacement characters in their place.
+        QDomDocument parsed;
+        if (CDeviceFile::parseDocument(bytes, parsed) == CDeviceFile::EParseResult::Malformed) {
+            _refuseCatalogue(_messageText(TEXT_NOT_WELL_FORMED));
+            return false;
+        }
         if (bytes.startsWith(UTF8_BOM))
             bytes.remove(0, UTF8_BOM.size());
         *m_xmlBuffer = QString::fromUtf8(bytes);
@@ -401,11 +408,16 @@ void TConfigFileEditForm::_loadCatalogue()
     const QString fault = _catalogueFault(*m_xmlBuffer);
     m_catalogueLoaded =
         fault.isEmpty() && m_store->loadDocumentFromXML(m_xmlBuffer.get(), root) == 0;
-    if (m_catalogueLoaded)
-        return;
+    if (!m_catalogueLoaded)
+        _refuseCatalogue(fault.isEmpty() ? _messageText(TEXT_NOT_WELL_FORMED) : fault);
+}
+
+void TConfigFileEditForm::_refuseCatalogue(const QString &why)
+{
+    m_catalogueLoaded = false;
     QString none;
-    (void)m_store->loadDocumentFromXML(&none, root);    // no catalogue: an empty store
-    showStdMessageError(fault.isEmpty() ? _messageText(TEXT_NOT_WELL_FORMED) : fault);
+    (void)m_store->loadDocumentFromXML(&none, QLatin1String(CDeviceFile::FILE_ROOT_NODE));
+    showStdMessageError(why);
 }
 
 QString TConfigFileEditForm::_catalogueFault(const QString &text) const

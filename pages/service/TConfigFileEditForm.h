@@ -115,11 +115,15 @@ private:
     void _initTexte();
     void _openDialog(void (TConfigFileEditForm::*accept)(const QString &));
     /// The file's text into the text buffer: UTF-8 after its byte-order mark or when the second
-    /// byte is not 00, else UTF-16LE units; false, and why in a box, when nothing was read.
+    /// byte is not 00, else UTF-16LE units; false, and why in a box, when nothing was read or
+    /// when the program's catalogue reader finds UTF-8 bytes not well formed (then with an
+    /// empty store).
     bool _readText(QFile &file);
     /// The text buffer into the store when it is a catalogue; otherwise an empty store and
     /// the reason in a box.
     void _loadCatalogue();
+    /// No catalogue: an empty store, and why in a box.
+    void _refuseCatalogue(const QString &why);
     /// Why the text is no catalogue that Open takes; empty when it is one.
     QString _catalogueFault(const QString &text) const;
     QString _messageText(unsigned index) const;

@@ -213,6 +213,39 @@ TEST_F(IniFixture, ReplaceSectionLeavesTheFileAsEraseAndWritesWould)
     }
 }
 
+TEST_F(IniFixture, ReplaceAndEraseTakeEverySectionOfTheName)
+{
+    const struct
+    {
+        const char *name;
+        QByteArray file;
+        QStringList sections;           ///< after the replace
+    } cases[] = {
+        {"laterOneInOtherCase", "[History]\nFile0=a\n[Options]\nLangID=1\n[history]\nFile7=old\n",
+         {"Options", "History"}},
+        {"threeOfThem",
+         "[HISTORY]\nFile7=old\n[History]\nFile0=a\n\n[Options]\nLangID=1\n[ history ]\nFile8=x\n",
+         {"Options", "History"}},
+        {"sideBySide", "[History]\r\nFile0=a\r\n[history]\r\nFile7=old\r\n", {"History"}},
+    };
+    const QList<sIniEntry> entries{{"File0", "new"}, {"File1", "b"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(writeFile(c.file));
+        CIniFile ini(path());
+        ASSERT_TRUE(ini.replaceSection("History", entries));
+        EXPECT_EQ(ini.readSectionValues("history"), (QStringList{"File0=new", "File1=b"}));
+        EXPECT_EQ(ini.readString("History", "File7", "none"), "none");
+        EXPECT_EQ(ini.readSections(), c.sections);
+
+        ASSERT_TRUE(ini.eraseSection("HISTORY"));
+        EXPECT_FALSE(ini.sectionExists("History"));
+        QStringList others = c.sections;
+        others.removeAll("History");
+        EXPECT_EQ(ini.readSections(), others);
+    }
+}
+
 TEST_F(IniFixture, ReplaceSectionThatDoesNotFitKeepsTheFileAndTellsWhy)
 {
     const QByteArray old = "[Options]\nLangID=1\n[Files]\nFile0=b\nFile1=a\n[Other]\nKey=1\n";

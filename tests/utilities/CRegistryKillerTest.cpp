@@ -548,8 +548,8 @@ TEST(CRegistryKiller, NamesAndCharactersThatXmlAllowsStillLoad)
     EXPECT_EQ(read, QString::fromUtf8("\U0001F600"));
 }
 
-// What the store writes is what QDom would write for the same document, with its own writer
-// or (for other nodes, such as comments) with QDom's.
+// What the store writes is what QDom would write for the same document, comments between
+// elements included.
 TEST(CRegistryKiller, XmlTextIsTheTextQDomWritesForTheDocument)
 {
     const QString body = QStringLiteral(

@@ -679,6 +679,54 @@ INSTANTIATE_TEST_SUITE_P(
                                         "deeper than 32 levels.")}),
     [](const auto &info) { return std::string(info.param.name); });
 
+/// A UTF-8 catalogue whose entry holds the bytes given where its power's text belongs.
+QByteArray utf8Catalogue(const QByteArray &power, bool declared = true)
+{
+    return QByteArray(declared ? "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" : "")
+           + "<qvndevicetypes Version=\"1.0\"><device><dev_80><dev_047.80.5013B>"
+             "<dclinkvoltage Type=\"INT32\">325</dclinkvoltage><power Type=\"REAL64\">"
+           + power + "</power></dev_047.80.5013B></dev_80></device></qvndevicetypes>\n";
+}
+
+class TConfigFileEditFormNoUtf8 : public TConfigFileEditFormTest,
+                                  public testing::WithParamInterface<sEncodingCase>
+{
+};
+
+TEST_P(TConfigFileEditFormNoUtf8, IsRefusedAsTheProgramRefusesIt)
+{
+    const QString path = filePath(QStringLiteral("Device.xml"));
+    writeFile(path, GetParam().bytes);
+    CDeviceFile program;
+    ASSERT_EQ(program.openFile(path), 1);
+    open(writeCatalogue(QStringLiteral("k.xml"), catalogueText({"047.80.5015A"})));
+    ASSERT_EQ(listed(), QStringList{"047.80.5015A"});
+    m_boxes.clear();
+
+    open(path);
+    EXPECT_EQ(m_boxes.texts(), QStringList{NOT_WELL_FORMED_TEXT});
+    EXPECT_EQ(label(), path);
+    EXPECT_TRUE(listed().isEmpty());
+    m_boxes.clear();
+    const QString saved = filePath(QStringLiteral("saved.xml"));
+    saveAs(saved);
+    EXPECT_FALSE(QFile::exists(saved));
+    EXPECT_EQ(m_boxes.texts(), QStringList{NO_CATALOGUE_TEXT});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bytes, TConfigFileEditFormNoUtf8,
+    testing::Values(
+        sEncodingCase{"leadByteWithoutItsFollower", utf8Catalogue("0.3\xC3" "7")},
+        sEncodingCase{"leadByteAfterTheMark", UTF8_BOM + utf8Catalogue("0.3\xC3" "7")},
+        sEncodingCase{"leadByteWithoutDeclaration",
+                      utf8Catalogue("0.3\xC3" "7", false)},
+        sEncodingCase{"byteThatStartsNoCharacter", utf8Catalogue("0.3\xFF" "7")},
+        sEncodingCase{"encodedSurrogate", utf8Catalogue("0.3\xED\xA0\x80" "7")},
+        sEncodingCase{"overlongSlash", utf8Catalogue("0.3\xC0\xAF" "7")},
+        sEncodingCase{"cutSequenceInAComment", utf8Catalogue("0.37<!-- \xE2\x82 -->")}),
+    [](const auto &info) { return std::string(info.param.name); });
+
 TEST_F(TConfigFileEditFormTest, EveryLanguageSaysWhyAFileIsNoCatalogue)
 {
     const QString other =

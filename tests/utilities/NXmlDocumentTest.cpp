@@ -1,0 +1,158 @@
+#include "NXmlDocument.h"
+
+#include "CRegistry.h"
+#include "CRegistryKiller.h"
+
+#include <QFile>
+#include <QStringDecoder>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <array>
+
+namespace
+{
+// A value element holding comments or processing instructions beside its text.
+struct sMarkupValue
+{
+    const char *name;
+    QString content;                    ///< of the value element
+    QString value;                      ///< as it reads
+};
+
+const sMarkupValue MARKUP_VALUES[] = {
+    {"commentBehindText", QStringLiteral(".ENG<!-- edited by hand -->"), QStringLiteral(".ENG")},
+    {"instructionBehindText", QStringLiteral(".ENG<?edited by hand?>"), QStringLiteral(".ENG")},
+    {"commentBeforeText", QStringLiteral("<!-- edited -->.ENG"), QStringLiteral(".ENG")},
+    {"commentInsideText", QStringLiteral(".E<!--x-->NG"), QStringLiteral(".ENG")},
+    {"onlyAComment", QStringLiteral("<!-- none -->"), QString()},
+    {"blanksAroundAnInstruction", QStringLiteral(" <?x y?> "), QStringLiteral("  ")},
+    {"blankCdataAndComment", QStringLiteral("<![CDATA[ ]]><!--x-->"), QStringLiteral(" ")},
+    {"instructionWithoutData", QStringLiteral("<?") + QChar(0xFFFD) + QStringLiteral("?>.ENG"),
+     QStringLiteral(".ENG")},
+};
+
+// The comments around the value on every level, which every save keeps.
+const char *const COMMENTS[] = {"<!-- settings -->", "<!-- by hand -->", "<!--after-->",
+                                "<!-- end -->"};
+
+/// A file of the XML settings store with the value element "Global\LanguageExt".
+QByteArray storeFile(const QString &content)
+{
+    const QString text =
+        QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- settings -->\n"
+                       "<?editor hand?>\n<KqConfigData Version=\"1.0\">\n  <!-- by hand -->\n"
+                       "  <Global><?keep this?>\n"
+                       "    <LanguageExt Type=\"STRING\">%1</LanguageExt><!--after-->\n"
+                       "    <Other Type=\"INT32\">7</Other>\n  </Global>\n"
+                       "</KqConfigData>\n<!-- end -->\n")
+            .arg(content);
+    return text.toUtf8();
+}
+
+/// A registry file with the text value "LanguageExt" in key RegApp\Global of the user's hive.
+QByteArray registryFile(const QString &content)
+{
+    const QString text =
+        QStringLiteral("<!-- settings -->\n<Registry><?editor hand?><!-- by hand -->"
+                       "<Key Name=\"HKEY_CURRENT_USER\"><Key Name=\"Software\">"
+                       "<Key Name=\"VANDRELUX\"><Key Name=\"RegApp\"><Key Name=\"Global\">"
+                       "<Value Name=\"LanguageExt\" Kind=\"SZ\">%1</Value><!--after-->"
+                       "<Value Name=\"Other\" Kind=\"DWORD\">7</Value>"
+                       "</Key></Key></Key></Key></Key></Registry><!-- end -->")
+            .arg(content);
+    return text.toUtf8();
+}
+
+class NXmlDocumentSaves : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        CRegistry::setBaseDirectory(m_dir.path());
+    }
+    void TearDown() override { CRegistry::setBaseDirectory(QString()); }
+
+    static QByteArray readBytes(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    static void writeBytes(const QString &path, const QByteArray &bytes)
+    {
+        QFile::remove(path + QStringLiteral(".bak"));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(file.write(bytes), bytes.size());
+    }
+    /// The second and third save are alike, no file was put aside as unreadable, and the
+    /// comments stay.
+    static void expectStableSaves(const std::array<QByteArray, 3> &saves, const QString &path)
+    {
+        EXPECT_EQ(saves[2], saves[1]);
+        EXPECT_FALSE(QFile::exists(path + QStringLiteral(".bak")));
+        QStringDecoder decoder(
+            QStringConverter::encodingForData(saves[2]).value_or(QStringConverter::Utf8));
+        const QString text = decoder(saves[2]);
+        for (const char *comment : COMMENTS)
+            EXPECT_TRUE(text.contains(QLatin1String(comment))) << comment;
+    }
+
+    QTemporaryDir m_dir;
+};
+
+TEST_F(NXmlDocumentSaves, XmlStoreReadsEachValueAsBeforeAfterEverySave)
+{
+    const QString path = m_dir.filePath(QStringLiteral("settings.xml"));
+    for (const sMarkupValue &c : MARKUP_VALUES) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(writeBytes(path, storeFile(c.content)));
+        std::array<QByteArray, 3> saves;
+        for (QByteArray &saved : saves) {
+            CRegistryKiller store(path);
+            QString value = QStringLiteral("untouched");
+            int other = 0;
+            EXPECT_TRUE(store.getString("Global", "LanguageExt", value));
+            EXPECT_EQ(value, c.value);
+            EXPECT_TRUE(store.getInt("Global", "Other", other));
+            EXPECT_EQ(other, 7);
+            ASSERT_TRUE(store.saveDocument());
+            saved = readBytes(path);
+        }
+        const CRegistryKiller reloaded(path);
+        QString value;
+        EXPECT_TRUE(reloaded.getString("Global", "LanguageExt", value));
+        EXPECT_EQ(value, c.value);
+        expectStableSaves(saves, path);
+    }
+}
+
+TEST_F(NXmlDocumentSaves, RegistryReadsEachTextAsBeforeAfterEveryWrite)
+{
+    const QString app = QStringLiteral("RegApp");
+    const QString sub = QStringLiteral("Global");
+    const QString path = CRegistry::fileName();
+    CRegistry registry(CRegistry::CURRENT_USER);
+    for (const sMarkupValue &c : MARKUP_VALUES) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(writeBytes(path, registryFile(c.content)));
+        std::array<QByteArray, 3> saves;
+        for (QByteArray &saved : saves) {
+            QString value = QStringLiteral("untouched");
+            int other = 0;
+            EXPECT_TRUE(registry.getString(app, sub, QStringLiteral("LanguageExt"), value, false));
+            EXPECT_EQ(value, c.value);
+            EXPECT_TRUE(registry.getInt(app, sub, QStringLiteral("Other"), other, false));
+            EXPECT_EQ(other, 7);
+            ASSERT_TRUE(registry.setInt(app, sub, QStringLiteral("Other"), 7));   // a save
+            saved = readBytes(path);
+        }
+        QString value;
+        EXPECT_TRUE(registry.getString(app, sub, QStringLiteral("LanguageExt"), value, false));
+        EXPECT_EQ(value, c.value);
+        expectStableSaves(saves, path);
+    }
+}
+} // namespace
