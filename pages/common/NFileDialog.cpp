@@ -1,11 +1,50 @@
 #include "NFileDialog.h"
 
 #include <QDialog>
+#include <QDir>
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QRegularExpression>
 #include <QUrl>
+
+namespace
+{
+QString placePath(const QUrl &url)
+{
+    return QDir::cleanPath(url.toLocalFile());
+}
+
+// Qt keeps a dialog's side bar for every later dialog and saves it in the user's Qt settings,
+// which all the user's Qt programs read: the places leave the side bar when the dialog is done.
+void offerPlaces(QFileDialog &dialog, const QStringList &places)
+{
+    QList<QUrl> sidebar = dialog.sidebarUrls();
+    QStringList shown;
+    for (const QUrl &url : std::as_const(sidebar))
+        shown << placePath(url);
+    QStringList added;
+    for (const QString &place : places) {
+        const QString path = QDir::cleanPath(place);
+        if (shown.contains(path))
+            continue;                       // an entry of the user's own stays
+        sidebar << QUrl::fromLocalFile(path);
+        shown << path;
+        added << path;
+    }
+    if (added.isEmpty())
+        return;
+    dialog.setSidebarUrls(sidebar);
+    QObject::connect(&dialog, &QDialog::finished, &dialog, [&dialog, added] {
+        QList<QUrl> kept;
+        for (const QUrl &url : dialog.sidebarUrls()) {
+            if (!added.contains(placePath(url)))
+                kept << url;
+        }
+        dialog.setSidebarUrls(kept);
+    });
+}
+} // namespace
 
 namespace NFileDialog
 {
@@ -29,12 +68,7 @@ QStringList qtNameFilters(const QString &filter)
 void prepareFileDialog(QFileDialog &dialog, const sFileDialog &request)
 {
     dialog.setDirectory(request.directory);
-    if (!request.places.isEmpty()) {
-        QList<QUrl> sidebar = dialog.sidebarUrls();
-        for (const QString &place : request.places)
-            sidebar << QUrl::fromLocalFile(place);
-        dialog.setSidebarUrls(sidebar);
-    }
+    offerPlaces(dialog, request.places);
     dialog.setNameFilters(qtNameFilters(request.filter));
     const QStringList filters = dialog.nameFilters();
     if (request.filterIndex >= 0 && request.filterIndex < filters.size())

@@ -8,6 +8,7 @@
 #include "CManageDataFile.h"
 #include "NSMD_UNI.h"
 
+#include "CMainFormMessages.h"
 #include "CUserFileFolder.h"
 #include "CqvnOption.h"
 
@@ -417,6 +418,8 @@ int TFormMotorOpenSave::saveAllDataToFile(const QString &fileName)
         return result;
     _recordFile(fileName);
     FormShow();
+    sendMessage(CMainFormMessages::WM_STATUS_TEXT, STATUS_MOTOR_FILE_SAVED,
+                CMainFormMessages::statusLParam(E_STATE_SUCCESS, true));
     return 0;
 }
 

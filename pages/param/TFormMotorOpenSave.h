@@ -35,6 +35,8 @@ public:
     /// Results of saveFileAs beside those of the file service.
     static constexpr int SAVE_FAILED = 1;
     static constexpr int SAVE_CANCELLED = 2;
+    /// The main window's status text of a motor file saved.
+    static constexpr int STATUS_MOTOR_FILE_SAVED = 60;
     /// File dialog filters, as pairs "description|pattern" joined by '|'.
     static constexpr const char *OPEN_FILTER = "quorivanth motor file (*.mqv) |*.mqv|"
                                                "brevantix 88 motor file *.mot) |*.mot";

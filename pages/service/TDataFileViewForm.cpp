@@ -151,10 +151,14 @@ void TDataFileViewForm::ACFileOpenAccept(const QString &fileName)
         return;
     QStringList lines;
     if (isDataFile(fileName)) {
-        Edit->clear();
-        LabelFile->clear();
         CManageDataFile manager(m_data);
-        (void)manager.getqvnDataFileStr(fileName, &lines);   // the password comes masked
+        // the password comes masked
+        const int result = manager.getqvnDataFileStr(fileName, &lines);
+        if (result != 0) {
+            // an empty view would pass for an empty file: the file shown before stays
+            manager._showMessage(result, false);
+            return;
+        }
     } else {
         CDeviceFile catalogue;
         (void)catalogue.openFile(fileName);                  // refuses with its own box

@@ -8,6 +8,7 @@
 #include "CMeasureTrialValues.h"
 #include "TCSpinButton.h"
 
+#include "CBusyCursor.h"
 #include "CPageRefresh.h"
 
 #include "CCustomData.h"
@@ -27,7 +28,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QEvent>
 #include <QImage>
 #include <QKeyEvent>
@@ -320,13 +320,11 @@ void TBaseFormMeasureTool::CbActMotorClick()
     const int motor = CbActMotor->currentIndex();
     if (motor < 0 || motor == activeMotor)
         return;
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    const CBusyCursor busy;
     (void)sendDeviceCommand(m_device, CMD_SELECT_MOTOR, QByteArray(1, char(motor)));
     EditSetSpeed->SetMaxRange(m_data->getUniData(NSMD_UNI::NMAX, motor).getInt());
     setGraphScale(motor);
     changedMotor(motor);
-    QGuiApplication::restoreOverrideCursor();
 }
 
 void TBaseFormMeasureTool::ACCursorValuesExecute()

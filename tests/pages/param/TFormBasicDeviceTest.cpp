@@ -467,6 +467,24 @@ TEST_F(TFormBasicDeviceTest, HitAfterAMissConvertsFromTheLastKnownLayout)
     EXPECT_EQ(dataChangedMessages(), 2);
 }
 
+// A read from the drive brings another device while the page stays shown: the miss that
+// follows takes the layout of the code the data set holds then, not the one the page showed.
+TEST_F(TFormBasicDeviceTest, MissAfterAnOutsideCodeChangeKeepsTheLayoutOfTheNewCode)
+{
+    dataSet();
+    shownPage("047.80.5012A", E_DEVICE_80_50);
+    ASSERT_EQ(m_data->setData(E_WDUGL_CODE_ART_NUMBER, CEditValue("047.80.7105A")), 0);
+    ASSERT_EQ(m_data->setData(E_WDU_LOGIC_CODE, CEditValue(int(E_DEVICE_80_71))), 0);
+    ASSERT_NO_FATAL_FAILURE(fillLayout(*m_data, false));
+    // the lists still show the article the page showed
+    ASSERT_NO_FATAL_FAILURE(choose("CBLogic", QStringLiteral("71")));     // 047.80.7112A
+    ASSERT_EQ(storedCode(), E_DEVICE_UNKNOWN);
+    ASSERT_NO_FATAL_FAILURE(choose("CBLogic", QStringLiteral("50")));     // 047.80.5012A
+    ASSERT_EQ(storedArticle(), "047.80.5012A");
+    ASSERT_EQ(storedCode(), E_DEVICE_80_50);
+    expectLayout(*m_data, true);
+}
+
 TEST_F(TFormBasicDeviceTest, LayoutBeforeAMissHoldsUntilTheDataSetIsReplaced)
 {
     ASSERT_NO_FATAL_FAILURE(installProgram("program"));      // data files take its version

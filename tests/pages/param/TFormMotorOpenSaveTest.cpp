@@ -9,11 +9,15 @@
 #include "CManageDataFile.h"
 #include "NSMD_UNI.h"
 
+#include "CFormText.h"
+#include "CMainFormMessages.h"
 #include "CqvnOption.h"
 
 #include "CEditValue.h"
+#include "CTextFile.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -22,12 +26,15 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QSettings>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 #include <QUrl>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 using namespace NSDataConst;
@@ -47,6 +54,72 @@ const QString WRITE_ERROR =
 const QString WRONG_TYPE = QStringLiteral("Wrong file type or file extension.");
 const QString OTHER_GENERATION = QStringLiteral(
     "The motor data were loaded, but the motor file belongs to another device generation.");
+
+// The user's Qt settings in a folder of their own while it lives; a file dialog keeps its
+// state there.
+class CTemporaryQtSettings
+{
+public:
+    CTemporaryQtSettings()
+        : m_previous(QFileInfo(QSettings(QSettings::UserScope, QStringLiteral("QtProject"))
+                                   .fileName())
+                         .absolutePath())
+    {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_directory.path());
+    }
+    ~CTemporaryQtSettings()
+    {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_previous);
+    }
+    CTemporaryQtSettings(const CTemporaryQtSettings &) = delete;
+    CTemporaryQtSettings &operator=(const CTemporaryQtSettings &) = delete;
+
+    /// The side bar the file dialogs saved, as paths; empty when they saved none.
+    QStringList savedSidebar() const
+    {
+        const QSettings saved(m_directory.path() + QStringLiteral("/QtProject.conf"),
+                              QSettings::IniFormat);
+        const QStringList urls = saved.value(QStringLiteral("FileDialog/shortcuts")).toStringList();
+        QStringList paths;
+        for (const QString &url : urls)
+            paths << QDir::cleanPath(QUrl(url).toLocalFile());
+        return paths;
+    }
+
+private:
+    QTemporaryDir m_directory;
+    QString m_previous;
+};
+
+QStringList placePaths(const QList<QUrl> &urls)
+{
+    QStringList paths;
+    for (const QUrl &url : urls)
+        paths << QDir::cleanPath(url.toLocalFile());
+    return paths;
+}
+
+/// Runs the click; the real file dialog it opens is cancelled once it runs. The side bar the
+/// dialog offered.
+QStringList offeredPlaces(const std::function<void()> &click)
+{
+    QStringList offered;
+    bool answered = false;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&offered, &answered] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (dialog == nullptr || answered)
+            return;
+        offered = placePaths(dialog->sidebarUrls());
+        answered = true;
+        dialog->reject();
+    });
+    answer.start(0);
+    click();
+    answer.stop();
+    EXPECT_TRUE(answered) << "no file dialog";
+    return offered;
+}
 
 // The motor file page on a series-80 data set, its file dialogs answered by the test.
 class TFormMotorOpenSaveTest : public CPageFormFixture
@@ -201,8 +274,9 @@ TEST_F(TFormMotorOpenSaveTest, FileDialogsStartWhereTheLastMotorFileWent)
     EXPECT_EQ(m_boxes.count(), 0);
 }
 
-TEST(TFormMotorOpenSavePlaces, RealDialogOffersThePlacesBesideItsOwn)
+TEST(TFormMotorOpenSavePlaces, RealDialogOffersThePlacesBesideItsOwnUntilItIsDone)
 {
+    const CTemporaryQtSettings settings;
     const QTemporaryDir place;
     QFileDialog dialog;
     dialog.setOption(QFileDialog::DontUseNativeDialog);
@@ -210,14 +284,31 @@ TEST(TFormMotorOpenSavePlaces, RealDialogOffersThePlacesBesideItsOwn)
     NFileDialog::sFileDialog request;
     request.places = {place.path() + u'/'};
     NFileDialog::prepareFileDialog(dialog, request);
-    const auto shown = [](const QList<QUrl> &urls) {
-        QStringList paths;
-        for (const QUrl &url : urls)
-            paths << QDir::cleanPath(url.toLocalFile());
-        return paths;
-    };
-    EXPECT_EQ(shown(dialog.sidebarUrls()),
-              shown(own) + QStringList{QDir::cleanPath(request.places[0])});
+    EXPECT_EQ(placePaths(dialog.sidebarUrls()),
+              placePaths(own) + QStringList{QDir::cleanPath(request.places[0])});
+    dialog.reject();
+    EXPECT_EQ(dialog.sidebarUrls(), own);
+}
+
+// Qt keeps a file dialog's side bar for every later dialog and saves it in the user's Qt
+// settings, which every Qt program of the user reads.
+TEST_F(TFormMotorOpenSaveTest, ShippedMotorFilesAreOfferedInTheMotorDialogsOnly)
+{
+    const CTemporaryQtSettings settings;
+    const QString shipped = QDir::cleanPath(motorPath(QString()));
+    const auto page = makePage();
+    page->setFileChooser({});                       // the real dialogs, cancelled by the test
+    for (const auto &click : {std::function<void()>([&page] { page->BtnOpenClick(); }),
+                              std::function<void()>([&page] { page->BtnSaveAsClick(); })}) {
+        EXPECT_TRUE(offeredPlaces(click).contains(shipped));
+        QFileDialog other;
+        other.setOption(QFileDialog::DontUseNativeDialog);
+        EXPECT_FALSE(placePaths(other.sidebarUrls()).contains(shipped));
+    }
+    const QStringList saved = settings.savedSidebar();
+    EXPECT_FALSE(saved.isEmpty()) << "Qt saved no side bar";
+    EXPECT_FALSE(saved.contains(shipped)) << saved.join(u' ').toStdString();
+    EXPECT_EQ(m_boxes.count(), 0);
 }
 
 TEST(TFormMotorOpenSaveFilters, RealDialogGetsEachPairAsOneQtFilter)
@@ -374,6 +465,63 @@ TEST_F(TFormMotorOpenSaveTest, SaveAsWritesTheSetAndRecordsTheName)
     const auto loaded = makeDataSet(E_DEVICE_80_50, ARTICLE_80);
     ASSERT_EQ(CManageDataFile(loaded.get()).openqvnMotorFile(m_chosen, 0), 0);
     EXPECT_EQ(loaded->getUniData(NSMD_UNI::NAME, 0).getText(), "Saved");
+}
+
+TEST_F(TFormMotorOpenSaveTest, OnlyASuccessfulSaveSaysSoInTheStatusLine)
+{
+    setHistory({});
+    const CMainFormRecorder::sMessage saved{
+        CMainFormMessages::WM_STATUS_TEXT, TFormMotorOpenSave::STATUS_MOTOR_FILE_SAVED,
+        CMainFormMessages::statusLParam(E_STATE_SUCCESS, true)};
+    const QString locked = writeMotorFile("locked.mqv", "Kept");
+    ASSERT_TRUE(QFile::setPermissions(locked, QFile::ReadOwner | QFile::ReadGroup
+                                                  | QFile::ReadOther));   // 0444
+    const auto page = makePage();
+    const struct
+    {
+        const char *name;
+        QString chosen;             // empty: the dialog is cancelled
+        std::function<void()> click;
+        bool says;
+    } cases[] = {
+        {"saveAsCancelled", QString(), [&page] { page->BtnSaveAsClick(); }, false},
+        {"saveAsReadOnly", locked, [&page] { page->BtnSaveAsClick(); }, false},
+        {"saveAs", motorPath("saved.mqv"), [&page] { page->BtnSaveAsClick(); }, true},
+        {"saveIntoTheRecordedFile", QString(), [&page] { page->BtnSaveClick(); }, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        m_chosen = c.chosen;
+        const qsizetype before = m_mainForm.messages().size();
+        c.click();
+        EXPECT_EQ(m_mainForm.messages().mid(before),
+                  c.says ? QList<CMainFormRecorder::sMessage>{saved}
+                         : QList<CMainFormRecorder::sMessage>());
+    }
+    EXPECT_EQ(recorded(), motorPath("saved.mqv"));
+    EXPECT_EQ(m_boxes.texts(), QStringList{WRITE_ERROR});
+}
+
+TEST_F(TFormMotorOpenSaveTest, EveryLanguageHasTheSavedStatusText)
+{
+    const struct
+    {
+        EGLanguage language;
+        const char *text;
+    } cases[] = {
+        {LANGUAGE_ENGLISH, "The motor file was saved."},
+        {LANGUAGE_GERMAN, "Die Motordatei wurde gespeichert."},
+        {LANGUAGE_JAPANESE, "モータファイルを保存しました。"},
+        {LANGUAGE_CHINESE, "电机文件已保存。"},
+    };
+    for (const auto &c : cases) {
+        std::unique_ptr<CTextFile> texts;
+        ASSERT_EQ(CFormText().getFormTextFile(texts, CManageDataFile::TEXT_FILE, c.language), 0);
+        EXPECT_EQ(texts->getText(QStringLiteral("Message"),
+                                 TFormMotorOpenSave::STATUS_MOTOR_FILE_SAVED),
+                  QString::fromUtf8(c.text))
+            << c.language;
+    }
 }
 
 TEST_F(TFormMotorOpenSaveTest, RecordedLegacyNameIsRefusedBySaveWithTheServiceBox)

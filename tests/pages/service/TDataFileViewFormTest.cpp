@@ -28,6 +28,7 @@ namespace
 {
 const QString PASSWORD = QStringLiteral("Kq7Secret");
 constexpr int PROTECTED = 127;
+const QString FORMAT_ERROR = QStringLiteral("The file has a format error and was not loaded.");
 
 class TDataFileViewFormTest : public CPageFormFixture
 {
@@ -38,6 +39,8 @@ protected:
         ASSERT_NO_FATAL_FAILURE(installCatalogue());
         ASSERT_NO_FATAL_FAILURE(installProgram("program"));
         ASSERT_NO_FATAL_FAILURE(installShippedTexts(QStringLiteral("DataFileView")));
+        ASSERT_NO_FATAL_FAILURE(installShippedTexts(QString::fromLatin1(
+            CManageDataFile::TEXT_FILE)));                  // the file reader's messages
         m_data = std::make_unique<CCustomData>(m_level);
         ASSERT_EQ(m_data->setData(E_WDU_LOGIC_CODE, CEditValue(int(E_DEVICE_80_50))), 0);
         (void)m_data->setData(E_WDUGL_CODE_ART_NUMBER, CEditValue(QStringLiteral("047.80.5015A")));
@@ -129,6 +132,43 @@ TEST_F(TDataFileViewFormTest, MissingFileChangesNothing)
     EXPECT_EQ(text(), shown);
     EXPECT_EQ(label(), path);
     EXPECT_EQ(m_boxes.count(), 0);
+}
+
+// A data or motor file the reader refuses is told, and the file shown before stays in view.
+TEST_F(TDataFileViewFormTest, UnreadableDataFileIsReportedAndTheShownFileStays)
+{
+    const QString shownFile = protectedDataFile(QStringLiteral("shown.qvn"));
+    const QString motor = filePath(QStringLiteral("motor.mqv"));
+    ASSERT_EQ(CManageDataFile(m_data.get()).saveqvnMotorFile(motor, 0), 0);
+    const QByteArray data = readFile(shownFile);
+    const QByteArray motorBytes = readFile(motor);
+    ASSERT_GT(data.size(), 100);
+    QByteArray mutated = data;
+    mutated[0] = char(mutated[0] + 1);              // the first '<' is something else
+    const struct
+    {
+        const char *name;
+        const char *file;
+        QByteArray bytes;
+    } cases[] = {
+        {"truncated", "cut.qvn", data.left(data.size() / 2)},
+        {"mutated", "mutated.qvn", mutated},
+        {"empty", "empty.qvn", QByteArray()},
+        {"truncatedMotorFile", "cut.mqv", motorBytes.left(motorBytes.size() - 7)},
+    };
+    open(shownFile);
+    const QString shown = text();
+    ASSERT_FALSE(shown.isEmpty());
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        m_boxes.clear();
+        const QString path = filePath(QString::fromLatin1(c.file));
+        writeFile(path, c.bytes);
+        open(path);
+        EXPECT_EQ(m_boxes.texts(), QStringList{FORMAT_ERROR});
+        EXPECT_EQ(text(), shown);
+        EXPECT_EQ(label(), shownFile);
+    }
 }
 
 TEST_F(TDataFileViewFormTest, CloseEmptiesTextAndLabelAndKeepsTheChosenFont)

@@ -25,7 +25,9 @@
 #include <QHash>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCursor>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
@@ -374,6 +376,35 @@ TEST_F(TBaseFormMeasureToolTest, MotorFollowUpWhenTheSetIsNotChosenFromThePc)
     rnt(E_RNT_MOTOR_SET, 4);
     probe->TimerUpdateTimer();
     EXPECT_EQ(probe->CbActMotor->currentIndex(), 4);
+}
+
+// The busy cursor is set without spinning the event loop: nothing queued before the choice
+// runs before its command goes, and the command goes with the cursor set.
+TEST_F(TBaseFormMeasureToolTest, MotorChoiceSpinsNoEventLoopBeforeItsCommand)
+{
+    auto probe = page();
+    wdu(E_WDU_ADV_SOURCE_MOTOR_SELECT, 1);
+    probe->setMotorList();
+    const auto handled = std::make_shared<bool>(false);
+    QMetaObject::invokeMethod(qApp, [handled]() { *handled = true; }, Qt::QueuedConnection);
+    bool handledBeforeCommand = true;
+    bool busyInCommand = false;
+    m_device.during = [this, handled, &handledBeforeCommand, &busyInCommand]() {
+        if (!m_device.calls().constLast().startsWith(QStringLiteral("setDeviceData")))
+            return;
+        handledBeforeCommand = *handled;
+        busyInCommand = QGuiApplication::overrideCursor()
+                        && QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor;
+    };
+    probe->CbActMotor->setCurrentIndex(3);
+    probe->CbActMotorClick();
+    m_device.during = nullptr;
+    ASSERT_EQ(commands(), QStringList{QStringLiteral("setDeviceData 27 03")});
+    EXPECT_FALSE(handledBeforeCommand) << "the choice spun the event loop";
+    EXPECT_TRUE(busyInCommand);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(*handled);
 }
 
 TEST_F(TBaseFormMeasureToolTest, ShortcutsActOnlyWhileThePageItselfIsShown)
