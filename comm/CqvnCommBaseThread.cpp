@@ -172,7 +172,10 @@ void CqvnCommBaseThread::_execute()
 
 void CqvnCommBaseThread::_round()
 {
-    switch (_decideRound()) {
+    const EUpdateMode mode = _decideRound();
+    if (mode != NSComm::E_UPDATE_IDLE)
+        _roundDecided(mode);
+    switch (mode) {
     case NSComm::E_UPDATE_CYCLIC: {
         const int result = _readActStatus();
         _endStatusRead();
@@ -232,6 +235,14 @@ int CqvnCommBaseThread::_readActStatus()
     return protocol ? protocol->readActStatus() : 1;
 }
 
+void CqvnCommBaseThread::_roundDecided(NSComm::EUpdateMode)
+{
+}
+
+void CqvnCommBaseThread::_exclusiveAsked()
+{
+}
+
 int CqvnCommBaseThread::_isDevOnline() const
 {
     if (m_data->getRntData(E_RNT_BOOT_LOADER).getInt() == 1)
@@ -271,6 +282,7 @@ void CqvnCommBaseThread::_waitForLinkIdle()
 
 bool CqvnCommBaseThread::_enterExclusive()
 {
+    _exclusiveAsked();
     const std::thread::id self = std::this_thread::get_id();
     bool outermost = false;
     {
@@ -402,11 +414,12 @@ int CqvnCommBaseThread::switchProtocol(int protocolType)
 template <typename Operation>
 int CqvnCommBaseThread::_wrapped(Operation operation)
 {
-    const std::shared_ptr<CqvnProtocolBase> protocol = _protocol();
-    if (!protocol)
-        return 1;
     const CExclusiveMode exclusive(*this);
     if (!exclusive.taken())
+        return 1;
+    // taken in the section: a protocol switch under way has installed its object by now
+    const std::shared_ptr<CqvnProtocolBase> protocol = _protocol();
+    if (!protocol)
         return 1;
     return operation(*protocol);
 }

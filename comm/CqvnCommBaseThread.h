@@ -188,6 +188,12 @@ public:
 protected:
     /// The loop's status read, once it has decided on it.
     virtual int _readActStatus();
+    /// Seam: the mode of each round that does not idle, once the loop has decided on it; a
+    /// cyclic round's status read counts as under way from here. The loop idles from its
+    /// start, so a derived class is complete before the first call.
+    virtual void _roundDecided(NSComm::EUpdateMode mode);
+    /// Seam: an operation of the calling thread asks for the exclusive mode, before it waits.
+    virtual void _exclusiveAsked();
 
 private:
     enum class EProtocolClass

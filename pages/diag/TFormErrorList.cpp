@@ -24,6 +24,8 @@
 
 #include "NSafeFile.h"
 
+#include "CMainFormMessages.h"
+
 #include <QApplication>
 #include <QDateTime>
 #include <QFileDialog>
@@ -486,7 +488,10 @@ void TFormErrorList::BtnSaveClick()
     if (!NSafeFile::writeWhole(fileName, bytes, &reason)) {
         showStdMessageError(getFormText(latin1(SECTION_MESSAGE), MESSAGE_NOT_SAVED)
                             + QStringLiteral("\n\n") + fileName + QStringLiteral("\n") + reason);
+        return;
     }
+    sendMessage(CMainFormMessages::WM_STATUS_TEXT, STATUS_LIST_SAVED,
+                CMainFormMessages::statusLParam(E_STATE_SUCCESS, true));
 }
 
 QString TFormErrorList::_chooseFile(const sSaveDialog &request)

@@ -42,6 +42,8 @@ public:
     static constexpr int PRINT_LEFT = 200;
     static constexpr const char *LINE_HEIGHT_SAMPLE = "H!";
     static constexpr const char *DEFAULT_SUFFIX = "txt";
+    /// The main window's status text of a saved list.
+    static constexpr int STATUS_LIST_SAVED = 61;
 
     /// What the save dialog is asked for.
     struct sSaveDialog

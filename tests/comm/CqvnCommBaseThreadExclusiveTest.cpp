@@ -1,66 +1,12 @@
 #include "CqvnCommBaseThreadFixture.h"
 #include "NSRecordFile.h"
 
-#include <condition_variable>
-#include <mutex>
 #include <thread>
 
 using namespace NCommTest;
 
 namespace
 {
-// The polling thread whose loop can be held between deciding on a status read and starting it.
-class CHoldablePollThread : public CqvnCommBaseThread
-{
-public:
-    using CqvnCommBaseThread::CqvnCommBaseThread;
-    ~CHoldablePollThread() override
-    {
-        release();
-        terminate();
-        waitFor();                          // no call of the override after this object
-    }
-    CHoldablePollThread(const CHoldablePollThread &) = delete;
-    CHoldablePollThread &operator=(const CHoldablePollThread &) = delete;
-
-    /// Holds the next status read the loop decides on; true once it is held.
-    bool holdNextRead()
-    {
-        std::unique_lock lock(m_lock);
-        m_hold = true;
-        m_held = false;
-        return m_changed.wait_for(lock, 10s, [this]() { return m_held; });
-    }
-    void release()
-    {
-        {
-            const std::scoped_lock lock(m_lock);
-            m_hold = false;
-        }
-        m_changed.notify_all();
-    }
-
-protected:
-    int _readActStatus() override
-    {
-        {
-            std::unique_lock lock(m_lock);
-            if (m_hold) {
-                m_held = true;
-                m_changed.notify_all();
-                m_changed.wait(lock, [this]() { return !m_hold; });
-            }
-        }
-        return CqvnCommBaseThread::_readActStatus();
-    }
-
-private:
-    std::mutex m_lock;
-    std::condition_variable m_changed;
-    bool m_hold = false;
-    bool m_held = false;
-};
-
 struct sOperationCase
 {
     const char *name;
@@ -101,15 +47,8 @@ protected:
     void SetUp() override
     {
         CqvnCommBaseThreadFixture::SetUp();
-        ASSERT_NO_FATAL_FAILURE(startDevice(stateOf(QStringLiteral("047.80.3105A")),
-                                            NDevSimTest::rateHoldingConfig()));
-        m_link = std::make_unique<CqvnCustomComm>();
-        ASSERT_EQ(m_link->openCOMPort(m_drive.portName()), 0);
-        auto thread = std::make_unique<CHoldablePollThread>(m_link.get(), m_data.get());
-        m_holdable = thread.get();
-        m_thread = std::move(thread);
-        m_thread->setMainWindow(&m_mainWindow);
-        ASSERT_NO_FATAL_FAILURE(detect());
+        ASSERT_NO_FATAL_FAILURE(startWatched(stateOf(QStringLiteral("047.80.3105A")),
+                                             NDevSimTest::rateHoldingConfig()));
     }
 
     QString firmwareFile() const
@@ -122,21 +61,19 @@ protected:
                    + NSRecordFile::formatLine(9, QByteArray(2, '\0')) + '\n');
         return path;
     }
-
-    CHoldablePollThread *m_holdable = nullptr;     // owned by the fixture as m_thread
 };
 
 TEST_P(ExclusiveAfterTheLoopsRead, OperationStartsOnlyOnceTheDecidedStatusReadHasEnded)
 {
     const QString firmware = firmwareFile();
-    ASSERT_TRUE(m_holdable->holdNextRead());
+    ASSERT_TRUE(m_watched->holdNextRead());
     sim().clearRecords();
     std::thread operation([this, &firmware]() { GetParam().operation(thread(), firmware); });
     // the operation has taken the exclusive mode, or has slipped in before the held read
     EXPECT_TRUE(NDevSimTest::waitUntil([this]() {
-        return m_holdable->exclusiveTaken() || !sim().requestLog().isEmpty();
+        return m_watched->exclusiveTaken() || !sim().requestLog().isEmpty();
     }, 10s));
-    m_holdable->release();
+    m_watched->release();
     operation.join();
 
     const QList<sDevSimRequest> log = sim().requestLog();
@@ -192,6 +129,27 @@ TEST_P(CqvnCommBaseThreadRounds, NoStatusReadComesBetweenTheStepsOfAnOperation)
         EXPECT_EQ(log[i + 1].index, CMD_HARDWARE_CONFIG) << "round " << operations;
     }
     EXPECT_EQ(operations, ROUNDS);
+}
+
+// Before each step the loop decides on a round of its own: none of them is a status read once
+// the section has begun, so the steps stand together in the device's log.
+TEST_P(CqvnCommBaseThreadRounds, LoopsRoundsBetweenTheStepsOfAnOperationStartNoStatusRead)
+{
+    ASSERT_NO_FATAL_FAILURE(startWatched(stateOf(QStringLiteral("047.80.3105A"))));
+    m_watched->roundBeforeEachAsk(true);
+    EXPECT_EQ(GetParam().hold(thread(), [this]() {
+        return thread().getWduInfos() != 0 ? 1 : thread().getHardwareConfig();
+    }), 0);
+    m_watched->roundBeforeEachAsk(false);
+
+    EXPECT_TRUE(m_watched->everyAskHadItsRound());
+    QList<int> requests;
+    for (const sDevSimRequest &request : sim().requestLog())
+        requests.append(request.index);
+    const qsizetype first = requests.indexOf(CMD_DEVICE_INFO);
+    ASSERT_GE(first, 0);
+    EXPECT_EQ(requests.mid(first, 2), QList<int>({CMD_DEVICE_INFO, CMD_HARDWARE_CONFIG}))
+        << "a status read came between the steps";
 }
 
 INSTANTIATE_TEST_SUITE_P(Sections, CqvnCommBaseThreadRounds, testing::ValuesIn(SECTIONS),

@@ -2,6 +2,7 @@
 
 #include "CFakeBytePort.h"
 #include "CSimulatedDriveFixture.h"
+#include "CWatchedPollThread.h"
 #include "NDevSimTest.h"
 
 #include "CqvnCommBaseThread.h"
@@ -11,6 +12,8 @@
 #include "CqvnOption.h"
 #include "E2180Command.h"
 #include "NOptionIni.h"
+
+#include "CBytePort.h"
 
 #include "CDevSim.h"
 #include "NDevSimTypes.h"
@@ -61,7 +64,34 @@ inline int requestCount(const CDevSim &sim, quint8 index)
 } // namespace NCommTest
 
 // The polling thread on the program's link to a simulated drive, in a temporary installation.
-using CqvnCommBaseThreadFixture = CSimulatedDriveFixture;
+class CqvnCommBaseThreadFixture : public CSimulatedDriveFixture
+{
+protected:
+    /// As startThread, with the link on the given port.
+    void startThreadOn(std::unique_ptr<CBytePort> port, const sDevSimState &state,
+                       const sDevSimConfig &config = NDevSimTest::fastConfig())
+    {
+        ASSERT_NO_FATAL_FAILURE(startDevice(state, config));
+        m_link = std::make_unique<CqvnCustomComm>(std::move(port));
+        ASSERT_EQ(m_link->openCOMPort(m_drive.portName()), 0);
+        m_thread = std::make_unique<CqvnCommBaseThread>(m_link.get(), m_data.get());
+        m_thread->setMainWindow(&m_mainWindow);
+    }
+
+    /// The thread of startThread replaced by a watched one, detected: the loop polls.
+    void startWatched(const sDevSimState &state,
+                      const sDevSimConfig &config = NDevSimTest::fastConfig())
+    {
+        ASSERT_NO_FATAL_FAILURE(startThread(state, config));
+        m_watched = &CWatchedPollThread::takePlaceOf(m_thread, m_link.get(), m_data.get(),
+                                                     &m_mainWindow);
+        ASSERT_NO_FATAL_FAILURE(detect());
+        sim().clearRecords();
+        m_mainWindow.clear();
+    }
+
+    CWatchedPollThread *m_watched = nullptr;    // owned as m_thread, after startWatched
+};
 
 // The polling thread on a link whose port is a scripted fake instead of a device.
 class CqvnCommBaseThreadOnFakePort : public CqvnCommBaseThreadFixture

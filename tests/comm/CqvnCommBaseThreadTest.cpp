@@ -12,6 +12,8 @@
 #include "NClock.h"
 
 #include <atomic>
+#include <optional>
+#include <thread>
 #include <typeindex>
 #include <typeinfo>
 
@@ -347,18 +349,18 @@ TEST_F(CqvnCommBaseThreadPolling, DestroyingTheThreadEndsItsLoopPromptly)
     EXPECT_LT(std::chrono::steady_clock::now() - start, CqvnCommBaseThread::IDLE_PAUSE * 4 / 5);
 }
 
-// The device polled, on a program clock that moves only when the test says so: an announced
-// section stays announced until it has run or the test lets its hold pass.
-class CqvnCommBaseThreadAnnounced : public CqvnCommBaseThreadPolling
+// The device polled by a watched loop, on a program clock that moves only when the test says
+// so: an announced section stays announced until it has run or the test lets its hold pass.
+class CqvnCommBaseThreadAnnounced : public CqvnCommBaseThreadFixture
 {
 protected:
-    /// At most the status read already under way reached the device within the time.
-    bool noNewPollFor(std::chrono::milliseconds time)
+    void SetUp() override
     {
-        const int before = polls();
-        std::this_thread::sleep_for(time);
-        return polls() <= before + 1;
+        CqvnCommBaseThreadFixture::SetUp();
+        ASSERT_NO_FATAL_FAILURE(startWatched(stateOf(QStringLiteral("047.80.3105A"))));
     }
+
+    int polls() const { return requestCount(sim(), CMD_STATUS); }
 
     CManualClock m_clock;           // outlives the thread, which the fixture's TearDown ends
 };
@@ -367,10 +369,12 @@ TEST_F(CqvnCommBaseThreadAnnounced, AnnouncedSectionStartsNoStatusReadUntilItHas
 {
     CqvnDeviceOperations &device = thread();
     device.announceExclusive();
-    EXPECT_TRUE(noNewPollFor(300ms)) << "the loop went on polling after the announcement";
+    const int first = m_watched->nextRound();
+    ASSERT_TRUE(m_watched->waitForRound(first + 2));
+    EXPECT_EQ(m_watched->readsFrom(first), 0) << "the loop went on polling after the announcement";
     EXPECT_EQ(thread().getCommMode(), NSComm::E_UPDATE_CYCLIC);
 
-    sim().clearRecords();
+    sim().clearRecords();                   // the loop's rounds since have sent nothing
     EXPECT_EQ(device.runExclusive([&device]() {
         return device.getWduInfos() != 0 ? 1 : device.getHardwareConfig();
     }), 0);
@@ -382,10 +386,44 @@ TEST_F(CqvnCommBaseThreadAnnounced, AnnouncedSectionStartsNoStatusReadUntilItHas
 TEST_F(CqvnCommBaseThreadAnnounced, AnnouncementWithoutASectionEndsAfterItsHold)
 {
     thread().announceExclusive();
-    EXPECT_TRUE(noNewPollFor(200ms));
+    const int held = m_watched->nextRound();
+    ASSERT_TRUE(m_watched->waitForRound(held + 1));
+    EXPECT_EQ(m_watched->readsFrom(held), 0) << "the announcement did not hold the loop";
+
     m_clock.advance(CqvnCommBaseThread::ANNOUNCED_HOLD);
+    const int after = m_watched->nextRound();
+    ASSERT_TRUE(m_watched->waitForRound(after));
+    EXPECT_EQ(m_watched->modeOf(after), NSComm::E_UPDATE_CYCLIC) << "the hold did not end";
     const int before = polls();
     EXPECT_TRUE(waitUntil([this, before]() { return polls() >= before + 2; }));
+}
+
+// The polling thread watched, idle with the plain protocol on an undetected drive.
+using CqvnCommBaseThreadSwitching = CqvnCommBaseThreadFixture;
+
+// A page's device call that waits while the manager's switch holds the link runs on the
+// protocol object the switch installs, not on the one it replaced.
+TEST_F(CqvnCommBaseThreadSwitching, CallWaitingThroughAProtocolSwitchRunsOnTheNewObject)
+{
+    ASSERT_NO_FATAL_FAILURE(startThread(stateOf(QStringLiteral("047.80.3105A"))));
+    CWatchedPollThread &watched = CWatchedPollThread::takePlaceOf(m_thread, m_link.get(),
+                                                                  m_data.get(), &m_mainWindow);
+    setConnectedArticle(QStringLiteral("047.80.3105A"));
+    ASSERT_EQ(classOf(watched), std::type_index(typeid(CqvnProtocolBase)));
+
+    std::optional<CqvnCommBaseThread::CExclusiveMode> switching(std::in_place, watched);
+    QList<NSTypeDef::sErrorNum> entries;
+    int result = -1;
+    std::thread page([&watched, &entries, &result]() { result = watched.getErrorList(&entries); });
+    EXPECT_TRUE(watched.waitForAskOf(page.get_id()));
+    EXPECT_EQ(watched.switchProtocol(2), 0);
+    switching.reset();
+    page.join();
+
+    EXPECT_EQ(classOf(watched), std::type_index(typeid(CqvnProtocol2V1)));
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(entries.size(), 10) << "the call ran on the replaced plain protocol";
+    EXPECT_EQ(requestCount(sim(), CMD_READ_ERROR_LIST), 1);
 }
 
 // The polling thread on a link whose port can hold an exchange in its read.

@@ -1,13 +1,12 @@
-#include "TFormErrorList.h"
+#include "TFormErrorListFixture.h"
 
 #include "CPaintCount.h"
 
 #include "TDlgCommentForm.h"
 
 #include "CFakeDeviceOperations.h"
-#include "CFakePrinterDevice.h"
 #include "CSimulatedDriveFixture.h"
-#include "CTemporaryHome.h"
+#include "CWatchedPollThread.h"
 #include "../common/CPageFormFixture.h"
 
 #include "NProductionData.h"
@@ -16,191 +15,26 @@
 #include "CAdvData.h"
 #include "CCustomData.h"
 
-#include "CQtPrinterDevice.h"
 #include "CTextFile.h"
 #include "NClock.h"
-#include "NDisplayWidth.h"
 
 #include "EDevSimFault.h"
 #include "sDevSimFault.h"
 
 #include <QCursor>
-#include <QDir>
 #include <QGuiApplication>
-#include <QFontMetricsF>
-#include <QFile>
-#include <QKeyEvent>
-#include <QLabel>
-#include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPrinter>
 #include <QTest>
-#include <QToolButton>
-
-#include "NPdfText.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <chrono>
 #include <memory>
-#include <set>
 
 namespace
 {
-constexpr const char *PROTOCOL_1_ARTICLE = "047.80.5023";      // series 80 type 50
-constexpr const char *PROTOCOL_2_ARTICLE = "047.80.7105A";     // series 80 type 71
-constexpr const char *SECURITY_CODE = "5826";                  // of the shipped option file
-constexpr int HEADING_LINES = 6;        // two headings, blank, date, time, blank
-constexpr std::chrono::milliseconds READ_TIMEOUT{20000};  // a bound for a loaded machine
-
-// Native codes of X11 key events.
-constexpr quint32 KEYCODE_CONTROL_LEFT = 37;
-constexpr quint32 KEYCODE_CONTROL_RIGHT = 105;
-constexpr quint32 KEYCODE_Q = 24;
-constexpr quint32 KEYSYM_CONTROL_LEFT = 0xffe3;
-constexpr quint32 KEYSYM_CONTROL_RIGHT = 0xffe4;
-constexpr quint32 KEYSYM_Q = 0x71;
-
-/// The English texts the page shows.
-QString englishText(const char *section, int index)
-{
-    CTextFile texts;
-    EXPECT_EQ(texts.loadFile(QStringLiteral(QVN_RESOURCE_DIR "/Txt/ErrorList.ENG")),
-              CTextFile::LOAD_OK);
-    return texts.getText(QString::fromLatin1(section), index);
-}
-QString line(int index)
-{
-    return englishText("Lines", index);
-}
-/// A label of "Lines" padded to 20 characters, then the value.
-QString row(int index, const QString &value)
-{
-    return QStringLiteral("%1%2").arg(line(index), -20).arg(value);
-}
-
-/// Errors for the simulator: numbers, empty slots (-1) and a 0 entry among them.
-std::array<sDevSimError, sDevSimState::ERROR_ENTRIES> someErrors()
-{
-    std::array<sDevSimError, sDevSimState::ERROR_ENTRIES> errors{};
-    errors.fill({-1, -1, -1});
-    errors[0] = {12, 3, -4};
-    errors[1] = {0, 0, 0};
-    errors[2] = {7, 100, 200};
-    return errors;
-}
-
-/// Lets the read that waits for the page's paint run.
-void readAfterPaint(const TFormErrorList &page)
-{
-    ASSERT_TRUE(NDevSimTest::waitUntilProcessingEvents(
-        [&page]() { return !page.isReadPending(); }, READ_TIMEOUT));
-}
-
-/// Shows the page as the navigation does and lets the read after its paint run.
-void showAndRead(TFormErrorList &page)
-{
-    page.show();
-    ASSERT_NO_FATAL_FAILURE(readAfterPaint(page));
-}
-
-/// Left Ctrl, right Ctrl, Q and the releases, as X11 delivers them to the page.
-void pressCombinationOn(QWidget &target, bool alreadyHandled = false,
-                        quint32 leftScan = KEYCODE_CONTROL_LEFT,
-                        quint32 leftSym = KEYSYM_CONTROL_LEFT,
-                        quint32 rightScan = KEYCODE_CONTROL_RIGHT,
-                        quint32 rightSym = KEYSYM_CONTROL_RIGHT)
-{
-    QKeyEvent left(QEvent::KeyPress, Qt::Key_Control, Qt::NoModifier, leftScan, leftSym, 0);
-    QCoreApplication::sendEvent(&target, &left);
-    QKeyEvent right(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier, rightScan, rightSym,
-                    0x4);
-    QCoreApplication::sendEvent(&target, &right);
-    QKeyEvent q(QEvent::ShortcutOverride, Qt::Key_Q, Qt::ControlModifier, KEYCODE_Q, KEYSYM_Q,
-                0x4, QStringLiteral("q"));
-    if (alreadyHandled)
-        q.accept();
-    QCoreApplication::sendEvent(&target, &q);
-    QKeyEvent leftUp(QEvent::KeyRelease, Qt::Key_Control, Qt::ControlModifier, leftScan, leftSym,
-                     0x4);
-    QCoreApplication::sendEvent(&target, &leftUp);
-    QKeyEvent rightUp(QEvent::KeyRelease, Qt::Key_Control, Qt::ControlModifier, rightScan,
-                      rightSym, 0x4);
-    QCoreApplication::sendEvent(&target, &rightUp);
-}
-
-// The error list page on the real polling thread of a simulated drive, with the shipped
-// texts and option file; the test answers its dialogs.
-class TFormErrorListTest : public CSimulatedDriveFixture
-{
-protected:
-    void SetUp() override
-    {
-        ASSERT_NO_FATAL_FAILURE(CSimulatedDriveFixture::SetUp());
-        ASSERT_NO_FATAL_FAILURE(installShippedTexts(QString::fromLatin1(TFormErrorList::TEXT_FILE)));
-        ASSERT_NO_FATAL_FAILURE(installShippedOptionFile());
-    }
-    void TearDown() override
-    {
-        m_page.reset();
-        CSimulatedDriveFixture::TearDown();
-    }
-
-    static sDevSimState stateWithErrors(const char *article)
-    {
-        sDevSimState state = NDevSimTest::stateOf(QString::fromLatin1(article));
-        state.errors = someErrors();
-        state.softwareVersion = 0x0203;
-        return state;
-    }
-
-    /// The page on the polling thread; the security prompt is answered with m_typedCode.
-    TFormErrorList &makePage()
-    {
-        m_page = std::make_unique<TFormErrorList>(nullptr, &device(), m_data.get());
-        m_page->setDialogRunner([this](QDialog &dialog) {
-            if (auto *prompt = dynamic_cast<TSecurityCodeDialog *>(&dialog)) {
-                ++m_prompts;
-                m_promptTexts = {prompt->windowTitle(), prompt->LabelPrompt->text()};
-                QTest::keyClicks(prompt->EditCode, m_typedCode);
-                return m_promptAnswer;
-            }
-            ADD_FAILURE() << "unexpected dialog";
-            return int(QDialog::Rejected);
-        });
-        return *m_page;
-    }
-
-    void pressCombination(bool alreadyHandled = false, quint32 leftScan = KEYCODE_CONTROL_LEFT,
-                          quint32 leftSym = KEYSYM_CONTROL_LEFT,
-                          quint32 rightScan = KEYCODE_CONTROL_RIGHT,
-                          quint32 rightSym = KEYSYM_CONTROL_RIGHT)
-    {
-        pressCombinationOn(*m_page, alreadyHandled, leftScan, leftSym, rightScan, rightSym);
-    }
-
-    /// The production-data requests the drive accepted.
-    QList<QByteArray> productionDataSent() const
-    {
-        QList<QByteArray> sent;
-        for (const sDevSimRequest &request : m_drive.requestLog()) {
-            if (request.index == NProductionData::COMMAND_INDEX)
-                sent.append(request.data);
-        }
-        return sent;
-    }
-
-    /// The report lines after the memo's heading.
-    QStringList reportOfMemo() const { return m_page->memoLines().mid(HEADING_LINES); }
-
-    std::unique_ptr<TFormErrorList> m_page;
-    QString m_typedCode = QString::fromLatin1(SECURITY_CODE);
-    int m_promptAnswer = QDialog::Accepted;
-    int m_prompts = 0;
-    QStringList m_promptTexts;          // caption and prompt of the last security prompt
-};
+using namespace NErrorListTest;
 
 // ---- the report from the simulator ---------------------------------------------------------
 
@@ -326,6 +160,27 @@ TEST_F(TFormErrorListTest, NoStatusPollComesBetweenTheReadsOfAShow)
     EXPECT_EQ(runs.runs, SHOWS);
     EXPECT_EQ(runs.polls, 0);
     EXPECT_GT(m_drive.requestsOf(CMD_STATUS), 0) << "the loop polled meanwhile";
+}
+
+// The loop decides on a round of its own before each of the show's reads: none of them is a
+// status read, as the reads hold the link together.
+TEST_F(TFormErrorListTest, LoopsRoundsBetweenTheReadsOfAShowStartNoStatusRead)
+{
+    ASSERT_NO_FATAL_FAILURE(startDetected(stateWithErrors(PROTOCOL_2_ARTICLE)));
+    CWatchedPollThread &watched = CWatchedPollThread::takePlaceOf(m_thread, m_link.get(),
+                                                                  m_data.get(), &m_mainWindow);
+    ASSERT_NO_FATAL_FAILURE(detect());
+    TFormErrorList &page = makePage();
+    m_drive.sim().clearRecords();
+    watched.roundBeforeEachAsk(true);
+    ASSERT_NO_FATAL_FAILURE(showAndRead(page));
+    watched.roundBeforeEachAsk(false);
+
+    EXPECT_TRUE(watched.everyAskHadItsRound());
+    EXPECT_FALSE(page.reportList().isEmpty());
+    const sRequestRuns runs = requestRuns(CMD_DEVICE_INFO, CMD_READ_ERROR_LIST);
+    EXPECT_EQ(runs.runs, 1);
+    EXPECT_EQ(runs.polls, 0) << "a status read came between the reads";
 }
 
 // The show announces its read: the loop starts no status exchange between the show and the
@@ -737,330 +592,5 @@ TEST_F(TFormErrorListTest, CommentsStandBetweenHeadingAndReportUntilRemoved)
     EXPECT_TRUE(page.comments().isEmpty());
     EXPECT_EQ(page.memoLines().mid(HEADING_LINES), report);
     EXPECT_EQ(m_drive.requestsOf(62), reads) << "the comments do not read the device";
-}
-
-// ---- saving --------------------------------------------------------------------------------
-
-TEST_F(TFormErrorListTest, SaveOffersTheTextFiltersInTheUsersFolderAndWritesUtf8)
-{
-    const CTemporaryHome home;
-    const QString documents = home.makeDocuments();
-    const QString lists = home.path() + QStringLiteral("lists/");
-    ASSERT_TRUE(QDir().mkpath(lists));
-    TFormErrorList page(nullptr, nullptr, m_data.get());
-    page.show();
-    QList<TFormErrorList::sSaveDialog> asked;
-    const QString file = lists + QStringLiteral("Fehler ä.txt");
-    page.setFileChooser([&](const TFormErrorList::sSaveDialog &dialog) {
-        asked << dialog;
-        return file;
-    });
-    page.BtnSaveClick();
-    ASSERT_EQ(asked.size(), 1);
-    EXPECT_EQ(asked[0].directory, documents) << "not the installation's, which may be deleted";
-    EXPECT_EQ(asked[0].defaultSuffix, "txt");
-    EXPECT_EQ(asked[0].nameFilters,
-              QStringList({englishText("Main", 5) + " (*.TXT)", englishText("Main", 6) + " (*.PAS)"}));
-    QFile saved(file);
-    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
-    EXPECT_EQ(QString::fromUtf8(saved.readAll()), page.memoLines().join(u'\n') + u'\n');
-    EXPECT_EQ(m_boxes.count(), 0);
-
-    page.BtnSaveClick();                                // starts where the last list went
-    ASSERT_EQ(asked.size(), 2);
-    EXPECT_EQ(asked[1].directory, lists);
-
-    page.setFileChooser([](const TFormErrorList::sSaveDialog &) { return QString(); });
-    page.BtnSaveClick();                                // cancelled
-    EXPECT_EQ(m_boxes.count(), 0);
-}
-
-TEST_F(TFormErrorListTest, FailedSaveSaysSoAndLeavesNoFile)
-{
-    TFormErrorList page(nullptr, nullptr, m_data.get());
-    const QString file = base() + QStringLiteral("missing/list.txt");
-    page.setFileChooser([&](const TFormErrorList::sSaveDialog &) { return file; });
-    page.BtnSaveClick();
-    ASSERT_EQ(m_boxes.count(), 1);
-    EXPECT_EQ(m_boxes.last().icon, EMsgIcon::Error);
-    EXPECT_TRUE(m_boxes.last().text.startsWith(englishText("Message", 2)));
-    EXPECT_FALSE(QFile::exists(file));
-}
-
-// ---- printing ------------------------------------------------------------------------------
-
-class TFormErrorListPrint : public TFormErrorListTest
-{
-protected:
-    static constexpr int LINE_HEIGHT = 100;                 // 10 points on the fake
-    static constexpr int PAGE_HEIGHT = 1200;                // lines at 300 to 900: 7 a page
-    static constexpr int LINES_PER_PAGE = 7;
-
-    void SetUp() override
-    {
-        ASSERT_NO_FATAL_FAILURE(TFormErrorListTest::SetUp());
-        m_printer.values.pageHeight = PAGE_HEIGHT;
-        m_page = std::make_unique<TFormErrorList>(nullptr, nullptr, m_data.get());
-        // 6 heading lines, 2 of the comments heading, 14 comments, the offline line: 23
-        QStringList comments;
-        for (int index = 0; index < 14; ++index)
-            comments << QStringLiteral("c%1").arg(index);
-        m_page->setDialogRunner([comments](QDialog &dialog) {
-            auto &comment = dynamic_cast<TDlgCommentForm &>(dialog);
-            comment.Memo->setPlainText(comments.join(u'\n'));
-            comment.BtnOKClick();
-            return dialog.result();
-        });
-        m_page->show();
-        m_page->BtnCommentClick();
-        ASSERT_EQ(m_page->memoLines().size(), 23);
-    }
-
-    void print(bool wholeMemo)
-    {
-        m_page->setPrinterChooser([this, wholeMemo](const TFormErrorList::FPrintJob &job) {
-            job(m_printer, wholeMemo);
-        });
-        m_page->BtnPrintClick();
-    }
-
-    /// The memo lines each sheet begins with.
-    QStringList firstLinesOfSheets() const
-    {
-        QStringList first;
-        for (const CFakePrinterDevice::sPage &sheet : m_printer.pages())
-            first << (sheet.texts.isEmpty() ? QStringLiteral("<empty>") : sheet.texts[0].text);
-        return first;
-    }
-    QString lineOfPage(int page) const { return m_page->memoLines()[page * LINES_PER_PAGE]; }
-
-    CFakePrinterDevice m_printer;
-};
-
-TEST_F(TFormErrorListPrint, WholeMemoPrintsPageAfterPageInTheLayout)
-{
-    print(true);
-    EXPECT_EQ(TFormErrorList::linesPerPage(PAGE_HEIGHT, LINE_HEIGHT), LINES_PER_PAGE);
-    EXPECT_EQ(m_printer.jobTitle(), englishText("Lines", 0));
-    ASSERT_EQ(m_printer.pages().size(), 4);                 // 7 + 7 + 7 + 2
-    QStringList printed;
-    for (const CFakePrinterDevice::sPage &sheet : m_printer.pages()) {
-        for (int index = 0; index < sheet.texts.size(); ++index) {
-            const CFakePrinterDevice::sText &text = sheet.texts[index];
-            EXPECT_EQ(text.x, 200);
-            EXPECT_EQ(text.y, 300 + index * LINE_HEIGHT);
-            EXPECT_LE(text.y, PAGE_HEIGHT - 3 * LINE_HEIGHT);
-            printed << text.text;
-        }
-    }
-    EXPECT_EQ(printed, m_page->memoLines()) << "every line once, in order";
-    EXPECT_EQ(m_printer.pages()[3].texts.size(), 2);
-    EXPECT_EQ(m_printer.strayDrawings(), 0);
-    EXPECT_FALSE(m_printer.isOpen());
-}
-
-TEST_F(TFormErrorListPrint, RangePrintsExactlyThosePages)
-{
-    m_printer.firstPage = 1;                                // pages 2 and 3 of the dialog
-    m_printer.lastPage = 2;
-    print(false);
-    EXPECT_EQ(firstLinesOfSheets(), QStringList({lineOfPage(1), lineOfPage(2)}));
-    m_printer.firstPage = 0;
-    m_printer.lastPage = 0;
-    print(false);
-    EXPECT_EQ(firstLinesOfSheets(), QStringList({lineOfPage(0)}));
-    ASSERT_EQ(m_printer.pages().size(), 1);
-    EXPECT_EQ(m_printer.pages()[0].texts.size(), LINES_PER_PAGE);
-    m_printer.firstPage = 3;                                // past the end: up to the last
-    m_printer.lastPage = 9;
-    print(false);
-    EXPECT_EQ(firstLinesOfSheets(), QStringList({lineOfPage(3)}));
-}
-
-TEST_F(TFormErrorListPrint, CopiesAreCollatedOrRepeatedPageByPage)
-{
-    m_printer.copies = 2;
-    m_printer.firstPage = 0;
-    m_printer.lastPage = 1;
-    m_printer.collate = true;
-    print(false);
-    EXPECT_EQ(firstLinesOfSheets(),
-              QStringList({lineOfPage(0), lineOfPage(1), lineOfPage(0), lineOfPage(1)}));
-    m_printer.collate = false;
-    print(false);
-    EXPECT_EQ(firstLinesOfSheets(),
-              QStringList({lineOfPage(0), lineOfPage(0), lineOfPage(1), lineOfPage(1)}));
-    EXPECT_EQ(m_printer.beginCount(), 2);
-}
-
-TEST_F(TFormErrorListPrint, PrinterThatCannotBeMeasuredPrintsNothing)
-{
-    m_printer.zeroLineHeight = true;
-    EXPECT_EQ(m_page->printMemo(m_printer, true), 1);
-    m_printer.zeroLineHeight = false;
-    m_printer.unreadableMetrics = true;
-    EXPECT_EQ(m_page->printMemo(m_printer, true), 1);
-    EXPECT_EQ(m_printer.beginCount(), 0);
-}
-
-
-TEST_F(TFormErrorListTest, MultiPageListPrintsWholeToPdf)
-{
-    sDevSimState state = stateWithErrors(PROTOCOL_2_ARTICLE);
-    for (int index = 0; index < sDevSimState::ERROR_ENTRIES; ++index)
-        state.errors[index] = {qint16(index + 1), qint16(10 * index), qint16(-index)};
-    ASSERT_NO_FATAL_FAILURE(startDetected(state));
-    TFormErrorList &page = makePage();
-    ASSERT_NO_FATAL_FAILURE(showAndRead(page));
-    QStringList comments;
-    for (int index = 0; index < 40; ++index)
-        comments << QStringLiteral("Note %1: checked").arg(index, 2, 10, QChar(u'0'));
-    page.setDialogRunner([&](QDialog &dialog) {
-        auto &comment = dynamic_cast<TDlgCommentForm &>(dialog);
-        comment.Memo->setPlainText(comments.join(u'\n').left(TDlgCommentForm::MAX_LENGTH));
-        comment.BtnOKClick();
-        return dialog.result();
-    });
-    page.BtnCommentClick();
-    const QStringList memo = page.memoLines();
-
-    const QString directory = shotDirectory().isEmpty() ? m_directory.path() : shotDirectory();
-    const QString pdf = directory + QStringLiteral("/errorlist.pdf");
-    QFile::remove(pdf);
-    page.setPrinterChooser([&](const TFormErrorList::FPrintJob &job) {
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdf);
-        CQtPrinterDevice device(printer, pdf);
-        job(device, true);
-    });
-    page.BtnPrintClick();
-    const QStringList pages = NPdfText::pages(pdf);
-    ASSERT_GE(pages.size(), 2) << memo.size() << " lines";
-    qsizetype sheet = 0;
-    for (const QString &text : memo) {
-        if (text.trimmed().isEmpty())
-            continue;
-        const QString words = text.simplified();
-        while (sheet < pages.size() && !pages[sheet].simplified().contains(words))
-            ++sheet;
-        ASSERT_LT(sheet, pages.size()) << "line missing or out of order: " << text.toStdString();
-    }
-    EXPECT_TRUE(pages.last().contains("[10]")) << "the last entry is printed";
-}
-
-// ---- every language ------------------------------------------------------------------------
-
-// The page without a device, in the shipped texts of each language.
-class TFormErrorListTexts : public CPageFormFixture
-{
-protected:
-    void SetUp() override
-    {
-        ASSERT_NO_FATAL_FAILURE(CPageFormFixture::SetUp());
-        ASSERT_NO_FATAL_FAILURE(installShippedTexts(QString::fromLatin1(TFormErrorList::TEXT_FILE)));
-    }
-    EUserLevel m_level = 9;
-    CCustomData m_data{m_level};
-};
-
-TEST_F(TFormErrorListTexts, EveryLanguageGivesEveryText)
-{
-    for (const char *extension : {".eng", ".ger", ".jpn", ".chs"}) {
-        ASSERT_NO_FATAL_FAILURE(setOptionLanguage(extension));
-        TFormErrorList page(nullptr, nullptr, &m_data);
-        page.show();
-        expectNoPlaceholder(shownTexts(page), extension);
-        expectNoPlaceholder(page.memoLines(), extension);
-        expectNoPlaceholder(page.identityLines(), extension);
-        QStringList captions;
-        for (const char *name : {"BtnReload", "BtnComment", "BtnSave", "BtnPrint"}) {
-            const QToolButton *button = child<QToolButton>(page, name);
-            captions << button->text() << button->toolTip();
-        }
-        expectEveryTextGiven(captions);
-        EXPECT_EQ(child<QPlainTextEdit>(page, "Memo")->property("HelpContext").toInt(), 11205);
-        EXPECT_EQ(child<QToolButton>(page, "BtnPrint")->property("HelpContext").toInt(), 11204);
-    }
-}
-
-// ---- columns in every language ------------------------------------------------------------
-
-class TFormErrorListColumns : public TFormErrorListTest,
-                              public testing::WithParamInterface<const char *>
-{
-};
-
-TEST_P(TFormErrorListColumns, ValuesStartInOneColumnAndUnderlinesSpanTheirHeadings)
-{
-    const QString extension = QString::fromLatin1(GetParam());
-    ASSERT_NO_FATAL_FAILURE(startDetected(stateWithErrors(PROTOCOL_2_ARTICLE)));
-    ASSERT_NO_FATAL_FAILURE(setOptionLanguage(GetParam()));
-    TFormErrorList &page = makePage();
-    ASSERT_NO_FATAL_FAILURE(showAndRead(page));
-    CTextFile texts;
-    ASSERT_EQ(texts.loadFile(QStringLiteral(QVN_RESOURCE_DIR "/Txt/ErrorList")
-                             + extension.toUpper()),
-              CTextFile::LOAD_OK);
-    const QStringList memo = page.memoLines();
-    const auto *memoView = page.findChild<QPlainTextEdit *>(QStringLiteral("Memo"));
-    ASSERT_NE(memoView, nullptr);
-    const QFontMetricsF metrics(memoView->font());
-    std::set<qreal> valueStarts;                // in pixels, as the memo shows them
-
-    // date, time, the device and software rows and the values of each entry
-    int rows = 0;
-    for (const int index : {2, 3, 7, 8, 9, 10, 11, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23}) {
-        const QString label = texts.getText(QStringLiteral("Lines"), index).trimmed();
-        for (const QString &memoLine : memo) {
-            const qsizetype start = memoLine.indexOf(label);
-            if (start < 0 || !memoLine.left(start).trimmed().isEmpty())
-                continue;
-            qsizetype value = start + label.size();
-            while (value < memoLine.size() && memoLine[value] == u' ')
-                ++value;
-            EXPECT_EQ(NDisplayWidth::columnsOf(memoLine.left(value)), TFormErrorList::LABEL_WIDTH)
-                << memoLine.toStdString();
-            valueStarts.insert(std::round(metrics.horizontalAdvance(memoLine.left(value))));
-            ++rows;
-        }
-    }
-    constexpr int ROWS = 16;                    // date, time, device and software rows
-    constexpr int ENTRIES_WITH_NUMBERS = 2;     // of someErrors(), each with two values
-    EXPECT_EQ(rows, ROWS + 2 * ENTRIES_WITH_NUMBERS);
-    EXPECT_EQ(valueStarts.size(), 1u) << "values start at " << valueStarts.size() << " places";
-
-    for (const int index : {5, 6, 12}) {
-        const QString title = texts.getText(QStringLiteral("Lines"), index);
-        const qsizetype at = memo.indexOf(title);
-        ASSERT_GE(at, 0) << title.toStdString();
-        ASSERT_LT(at + 1, memo.size());
-        EXPECT_EQ(memo[at + 1], QString(NDisplayWidth::columnsOf(title), u'-'));
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(Languages, TFormErrorListColumns,
-                         testing::Values(".ger", ".eng", ".jpn", ".chs"),
-                         [](const auto &info) { return std::string(info.param + 1); });
-
-// ---- screenshots, when QVN_SHOT_DIR names a folder -----------------------------------------
-
-TEST_F(TFormErrorListTest, RenderedForALook)
-{
-    if (shotDirectory().isEmpty())
-        GTEST_SKIP() << "QVN_SHOT_DIR not set";
-    ASSERT_NO_FATAL_FAILURE(startDetected(stateWithErrors(PROTOCOL_2_ARTICLE)));
-    for (const char *extension : {".ger", ".jpn"}) {
-        ASSERT_NO_FATAL_FAILURE(setOptionLanguage(extension));
-        m_page = std::make_unique<TFormErrorList>(nullptr, &device(), m_data.get());
-        m_page->resize(760, 620);
-        ASSERT_NO_FATAL_FAILURE(showAndRead(*m_page));
-        EXPECT_TRUE(shoot(*m_page, QStringLiteral("errorlist_online") + extension));
-        m_page.reset();
-        TFormErrorList offline(nullptr, nullptr, m_data.get());
-        offline.resize(760, 620);
-        offline.show();
-        EXPECT_TRUE(shoot(offline, QStringLiteral("errorlist_offline") + extension));
-    }
 }
 } // namespace
