@@ -11,12 +11,12 @@
 // whole reply is damaged or lost, against the clean reads between them (a damaged one at most
 // 5 clean reads, a lost one at most 5 beside the answer time-out it waits out); the same
 // faults, one exchange at a time, on drives as slow as the protocol allows (NAnyDriveRecovery);
-// read-all and
-// send-all of a protocol-2 drive through the polling thread (<= 1.15) and its cyclic status
-// polls (>= 0.90 of the rate the wire allows), with the processor share while polling; a
-// firmware download of a 256 KiB image at 115200 Bd without a report target (<= 1.10) and the
-// same download reporting to the main window, shown offscreen, as the version page runs it
-// (<= 1.05), each with the downloading thread's processor time per record.
+// read-all and send-all of a protocol-2 drive through the polling thread (<= 1.15) and its
+// cyclic status polls (>= 0.90 of the rate the wire allows), with the processor share while
+// polling; a firmware download of a 256 KiB image at 115200 Bd without a report target
+// (<= 1.10) and the same download reporting to the main window, shown offscreen, as the
+// version page runs it (<= 1.05), each with the downloading thread's processor time per
+// record.
 #include "CqvnCommBaseThread.h"
 #include "CqvnCustomComm.h"
 #include "NSRecordFile.h"
