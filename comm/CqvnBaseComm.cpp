@@ -502,7 +502,7 @@ std::chrono::milliseconds CqvnBaseComm::_resendWait(quint8 command) const
     const std::chrono::milliseconds seen = m_answerDelays[command];
     if (seen < std::chrono::milliseconds(0))
         return ANSWER_TIMEOUT;
-    return std::min(ANSWER_TIMEOUT, seen + BYTE_GAP);
+    return std::min(ANSWER_TIMEOUT, seen + BYTE_GAP + RESEND_MARGIN);
 }
 
 void CqvnBaseComm::_noteAnswerDelay(quint8 command, std::chrono::steady_clock::duration took,

@@ -37,6 +37,9 @@ public:
     /// Reads of up to BYTE_GAP that wait for a silent line after a failed read.
     static constexpr int SILENCE_READS = int(ANSWER_TIMEOUT / BYTE_GAP);
     static constexpr int BITS_PER_BYTE = 10;        ///< start bit, 8 data bits, stop bit
+    /// Beside BYTE_GAP in the wait for an answer asked for again: the drive's timer and both
+    /// sides' scheduling, so a drive that drops a partial frame after BYTE_GAP has done so.
+    static constexpr std::chrono::milliseconds RESEND_MARGIN{20};
 
     enum EReceiveOption
     {
@@ -153,7 +156,8 @@ protected:
     /// partial frame if it drops one after BYTE_GAP.
     ESent _askForLostAnswer(const sRequest &request, QByteArray &payload);
     /// How long the answer asked for again may take: the command's answer delay last seen
-    /// on this line plus BYTE_GAP, or the whole answer window while none was seen.
+    /// on this line plus BYTE_GAP and RESEND_MARGIN, or the whole answer window while none
+    /// was seen.
     std::chrono::milliseconds _resendWait(quint8 command) const;
     /// Takes the time a whole answer of `bytes` took to arrive since the device was asked for
     /// it, less its wire time, as the command's answer delay. A slower one counts in full, a

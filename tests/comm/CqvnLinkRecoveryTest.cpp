@@ -54,14 +54,16 @@ sDevSimConfig configOf(const sDrive &drive)
 }
 
 // The time-outs a recovery may wait out beside its clean exchanges: none for a damaged reply,
-// one for a silent reply, and a second one where the drive may still hold the partial frame
-// the NAK began when the request goes again.
+// one for a lost reply, two for a lost request. Whether a drive that drops a partial frame
+// quickly has dropped the link's NAK before the request goes again depends on both sides'
+// timers by a few milliseconds; linkbench measures that cost.
 int timeoutsAllowed(const sRecoveryCase &c)
 {
     switch (c.fault) {
     case EFault::RequestLost:
+        return 2;
     case EFault::ReplyLost:
-        return c.drive.frameDropMs <= 150 ? 1 : 2;
+        return 1;
     case EFault::AckIntoLengthByte:
     case EFault::AckIntoOtherByte:
         return 0;
