@@ -111,7 +111,8 @@ bool runRow(const sCase &c, int baud, int frameDrop, int answerDelay, int faulte
 bool NAnyDriveRecovery::bench(int faultedReads, NBenchWire::CVerdicts &verdicts)
 {
     const double timeout = double(CqvnBaseComm::ANSWER_TIMEOUT.count());
-    const double byteGap = double(CqvnBaseComm::BYTE_GAP.count());
+    // the link's wait for the answer asked for again, for a drive that answers at once
+    const double askWait = double((CqvnBaseComm::BYTE_GAP + CqvnBaseComm::RESEND_MARGIN).count());
     std::printf("\n%-14s %7s %5s %6s %11s %9s %9s %3s %7s %8s\n", "any drive", "baud", "drop",
                 "delay", "faulted ms", "clean ms", "next ms", "T", "ratio", "verdict");
     for (const sCase &c : CASES) {
@@ -125,10 +126,11 @@ bool NAnyDriveRecovery::bench(int faultedReads, NBenchWire::CVerdicts &verdicts)
                         return false;
                     }
                     // A silent reply waits out one time-out, and telling a lost request from
-                    // a lost reply takes the byte gap; a drive that may still hold the NAK as
-                    // a partial frame when the request goes again may cost a second time-out.
+                    // a lost reply takes the wait for the answer asked for again; a drive that
+                    // may still hold the NAK as a partial frame when the request goes again
+                    // may cost a second time-out.
                     const int allowed = !c.silent ? 0 : frameDrop <= FAST_DROP_MS ? 1 : 2;
-                    const double gap = c.silent ? byteGap : 0.0;
+                    const double gap = c.silent ? askWait : 0.0;
                     int timeouts = std::min(allowed, 1);
                     double ratio = (row.faulted - timeouts * timeout - gap) / row.clean;
                     if (ratio > TARGET && allowed > timeouts) {
@@ -148,6 +150,6 @@ bool NAnyDriveRecovery::bench(int faultedReads, NBenchWire::CVerdicts &verdicts)
         }
     }
     std::printf("%-14s (ratio: the mean faulted read in clean reads, net of T time-outs of those "
-                "its case allows and, for a silent reply, the byte gap)\n", "");
+                "its case allows and, for a silent reply, the wait for the answer asked for again)\n", "");
     return true;
 }
