@@ -112,7 +112,8 @@ bool NAnyDriveRecovery::bench(int faultedReads, NBenchWire::CVerdicts &verdicts)
 {
     const double timeout = double(CqvnBaseComm::ANSWER_TIMEOUT.count());
     // the link's wait for the answer asked for again, for a drive that answers at once
-    const double askWait = double((CqvnBaseComm::BYTE_GAP + CqvnBaseComm::RESEND_MARGIN).count());
+    const double askWait
+        = double((CqvnBaseComm::BYTE_GAP + CqvnBaseComm::RESEND_MARGIN).count());
     std::printf("\n%-14s %7s %5s %6s %11s %9s %9s %3s %7s %8s\n", "any drive", "baud", "drop",
                 "delay", "faulted ms", "clean ms", "next ms", "T", "ratio", "verdict");
     for (const sCase &c : CASES) {
