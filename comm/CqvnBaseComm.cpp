@@ -502,7 +502,8 @@ std::chrono::milliseconds CqvnBaseComm::_resendWait(quint8 command) const
     const std::chrono::milliseconds seen = m_answerDelays[command];
     if (seen < std::chrono::milliseconds(0))
         return ANSWER_TIMEOUT;
-    return std::min(ANSWER_TIMEOUT, seen + BYTE_GAP + RESEND_MARGIN);
+    // twice the delay seen: a drive that takes its time may take more for a re-send
+    return std::min(ANSWER_TIMEOUT, 2 * seen + BYTE_GAP + RESEND_MARGIN);
 }
 
 void CqvnBaseComm::_noteAnswerDelay(quint8 command, std::chrono::steady_clock::duration took,

@@ -155,9 +155,9 @@ protected:
     /// wait the device never took the request (NotAcknowledged), and has dropped the NAK as a
     /// partial frame if it drops one after BYTE_GAP.
     ESent _askForLostAnswer(const sRequest &request, QByteArray &payload);
-    /// How long the answer asked for again may take: the command's answer delay last seen
-    /// on this line plus BYTE_GAP and RESEND_MARGIN, or the whole answer window while none
-    /// was seen.
+    /// How long the answer asked for again may take: twice the command's answer delay last
+    /// seen on this line, plus BYTE_GAP and RESEND_MARGIN, at most the answer window; the
+    /// whole window while none was seen.
     std::chrono::milliseconds _resendWait(quint8 command) const;
     /// Takes the time a whole answer of `bytes` took to arrive since the device was asked for
     /// it, less its wire time, as the command's answer delay. A slower one counts in full, a
