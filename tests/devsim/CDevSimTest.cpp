@@ -2,8 +2,6 @@
 
 #include <QElapsedTimer>
 
-#include <thread>
-
 using namespace NDevSimTest;
 
 namespace
@@ -272,13 +270,12 @@ TEST_F(CDevSimFixture, PartialFrameIsKeptForTheDropTimeOfTheDrive)
     config.frameDrop = 600ms;
     startSimulator(stateOf(P2_ARTICLE), config);
     const QByteArray telegram = request(nextCounter(), 55);
-    ASSERT_TRUE(port().write(telegram.left(3)));
-    std::this_thread::sleep_for(100ms);
-    EXPECT_EQ(send(telegram.mid(3)), ACK) << "the frame was kept across the pause";
-    EXPECT_EQ(readTelegram().size(), 28);
-    ASSERT_TRUE(port().write(QByteArray(1, char(ACK))));
+    QElapsedTimer clock;
+    clock.start();
     ASSERT_TRUE(port().write(telegram.left(3)));
     ASSERT_TRUE(waitUntil([this] { return sim().counters().framesTimedOut == 1; }));
+    EXPECT_GE(clock.elapsed(), 600) << "the partial frame was dropped before its time";
+    EXPECT_EQ(query(55, 21).size(), 21) << "the drop leaves a clean receiver";
 }
 
 TEST_F(CDevSimFixture, AnswerDelayHoldsEveryAnswerAndItsResend)
