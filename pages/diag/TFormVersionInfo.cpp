@@ -12,7 +12,6 @@
 #include "NSRecordFile.h"
 
 #include "CUserFileFolder.h"
-#include "CConverter.h"
 #include "CUserLevel.h"
 
 #include "CIniFile.h"
@@ -58,13 +57,10 @@ constexpr const char *S19_SUFFIX = "s19";
 constexpr const char *S3_SUFFIX = "s3";
 constexpr const char *FILTER_TEXT = "Firmware file";
 
-// The header record of an ".s19" file: pair 0 is the record type, the last pair the checksum.
-constexpr int PAIR_BASE = 16;
-constexpr int S0_TYPE_OFFSET = 1;
-constexpr int S0_NAME_OFFSET = 8;           // after type, count and address
-constexpr int S0_NAME_LENGTH = 32;          // 16 data bytes
-constexpr int S0_CODES_OFFSET = 40;
-constexpr int CHECKSUM_LENGTH = 2;
+// The header (S0) record of an ".s19" file, as the reader gives its bytes.
+constexpr int S0_NAME_OFFSET = 2;           // bytes of the header record, after its address
+constexpr int S0_NAME_LENGTH = 16;
+constexpr int S0_CODES_OFFSET = 18;         // the print codes as digits, up to the checksum
 
 // The [Info] keys of an ".s3" file and their defaults.
 constexpr const char *KEY_PCB_CODE = "PCBCODE";
@@ -111,26 +107,6 @@ QByteArray withoutLineEnd(QByteArray line)
     while (line.endsWith('\n') || line.endsWith('\r'))
         line.chop(1);
     return line;
-}
-
-/// The byte of pair k of the line; -1 when it holds no two hexadecimal digits.
-int pairByte(const QByteArray &line, qsizetype pair)
-{
-    const qsizetype first = 2 * pair;
-    if (first + 1 >= line.size())
-        return -1;
-    const int high = CConverter::hexDigitValue(line[first]);
-    const int low = CConverter::hexDigitValue(line[first + 1]);
-    return high < 0 || low < 0 ? -1 : high * PAIR_BASE + low;
-}
-
-/// The bytes of the hexadecimal pairs of the text; a pair that is no number gives 0.
-QByteArray pairBytes(const QByteArray &text)
-{
-    QByteArray bytes;
-    for (qsizetype pair = 0; 2 * pair + 1 < text.size(); ++pair)
-        bytes.append(char(qMax(pairByte(text, pair), 0)));
-    return bytes;
 }
 
 /// The print codes of "PCBCODE", taken from its end up to the first empty part.
@@ -441,13 +417,11 @@ int TFormVersionInfo::_checkS19Firmware(const QString &file)
     QFile text(file);
     if (!text.open(QIODevice::ReadOnly) || text.atEnd())
         return 1;
-    const QByteArray header = withoutLineEnd(text.readLine());
-    if (header.size() <= S0_TYPE_OFFSET || header.at(S0_TYPE_OFFSET) != '0')
+    NSRecordFile::sRecord header;
+    if (!NSRecordFile::parseLine(withoutLineEnd(text.readLine()), &header) || header.type != 0)
         return 1;
-    QByteArray codes = header.mid(S0_CODES_OFFSET).toLower().trimmed();
-    codes.chop(CHECKSUM_LENGTH);
     bool accepted = false;
-    for (const char code : pairBytes(codes)) {
+    for (const char code : header.addressAndData.mid(S0_CODES_OFFSET)) {
         const int value = code >= '0' && code <= '9' ? code - '0' : 0;
         if (value == _printCode()) {
             accepted = true;
@@ -459,7 +433,7 @@ int TFormVersionInfo::_checkS19Firmware(const QString &file)
         showStdMessageError(getFormText(messages, MESSAGE_WRONG_DEVICE));
         return 1;
     }
-    QByteArray name = pairBytes(header.mid(S0_NAME_OFFSET, S0_NAME_LENGTH));
+    QByteArray name = header.addressAndData.mid(S0_NAME_OFFSET, S0_NAME_LENGTH);
     const qsizetype end = name.indexOf('\0');
     if (end >= 0)
         name.truncate(end);
