@@ -166,7 +166,6 @@ CqvnBaseComm::CqvnBaseComm()
 CqvnBaseComm::CqvnBaseComm(std::unique_ptr<CBytePort> port)
     : m_port(std::move(port))
 {
-    m_answerDelays.fill(UNSEEN);
 }
 
 CqvnBaseComm::~CqvnBaseComm()
@@ -226,7 +225,7 @@ int CqvnBaseComm::openCOMPort(const QString &name)
             m_portName = name;
             m_portPath = path;
             m_reportedConfigureError = NO_REPORTED_ERROR;
-            m_answerDelays.fill(UNSEEN);    // another drive may be on this line
+            m_recovery.reset();             // another drive may be on this line
             _flushCommPort();
             _purgeCommPort();       // what the line held from before is no reply of ours
             return 0;
@@ -275,6 +274,13 @@ int CqvnBaseComm::setBoudRate(int baud)
     }
     showPortFailure(failure);
     return 1;
+}
+
+bool CqvnBaseComm::driveRateFellBack()
+{
+    const CExchange exchange(*this, LINK_FREE_TIMEOUT);
+    return exchange.taken() && m_port->isOpen()
+           && m_recovery.rateFellBack(m_port->baudRate(), std::chrono::steady_clock::now());
 }
 
 int CqvnBaseComm::getBoudRate(int &baud) const
@@ -390,26 +396,32 @@ int CqvnBaseComm::_setCommandGetData(quint8 command, QByteArrayView data, bool a
 CqvnBaseComm::ESent CqvnBaseComm::_writeDataToPort(const QByteArray &telegram,
                                                    const sRequest &request, QByteArray &payload)
 {
-    // The device replies within the answer window after the telegram's last byte.
-    const std::chrono::milliseconds replyWait = ANSWER_TIMEOUT
-                                                + _wireTime(int(telegram.size()));
+    CLinkRecovery::sSend send;
+    send.wire = _wireTime(int(telegram.size()));
+    send.baud = m_port->baudRate();
+    send.awaitsAnswer = request.awaitsAnswer;
+    bool silenceSeen = false;
     bool askedAgain = false;                            // once per request
-    for (int attempt = 1; attempt <= MAXTRAIL; ++attempt) {
+    for (int attempt = 1; attempt <= m_sendLimit.load(); ++attempt) {
         if (!_writeDataToPortLL(telegram, request.command))
             return ESent::NotAcknowledged;
+        send.sentAt = std::chrono::steady_clock::now();
+        if (attempt == 1)
+            send.requestSentAt = send.sentAt;
         QByteArray reply;
-        if (!_readDataFromPort(reply, E_RECEIVE_BYTE, 1, request.command, replyWait)) {
-            if (request.awaitsAnswer && !askedAgain) {
-                askedAgain = true;
-                const ESent asked = _askForLostAnswer(request, payload);
-                if (asked != ESent::NotAcknowledged)
-                    return asked;
-            }
-            continue;
-        }
+        const bool replied = _readDataFromPort(reply, E_RECEIVE_BYTE, 1, request.command,
+                                               m_recovery.replyWait(send));
+        if (!replied && send.followsSilence && send.awaitsAnswer)
+            m_recovery.notePartialFrameKept();  // or the drive is gone: a longer wait is all
+        send.followsSilence = !replied && !silenceSeen;
+        silenceSeen = silenceSeen || !replied;
+        if (!replied)
+            continue;                                   // the same telegram again
         const quint8 byte = quint8(reply[0]);
-        if (byte == NTelegram::ACK)
+        if (byte == NTelegram::ACK) {
+            m_recovery.noteTaken(send.sentAt + send.wire);
             return ESent::Acknowledged;
+        }
         if (byte == NTelegram::NAK)
             continue;
         if (!request.awaitsAnswer) {
@@ -417,8 +429,10 @@ CqvnBaseComm::ESent CqvnBaseComm::_writeDataToPort(const QByteArray &telegram,
             continue;
         }
         const ESent behind = _answerBehindDamagedReply(byte, request, payload, askedAgain);
-        if (behind != ESent::NotAcknowledged)
+        if (behind != ESent::NotAcknowledged) {
+            m_recovery.noteTaken(send.sentAt + send.wire);
             return behind;
+        }
     }
     _purgeCommPort();
     _flushCommPort();
@@ -438,7 +452,7 @@ CqvnBaseComm::ESent CqvnBaseComm::_answerBehindDamagedReply(quint8 reply,
     bool ackLost = false;
     if (behind.isEmpty()) {
         // a damaged ACK of a device that answers later in its window, or a damaged refusal
-        behind = _readBurst(length, ANSWER_TIMEOUT - BYTE_GAP);
+        behind = _readBurst(length, m_recovery.answerWait());
         if (behind.isEmpty())
             return ESent::NotAcknowledged;              // a refusal: the line is quiet
     } else if (behind.size() == length - 1) {
@@ -485,36 +499,22 @@ CqvnBaseComm::ESent CqvnBaseComm::_askForLostAnswer(const sRequest &request,
         return ESent::NotAcknowledged;
     const int length = request.telegramLength();
     const auto asked = std::chrono::steady_clock::now();
-    const QByteArray answer = _readBurst(length, _resendWait(request.command));
+    const QByteArray answer = _readBurst(length, ANSWER_TIMEOUT);
     if (answer.isEmpty()) {
         _purgeCommPort();
         return ESent::NotAcknowledged;
     }
     if (answer.size() == length)
-        _noteAnswerDelay(request.command, std::chrono::steady_clock::now() - asked, length);
+        _noteAnswerDelay(std::chrono::steady_clock::now() - asked, length);
     // the lost answer was the device's first
     return _receiveDataFromWdu(request, payload, &answer, MAXTRAIL - 1) ? ESent::Answered
                                                                         : ESent::AnswerRefused;
 }
 
-std::chrono::milliseconds CqvnBaseComm::_resendWait(quint8 command) const
+void CqvnBaseComm::_noteAnswerDelay(std::chrono::steady_clock::duration took, int bytes)
 {
-    const std::chrono::milliseconds seen = m_answerDelays[command];
-    if (seen < std::chrono::milliseconds(0))
-        return ANSWER_TIMEOUT;
-    // twice the delay seen: a drive that takes its time may take more for a re-send
-    return std::min(ANSWER_TIMEOUT, 2 * seen + BYTE_GAP + RESEND_MARGIN);
-}
-
-void CqvnBaseComm::_noteAnswerDelay(quint8 command, std::chrono::steady_clock::duration took,
-                                    int bytes)
-{
-    using std::chrono::milliseconds;
-    const milliseconds delay = std::clamp(
-        std::chrono::ceil<milliseconds>(took) - _wireTime(bytes), milliseconds(0),
-        ANSWER_TIMEOUT);
-    milliseconds &seen = m_answerDelays[command];
-    seen = seen < milliseconds(0) ? delay : std::max(delay, (seen + delay) / 2);
+    m_recovery.noteAnswerDelay(std::chrono::ceil<std::chrono::milliseconds>(took)
+                               - _wireTime(bytes));
 }
 
 std::chrono::milliseconds CqvnBaseComm::_wireTime(int bytes) const
@@ -565,8 +565,7 @@ bool CqvnBaseComm::_receiveDataFromWdu(const sRequest &request, QByteArray &payl
             const auto asked = std::chrono::steady_clock::now();
             read = _readDataFromPort(answer, E_RECEIVE_TELEGRAM, length, request.command);
             if (read)
-                _noteAnswerDelay(request.command, std::chrono::steady_clock::now() - asked,
-                                 length);
+                _noteAnswerDelay(std::chrono::steady_clock::now() - asked, length);
         }
         // a whole telegram of the expected length has nothing behind it: refused at once
         if (read && NTelegram::checkAnswer(answer, request.counter, request.answerLength)

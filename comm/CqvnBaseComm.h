@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CLinkRecovery.h"
 #include "CLogComm.h"
 #include "E2180Command.h"
 #include "qvncomm_export.h"
@@ -31,15 +32,12 @@ public:
     static constexpr int DATABUFFER_LENGTH = 255;
 
     static constexpr int DEFAULT_BAUD = 19200;
-    static constexpr std::chrono::milliseconds ANSWER_TIMEOUT{1000};
-    static constexpr std::chrono::milliseconds BYTE_GAP{50};
+    static constexpr std::chrono::milliseconds ANSWER_TIMEOUT = CLinkRecovery::ANSWER_TIMEOUT;
+    static constexpr std::chrono::milliseconds BYTE_GAP = CLinkRecovery::BYTE_GAP;
     static constexpr std::chrono::milliseconds LINK_FREE_TIMEOUT{10000};
     /// Reads of up to BYTE_GAP that wait for a silent line after a failed read.
     static constexpr int SILENCE_READS = int(ANSWER_TIMEOUT / BYTE_GAP);
     static constexpr int BITS_PER_BYTE = 10;        ///< start bit, 8 data bits, stop bit
-    /// Beside BYTE_GAP in the wait for an answer asked for again: the drive's timer and both
-    /// sides' scheduling, so a drive that drops a partial frame after BYTE_GAP has done so.
-    static constexpr std::chrono::milliseconds RESEND_MARGIN{20};
 
     enum EReceiveOption
     {
@@ -89,6 +87,21 @@ public:
     void setLossWatch(bool on);
     /// Lost in the watch under way.
     bool isLost() const { return m_lost.load(); }
+    /// At a rate above 19200 Bd, the drive took no telegram for longer than it keeps that
+    /// rate. Waits for the exchange under way.
+    bool driveRateFellBack();
+    /// At most `sends` sends of each request for the length of one operation.
+    class CSendLimit
+    {
+    public:
+        CSendLimit(CqvnBaseComm &link, int sends) : m_link(link) { m_link.m_sendLimit = sends; }
+        ~CSendLimit() { m_link.m_sendLimit = MAXTRAIL; }
+        CSendLimit(const CSendLimit &) = delete;
+        CSendLimit &operator=(const CSendLimit &) = delete;
+
+    private:
+        CqvnBaseComm &m_link;
+    };
     /// The loss watch for the length of one operation.
     class CLossWatch
     {
@@ -149,20 +162,12 @@ protected:
     /// (askedAgain). Nothing in the whole window: a refusal (NotAcknowledged).
     ESent _answerBehindDamagedReply(quint8 reply, const sRequest &request, QByteArray &payload,
                                     bool &askedAgain);
-    /// After a reply that was lost, to a request that awaits an answer: the device may have
-    /// sent its answer and wait for the reply to it, and would take the next telegram's length
-    /// byte for that reply. A NAK asks for the answer again; without one within the resend
-    /// wait the device never took the request (NotAcknowledged), and has dropped the NAK as a
-    /// partial frame if it drops one after BYTE_GAP.
+    /// After bytes behind a damaged reply that are no answer: a NAK asks for the answer again,
+    /// awaited for the answer window.
     ESent _askForLostAnswer(const sRequest &request, QByteArray &payload);
-    /// How long the answer asked for again may take: twice the command's answer delay last
-    /// seen on this line, plus BYTE_GAP and RESEND_MARGIN, at most the answer window; the
-    /// whole window while none was seen.
-    std::chrono::milliseconds _resendWait(quint8 command) const;
     /// Takes the time a whole answer of `bytes` took to arrive since the device was asked for
-    /// it, less its wire time, as the command's answer delay. A slower one counts in full, a
-    /// quicker one halves the distance.
-    void _noteAnswerDelay(quint8 command, std::chrono::steady_clock::duration took, int bytes);
+    /// it, less its wire time, as the drive's answer delay.
+    void _noteAnswerDelay(std::chrono::steady_clock::duration took, int bytes);
     /// The time `bytes` take on the line at its rate.
     std::chrono::milliseconds _wireTime(int bytes) const;
     /// The first byte within `firstByteWait`, then the rest of `count` bytes as one burst.
@@ -206,9 +211,8 @@ private:
     QString m_portName;
     QString m_portPath;
     int m_reportedConfigureError = NO_REPORTED_ERROR;
-    // Under the exchange: per command, its answer delay on this port; negative while unseen.
-    static constexpr std::chrono::milliseconds UNSEEN{-1};
-    std::array<std::chrono::milliseconds, 256> m_answerDelays{};
+    CLinkRecovery m_recovery;               // under the exchange: what this line has seen
+    std::atomic<int> m_sendLimit{MAXTRAIL};
     std::unique_ptr<CLogComm> m_log;        // created on demand
     std::atomic<bool> m_dataLogging{false};
     EErrorReportMode m_errorReportMode = E_REPORT_TO_LOG;

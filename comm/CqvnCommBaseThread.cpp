@@ -25,6 +25,7 @@
 #include <QGuiApplication>
 #include <QLoggingCategory>
 
+#include <algorithm>
 #include <exception>
 #include <functional>
 #include <optional>
@@ -99,9 +100,10 @@ QString applicationTitle()
 }
 } // namespace
 
-CqvnCommBaseThread::CExclusiveMode::CExclusiveMode(CqvnCommBaseThread &thread)
+CqvnCommBaseThread::CExclusiveMode::CExclusiveMode(CqvnCommBaseThread &thread,
+                                                   std::chrono::milliseconds wait)
     : m_thread(thread)
-    , m_taken(thread._enterExclusive())
+    , m_taken(thread._enterExclusive(wait))
 {
 }
 
@@ -280,21 +282,31 @@ void CqvnCommBaseThread::_waitForLinkIdle()
     (void)m_link->waitForExchangeEnd(MODE_SWITCH_TIMEOUT);
 }
 
-bool CqvnCommBaseThread::_enterExclusive()
+bool CqvnCommBaseThread::_enterExclusive(std::chrono::milliseconds wait)
 {
     _exclusiveAsked();
     const std::thread::id self = std::this_thread::get_id();
     bool outermost = false;
     {
         std::unique_lock lock(m_modeLock);
-        const bool free = m_modeChanged.wait_for(lock, EXCLUSIVE_WAIT, [this, self]() {
-            return m_exclusiveDepth == 0 || m_exclusiveOwner == self;
-        });
-        if (!free) {
-            qCWarning(lcQvnPolling) << "the link stayed taken by another operation";
-            return false;
+        if (m_exclusiveDepth == 0 || m_exclusiveOwner != self) {
+            // in turn: an operation that ends and asks again queues behind the waiting ones
+            const quint64 ticket = m_nextTicket++;
+            m_exclusiveQueue.push_back(ticket);
+            const bool free = m_modeChanged.wait_for(lock, wait, [this, ticket]() {
+                return m_exclusiveDepth == 0 && m_exclusiveQueue.front() == ticket;
+            });
+            if (!free) {
+                m_exclusiveQueue.erase(std::find(m_exclusiveQueue.begin(),
+                                                 m_exclusiveQueue.end(), ticket));
+                lock.unlock();
+                m_modeChanged.notify_all();     // the next in turn may be free now
+                qCWarning(lcQvnPolling) << "the link stayed taken by another operation";
+                return false;
+            }
+            m_exclusiveQueue.pop_front();
+            outermost = true;
         }
-        outermost = m_exclusiveDepth == 0;
         m_exclusiveOwner = self;
         ++m_exclusiveDepth;
     }

@@ -18,6 +18,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -47,6 +48,9 @@ public:
     /// How long an exclusive operation waits for one of another thread, or for the loop's
     /// status read, to end.
     static constexpr std::chrono::milliseconds EXCLUSIVE_WAIT{10000};
+    /// How long the supervision waits its turn: it must reach the drive whatever the pages
+    /// call, and operations take their turns in the order they asked.
+    static constexpr std::chrono::milliseconds SUPERVISION_WAIT{120000};
     /// How long an announced exclusive section keeps the loop from starting a status read.
     static constexpr std::chrono::milliseconds ANNOUNCED_HOLD{500};
     static constexpr std::chrono::milliseconds CONVERTER_OFF_TIMEOUT{2000};
@@ -73,12 +77,13 @@ public:
         QStringLiteral("The converter did not switch off. The action was not carried out.");
 
     // Holds the loop in its exclusive mode for one device operation. Operations of several
-    // threads follow one another; the same thread may nest them. The mode set meanwhile takes
-    // effect when the outermost one ends.
+    // threads follow one another in the order they asked; the same thread may nest them. The
+    // mode set meanwhile takes effect when the outermost one ends.
     class QVNCOMM_EXPORT CExclusiveMode
     {
     public:
-        explicit CExclusiveMode(CqvnCommBaseThread &thread);
+        explicit CExclusiveMode(CqvnCommBaseThread &thread,
+                                std::chrono::milliseconds wait = EXCLUSIVE_WAIT);
         ~CExclusiveMode();
         CExclusiveMode(const CExclusiveMode &) = delete;
         CExclusiveMode &operator=(const CExclusiveMode &) = delete;
@@ -220,7 +225,7 @@ private:
     int _isDevOnline() const;
     /// Waits for the loop's status read decided on, then for the exchange on the line.
     void _waitForLinkIdle();
-    [[nodiscard]] bool _enterExclusive();
+    [[nodiscard]] bool _enterExclusive(std::chrono::milliseconds wait);
     void _leaveExclusive();
 
     std::shared_ptr<CqvnProtocolBase> _protocol() const;
@@ -272,6 +277,8 @@ private:
     NSComm::EUpdateMode m_mode = NSComm::E_UPDATE_IDLE;
     std::thread::id m_exclusiveOwner;           // the thread whose operations run
     int m_exclusiveDepth = 0;                   // its nesting depth
+    std::deque<quint64> m_exclusiveQueue;       // operations waiting, in the order they asked
+    quint64 m_nextTicket = 0;
     bool m_statusReadDecided = false;           // the loop's status read, decided to its end
     std::chrono::milliseconds m_announcedUntil{0};  // on the program's clock; 0: none
     bool m_terminated = false;

@@ -147,20 +147,34 @@ void CqvnManageComm::_supervise(bool &lost)
         lost = !m_link->getOnlineState();
         return;
     }
-    if (m_baud != FALLBACK_BAUD) {
+    CqvnCommBaseThread &thread = *m_pollingThread;
+    // The whole round in one turn: operations the pages ask for meanwhile wait for it, so
+    // however often they call, the drive is probed at the rate it falls back to.
+    const CqvnCommBaseThread::CExclusiveMode turn(thread, CqvnCommBaseThread::SUPERVISION_WAIT);
+    if (!turn.taken())
+        return;                                 // the next round tries again
+    if (_portRate() != FALLBACK_BAUD) {
         int baud = FALLBACK_BAUD;
-        m_baud = baud;
-        (void)m_pollingThread->setBoudRate(baud);
+        (void)thread.setBoudRate(baud);
+        if (_portRate() != FALLBACK_BAUD)
+            return;                             // the port kept its rate: the next round
     }
-    if (m_pollingThread->isDeviceOnline()) {
+    m_baud = FALLBACK_BAUD;
+    if (thread.isDeviceOnline()) {
         _switchProtocol();
         int baud = _getMaxCBR(m_baud);
-        (void)m_pollingThread->setBoudRate(baud);
+        (void)thread.setBoudRate(baud);
         m_baud = baud;
         lost = !m_link->getOnlineState();
     } else {
-        (void)m_pollingThread->getWduInfos();
+        (void)thread.getWduInfos();
     }
+}
+
+int CqvnManageComm::_portRate() const
+{
+    int baud = FALLBACK_BAUD;
+    return m_link->getBoudRate(baud) == 0 ? baud : FALLBACK_BAUD;
 }
 
 bool CqvnManageComm::_pause()

@@ -67,6 +67,8 @@ private:
     /// Detects the device's protocol and installs its class.
     void _switchProtocol();
     int _getMaxCBR(int defaultBaud);
+    /// The rate the port runs at; without a port, the fall-back rate.
+    int _portRate() const;
     /// False when the thread is to end.
     bool _pause();
 

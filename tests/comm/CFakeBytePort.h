@@ -5,6 +5,7 @@
 #include <QList>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -66,9 +67,11 @@ public:
         return true;
     }
 
-    QByteArray read(int count, std::chrono::milliseconds, std::chrono::milliseconds) override
+    QByteArray read(int count, std::chrono::milliseconds deadline,
+                    std::chrono::milliseconds) override
     {
         std::unique_lock lock(m_lock);
+        m_deadlines.append(deadline);
         m_readsWaiting++;
         m_changed.notify_all();
         m_changed.wait(lock, [this]() { return !m_holdReads; });
@@ -122,6 +125,12 @@ public:
         const std::scoped_lock lock(m_lock);
         return m_purges;
     }
+    /// The deadline of every read, in turn.
+    QList<std::chrono::milliseconds> deadlines() const
+    {
+        const std::scoped_lock lock(m_lock);
+        return m_deadlines;
+    }
     QString path() const
     {
         const std::scoped_lock lock(m_lock);
@@ -174,6 +183,7 @@ private:
     std::deque<QByteArray> m_late;
     QByteArray m_input;
     QList<QByteArray> m_written;
+    QList<std::chrono::milliseconds> m_deadlines;
     QString m_path;
     int m_baud = 0;
     int m_purges = 0;

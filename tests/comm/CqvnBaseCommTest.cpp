@@ -19,6 +19,8 @@
 #include <thread>
 #include <utility>
 
+using namespace std::chrono_literals;
+
 namespace
 {
 const QByteArray ACK(1, char(0x06));
@@ -385,19 +387,33 @@ INSTANTIATE_TEST_SUITE_P(Replies, LinkDamagedReply, testing::Values(
                       true},
     sDamagedReplyCase{"damagedRefusal", {DAMAGED_NAK, ACK + PAUSED}, {STATUS_REQUEST, ACK},
                       true},
-    sDamagedReplyCase{"silenceThenTheAnswerAgain", {{}, PAUSED}, {NAK, ACK}, true},
-    sDamagedReplyCase{"silenceThenADamagedAnswerAgain", {{}, withByte(PAUSED, 8, 'x'), PAUSED},
-                      {NAK, NAK, ACK}, true},
-    sDamagedReplyCase{"silenceAlsoAfterTheNak", {{}, {}, ACK + PAUSED},
-                      {NAK, STATUS_REQUEST, ACK}, true},
-    // noise for a reply once the answer was asked for: the request goes again, no second NAK
-    sDamagedReplyCase{"noiseAfterTheAnswerWasAskedFor", {{}, {}, DAMAGED_ACK + "noise",
-                                                         ACK + PAUSED},
-                      {NAK, STATUS_REQUEST, STATUS_REQUEST, ACK}, true},
-    // the NAK goes once per request: a silent device costs one NAK beside the four sends
-    sDamagedReplyCase{"silentDevice", {}, {NAK, STATUS_REQUEST, STATUS_REQUEST, STATUS_REQUEST},
-                      false}),
+    // silence: the same telegram at once; a drive that lost the request takes it
+    sDamagedReplyCase{"silenceThenTheRequestAgain", {{}, ACK + PAUSED}, {STATUS_REQUEST, ACK},
+                      true},
+    // silence again: the drive took the re-send's length byte for the reply to its lost
+    // answer, and gets the request once more after the partial-frame wait
+    sDamagedReplyCase{"silenceAlsoAfterTheRequestAgain", {{}, {}, ACK + PAUSED},
+                      {STATUS_REQUEST, STATUS_REQUEST, ACK}, true},
+    sDamagedReplyCase{"silenceThenADamagedAnswer", {{}, ACK + withByte(PAUSED, 8, 'x'), PAUSED},
+                      {STATUS_REQUEST, NAK, ACK}, true},
+    // noise behind a damaged reply to the re-send: its answer is asked for once
+    sDamagedReplyCase{"noiseAfterASilentReply", {{}, DAMAGED_ACK + "noise", PAUSED},
+                      {STATUS_REQUEST, NAK, ACK}, true},
+    sDamagedReplyCase{"silentDevice", {},
+                      {STATUS_REQUEST, STATUS_REQUEST, STATUS_REQUEST}, false}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// The reply byte is awaited the answer window after the request reached the drive (7 bytes
+// at 19200 Bd: 4 ms), after the first re-send that followed silence the partial-frame wait.
+TEST_F(LinkFixture, SilentDeviceIsAwaitedTheWindowAndOnceThePartialFrameWait)
+{
+    QByteArray answer;
+    int length = 5;
+    EXPECT_EQ(link().getDevData(63, answer, length), 1);
+    EXPECT_EQ(port().deadlines(), (QList<std::chrono::milliseconds>{
+                                      1004ms, CLinkRecovery::PARTIAL_FRAME_WAIT, 1004ms,
+                                      1004ms}));
+}
 
 TEST_F(LinkFixture, RequestWithoutAnswerIsSentAgainAtOnceAfterSilence)
 {

@@ -62,6 +62,8 @@ protected:
         if (result == 0) {
             EXPECT_EQ(answerLength, length);
         }
+        // the link's reply to the answer is in the counters once the device has read it
+        EXPECT_TRUE(NDevSimTest::waitUntil([this]() { return !m_sim->awaitsReply(); }));
         return result;
     }
 
@@ -170,9 +172,10 @@ INSTANTIATE_TEST_SUITE_P(Devsim, LinkFaults, testing::Values(
     sFaultCase{"delayedAnswer", EDevSimFault::DelayAnswer, times(1, 300ms), true}),
     [](const auto &info) { return std::string(info.param.name); });
 
-// A reply the program cannot read costs no time-out beyond its own: the request reaches the
-// device once when the device took it, and the device never takes a telegram's length byte
-// for the reply to its answer.
+// A reply the program cannot read is recovered and leaves a quiet line. A damaged reply
+// is taken or asked for again, so the device sees the request once. A lost one is followed by
+// the request at once: a device whose whole reply was lost takes its length byte (ACK's value)
+// for the reply to its answer, drops the rest, and gets the request once more.
 struct sRecoveryCase
 {
     const char *name;
@@ -187,7 +190,7 @@ class LinkRecovery : public LinkOnDevSim, public testing::WithParamInterface<sRe
 {
 };
 
-TEST_P(LinkRecovery, RequestTheDeviceTookIsNotSentAgain)
+TEST_P(LinkRecovery, ReplyCostsOnlyTheTelegramsItsLossNeeds)
 {
     const sRecoveryCase &c = GetParam();
     start(QStringLiteral("047.80.3105A"), pacedConfig());
@@ -221,8 +224,8 @@ INSTANTIATE_TEST_SUITE_P(Devsim, LinkRecovery, testing::Values(
     sRecoveryCase{"wholeReplyDamaged", EDevSimFault::CorruptBytes, wholeBurst(),
                   CMD_READ_MOTOR_SET, 1, 1},
     sRecoveryCase{"wholeReplyLost", EDevSimFault::LoseBytes, wholeBurst(), CMD_READ_MOTOR_SET,
-                  1, 1},
-    // the device never answered: it takes the NAK for a frame and drops it, then the request
+                  2, 0},
+    // the device never answered: the request again
     sRecoveryCase{"requestUnanswered", EDevSimFault::Silent, times(1), CMD_READ_MOTOR_SET, 2,
                   0},
     sRecoveryCase{"acknowledgementLost", EDevSimFault::LoseBytes, wholeBurst(),
@@ -342,7 +345,9 @@ TEST_F(LinkOnDevSim, SlowCutLinkFailsAndRecoversWhenRestored)
     m_sim->injectFault(EDevSimFault::CutLink);
     const auto begin = std::chrono::steady_clock::now();
     EXPECT_EQ(read(63, STATUS_LENGTH_P2), 1);
-    EXPECT_GE(std::chrono::steady_clock::now() - begin, 3900ms);    // four ACK waits
+    // three ACK waits and the partial-frame wait
+    EXPECT_GE(std::chrono::steady_clock::now() - begin,
+              3 * CqvnBaseComm::ANSWER_TIMEOUT + CLinkRecovery::PARTIAL_FRAME_WAIT);
     m_sim->clearFault(EDevSimFault::CutLink);
     EXPECT_EQ(read(63, STATUS_LENGTH_P2), 0);
     EXPECT_TRUE(m_link.getOnlineState());

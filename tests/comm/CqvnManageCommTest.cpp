@@ -11,6 +11,8 @@
 #include "CIniFile.h"
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 #include <typeindex>
 #include <typeinfo>
 
@@ -286,6 +288,41 @@ TEST_F(CqvnManageCommTest, CutAndRestoredLinkComesBackAtTheAgreedRateSlow)
     EXPECT_TRUE(sawRequest(CMD_DEVICE_NUMBER));             // detected again on its return
     EXPECT_EQ(polling().getProtocol(), installed);
     const int polls = requestCount(sim(), CMD_STATUS);
+    EXPECT_TRUE(waitUntil([this, polls]() {
+        return requestCount(sim(), CMD_STATUS) > polls + 5;
+    }));
+}
+
+// A page that calls the device over and over while the link is lost, on a drive that has gone
+// back to 19200 Bd meanwhile: the supervision still gets its turn, falls back and finds the
+// drive, and the program polls at the option file's rate again.
+TEST_F(CqvnManageCommTest, LinkLostWhileAPageCallsInALoopIsFoundAgainSlow)
+{
+    startManager(stateOf(QStringLiteral("047.80.3105A")), 115200,
+                 CqvnManageComm::SUPERVISION_PERIOD);
+    ASSERT_TRUE(waitUntil([this]() { return sim().baudRate() == 115200 && isOnline(); }));
+    std::atomic<bool> stop{false};
+    std::atomic<int> answered{0};
+    std::thread page([this, &stop, &answered]() {
+        while (!stop) {
+            if (polling().getDeviceNumber() == 0)
+                ++answered;
+        }
+    });
+    sim().injectFault(EDevSimFault::CutLink);
+    ASSERT_TRUE(waitUntil([this]() { return !isOnline(); }, 15s));
+    ASSERT_TRUE(waitUntil([this]() { return sim().baudRate() == 19200; }, 5s))
+        << "the drive falls back by itself";
+    sim().clearFaults();
+    const int answeredBefore = answered;
+
+    EXPECT_TRUE(waitUntil([this]() {
+        return sim().baudRate() == 115200 && isOnline() && m_manager->getCBR() == 115200;
+    }, 30s));
+    const int polls = requestCount(sim(), CMD_STATUS);
+    EXPECT_TRUE(waitUntil([&answered, answeredBefore]() { return answered > answeredBefore; }));
+    stop = true;
+    page.join();
     EXPECT_TRUE(waitUntil([this, polls]() {
         return requestCount(sim(), CMD_STATUS) > polls + 5;
     }));

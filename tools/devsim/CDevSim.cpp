@@ -505,7 +505,10 @@ CDevSim::sOutputPlan CDevSim::_onAnswerReply(quint8 byte, Clock::time_point now)
     ++m_answerSends;
     sOutputPlan plan;
     plan.baud = m_device.state().baudRate;
+    const std::optional<sDevSimFault> late = _takeFault(EDevSimFault::DelayResend);
     plan.parts = _answerParts();
+    if (late)
+        plan.parts.front().delay += late->duration;
     _applyByteFaults(plan);
     return plan;
 }
@@ -658,20 +661,12 @@ int CDevSim::_writePaced(const QByteArray &bytes, int baud, Clock::time_point st
 {
     if (!m_config.pacing || baud <= 0)
         return _writeNow(bytes.constData(), bytes.size());
-    // A byte reaches the other end once its stop bit has left the wire; what a late wake-up
-    // has made due goes at once.
-    const Clock::duration byteTime = wireTime(1, baud);
-    int sent = 0;
-    int written = 0;
-    while (sent < bytes.size() && !m_stop) {
-        std::this_thread::sleep_until(start + (sent + 1) * byteTime);
-        const int due = std::min<int>(bytes.size(), int((Clock::now() - start) / byteTime));
-        if (due > sent) {
-            written += _writeNow(bytes.constData() + sent, due - sent);
-            sent = due;
-        }
-    }
-    return written;
+    // The whole burst in one write once its last byte would have left the wire: a late
+    // wake-up delays it, but can never open a gap inside it that the device did not mean.
+    _pauseUntil(start + wireTime(int(bytes.size()), baud));
+    if (m_stop)
+        return 0;
+    return _writeNow(bytes.constData(), bytes.size());
 }
 
 int CDevSim::_writeNow(const char *bytes, int count)

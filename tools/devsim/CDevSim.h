@@ -66,6 +66,9 @@ public:
     void clearRecords();
     /// When the device last put a byte on the line; the start while it has sent nothing.
     std::chrono::steady_clock::time_point lastSentAt() const;
+    /// An answer waits for the program's ACK or NAK: until the device has read it, a reply
+    /// the program sent is not in the counters yet.
+    bool awaitsReply() const { return m_awaitingReply.load(); }
     /// Processor time the worker has used so far; zero while it does not run.
     std::chrono::nanoseconds workerCpuTime();
 
@@ -140,7 +143,7 @@ private:
     QByteArray m_frame;
     int m_wireLoss = 0;             ///< bytes of a lost request still to vanish
     Clock::time_point m_lastByteAt;
-    bool m_awaitingReply = false;   ///< an answer waits for the program's ACK or NAK
+    std::atomic<bool> m_awaitingReply{false};   ///< an answer waits for the program's reply
     QByteArray m_answer;            ///< that answer as built, without faults
     int m_answerSends = 0;
     int m_baudAfterAck = 0;

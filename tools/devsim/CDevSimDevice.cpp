@@ -358,6 +358,16 @@ sDevSimReply CDevSimDevice::_takeFirmwareRecord(const QByteArray &data)
 {
     if (!m_state.firmwarePrepared)
         return {};      // nothing erased yet
+    // The flash is written by address: a record sent again after a lost ACK lands where it
+    // landed before.
+    const int addressWidth = NDevSimTypes::recordAddressWidth(m_state.printCode);
+    const QByteArray address = data.first(addressWidth);
+    for (QByteArray &stored : m_state.firmwareRecords) {
+        if (stored.startsWith(address)) {
+            stored = data;
+            return acknowledged();
+        }
+    }
     m_state.firmwareRecords.append(data);
     return acknowledged();
 }

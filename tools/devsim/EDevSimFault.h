@@ -14,6 +14,8 @@ enum class EDevSimFault
     CorruptBytes,   ///< flips one bit of each byte it sends with the rate; per output burst
     DelayReply,     ///< waits the duration before its ACK or NAK of a request; per reply
     DelayAnswer,    ///< waits the duration between its ACK and an answer; per answer telegram
+    DelayResend,    ///< waits the duration more before an answer it sends again after a NAK;
+                    ///< per re-sent answer
     GapAfterLength, ///< pauses the duration inside an answer after its length byte; per answer
     GapMidway,      ///< pauses the duration half-way through an answer; per answer telegram
     CutLink,        ///< the wire is cut: no byte arrives, none leaves, until cleared; with

@@ -19,7 +19,7 @@ struct sFaultName
     bool needsValue = false;
 };
 
-constexpr std::array<sFaultName, 18> FAULT_NAMES = {{
+constexpr std::array<sFaultName, 19> FAULT_NAMES = {{
     {EDevSimFault::Nak, "nak", false, false},
     {EDevSimFault::Silent, "silent", false, false},
     {EDevSimFault::WrongCounter, "wrong-counter", false, false},
@@ -30,6 +30,7 @@ constexpr std::array<sFaultName, 18> FAULT_NAMES = {{
     {EDevSimFault::CorruptBytes, "corrupt-bytes", true, false},
     {EDevSimFault::DelayReply, "delay-reply", false, true},
     {EDevSimFault::DelayAnswer, "delay-answer", false, true},
+    {EDevSimFault::DelayResend, "delay-resend", false, true},
     {EDevSimFault::GapAfterLength, "gap-after-length", false, true},
     {EDevSimFault::GapMidway, "gap-midway", false, true},
     {EDevSimFault::CutLink, "cut-link", false, false},

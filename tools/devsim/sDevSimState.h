@@ -72,7 +72,9 @@ struct sDevSimState
     bool locked = false;            ///< protocol 1: asks for the unlock code
     bool bootLoader = false;
     bool firmwarePrepared = false;  ///< index 76 came in this boot-loader session
-    QList<QByteArray> firmwareRecords;  ///< index 78 data since the last 76
+    /// Index 78 data since the last 76, in the order of their addresses' first arrival; a
+    /// record to an address already written replaces it.
+    QList<QByteArray> firmwareRecords;
     QByteArray measurementData;     ///< last index 71 data
     QByteArray debugData;           ///< last index 73 data
     int baudRate = 19200;           ///< the device's own rate

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "qvncomm_export.h"
+
+#include <chrono>
+#include <optional>
+
+// What the link does when a reply goes wrong, and how long it waits, kept apart from the port:
+// it holds what was seen of the drive on this line (how late it answers, when it last took a
+// telegram) and decides from that and the times it is given, so every case can be played
+// exactly on a clock of the caller's own.
+//
+// A silent reply to a request is answered by sending the request again at once. A drive that
+// lost the request takes it; one whose whole reply was lost waits for the reply to its answer,
+// takes the first byte of the re-sent request for it (the length byte of a request without
+// data is the ACK's value) and keeps the rest as a partial frame. So a re-send met by silence
+// again is followed, after the partial-frame wait, by the next send. At a higher rate than
+// 19200 Bd the drive goes back to 19200 about 2 s after the last telegram it took: the wait is
+// cut so the next send reaches the drive before that.
+class QVNCOMM_EXPORT CLinkRecovery
+{
+public:
+    using Clock = std::chrono::steady_clock;
+    using milliseconds = std::chrono::milliseconds;
+
+    static constexpr int FALLBACK_BAUD = 19200;
+    /// The drive's ACK, and its answer after its ACK or a NAK, come within this.
+    static constexpr milliseconds ANSWER_TIMEOUT{1000};
+    /// Silence between two bytes of one telegram that ends it.
+    static constexpr milliseconds BYTE_GAP{50};
+    /// Beside BYTE_GAP: the drive's timer and both sides' scheduling.
+    static constexpr milliseconds MARGIN{20};
+    /// The wait before the next send after a re-sent request met silence: drives drop a
+    /// partial frame after 50 to a few hundred ms.
+    static constexpr milliseconds PARTIAL_FRAME_WAIT{650};
+    /// The partial-frame wait grows by this many answer delays of the drive: a drive that
+    /// answers late costs as much on every exchange, and may keep a partial frame longer.
+    static constexpr int PARTIAL_FRAME_DELAYS = 4;
+    /// Without a telegram it took for this long, a drive at a higher rate is back at 19200 Bd.
+    static constexpr milliseconds RATE_FALLBACK{2000};
+    /// Before the fall-back, for the drive's clock ("about 2 s") and ours.
+    static constexpr milliseconds FALLBACK_MARGIN{50};
+
+    /// One send of a request.
+    struct sSend
+    {
+        Clock::time_point sentAt;       ///< its last byte left the program
+        milliseconds wire{0};           ///< its bytes' time on the line
+        int baud = FALLBACK_BAUD;
+        bool awaitsAnswer = false;
+        /// It is a re-send after a reply that was silent, and the first of them.
+        bool followsSilence = false;
+        /// The first send of the request left the program.
+        Clock::time_point requestSentAt;
+    };
+
+    /// Another port or another drive: nothing seen.
+    void reset();
+    /// The drive took a telegram whose last byte reached it at `at`.
+    void noteTaken(Clock::time_point at);
+    /// The drive's answer came `delay` after its ACK or the link's NAK. A later one counts in
+    /// full, an earlier one halves the distance.
+    void noteAnswerDelay(milliseconds delay);
+    /// The send after a partial-frame wait met silence too: the drive keeps a partial frame
+    /// longer, and from now on the wait is as long as the window and the fall-back allow.
+    void notePartialFrameKept() { m_partialFramesKept = true; }
+    /// The answer delay seen; none before the first answer.
+    std::optional<milliseconds> answerDelay() const { return m_answerDelay; }
+
+    /// How long after a send to wait for its reply byte: the answer window after the send has
+    /// reached the drive; after a re-send that follows a silent reply to a request awaiting an
+    /// answer, the partial-frame wait instead (the window once the drive was seen to keep a
+    /// partial frame longer), at most until the next send would come too late for the
+    /// drive's fall-back.
+    milliseconds replyWait(const sSend &send) const;
+    /// After a reply byte that is neither ACK nor NAK with nothing right behind it: how long
+    /// an answer may still come (a damaged ACK), before the byte counts as a damaged refusal.
+    milliseconds answerWait() const;
+    /// At a higher rate, no telegram taken for longer than the drive keeps that rate: it is
+    /// back at 19200 Bd if it goes back at all.
+    bool rateFellBack(int baud, Clock::time_point now) const;
+
+private:
+    std::optional<milliseconds> m_answerDelay;
+    std::optional<Clock::time_point> m_lastTakenAt;
+    bool m_partialFramesKept = false;
+};
