@@ -13,12 +13,13 @@
 
 namespace
 {
-// A value element holding comments or processing instructions beside its text.
+// A value element holding comments, processing instructions or elements beside its text.
 struct sMarkupValue
 {
     const char *name;
     QString content;                    ///< of the value element
     QString value;                      ///< as it reads
+    bool element = false;               ///< the XML store reads no value beside an element
 };
 
 const sMarkupValue MARKUP_VALUES[] = {
@@ -31,6 +32,13 @@ const sMarkupValue MARKUP_VALUES[] = {
     {"blankCdataAndComment", QStringLiteral("<![CDATA[ ]]><!--x-->"), QStringLiteral(" ")},
     {"instructionWithoutData", QStringLiteral("<?") + QChar(0xFFFD) + QStringLiteral("?>.ENG"),
      QStringLiteral(".ENG")},
+    {"textBeforeAnElement", QStringLiteral(".ENG<sub/>"), QStringLiteral(".ENG"), true},
+    {"textAfterAnElement", QStringLiteral("<sub/>.ENG"), QStringLiteral(".ENG"), true},
+    {"textAroundAnElement", QStringLiteral(".E<sub>N</sub>G"), QStringLiteral(".ENG"), true},
+    {"textBesideNestedElements", QStringLiteral("<a>.<b/>E</a>N<c/>G"),
+     QStringLiteral(".ENG"), true},
+    {"blankCdataBeforeAnElement", QStringLiteral("<![CDATA[ ]]><sub/>"), QStringLiteral(" "),
+     true},
 };
 
 // The comments around the value on every level, which every save keeps.
@@ -87,17 +95,21 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         ASSERT_EQ(file.write(bytes), bytes.size());
     }
-    /// The second and third save are alike, no file was put aside as unreadable, and the
-    /// comments stay.
-    static void expectStableSaves(const std::array<QByteArray, 3> &saves, const QString &path)
+    /// The second and third save are alike, no file was put aside as unreadable, the
+    /// comments stay and every save holds the value element as it was written.
+    static void expectStableSaves(const std::array<QByteArray, 3> &saves, const QString &path,
+                                  const QString &valueElement)
     {
         EXPECT_EQ(saves[2], saves[1]);
         EXPECT_FALSE(QFile::exists(path + QStringLiteral(".bak")));
-        QStringDecoder decoder(
-            QStringConverter::encodingForData(saves[2]).value_or(QStringConverter::Utf8));
-        const QString text = decoder(saves[2]);
-        for (const char *comment : COMMENTS)
-            EXPECT_TRUE(text.contains(QLatin1String(comment))) << comment;
+        for (const QByteArray &saved : saves) {
+            QStringDecoder decoder(
+                QStringConverter::encodingForData(saved).value_or(QStringConverter::Utf8));
+            const QString text = decoder(saved);
+            for (const char *comment : COMMENTS)
+                EXPECT_TRUE(text.contains(QLatin1String(comment))) << comment;
+            EXPECT_TRUE(text.contains(valueElement)) << qPrintable(text);
+        }
     }
 
     QTemporaryDir m_dir;
@@ -114,8 +126,8 @@ TEST_F(NXmlDocumentSaves, XmlStoreReadsEachValueAsBeforeAfterEverySave)
             CRegistryKiller store(path);
             QString value = QStringLiteral("untouched");
             int other = 0;
-            EXPECT_TRUE(store.getString("Global", "LanguageExt", value));
-            EXPECT_EQ(value, c.value);
+            EXPECT_EQ(store.getString("Global", "LanguageExt", value), !c.element);
+            EXPECT_EQ(value, c.element ? QStringLiteral("untouched") : c.value);
             EXPECT_TRUE(store.getInt("Global", "Other", other));
             EXPECT_EQ(other, 7);
             ASSERT_TRUE(store.saveDocument());
@@ -123,9 +135,10 @@ TEST_F(NXmlDocumentSaves, XmlStoreReadsEachValueAsBeforeAfterEverySave)
         }
         const CRegistryKiller reloaded(path);
         QString value;
-        EXPECT_TRUE(reloaded.getString("Global", "LanguageExt", value));
-        EXPECT_EQ(value, c.value);
-        expectStableSaves(saves, path);
+        EXPECT_EQ(reloaded.getString("Global", "LanguageExt", value), !c.element);
+        EXPECT_EQ(value, c.element ? QString() : c.value);
+        expectStableSaves(saves, path,
+                          QStringLiteral(">%1</LanguageExt>").arg(c.content));
     }
 }
 
@@ -152,7 +165,7 @@ TEST_F(NXmlDocumentSaves, RegistryReadsEachTextAsBeforeAfterEveryWrite)
         QString value;
         EXPECT_TRUE(registry.getString(app, sub, QStringLiteral("LanguageExt"), value, false));
         EXPECT_EQ(value, c.value);
-        expectStableSaves(saves, path);
+        expectStableSaves(saves, path, QStringLiteral(">%1</Value>").arg(c.content));
     }
 }
 } // namespace
