@@ -2,8 +2,10 @@
 
 #include <QDomElement>
 #include <QDomProcessingInstruction>
+#include <QVarLengthArray>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <atomic>
 #include <initializer_list>
 #include <utility>
@@ -192,7 +194,8 @@ EParseResult buildDocument(QXmlStreamReader &reader, QDomDocument &document)
 // file's save. Line ends and indentation go only where parse drops them again: between nodes
 // that are not texts, inside the document or an element with child elements and no text. An
 // element without child elements gets none, since its blanks are part of its value, and nor
-// does one with text beside its child elements: its content goes out as parsed. A processing
+// does one with text beside its child elements: its content goes out as parsed. Attributes go
+// in the order of their names, since QDom keeps them in no order of its own. A processing
 // instruction without data gets no blank after its target: with one, the reader checks the
 // target by stricter rules than without. False for anything else (namespaces, a document type,
 // entity references: nothing parse builds), which QDom writes; the text is then incomplete.
@@ -232,6 +235,19 @@ bool isLaidOut(const QDomNode &element)
     return true;
 }
 
+/// The element's attributes in the order of their names.
+QVarLengthArray<QDomNode, 4> sortedAttributes(const QDomNode &element)
+{
+    const QDomNamedNodeMap map = element.attributes();
+    QVarLengthArray<QDomNode, 4> attributes;
+    for (int i = 0; i < map.count(); ++i)
+        attributes.append(map.item(i));
+    std::sort(attributes.begin(), attributes.end(), [](const QDomNode &a, const QDomNode &b) {
+        return a.nodeName() < b.nodeName();
+    });
+    return attributes;
+}
+
 bool appendElement(QString &out, const QDomNode &element, int depth, int indent)
 {
     if (!element.namespaceURI().isNull())
@@ -239,9 +255,7 @@ bool appendElement(QString &out, const QDomNode &element, int depth, int indent)
     const QString name = element.nodeName();
     out.append(u'<');
     out.append(name);
-    const QDomNamedNodeMap attributes = element.attributes();
-    for (int i = 0; i < attributes.count(); ++i) {          // in QDom's own order
-        const QDomNode attribute = attributes.item(i);
+    for (const QDomNode &attribute : sortedAttributes(element)) {
         if (!attribute.namespaceURI().isNull())
             return false;
         out.append(u' ');

@@ -3,13 +3,18 @@
 #include "CRegistry.h"
 #include "CRegistryKiller.h"
 
+#include <QDomDocument>
+#include <QDomElement>
 #include <QFile>
+#include <QHashFunctions>
 #include <QStringDecoder>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <utility>
 
 namespace
 {
@@ -166,6 +171,45 @@ TEST_F(NXmlDocumentSaves, RegistryReadsEachTextAsBeforeAfterEveryWrite)
         EXPECT_TRUE(registry.getString(app, sub, QStringLiteral("LanguageExt"), value, false));
         EXPECT_EQ(value, c.value);
         expectStableSaves(saves, path, QStringLiteral(">%1</Value>").arg(c.content));
+    }
+}
+// The process's hash seed, random again at the end of the test.
+class CRandomHashSeedAtEnd
+{
+public:
+    CRandomHashSeedAtEnd() = default;
+    CRandomHashSeedAtEnd(const CRandomHashSeedAtEnd &) = delete;
+    CRandomHashSeedAtEnd &operator=(const CRandomHashSeedAtEnd &) = delete;
+    ~CRandomHashSeedAtEnd() { QHashSeed::resetRandomGlobalSeed(); }
+};
+
+TEST(NXmlDocumentText, AttributesGoInTheOrderOfTheirNamesWhateverTheHashSeed)
+{
+    const CRandomHashSeedAtEnd randomAtEnd;
+    QStringList names;                  // last name first
+    for (char letter = 'p'; letter >= 'a'; --letter)
+        names << QString(QChar(letter)) + QStringLiteral("Key");
+    QString parsed;
+    QString sorted;
+    for (const QString &name : std::as_const(names)) {
+        const QString attribute = QStringLiteral(" %1=\"%2\"").arg(name, name.first(1));
+        parsed += attribute;
+        sorted.prepend(attribute);
+    }
+    const QString expected = QStringLiteral("<r%1>\n  <c%1/>\n  <n%1/>\n</r>\n").arg(sorted);
+    for (const bool deterministic : {true, false, false}) {
+        if (deterministic)
+            QHashSeed::setDeterministicGlobalSeed();
+        else
+            QHashSeed::resetRandomGlobalSeed();
+        QDomDocument document;
+        ASSERT_EQ(NXmlDocument::parse(QStringLiteral("<r%1><c%1/></r>").arg(parsed), document),
+                  NXmlDocument::EParseResult::Parsed);
+        QDomElement created = document.createElement(QStringLiteral("n"));
+        for (const QString &name : std::as_const(names))
+            created.setAttribute(name, name.first(1));
+        document.documentElement().appendChild(created);
+        EXPECT_EQ(NXmlDocument::text(document, 2), expected) << deterministic;
     }
 }
 } // namespace
