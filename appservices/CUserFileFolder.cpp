@@ -3,9 +3,9 @@
 #include "CqvnOption.h"
 #include "NOptionIni.h"
 
-#include <QDir>
+#include "NUserFolder.h"
+
 #include <QFileInfo>
-#include <QStandardPaths>
 
 namespace
 {
@@ -66,13 +66,7 @@ void CUserFileFolder::remember(const QString &file) const
 
 QString CUserFileFolder::userFolder()
 {
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (!documents.isEmpty() && QFileInfo(documents).isDir())
-        return withSlash(documents);
-    const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    if (data.isEmpty() || !QDir().mkpath(data))
-        return withSlash(QDir::homePath());
-    return withSlash(data);
+    return NUserFolder::path();
 }
 
 QString CUserFileFolder::folderOf(const QString &file)

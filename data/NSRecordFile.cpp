@@ -120,10 +120,9 @@ bool NSRecordFile::dataRecords(QByteArrayView text, QList<QByteArray> *records,
                                QString *errorText)
 {
     QList<QByteArray> found;
-    int dataType = NO_RECORD_TYPE;
-    qint64 anyDataCount = 0;                // S2 records too
-    bool ended = false;                     // a count or termination record since the last data
-    bool terminated = false;
+    int dataType = NO_RECORD_TYPE;          // S1, S2 or S3: a file holds one kind
+    qint64 anyDataCount = 0;
+    bool ended = false;                     // a count or termination record has come
     bool inSection = false;
     int lineNumber = 0;
     qsizetype start = 0;
@@ -163,22 +162,24 @@ bool NSRecordFile::dataRecords(QByteArrayView text, QList<QByteArray> *records,
             continue;
         }
         if (isTerminationType(record.type)) {
-            ended = terminated = true;
+            ended = true;
             continue;
         }
         if (!isAnyDataType(record.type))
             continue;
-        if (terminated) {
-            return fail(errorText,
-                        where + QStringLiteral("data record after the termination record"));
+        if (ended) {
+            return fail(errorText, where + QStringLiteral("data record after a count or "
+                                                          "termination record"));
         }
         ++anyDataCount;
-        ended = false;
+        if (dataType != NO_RECORD_TYPE && record.type != dataType) {
+            return fail(errorText, where + QStringLiteral("S%1 and S%2 records mixed")
+                                               .arg(dataType)
+                                               .arg(record.type));
+        }
+        dataType = record.type;
         if (!isDataType(record.type))
             continue;
-        if (dataType != NO_RECORD_TYPE && record.type != dataType)
-            return fail(errorText, where + QStringLiteral("S1 and S3 records mixed"));
-        dataType = record.type;
         if (record.addressAndData.size() > MAX_RECORD_BYTES) {
             return fail(errorText, where + QStringLiteral("%1 bytes do not fit one telegram")
                                                .arg(record.addressAndData.size()));

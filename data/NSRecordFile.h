@@ -33,16 +33,18 @@ struct sRecord
 /// checksum: what parseLine reads back.
 QVNDATA_EXPORT QByteArray formatLine(int type, QByteArrayView addressAndData);
 
-/// The data records (S1 or S3, not mixed) of a whole file text in file order, each as the
-/// bytes one telegram carries. Header, count and termination records and S2 records are
-/// checked and skipped. A line opening an INI section ("[") ends the records (".s3" files
-/// carry one after them); only after it may a line be empty or other than a record, though
-/// none may look like an S1, S2 or S3 record (only a part would go out). The records end as
-/// the format ends them: a count record (S5, S6) or a termination record (S7, S8, S9) follows
-/// the last data record, a count record counts the S1, S2 and S3 records before it, and no
-/// data record follows a termination record; so a file cut short at a line end is refused.
-/// False also when a data record carries no data or more than MAX_RECORD_BYTES, or when
-/// there is no data record.
+/// The data records (S1 or S3) of a whole file text in file order, each as the bytes one
+/// telegram carries. Header, count and termination records are checked and skipped. A file
+/// holds data records of one type only: the download sends no S2 record, so S2 records beside
+/// S1 or S3 records are refused, as are S1 and S3 mixed, and a file of S2 records only has no
+/// data record. A line opening an INI section ("[") ends the records (".s3" files carry one
+/// after them); only after it may a line be empty or other than a record, though none may
+/// look like an S1, S2 or S3 record (only a part would go out). The records end as the format
+/// ends them: a count record (S5, S6) or a termination record (S7, S8, S9) follows the last
+/// data record, a count record counts the data records before it, and no data record follows
+/// a count or termination record; so a file cut short at a line end is refused, and so are
+/// files put one after the other. False also when a data record carries no data or more than
+/// MAX_RECORD_BYTES, or when there is no data record.
 [[nodiscard]] QVNDATA_EXPORT bool dataRecords(QByteArrayView text, QList<QByteArray> *records,
                                               QString *errorText = nullptr);
 

@@ -35,11 +35,7 @@ int CIniHistory::setLatestFile(const QString &file)
     QStringList entries;
     if (!getHistoryList(&entries))
         return 0;
-    qsizetype found = -1;
-    for (qsizetype i = 0; i < entries.size() && found < 0; ++i) {
-        if (entries[i].compare(file, Qt::CaseInsensitive) == 0)
-            found = i;
-    }
+    const qsizetype found = entries.indexOf(file);      // names differing in case: two files
     if (found > 0) {
         entries.move(found, 0);
     } else if (found < 0) {

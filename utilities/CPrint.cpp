@@ -4,12 +4,11 @@
 #include "CPrinterDevice.h"
 #include "CQtPrinterDevice.h"
 #include "NReportList.h"
+#include "NUserFolder.h"
 
-#include <QDir>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QStandardPaths>
 
 #include <algorithm>
 #include <climits>
@@ -120,10 +119,7 @@ QString CPrint::pdfFileName(const QString &title) const
 {
     if (!m_pdfFileName.isEmpty())
         return m_pdfFileName;
-    QString directory = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (directory.isEmpty())
-        directory = QDir::homePath();
-    return directory + u'/' + fileNameOf(title) + QStringLiteral(".pdf");
+    return NUserFolder::path() + fileNameOf(title) + QStringLiteral(".pdf");
 }
 
 int CPrint::setTypeFont()

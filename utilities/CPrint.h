@@ -55,7 +55,7 @@ public:
     /// The x position in mm of row values; 0 or less is ignored.
     void setValueDistance(int mm);
     int getValueDistance() const { return m_valueColumn; }
-    /// Where a job goes when no printer is chosen; empty: "<title>.pdf" in the documents.
+    /// Where a job goes when no printer is chosen; empty: "<title>.pdf" in NUserFolder::path().
     void setPdfFileName(const QString &fileName);
     QString pdfFileName(const QString &title) const;
 

@@ -2,8 +2,10 @@
 
 #include <QDomElement>
 #include <QDomProcessingInstruction>
+#include <QVarLengthArray>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <atomic>
 #include <initializer_list>
 #include <utility>
@@ -190,8 +192,10 @@ EParseResult buildDocument(QXmlStreamReader &reader, QDomDocument &document)
 // attributes, texts, CDATA sections, comments and processing instructions (what the stores
 // parse and write), without QDom's stream machinery, which costs more than the rest of a data
 // file's save. Line ends and indentation go only where parse drops them again: between nodes
-// that are not texts, inside the document or an element with child elements. An element
-// without child elements gets none, since its blanks are part of its value. A processing
+// that are not texts, inside the document or an element with child elements and no text. An
+// element without child elements gets none, since its blanks are part of its value, and nor
+// does one with text beside its child elements: its content goes out as parsed. Attributes go
+// in the order of their names, since QDom keeps them in no order of its own. A processing
 // instruction without data gets no blank after its target: with one, the reader checks the
 // target by stricter rules than without. False for anything else (namespaces, a document type,
 // entity references: nothing parse builds), which QDom writes; the text is then incomplete.
@@ -219,6 +223,31 @@ bool appendChildren(QString &out, const QDomNode &parent, int depth, int indent,
     return true;
 }
 
+/// Whether the element's children go on lines of their own: it has child elements and no text.
+bool isLaidOut(const QDomNode &element)
+{
+    if (element.firstChildElement().isNull())
+        return false;
+    for (QDomNode child = element.firstChild(); !child.isNull(); child = child.nextSibling()) {
+        if (child.isText())                             // CDATA sections too
+            return false;
+    }
+    return true;
+}
+
+/// The element's attributes in the order of their names.
+QVarLengthArray<QDomNode, 4> sortedAttributes(const QDomNode &element)
+{
+    const QDomNamedNodeMap map = element.attributes();
+    QVarLengthArray<QDomNode, 4> attributes;
+    for (int i = 0; i < map.count(); ++i)
+        attributes.append(map.item(i));
+    std::sort(attributes.begin(), attributes.end(), [](const QDomNode &a, const QDomNode &b) {
+        return a.nodeName() < b.nodeName();
+    });
+    return attributes;
+}
+
 bool appendElement(QString &out, const QDomNode &element, int depth, int indent)
 {
     if (!element.namespaceURI().isNull())
@@ -226,9 +255,7 @@ bool appendElement(QString &out, const QDomNode &element, int depth, int indent)
     const QString name = element.nodeName();
     out.append(u'<');
     out.append(name);
-    const QDomNamedNodeMap attributes = element.attributes();
-    for (int i = 0; i < attributes.count(); ++i) {          // in QDom's own order
-        const QDomNode attribute = attributes.item(i);
+    for (const QDomNode &attribute : sortedAttributes(element)) {
         if (!attribute.namespaceURI().isNull())
             return false;
         out.append(u' ');
@@ -242,12 +269,12 @@ bool appendElement(QString &out, const QDomNode &element, int depth, int indent)
         return true;
     }
     out.append(u'>');
-    const bool laidOut = !element.firstChildElement().isNull();
-    if (laidOut && !element.firstChild().isText())
+    const bool laidOut = isLaidOut(element);
+    if (laidOut)
         out.append(u'\n');
     if (!appendChildren(out, element, depth + 1, indent, laidOut))
         return false;
-    if (laidOut && !element.lastChild().isText())
+    if (laidOut)
         appendIndentation(out, depth, indent);
     out.append(QLatin1String("</"));
     out.append(name);

@@ -51,6 +51,8 @@ TORVIBASE_EXPORT bool isCDataText(QStringView text);
 TORVIBASE_EXPORT void appendEscaped(QString &out, QStringView text, bool attribute);
 /// The document's text without a declaration, indented as QDom's toString(indent) indents
 /// it, except that nothing is added inside an element without child elements, whose blanks
-/// are part of its value: parse reads back every text and node of what parse built.
+/// are part of its value, nor inside one with text beside its child elements: parse reads
+/// back every text and node of what parse built. Attributes go in the order of their names,
+/// so the same document gives the same bytes in every process.
 TORVIBASE_EXPORT QString text(const QDomDocument &document, int indent);
 } // namespace NXmlDocument

@@ -311,16 +311,31 @@ TEST_P(CqvnOptionHistory, KeepsNewestFirstUpToItsLength)
     EXPECT_EQ(option.getHistoryFileByIndex(c.type, c.length), "Error");
 }
 
-TEST_P(CqvnOptionHistory, ReopenedFileMovesUpInItsStoredCase)
+TEST_P(CqvnOptionHistory, ReopenedFileMovesUp)
 {
     const sHistoryCase &c = GetParam();
     CqvnOption option;
     for (int i = 0; i < c.length; ++i)
         EXPECT_EQ(option.setFileToHistory(c.type, file(i)), 0);
-    EXPECT_EQ(option.setFileToHistory(c.type, file(0).toUpper()), 0);
+    EXPECT_EQ(option.setFileToHistory(c.type, file(0)), 0);
     const QStringList list = history(option);
     ASSERT_EQ(list.size(), c.length);
     EXPECT_EQ(list.first(), file(0));
+    EXPECT_EQ(list.last(), file(1));
+}
+
+// Names that differ in letter case are two files on this system.
+TEST_P(CqvnOptionHistory, NameInOtherLetterCaseIsAnotherFile)
+{
+    const sHistoryCase &c = GetParam();
+    CqvnOption option;
+    for (int i = 0; i < c.length; ++i)
+        EXPECT_EQ(option.setFileToHistory(c.type, file(i)), 0);
+    EXPECT_EQ(option.setFileToHistory(c.type, file(c.length - 1).toUpper()), 0);
+    const QStringList list = history(option);
+    ASSERT_EQ(list.size(), c.length);
+    EXPECT_EQ(list.first(), file(c.length - 1).toUpper());
+    EXPECT_EQ(list.at(1), file(c.length - 1));
     EXPECT_EQ(list.last(), file(1));
 }
 

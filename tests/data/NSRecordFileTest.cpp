@@ -21,6 +21,7 @@ const QByteArray DATA_2 = "S11F001C4BFFFFE5398000007D83637880010014382100107C080
 const QByteArray DATA_3 = "S111003848656C6C6F20776F726C642E0A0042";
 const QByteArray COUNT = "S5030003F9";
 const QByteArray END = "S9030000FC";
+const QByteArray S2_LINE = "S20501000055A4";
 
 QByteArray lines(const QList<QByteArray> &records, const QByteArray &lineEnd = "\n")
 {
@@ -52,6 +53,9 @@ QByteArray lineWithCount(int type, int count, const QByteArray &addressAndData)
 //   srec_cat image.bin -binary -o srec_cat.s19                      (S0, S1, S5)
 //   srec_cat image.bin -binary -o srec_cat_start.s3 -Motorola -address-length=4
 //            -execution-start-address=0                             (S0, S3, S5, S7)
+// and of an image of 8 KiB with the same bytes, placed so that it crosses 0x10000:
+//   srec_cat image8k.bin -binary -offset 0xF000 -o srec_cat_over_64k.s19 -motorola
+//                                                       (S0, 128 S1, 128 S2, S5 of 256)
 const QString FIRMWARE_FIXTURES = QStringLiteral(QVN_FIXTURE_DIR "/firmware/");
 constexpr int IMAGE_BYTES = 1024;
 
@@ -232,14 +236,16 @@ TEST(NSRecordFileData, SectionAfterTheLastDataRecordKeepsEveryRecord)
     EXPECT_EQ(records, QList<QByteArray>(2, QByteArray::fromHex("0001020311223344")));
 }
 
-TEST(NSRecordFileData, S2RecordsAreCheckedButNotKept)
+TEST(NSRecordFileData, S2RecordsBesideS1RecordsAreRefusedAtTheFirstOfThem)
 {
-    const QByteArray s2 = NSRecordFile::formatLine(2, QByteArray::fromHex("01000055"));
     QList<QByteArray> records;
-    ASSERT_TRUE(NSRecordFile::dataRecords(lines({DATA_1, s2, END}), &records));
-    EXPECT_EQ(records, QList<QByteArray>{bytesOf(DATA_1)});
-    EXPECT_FALSE(NSRecordFile::dataRecords(lines({DATA_1, withChar(s2, 9, '6'), END}),
-                                           &records));
+    QString reason;
+    EXPECT_FALSE(
+        NSRecordFile::dataRecords(lines({HEADER, DATA_1, S2_LINE, END}), &records, &reason));
+    EXPECT_EQ(reason, QStringLiteral("line 3: S1 and S2 records mixed"));
+    EXPECT_FALSE(NSRecordFile::dataRecords(lines({S2_LINE, DATA_1, END}), &records, &reason));
+    EXPECT_EQ(reason, QStringLiteral("line 2: S2 and S1 records mixed"));
+    EXPECT_TRUE(records.isEmpty());
 }
 
 TEST(NSRecordFileData, RecordOfOneTelegramIsKeptOneByteMoreIsRefused)
@@ -288,6 +294,13 @@ INSTANTIATE_TEST_SUITE_P(
         sBadFile{"textLine", lines({DATA_1, "; comment", DATA_2, END})},
         sBadFile{"loneCarriageReturnEnds", lines({DATA_1, DATA_2}, "\r")},
         sBadFile{"recordWithoutData", lines({DATA_1, "S1030010EC", END})},
+        sBadFile{"s2RecordBesideS1Records", lines({DATA_1, S2_LINE, DATA_2, END})},
+        sBadFile{"s1RecordsAfterS2Records", lines({S2_LINE, DATA_1, DATA_2, COUNT})},
+        sBadFile{"s2RecordBesideS3Records",
+                 lines({NSRecordFile::formatLine(3, QByteArray::fromHex("0000100001")), S2_LINE,
+                        "S70500000000FA"})},
+        // none of them would be sent; as long as the download keeps S1 and S3 records only
+        sBadFile{"onlyS2Records", lines({HEADER, S2_LINE, "S5030001FB", END})},
         sBadFile{"s1AndS3Mixed",
                  lines({DATA_1, NSRecordFile::formatLine(3, QByteArray::fromHex("0000100001")),
                         END})},
@@ -301,6 +314,10 @@ INSTANTIATE_TEST_SUITE_P(
         sBadFile{"s2RecordAfterTheSection",
                  lines({DATA_1, END, "[INFO]",
                         NSRecordFile::formatLine(2, QByteArray::fromHex("01000055"))})},
+        sBadFile{"s3RecordAfterAWholeFileAndTheSection",
+                 lines({NSRecordFile::formatLine(3, QByteArray::fromHex("0000100001")),
+                        "S70500000000FA", "[INFO]", "PCBCODE=16",
+                        NSRecordFile::formatLine(3, QByteArray::fromHex("0000100102"))})},
         sBadFile{"indentedRecordAfterTheSection",
                  lines({DATA_1, END, "[INFO]", "  " + DATA_2})},
         sBadFile{"brokenRecordAfterTheSection",
@@ -322,6 +339,11 @@ INSTANTIATE_TEST_SUITE_P(
                  lines({DATA_1, DATA_2, DATA_3,
                         NSRecordFile::formatLine(6, QByteArray::fromHex("000002")), END})},
         sBadFile{"dataRecordAfterTheTermination", lines({HEADER, DATA_1, END, DATA_2, END})},
+        sBadFile{"countInTheMiddle", lines({HEADER, DATA_1, "S5030001FB", DATA_2, END})},
+        sBadFile{"countInTheMiddleThenCount",
+                 lines({DATA_1, "S5030001FB", DATA_2, DATA_3, COUNT})},
+        sBadFile{"countBeforeTheFirstDataRecord",
+                 lines({HEADER, "S5030000FC", DATA_1, DATA_2, DATA_3, COUNT})},
         // lines the download cannot read, wherever they stand before the section
         sBadFile{"emptyLineBetweenTheRecords", lines({DATA_1, "", DATA_2, END}, "\r\n")},
         sBadFile{"emptyLineAfterTheEnd", lines({DATA_1, DATA_2, END, ""})},
@@ -370,11 +392,11 @@ INSTANTIATE_TEST_SUITE_P(
                 lines({DATA_1, DATA_2, DATA_3,
                        NSRecordFile::formatLine(8, QByteArray::fromHex("000000"))}),
                 THREE},
-        sEnding{"countInTheMiddle", lines({DATA_1, "S5030001FB", DATA_2, DATA_3, END}), THREE},
-        sEnding{"countWithS2Records",
-                lines({DATA_1, NSRecordFile::formatLine(2, QByteArray::fromHex("01000055")),
-                       DATA_2, COUNT}),
-                {bytesOf(DATA_1), bytesOf(DATA_2)}},
+        sEnding{"s6CountThenS8Termination",
+                lines({DATA_1, DATA_2, DATA_3,
+                       NSRecordFile::formatLine(6, QByteArray::fromHex("000003")),
+                       NSRecordFile::formatLine(8, QByteArray::fromHex("000000"))}),
+                THREE},
         sEnding{"emptyLinesInTheSection",
                 lines({DATA_1, DATA_2, DATA_3, END, "[INFO]", "", "PCBCODE=7", ""}), THREE}),
     [](const auto &info) { return std::string(info.param.name); });
@@ -411,6 +433,32 @@ INSTANTIATE_TEST_SUITE_P(
         std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');
         return name + (info.param.appended.isEmpty() ? "" : "_withInfo");
     });
+
+TEST(NSRecordFileOfATool, ImageAcrossTheS1AddressRangeIsRefusedNotHalfSent)
+{
+    const QByteArray text = fixture("srec_cat_over_64k.s19");
+    ASSERT_EQ(text.count("\nS1"), 128);
+    ASSERT_EQ(text.count("\nS2"), 128);
+    QList<QByteArray> records;
+    QString reason;
+    EXPECT_FALSE(NSRecordFile::dataRecords(text, &records, &reason));
+    EXPECT_TRUE(records.isEmpty());
+    EXPECT_EQ(reason, QStringLiteral("line 130: S1 and S2 records mixed"));
+}
+
+TEST(NSRecordFileOfATool, ToolFilesPutOneAfterTheOtherAreRefused)
+{
+    for (const auto &[first, second] :
+         {std::pair{"srec_cat.s19", "objcopy.s19"}, std::pair{"srec_cat_start.s3", "objcopy.s3"},
+          std::pair{"objcopy.s19", "srec_cat.s19"}, std::pair{"srec_cat.s19", "srec_cat.s19"}}) {
+        const QByteArray text = fixture(first) + fixture(second);
+        QList<QByteArray> records;
+        QString reason;
+        EXPECT_FALSE(NSRecordFile::dataRecords(text, &records, &reason)) << first << second;
+        EXPECT_TRUE(reason.contains(QStringLiteral("data record after a count or termination")))
+            << reason.toStdString();
+    }
+}
 
 TEST(NSRecordFileCut, FirstSixtyLinesOfAnObjcopyFileAreRefused)
 {

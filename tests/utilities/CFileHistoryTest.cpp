@@ -76,7 +76,11 @@ TEST_P(IniHistorySetLatest, WritesNewestFirstWithinTheLimit)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, IniHistorySetLatest, testing::Values(
-    sIniCase{"existingInOtherCaseMovesUpAsStored", "File0=a.qvn\nFile1=b.qvn\n", 2, "B.QVN",
+    sIniCase{"otherLetterCaseIsAnotherFile", "File0=a.qvn\nFile1=b.qvn\n", 3, "B.QVN",
+             {"File0=B.QVN", "File1=a.qvn", "File2=b.qvn"}},
+    sIniCase{"otherLetterCaseOfTheNewestIsAnotherFile", "File0=/d/Motor.qvn\n", 4,
+             "/d/motor.qvn", {"File0=/d/motor.qvn", "File1=/d/Motor.qvn"}},
+    sIniCase{"existingMovesUp", "File0=a.qvn\nFile1=b.qvn\n", 2, "b.qvn",
              {"File0=b.qvn", "File1=a.qvn"}},
     sIniCase{"newOneDropsTheOldest", "File0=a.qvn\nFile1=b.qvn\n", 2, "c.qvn",
              {"File0=c.qvn", "File1=a.qvn"}},

@@ -2,10 +2,13 @@
 
 #include "CFakePrinterDevice.h"
 #include "CSuppliedReportTexts.h"
+#include "CTemporaryHome.h"
 
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
 #include <QFont>
+#include <QStandardPaths>
 #include <QStringList>
 
 #include <functional>
@@ -548,4 +551,22 @@ TEST_F(CPrintFixture, ValueColumnIgnoresDistancesOfZeroOrLess)
     const auto value = findText(pages().first(), QStringLiteral("1500 rpm"));
     ASSERT_TRUE(value);
     EXPECT_EQ(value->x, 2262);                   // 100 mm
+}
+
+TEST(CPrintPdfFile, ProposedFileLiesInAFolderThatExists)
+{
+    const CTemporaryHome home;
+    const QString title = QStringLiteral("Measurement - MOTOR 1");
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + u'/';
+    ASSERT_TRUE(data.startsWith(home.path()));
+    const QString withoutDocuments = CPrint().pdfFileName(title);
+    EXPECT_EQ(withoutDocuments, data + title + QStringLiteral(".pdf"));
+    EXPECT_TRUE(QFileInfo(withoutDocuments).absoluteDir().exists());
+
+    const QString documents = home.makeDocuments();
+    EXPECT_EQ(CPrint().pdfFileName(title), documents + title + QStringLiteral(".pdf"));
+
+    CPrint chosen;
+    chosen.setPdfFileName(home.path() + QStringLiteral("chosen.pdf"));
+    EXPECT_EQ(chosen.pdfFileName(title), home.path() + QStringLiteral("chosen.pdf"));
 }

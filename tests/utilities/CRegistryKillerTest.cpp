@@ -549,12 +549,13 @@ TEST(CRegistryKiller, NamesAndCharactersThatXmlAllowsStillLoad)
 }
 
 // What the store writes is what QDom would write for the same document, comments between
-// elements included.
+// elements included; one attribute an element, since QDom writes attributes in no fixed order.
 TEST(CRegistryKiller, XmlTextIsTheTextQDomWritesForTheDocument)
 {
     const QString body = QStringLiteral(
-        "<S><A Type=\"STRING\" Extra=\"q&quot;t&#9;n&#10;r&#13;&lt;&amp;]]&gt;'\">x</A>"
-        "<E/><C Type=\"STRING\"><![CDATA[  ]]></C><N><M><L Type=\"INT32\">5</L></M></N>"
+        "<S><A Type=\"STRING\">x</A>"
+        "<E Extra=\"q&quot;t&#9;n&#10;r&#13;&lt;&amp;]]&gt;'\"/>"
+        "<C Type=\"STRING\"><![CDATA[  ]]></C><N><M><L Type=\"INT32\">5</L></M></N>"
         "<T Type=\"STRING\">a]]&gt;b]&gt;&lt;&amp;\"'\t\n&#13;\u00e4\U0001F600</T></S>");
     for (const QString &extra : {QString(), QStringLiteral("<!-- note -->")}) {
         Store store;

@@ -3,22 +3,28 @@
 #include "CRegistry.h"
 #include "CRegistryKiller.h"
 
+#include <QDomDocument>
+#include <QDomElement>
 #include <QFile>
+#include <QHashFunctions>
 #include <QStringDecoder>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <utility>
 
 namespace
 {
-// A value element holding comments or processing instructions beside its text.
+// A value element holding comments, processing instructions or elements beside its text.
 struct sMarkupValue
 {
     const char *name;
     QString content;                    ///< of the value element
     QString value;                      ///< as it reads
+    bool element = false;               ///< the XML store reads no value beside an element
 };
 
 const sMarkupValue MARKUP_VALUES[] = {
@@ -31,6 +37,13 @@ const sMarkupValue MARKUP_VALUES[] = {
     {"blankCdataAndComment", QStringLiteral("<![CDATA[ ]]><!--x-->"), QStringLiteral(" ")},
     {"instructionWithoutData", QStringLiteral("<?") + QChar(0xFFFD) + QStringLiteral("?>.ENG"),
      QStringLiteral(".ENG")},
+    {"textBeforeAnElement", QStringLiteral(".ENG<sub/>"), QStringLiteral(".ENG"), true},
+    {"textAfterAnElement", QStringLiteral("<sub/>.ENG"), QStringLiteral(".ENG"), true},
+    {"textAroundAnElement", QStringLiteral(".E<sub>N</sub>G"), QStringLiteral(".ENG"), true},
+    {"textBesideNestedElements", QStringLiteral("<a>.<b/>E</a>N<c/>G"),
+     QStringLiteral(".ENG"), true},
+    {"blankCdataBeforeAnElement", QStringLiteral("<![CDATA[ ]]><sub/>"), QStringLiteral(" "),
+     true},
 };
 
 // The comments around the value on every level, which every save keeps.
@@ -87,17 +100,21 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         ASSERT_EQ(file.write(bytes), bytes.size());
     }
-    /// The second and third save are alike, no file was put aside as unreadable, and the
-    /// comments stay.
-    static void expectStableSaves(const std::array<QByteArray, 3> &saves, const QString &path)
+    /// The second and third save are alike, no file was put aside as unreadable, the
+    /// comments stay and every save holds the value element as it was written.
+    static void expectStableSaves(const std::array<QByteArray, 3> &saves, const QString &path,
+                                  const QString &valueElement)
     {
         EXPECT_EQ(saves[2], saves[1]);
         EXPECT_FALSE(QFile::exists(path + QStringLiteral(".bak")));
-        QStringDecoder decoder(
-            QStringConverter::encodingForData(saves[2]).value_or(QStringConverter::Utf8));
-        const QString text = decoder(saves[2]);
-        for (const char *comment : COMMENTS)
-            EXPECT_TRUE(text.contains(QLatin1String(comment))) << comment;
+        for (const QByteArray &saved : saves) {
+            QStringDecoder decoder(
+                QStringConverter::encodingForData(saved).value_or(QStringConverter::Utf8));
+            const QString text = decoder(saved);
+            for (const char *comment : COMMENTS)
+                EXPECT_TRUE(text.contains(QLatin1String(comment))) << comment;
+            EXPECT_TRUE(text.contains(valueElement)) << qPrintable(text);
+        }
     }
 
     QTemporaryDir m_dir;
@@ -114,8 +131,8 @@ TEST_F(NXmlDocumentSaves, XmlStoreReadsEachValueAsBeforeAfterEverySave)
             CRegistryKiller store(path);
             QString value = QStringLiteral("untouched");
             int other = 0;
-            EXPECT_TRUE(store.getString("Global", "LanguageExt", value));
-            EXPECT_EQ(value, c.value);
+            EXPECT_EQ(store.getString("Global", "LanguageExt", value), !c.element);
+            EXPECT_EQ(value, c.element ? QStringLiteral("untouched") : c.value);
             EXPECT_TRUE(store.getInt("Global", "Other", other));
             EXPECT_EQ(other, 7);
             ASSERT_TRUE(store.saveDocument());
@@ -123,9 +140,10 @@ TEST_F(NXmlDocumentSaves, XmlStoreReadsEachValueAsBeforeAfterEverySave)
         }
         const CRegistryKiller reloaded(path);
         QString value;
-        EXPECT_TRUE(reloaded.getString("Global", "LanguageExt", value));
-        EXPECT_EQ(value, c.value);
-        expectStableSaves(saves, path);
+        EXPECT_EQ(reloaded.getString("Global", "LanguageExt", value), !c.element);
+        EXPECT_EQ(value, c.element ? QString() : c.value);
+        expectStableSaves(saves, path,
+                          QStringLiteral(">%1</LanguageExt>").arg(c.content));
     }
 }
 
@@ -152,7 +170,46 @@ TEST_F(NXmlDocumentSaves, RegistryReadsEachTextAsBeforeAfterEveryWrite)
         QString value;
         EXPECT_TRUE(registry.getString(app, sub, QStringLiteral("LanguageExt"), value, false));
         EXPECT_EQ(value, c.value);
-        expectStableSaves(saves, path);
+        expectStableSaves(saves, path, QStringLiteral(">%1</Value>").arg(c.content));
+    }
+}
+// The process's hash seed, random again at the end of the test.
+class CRandomHashSeedAtEnd
+{
+public:
+    CRandomHashSeedAtEnd() = default;
+    CRandomHashSeedAtEnd(const CRandomHashSeedAtEnd &) = delete;
+    CRandomHashSeedAtEnd &operator=(const CRandomHashSeedAtEnd &) = delete;
+    ~CRandomHashSeedAtEnd() { QHashSeed::resetRandomGlobalSeed(); }
+};
+
+TEST(NXmlDocumentText, AttributesGoInTheOrderOfTheirNamesWhateverTheHashSeed)
+{
+    const CRandomHashSeedAtEnd randomAtEnd;
+    QStringList names;                  // last name first
+    for (char letter = 'p'; letter >= 'a'; --letter)
+        names << QString(QChar(letter)) + QStringLiteral("Key");
+    QString parsed;
+    QString sorted;
+    for (const QString &name : std::as_const(names)) {
+        const QString attribute = QStringLiteral(" %1=\"%2\"").arg(name, name.first(1));
+        parsed += attribute;
+        sorted.prepend(attribute);
+    }
+    const QString expected = QStringLiteral("<r%1>\n  <c%1/>\n  <n%1/>\n</r>\n").arg(sorted);
+    for (const bool deterministic : {true, false, false}) {
+        if (deterministic)
+            QHashSeed::setDeterministicGlobalSeed();
+        else
+            QHashSeed::resetRandomGlobalSeed();
+        QDomDocument document;
+        ASSERT_EQ(NXmlDocument::parse(QStringLiteral("<r%1><c%1/></r>").arg(parsed), document),
+                  NXmlDocument::EParseResult::Parsed);
+        QDomElement created = document.createElement(QStringLiteral("n"));
+        for (const QString &name : std::as_const(names))
+            created.setAttribute(name, name.first(1));
+        document.documentElement().appendChild(created);
+        EXPECT_EQ(NXmlDocument::text(document, 2), expected) << deterministic;
     }
 }
 } // namespace

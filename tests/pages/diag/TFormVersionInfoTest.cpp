@@ -819,7 +819,14 @@ INSTANTIATE_TEST_SUITE_P(
         sCutShortCase{"s19TwoCarriageReturns", "047.80.7105A", "cut.s19",
                       firmware(2, s0Line("KR5X-FW", "127"), {}, "\r\r\n").text},
         sCutShortCase{"s19NotHexLowDigitOfZero", "047.80.7105A", "cut.s19",
-                      withLineChanged(s19File().text, 1, 5, "G")}),
+                      withLineChanged(s19File().text, 1, 5, "G")},
+        // S1 records up to 0xFFFF, S2 records after them: the download sends no S2 record
+        sCutShortCase{"s19AcrossTheS1AddressRange", "047.80.7105A", "wide.s19",
+                      fixture("srec_cat_over_64k.s19")},
+        sCutShortCase{"s19CountInTheMiddle", "047.80.7105A", "cut.s19",
+                      withLineAt(s19File().text, 2, "S5030001FB")},
+        sCutShortCase{"s19ToolFilesOneAfterTheOther", "047.80.7105A", "joined.s19",
+                      fixture("srec_cat.s19") + fixture("objcopy.s19")}),
     [](const auto &info) { return std::string(info.param.name); });
 
 struct sDownloadCase
