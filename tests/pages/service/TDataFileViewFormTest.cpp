@@ -115,12 +115,27 @@ TEST_F(TDataFileViewFormTest, OtherFilesGoToTheCatalogueReader)
     EXPECT_FALSE(text().contains(u'\t'));
     EXPECT_EQ(m_boxes.count(), 0);
 
-    const QString notes = filePath(QStringLiteral("notes.txt"));
-    writeFile(notes, "just some notes\n");
-    open(notes);
-    EXPECT_EQ(m_boxes.texts(), QStringList{"Unable to open Device list."});
-    EXPECT_FALSE(text().contains(QStringLiteral("just some notes")));
-    EXPECT_EQ(label(), notes);
+    // a file the catalogue reader refuses is told, and the catalogue shown before stays
+    const QString shown = text();
+    const struct
+    {
+        const char *file;
+        QByteArray bytes;
+    } refused[] = {
+        {"notes.txt", "just some notes\n"},
+        {"broken.xml", "<qvndevicetypes><device>"},
+        {"other.xml", "<other/>"},
+    };
+    for (const auto &c : refused) {
+        SCOPED_TRACE(c.file);
+        m_boxes.clear();
+        const QString path = filePath(QString::fromLatin1(c.file));
+        writeFile(path, c.bytes);
+        open(path);
+        EXPECT_EQ(m_boxes.texts(), QStringList{"Unable to open Device list."});
+        EXPECT_EQ(text(), shown);
+        EXPECT_EQ(label(), filePath(QStringLiteral("shipped.xml")));
+    }
 }
 
 TEST_F(TDataFileViewFormTest, MissingFileChangesNothing)
