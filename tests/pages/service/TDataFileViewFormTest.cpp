@@ -2,6 +2,7 @@
 
 #include "../common/CPageFormFixture.h"
 #include "CTemporaryHome.h"
+#include "CUnreadableFile.h"
 #include "CUserFileFolder.h"
 
 #include "CCustomData.h"
@@ -29,6 +30,7 @@ namespace
 const QString PASSWORD = QStringLiteral("Kq7Secret");
 constexpr int PROTECTED = 127;
 const QString FORMAT_ERROR = QStringLiteral("The file has a format error and was not loaded.");
+const QString CANNOT_OPEN = QStringLiteral("The file cannot be opened or is incomplete.");
 
 class TDataFileViewFormTest : public CPageFormFixture
 {
@@ -184,6 +186,23 @@ TEST_F(TDataFileViewFormTest, UnreadableDataFileIsReportedAndTheShownFileStays)
         EXPECT_EQ(text(), shown);
         EXPECT_EQ(label(), shownFile);
     }
+}
+
+// Told as File > Open of the main window tells it, not as a format error.
+TEST_F(TDataFileViewFormTest, DataFileWithoutReadRightCannotBeOpenedAndTheShownFileStays)
+{
+    const QString shownFile = protectedDataFile(QStringLiteral("shown.qvn"));
+    const QByteArray data = readFile(shownFile);
+    open(shownFile);
+    const QString shown = text();
+    ASSERT_FALSE(shown.isEmpty());
+    const CUnreadableFile unreadable(filePath(QStringLiteral("locked.qvn")), data);
+    if (!unreadable.isUnreadable())
+        GTEST_SKIP() << unreadable.skipReason().toStdString();
+    open(filePath(QStringLiteral("locked.qvn")));
+    EXPECT_EQ(m_boxes.texts(), QStringList{CANNOT_OPEN});
+    EXPECT_EQ(text(), shown);
+    EXPECT_EQ(label(), shownFile);
 }
 
 TEST_F(TDataFileViewFormTest, CloseEmptiesTextAndLabelAndKeepsTheChosenFont)
