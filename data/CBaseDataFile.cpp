@@ -365,7 +365,12 @@ int CBaseDataFile::getFromFile(const QString &path, const QString &name, CMotorD
 
 int CBaseDataFile::getqvnDataFileStr(const QString &path, EDataFileType kind, QStringList *list)
 {
-    if (list == nullptr || loadfromFile(path, kind) != 0)
+    if (list == nullptr)
+        return 1;
+    const int result = loadfromFile(path, kind);
+    if (result == E_FILE_CANNOT_OPEN)
+        return result;
+    if (result != 0)
         return 1;
     *list = splitLines(maskKnowHowKey(m_xmlText));
     return 0;

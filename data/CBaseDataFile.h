@@ -106,7 +106,8 @@ public:
     /// becomes the integer 0).
     int getFromFile(const QString &path, const QString &name, CMotorData id, int set);
 
-    /// The unscrambled text of a file as lines, the know-how password masked. 0 or 1.
+    /// The unscrambled text of a file as lines, the know-how password masked. 0;
+    /// E_FILE_CANNOT_OPEN when the file cannot be opened or read; 1 for any other failure.
     [[nodiscard]] int getqvnDataFileStr(const QString &path, NSDataConst::EDataFileType kind,
                                         QStringList *list);
     /// The text held since the last load.

@@ -89,19 +89,29 @@ int CDeviceFile::openFile(const QString &path)
     bool loaded = false;
     if (QFileInfo(path).isFile()) {
         m_fileName = path;
-        // Parsed from the bytes, so the file's own encoding (UTF-8 or UTF-16) counts, and
-        // taken as it is parsed.
         QByteArray bytes;
-        QDomDocument parsed;
-        if (NSafeFile::readWhole(path, bytes)
-            && parseDocument(bytes, parsed) == EParseResult::Parsed)
-            loaded = takeDocument(parsed, root) == 0;
+        loaded = NSafeFile::readWhole(path, bytes) && loadFileBytes(bytes) == 0;
     }
     if (loaded)
         return 0;
     QString none;
     (void)loadDocumentFromXML(&none, root);            // leaves the empty document
     CMessages::showStdError(QCoreApplication::applicationName(), OPEN_FAILED_TEXT);
+    return 1;
+}
+
+int CDeviceFile::loadFileBytes(const QByteArray &bytes, EParseResult *parsed)
+{
+    const QString root = QLatin1String(FILE_ROOT_NODE);
+    // Parsed from the bytes, so the file's own encoding counts, and taken as it is parsed.
+    QDomDocument document;
+    const EParseResult result = parseDocument(bytes, document);
+    if (parsed)
+        *parsed = result;
+    if (result == EParseResult::Parsed && takeDocument(document, root) == 0)
+        return 0;
+    QString none;
+    (void)loadDocumentFromXML(&none, root);
     return 1;
 }
 

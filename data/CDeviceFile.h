@@ -5,6 +5,7 @@
 #include "NSTypeDef.h"
 #include "qvndata_export.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -33,6 +34,10 @@ public:
     /// Replaces the document by the file's; shows "Unable to open Device list." and keeps an
     /// empty document when the file is missing, unreadable or no catalogue. 0 or 1.
     int openFile(const QString &path);
+    /// Replaces the document by the catalogue of a file's bytes, read as openFile reads them:
+    /// in the encoding their byte-order mark or declaration names. 0, or 1 with the empty
+    /// document; parsed tells how their parse ended.
+    int loadFileBytes(const QByteArray &bytes, EParseResult *parsed = nullptr);
     /// The file last given to openFile. The store itself keeps no file name in this form.
     QString getFilename() const { return m_fileName; }
 

@@ -49,7 +49,8 @@ public:
     /// Motor set 0 to 7 as a motor file, with the notice of saveqvnDataFile; the modified
     /// marker stays as it was.
     [[nodiscard]] int saveqvnMotorFile(const QString &path, int set);
-    /// The plain text of a data or motor file, password masked, as lines. 0 or 1; no box.
+    /// The plain text of a data or motor file, password masked, as lines. 0, E_FILE_CANNOT_OPEN
+    /// when the file cannot be opened or read, or 1; no box.
     [[nodiscard]] int getqvnDataFileStr(const QString &path, QStringList *list);
 
     /// The error box of a result; 1 shows the format-error text after an open and the

@@ -37,8 +37,6 @@ const QString ENTRY_PREFIX = QStringLiteral("dev_");
 const QString COMMENT_START = QStringLiteral("<!--");
 constexpr QChar NODE_NAME_MARK = u'#';            ///< comments and texts, never an element
 constexpr int UNIT_BYTES = 2;
-const QByteArray UTF8_BOM = QByteArrayLiteral("\xEF\xBB\xBF");
-const QByteArray UTF16LE_BOM = QByteArrayLiteral("\xFF\xFE");
 constexpr int LIST_WIDTH = 200;
 constexpr int EDIT_WIDTH = 130;
 
@@ -364,42 +362,24 @@ void TConfigFileEditForm::ACFileOpenAccept(const QString &fileName)
 bool TConfigFileEditForm::_readText(QFile &file)
 {
     const qint64 size = _getFileSize(&file);
-    const QByteArray start = file.peek(UTF8_BOM.size());
-    // The shipped catalogue is UTF-8; a UTF-16LE text starts with an ASCII unit, 00 second.
-    const bool utf8 = start.startsWith(UTF8_BOM)
-                      || (!start.startsWith(UTF16LE_BOM) && start.size() >= UNIT_BYTES
-                          && start[1] != '\0');
-    if (utf8) {
-        QByteArray bytes = file.readAll();
-        if (bytes.size() < size) {
-            showStdMessageError(_messageText(TEXT_READ_ERROR));
-            return false;
-        }
-        // The program's catalogue reader parses these very bytes; what it refuses, bytes that
-        // are no UTF-8 among them, would be saved with replacement characters in their place.
-        QDomDocument parsed;
-        if (CDeviceFile::parseDocument(bytes, parsed) == CDeviceFile::EParseResult::Malformed) {
-            _refuseCatalogue(_messageText(TEXT_NOT_WELL_FORMED));
-            return false;
-        }
-        if (bytes.startsWith(UTF8_BOM))
-            bytes.remove(0, UTF8_BOM.size());
-        *m_xmlBuffer = QString::fromUtf8(bytes);
-        return true;
-    }
-    const qint64 markBytes = start.startsWith(UTF16LE_BOM) ? UTF16LE_BOM.size() : 0;
-    const qint64 units = (size - markBytes) / UNIT_BYTES;
-    if (units <= 0) {
+    if (size < UNIT_BYTES) {
         showStdMessageError(_messageText(TEXT_NO_TEXT));
         return false;
     }
-    const QByteArray bytes = file.read(markBytes + units * UNIT_BYTES).mid(markBytes);
-    if (bytes.size() < UNIT_BYTES) {
+    const QByteArray bytes = file.readAll();
+    if (bytes.size() < size) {
         showStdMessageError(_messageText(TEXT_READ_ERROR));
         return false;
     }
-    *m_xmlBuffer = _decodeUtf16Le(bytes);
-    return true;
+    // The program's catalogue reader reads the bytes, in whatever encoding the file names: the
+    // text holds the characters the program reads, and a file it refuses does not open here.
+    CDeviceFile::EParseResult parsed = CDeviceFile::EParseResult::Malformed;
+    if (m_store->loadFileBytes(bytes, &parsed) != 0) {
+        _refuseCatalogue(parsed == CDeviceFile::EParseResult::Parsed ? _otherRootText()
+                                                                     : _parseFault(parsed));
+        return false;
+    }
+    return m_store->saveDocumentToXML(m_xmlBuffer.get()) == 0;
 }
 
 void TConfigFileEditForm::_loadCatalogue()
@@ -425,22 +405,28 @@ QString TConfigFileEditForm::_catalogueFault(const QString &text) const
     if (text.isEmpty())
         return _messageText(TEXT_NO_TEXT);
     QDomDocument document;
-    switch (CRegistryKiller::parseDocument(text, document)) {
-    case CRegistryKiller::EParseResult::Parsed:
-        break;
-    case CRegistryKiller::EParseResult::TooDeep:
-        return _messageText(TEXT_TOO_DEEP).arg(CRegistryKiller::MAX_DOCUMENT_DEPTH);
-    case CRegistryKiller::EParseResult::Malformed:
-        return _messageText(TEXT_NOT_WELL_FORMED);
-    }
-    const QString root = QLatin1String(CDeviceFile::FILE_ROOT_NODE);
-    if (document.documentElement().tagName() != root)
-        return _messageText(TEXT_OTHER_ROOT).arg(root);
+    const CRegistryKiller::EParseResult parsed = CRegistryKiller::parseDocument(text, document);
+    if (parsed != CRegistryKiller::EParseResult::Parsed)
+        return _parseFault(parsed);
+    if (document.documentElement().tagName() != QLatin1String(CDeviceFile::FILE_ROOT_NODE))
+        return _otherRootText();
     // the reader's parser lets some such names through; the saved file would not open again
     const QString name = firstNonXmlName(document.documentElement());
     if (!name.isEmpty())
         return _messageText(TEXT_NO_XML_NAME).arg(CRegistryKiller::xmlHoldableText(name));
     return {};
+}
+
+QString TConfigFileEditForm::_parseFault(NXmlDocument::EParseResult parsed) const
+{
+    if (parsed == NXmlDocument::EParseResult::TooDeep)
+        return _messageText(TEXT_TOO_DEEP).arg(CRegistryKiller::MAX_DOCUMENT_DEPTH);
+    return _messageText(TEXT_NOT_WELL_FORMED);
+}
+
+QString TConfigFileEditForm::_otherRootText() const
+{
+    return _messageText(TEXT_OTHER_ROOT).arg(QLatin1String(CDeviceFile::FILE_ROOT_NODE));
 }
 
 QString TConfigFileEditForm::_messageText(unsigned index) const
@@ -581,19 +567,6 @@ QString TConfigFileEditForm::_entryPath(const QString &identifier)
         return {};
     return keyPath({QLatin1String(CDeviceFile::FILE_DEVICE), QLatin1String(series),
                     ENTRY_PREFIX + identifier});
-}
-
-QString TConfigFileEditForm::_decodeUtf16Le(const QByteArray &bytes)
-{
-    QString text;
-    text.reserve(bytes.size() / UNIT_BYTES);
-    for (qsizetype i = 0; i + 1 < bytes.size(); i += UNIT_BYTES) {
-        const char16_t unit = char16_t(quint8(bytes[i]) | quint8(bytes[i + 1]) << 8);
-        if (unit == 0)
-            break;                      // the text ends at the first zero unit
-        text.append(QChar(unit));
-    }
-    return text;
 }
 
 QByteArray TConfigFileEditForm::_encodeUtf16Le(const QString &text)

@@ -2,6 +2,7 @@
 
 #include "NFileDialog.h"
 #include "NServicePageParts.h"
+#include "NXmlDocument.h"
 #include "TBaseFormDev.h"
 #include "qvndevforms_export.h"
 
@@ -114,10 +115,9 @@ private:
     void _buildDetails();
     void _initTexte();
     void _openDialog(void (TConfigFileEditForm::*accept)(const QString &));
-    /// The file's text into the text buffer: UTF-8 after its byte-order mark or when the second
-    /// byte is not 00, else UTF-16LE units; false, and why in a box, when nothing was read or
-    /// when the program's catalogue reader finds UTF-8 bytes not well formed (then with an
-    /// empty store).
+    /// The file's text into the text buffer, as the program's catalogue reader reads the file;
+    /// false, and why in a box, when nothing was read or when the reader refuses the file
+    /// (then with an empty store).
     bool _readText(QFile &file);
     /// The text buffer into the store when it is a catalogue; otherwise an empty store and
     /// the reason in a box.
@@ -126,6 +126,9 @@ private:
     void _refuseCatalogue(const QString &why);
     /// Why the text is no catalogue that Open takes; empty when it is one.
     QString _catalogueFault(const QString &text) const;
+    /// Why a text that parsed to that result is no catalogue.
+    QString _parseFault(NXmlDocument::EParseResult parsed) const;
+    QString _otherRootText() const;
     QString _messageText(unsigned index) const;
     void _fillList();
     void _showFileName(const QString &fileName);
@@ -134,7 +137,6 @@ private:
     /// The entry path of the reader's layout, device\<series group>\dev_<identifier>; empty
     /// for an identifier outside series 80 to 82.
     static QString _entryPath(const QString &identifier);
-    static QString _decodeUtf16Le(const QByteArray &bytes);
     static QByteArray _encodeUtf16Le(const QString &text);
 
     std::unique_ptr<QString> m_xmlBuffer;           // owned

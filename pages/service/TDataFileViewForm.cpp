@@ -156,12 +156,13 @@ void TDataFileViewForm::ACFileOpenAccept(const QString &fileName)
         const int result = manager.getqvnDataFileStr(fileName, &lines);
         if (result != 0) {
             // an empty view would pass for an empty file: the file shown before stays
-            manager._showMessage(result, false);
+            manager._showMessage(result, false);        // the box File > Open shows
             return;
         }
     } else {
         CDeviceFile catalogue;
-        (void)catalogue.openFile(fileName);                  // refuses with its own box
+        if (catalogue.openFile(fileName) != 0)
+            return;                                         // refused in its own box
         (void)catalogue.getXML(&lines);
     }
     Edit->setPlainText(lines.join(u'\n'));

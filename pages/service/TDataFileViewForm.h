@@ -51,8 +51,8 @@ public:
     /// Prepares the open dialog: four filter entries, the first preselected, in the data
     /// folder.
     void ACFileOpenBeforeExecute();
-    /// Shows the file; a missing file changes nothing, and a data or motor file that cannot
-    /// be read is reported with the file reader's message and leaves the view as it was.
+    /// Shows the file; a missing file changes nothing, and a file that cannot be read is
+    /// reported with its reader's message and leaves the view as it was.
     void ACFileOpenAccept(const QString &fileName);
     void ACFontExecute();
     /// Empties the text and the file label; the font stays.

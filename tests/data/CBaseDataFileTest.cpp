@@ -4,6 +4,7 @@
 
 #include "NVersion.h"
 
+#include <QDir>
 #include <QDomDocument>
 #include <QRegularExpression>
 
@@ -605,8 +606,12 @@ TEST_F(CBaseDataFileTest, ViewerTextOfAFileThatDoesNotLoadIsRefused)
 {
     CBaseDataFile file(m_data.get(), QString());
     QStringList lines{"old"};
+    // a file that cannot be opened is told apart from one that is no data file
     EXPECT_EQ(file.getqvnDataFileStr(filePath(QStringLiteral("none.qvn")), E_DATA_FILE, &lines),
-              1);
+              E_FILE_CANNOT_OPEN);
+    const QString folder = filePath(QStringLiteral("folder.qvn"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    EXPECT_EQ(file.getqvnDataFileStr(folder, E_DATA_FILE, &lines), E_FILE_CANNOT_OPEN);
     const QString path = writePlain(QStringLiteral("data.qvn"), CPlainDataFile::dataFile());
     EXPECT_EQ(file.getqvnDataFileStr(path, E_MOTOR_FILE, &lines), 1);
     EXPECT_EQ(file.getqvnDataFileStr(path, E_DATA_FILE, nullptr), 1);

@@ -638,6 +638,9 @@ TEST_F(CManageDataFileTest, ViewerTextHidesThePasswordAndTouchesNothing)
     ASSERT_EQ(saveMotor(motor, 0), 0);
     EXPECT_EQ(manager.getqvnDataFileStr(motor, &lines), 0);
     EXPECT_EQ(manager.getqvnDataFileStr(filePath(QStringLiteral("data.xml")), &lines), 1);
+    const QString folder = filePath(QStringLiteral("folder.qvn"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    EXPECT_EQ(manager.getqvnDataFileStr(folder, &lines), E_FILE_CANNOT_OPEN);
     EXPECT_EQ(m_boxes.count(), 0);
 }
 

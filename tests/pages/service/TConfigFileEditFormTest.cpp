@@ -135,12 +135,15 @@ protected:
                 child<TKQRealEdit>(*m_page, "EditCurrS1")->text(),
                 child<TKQRealEdit>(*m_page, "EditCurrPK")->text()};
     }
-    /// The shipped catalogue, as UTF-16LE, opened in the page.
+    /// The shipped catalogue, as UTF-16LE declared so, opened in the page.
     void openShippedCatalogue()
     {
         QFile shipped(SHIPPED_CATALOGUE);
         ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
-        open(writeCatalogue(QStringLiteral("Device.xml"), QString::fromUtf8(shipped.readAll())));
+        const QString text = QString::fromUtf8(shipped.readAll())
+                                 .replace(QStringLiteral("encoding=\"UTF-8\""),
+                                          QStringLiteral("encoding=\"UTF-16\""));
+        open(writeCatalogue(QStringLiteral("Device.xml"), text));
         ASSERT_FALSE(listed().isEmpty());
     }
 
@@ -182,14 +185,18 @@ TEST_F(TConfigFileEditFormTest, SaveAsWritesUtf16LeWithoutBomThatOpenReadsBackUn
     EXPECT_EQ(m_boxes.count(), 0);
 }
 
-TEST_F(TConfigFileEditFormTest, TrailingOddByteIsIgnored)
+TEST_F(TConfigFileEditFormTest, TrailingOddByteIsIgnoredAsTheProgramIgnoresIt)
 {
-    const QString text = catalogueText({"047.80.5015A"});
     const QString path = filePath(QStringLiteral("odd.xml"));
-    writeFile(path, utf16Le(text) + 'X');
+    writeFile(path, utf16Le(catalogueText({"047.80.5015A"})) + 'X');
+    CDeviceFile program;
+    ASSERT_EQ(program.openFile(path), 0);
+    QString read;
+    ASSERT_EQ(program.saveDocumentToXML(&read), 0);
     open(path);
-    EXPECT_EQ(m_page->xmlBuffer(), text);
+    EXPECT_EQ(m_page->xmlBuffer(), read);
     EXPECT_EQ(listed(), QStringList{"047.80.5015A"});
+    EXPECT_EQ(m_boxes.count(), 0);
 }
 
 // The shipped catalogue is UTF-8: it opens as it is, and Save as writes it as UTF-16LE.
@@ -661,7 +668,7 @@ INSTANTIATE_TEST_SUITE_P(
     Files, TConfigFileEditFormNoCatalogue,
     testing::Values(
         sNoCatalogueCase{"emptyFile", QByteArray(), NO_TEXT_TEXT},
-        sNoCatalogueCase{"firstUnitZero", QByteArray("\0\0<\0", 4), NO_TEXT_TEXT},
+        sNoCatalogueCase{"firstUnitZero", QByteArray("\0\0<\0", 4), NOT_WELL_FORMED_TEXT},
         sNoCatalogueCase{"plainText", QByteArray("no XML at all\n"), NOT_WELL_FORMED_TEXT},
         sNoCatalogueCase{"unclosed", utf16Le(QStringLiteral("<qvndevicetypes><device>")),
                          NOT_WELL_FORMED_TEXT},
@@ -717,6 +724,9 @@ TEST_P(TConfigFileEditFormNoUtf8, IsRefusedAsTheProgramRefusesIt)
 INSTANTIATE_TEST_SUITE_P(
     Bytes, TConfigFileEditFormNoUtf8,
     testing::Values(
+        sEncodingCase{"utf16LeDeclaredUtf8",
+                      utf16Le(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n")
+                              + ONE_ENTRY_BODY)},
         sEncodingCase{"leadByteWithoutItsFollower", utf8Catalogue("0.3\xC3" "7")},
         sEncodingCase{"leadByteAfterTheMark", UTF8_BOM + utf8Catalogue("0.3\xC3" "7")},
         sEncodingCase{"leadByteWithoutDeclaration",
@@ -725,6 +735,72 @@ INSTANTIATE_TEST_SUITE_P(
         sEncodingCase{"encodedSurrogate", utf8Catalogue("0.3\xED\xA0\x80" "7")},
         sEncodingCase{"overlongSlash", utf8Catalogue("0.3\xC0\xAF" "7")},
         sEncodingCase{"cutSequenceInAComment", utf8Catalogue("0.37<!-- \xE2\x82 -->")}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+struct sDeclaredCase
+{
+    const char *name;
+    const char *encoding;
+    QByteArray commentBytes;                    ///< in that encoding
+    QString comment;
+};
+
+void PrintTo(const sDeclaredCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+/// The shipped catalogue declared in that encoding, with the comment after the declaration.
+QByteArray declaredCatalogue(const sDeclaredCase &c)
+{
+    QFile shipped(SHIPPED_CATALOGUE);
+    if (!shipped.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray bytes = shipped.readAll();           // ASCII, so the same in either encoding
+    bytes.replace("encoding=\"UTF-8\"", QByteArray("encoding=\"") + c.encoding + '"');
+    return bytes.insert(bytes.indexOf('\n') + 1, "<!-- " + c.commentBytes + " -->\n");
+}
+
+class TConfigFileEditFormDeclared : public TConfigFileEditFormTest,
+                                    public testing::WithParamInterface<sDeclaredCase>
+{
+};
+
+TEST_P(TConfigFileEditFormDeclared, OpensAsTheProgramReadsItAndSavesTheSameCharacters)
+{
+    const sDeclaredCase &c = GetParam();
+    const QString path = filePath(QStringLiteral("Device.xml"));
+    writeFile(path, declaredCatalogue(c));
+    CDeviceFile program;
+    ASSERT_EQ(program.openFile(path), 0);
+    QStringList read;
+    ASSERT_EQ(program.getXML(&read), 0);
+    ASSERT_TRUE(read.join(u'\n').contains(c.comment));
+    QStringList devices;
+    ASSERT_EQ(program.getDevList(&devices), 0);
+
+    open(path);
+    EXPECT_EQ(m_boxes.count(), 0);
+    EXPECT_EQ(listed(), devices);
+    EXPECT_TRUE(m_page->xmlBuffer().contains(c.comment)) << m_page->xmlBuffer().toStdString();
+    const QString saved = filePath(QStringLiteral("saved.xml"));
+    saveAs(saved);
+    EXPECT_EQ(m_boxes.count(), 0);
+    CDeviceFile again;
+    ASSERT_EQ(again.openFile(saved), 0);
+    QStringList reread;
+    ASSERT_EQ(again.getXML(&reread), 0);
+    EXPECT_EQ(reread, read);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Encodings, TConfigFileEditFormDeclared,
+    testing::Values(
+        sDeclaredCase{"iso88591", "ISO-8859-1", "Ger\xE4te f\xFCr die Reihen 80 bis 82",
+                      QStringLiteral(u"Ger\u00e4te f\u00fcr die Reihen 80 bis 82")},
+        sDeclaredCase{"windows1252", "windows-1252",
+                      "Ger\xE4te f\xFCr \x84" "80\x93 ab 99 \x80",
+                      QStringLiteral(u"Ger\u00e4te f\u00fcr \u201e80\u201c ab 99 \u20ac")}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(TConfigFileEditFormTest, EveryLanguageSaysWhyAFileIsNoCatalogue)

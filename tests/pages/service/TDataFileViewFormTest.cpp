@@ -2,6 +2,7 @@
 
 #include "../common/CPageFormFixture.h"
 #include "CTemporaryHome.h"
+#include "CUnreadableFile.h"
 #include "CUserFileFolder.h"
 
 #include "CCustomData.h"
@@ -29,6 +30,7 @@ namespace
 const QString PASSWORD = QStringLiteral("Kq7Secret");
 constexpr int PROTECTED = 127;
 const QString FORMAT_ERROR = QStringLiteral("The file has a format error and was not loaded.");
+const QString CANNOT_OPEN = QStringLiteral("The file cannot be opened or is incomplete.");
 
 class TDataFileViewFormTest : public CPageFormFixture
 {
@@ -115,12 +117,27 @@ TEST_F(TDataFileViewFormTest, OtherFilesGoToTheCatalogueReader)
     EXPECT_FALSE(text().contains(u'\t'));
     EXPECT_EQ(m_boxes.count(), 0);
 
-    const QString notes = filePath(QStringLiteral("notes.txt"));
-    writeFile(notes, "just some notes\n");
-    open(notes);
-    EXPECT_EQ(m_boxes.texts(), QStringList{"Unable to open Device list."});
-    EXPECT_FALSE(text().contains(QStringLiteral("just some notes")));
-    EXPECT_EQ(label(), notes);
+    // a file the catalogue reader refuses is told, and the catalogue shown before stays
+    const QString shown = text();
+    const struct
+    {
+        const char *file;
+        QByteArray bytes;
+    } refused[] = {
+        {"notes.txt", "just some notes\n"},
+        {"broken.xml", "<qvndevicetypes><device>"},
+        {"other.xml", "<other/>"},
+    };
+    for (const auto &c : refused) {
+        SCOPED_TRACE(c.file);
+        m_boxes.clear();
+        const QString path = filePath(QString::fromLatin1(c.file));
+        writeFile(path, c.bytes);
+        open(path);
+        EXPECT_EQ(m_boxes.texts(), QStringList{"Unable to open Device list."});
+        EXPECT_EQ(text(), shown);
+        EXPECT_EQ(label(), filePath(QStringLiteral("shipped.xml")));
+    }
 }
 
 TEST_F(TDataFileViewFormTest, MissingFileChangesNothing)
@@ -169,6 +186,23 @@ TEST_F(TDataFileViewFormTest, UnreadableDataFileIsReportedAndTheShownFileStays)
         EXPECT_EQ(text(), shown);
         EXPECT_EQ(label(), shownFile);
     }
+}
+
+// Told as File > Open of the main window tells it, not as a format error.
+TEST_F(TDataFileViewFormTest, DataFileWithoutReadRightCannotBeOpenedAndTheShownFileStays)
+{
+    const QString shownFile = protectedDataFile(QStringLiteral("shown.qvn"));
+    const QByteArray data = readFile(shownFile);
+    open(shownFile);
+    const QString shown = text();
+    ASSERT_FALSE(shown.isEmpty());
+    const CUnreadableFile unreadable(filePath(QStringLiteral("locked.qvn")), data);
+    if (!unreadable.isUnreadable())
+        GTEST_SKIP() << unreadable.skipReason().toStdString();
+    open(filePath(QStringLiteral("locked.qvn")));
+    EXPECT_EQ(m_boxes.texts(), QStringList{CANNOT_OPEN});
+    EXPECT_EQ(text(), shown);
+    EXPECT_EQ(label(), shownFile);
 }
 
 TEST_F(TDataFileViewFormTest, CloseEmptiesTextAndLabelAndKeepsTheChosenFont)
