@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the program need, when any is missing
-# (fonts-noto-cjk: the Japanese and Chinese texts).
+# (fonts-noto-cjk: the Japanese and Chinese texts; qt6-translations-l10n: Qt's own dialogs and
+# buttons in the program's language).
 set -euo pipefail
 
 packages=(cmake g++ ninja-build pkg-config libgtest-dev libgmock-dev
           qt6-base-dev qt6-serialport-dev qt6-charts-dev
-          poppler-utils fonts-liberation fonts-noto-cjk)
+          poppler-utils fonts-liberation fonts-noto-cjk qt6-translations-l10n)
 
 missing=()
 for package in "${packages[@]}"; do

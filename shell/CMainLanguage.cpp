@@ -21,6 +21,7 @@ int CMainLanguage::loadMainTexts(EGLanguage language)
 {
     m_host.initHtmlHelp();
     (void)m_host.data()->setRntData(E_RNT_LANGUAGE, CEditValue(int(language)));
+    (void)m_qtTexts.switchTo(language);
     if (m_host.form().getFormTextFile(QString::fromLatin1(CMainFormHost::TEXT_FILE), language)
         != 0)
         return 1;

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "CQtTranslation.h"
 #include "EGLanguage.h"
 
 class CMainFormHost;
 
 // The main window's language: its texts, menus and fonts in one language, and a change of
-// language passed on to the navigation and the communication manager.
+// language passed on to the navigation and the communication manager. Qt's own dialogs and
+// buttons follow it.
 class CMainLanguage
 {
 public:
@@ -20,4 +22,5 @@ public:
 
 private:
     CMainFormHost &m_host;
+    CQtTranslation m_qtTexts;
 };

@@ -88,8 +88,8 @@ int TqvnTreeAdvForm::printMeasureValues(CPrinterDevice *printer)
     print.setValueDistance(MEASURE_VALUE_COLUMN_MM);
     (void)showMotorPage(getCurrentPage(), false);      // made when needed; no motor chosen
 
-    // Part 0 is the header with the motor section, part 1 the parameters, the pictures follow:
-    // a part that failed stays in its place as an empty entry.
+    // Part 0 is the header with the section of the curves' motor set, part 1 the parameters,
+    // the pictures follow: a part that failed stays in its place as an empty entry.
     QList<sPrintPart> parts(2);
     QString title;
     QStringList header;
@@ -97,7 +97,8 @@ int TqvnTreeAdvForm::printMeasureValues(CPrinterDevice *printer)
         if (!header.isEmpty())
             title = header.constFirst().section(u'=', 0, 0);
         CNavPage *motor = page(EPageSlot::MotorParam);
-        if (motor && motor->getParamExportList(&header) == 0)
+        if (motor && motor->setMotorNum(measure->recordedMotorSet()) == 0
+            && motor->getParamExportList(&header) == 0)
             parts[0].report = &header;
     }
     QStringList parameters;

@@ -26,8 +26,9 @@ public:
     /// of the page table is not reachable are ignored.
     void changeToPage(int id);
     /// The extended printout of the measurement page on the printer of its print job: the
-    /// header with the motor section, the parameter list and the curve pictures. 1 when there
-    /// is no measurement page or print job, else the printer object's result.
+    /// header with the section of the motor set the curves were recorded with, the parameter
+    /// list and the curve pictures. 1 when there is no measurement page or print job, else the
+    /// printer object's result.
     int printMeasureValues();
     /// The same on a printer the caller chose.
     int printMeasureValues(CPrinterDevice *printer);

@@ -29,6 +29,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QStyle>
 #include <QStyleOptionViewItem>
@@ -232,16 +233,22 @@ void TqvnTreeStdForm::_buildControls()
     TabTools = makeTab("TabTools", "TvTools", tr("Tools"), IlDiagIcos, TAB_TOOLS, TvTools);
     TabDev = makeTab("TabDev", "TvDev", tr("Service"), IlDiagIcos, TAB_DEV, TvDev);
 
-    PanelClient = new QFrame(Splitter1);
+    // a page larger than the area scrolls; the panel inside stays the pages' parent
+    ScrollClient = new QScrollArea(Splitter1);
+    ScrollClient->setObjectName(QStringLiteral("ScrollClient"));
+    ScrollClient->setFrameShape(QFrame::NoFrame);
+    ScrollClient->setWidgetResizable(true);
+    PanelClient = new QFrame(ScrollClient);
     PanelClient->setObjectName(QStringLiteral("PanelClient"));
     PanelClient->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     PanelClient->setMinimumWidth(PAGE_AREA_MIN_WIDTH);
     auto *pageLayout = new QVBoxLayout(PanelClient);       // the visible page fills the area
     pageLayout->setContentsMargins(0, 0, 0, 0);
     pageLayout->setSpacing(0);
+    ScrollClient->setWidget(PanelClient);
 
     Splitter1->addWidget(PageControlTree);
-    Splitter1->addWidget(PanelClient);
+    Splitter1->addWidget(ScrollClient);
     Splitter1->setStretchFactor(0, 0);
     Splitter1->setStretchFactor(1, 1);
     Splitter1->setSizes({TREE_DESIGN_WIDTH, PAGE_AREA_MIN_WIDTH});

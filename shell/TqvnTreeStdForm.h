@@ -21,6 +21,7 @@ class CqvnCommBaseThread;
 class QAction;
 class QFrame;
 class QMenu;
+class QScrollArea;
 class QSplitter;
 class QTabWidget;
 class QWidget;
@@ -156,6 +157,7 @@ protected:
     CCustomTree *TvTools = nullptr;
     CCustomTree *TvDev = nullptr;
     QSplitter *Splitter1 = nullptr;
+    QScrollArea *ScrollClient = nullptr;
     QFrame *PanelClient = nullptr;
     QMenu *TreeContextMenu = nullptr;
     QAction *PM_ExpandAll = nullptr;

@@ -50,6 +50,7 @@ void CMeasureRecording::initMeasure()
     m_nextRowToDraw = 0;
     m_sampleCount = 0;
     m_startTick = quint32(NClock::tickCount().count());
+    m_motorSet = m_host.rntValue(E_RNT_MOTOR_SET);
     deleteValueBuffer();
     m_valueBuffer = std::make_unique<QList<ValueRow>>();
 }

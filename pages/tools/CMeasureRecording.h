@@ -51,6 +51,8 @@ public:
     /// The recording, null before the first one.
     const QList<ValueRow> *valueBuffer() const { return m_valueBuffer.get(); }
     bool isAutomatic() const;
+    /// The drive's active motor set when the recording began; -1 before the first.
+    int motorSet() const { return m_motorSet; }
 
     void initMeasure();
     void startDataTimer();
@@ -84,5 +86,6 @@ private:
     int m_measureTime = 0;
     int m_sampleTime = 0;
     int m_nextRowToDraw = 0;
+    int m_motorSet = -1;
     std::unique_ptr<QList<ValueRow>> m_valueBuffer;     // null before the first recording
 };

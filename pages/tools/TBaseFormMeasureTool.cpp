@@ -247,6 +247,12 @@ int TBaseFormMeasureTool::setLimitsBottomAxis(int graph, double minimum, double 
     return m_charts->setLimitsBottomAxis(graph, minimum, maximum);
 }
 
+int TBaseFormMeasureTool::recordedMotorSet() const
+{
+    const int recorded = m_recording->motorSet();
+    return recorded >= 0 ? recorded : rntValue(E_RNT_MOTOR_SET);
+}
+
 void TBaseFormMeasureTool::setMotorList()
 {
     CbActMotor->clear();

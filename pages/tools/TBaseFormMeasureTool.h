@@ -162,6 +162,9 @@ public:
     void getDrawTimeValue(int &time) { m_recording->getDrawTimeValue(time); }
     /// Appends the rows not handed out yet; 1 for a null list.
     int getMeasureResults(QList<ValueRow> *rows) { return m_recording->getMeasureResults(rows); }
+    /// The motor set of the curves: the active one when the last recording began, else the
+    /// active one now.
+    int recordedMotorSet() const;
     int drawMeasureValues(int count) { return m_recording->drawMeasureValues(count); }
     void setMotorList();
 

@@ -740,6 +740,53 @@ INSTANTIATE_TEST_SUITE_P(
                     sCopiesCase{"uncollated", false, {true, true, false, false}}),
     [](const testing::TestParamInfo<sCopiesCase> &info) { return std::string(info.param.name); });
 
+// The motor section names the set the curves were recorded with, whichever set the motor page
+// was left on and whichever is active when printing; without a recording, the active one.
+struct sMotorHeadingCase
+{
+    const char *name;
+    int recordedWith;           // -1: no recording
+    int activeAtPrint;
+    const char *heading;
+};
+
+class ExtendedMotorHeading : public ExtendedPrintout,
+                             public testing::WithParamInterface<sMotorHeadingCase>
+{
+};
+
+TEST_P(ExtendedMotorHeading, NamesTheMotorSetOfTheCurves)
+{
+    const sMotorHeadingCase &c = GetParam();
+    TBaseFormMeasureTool *page = measurePage(false);
+    ASSERT_NE(page, nullptr);
+    const int fourthMotor = PAGE_MOTOR_PARAM + PAGE_MOTOR_STEP * 3;
+    ASSERT_EQ(form().navigation()->showMotorPage(fourthMotor, false), 0);
+    if (c.recordedWith >= 0) {
+        ASSERT_EQ(data().setRntData(E_RNT_MOTOR_SET, CEditValue(c.recordedWith)), 0);
+        page->BtnStartClick();
+        page->BtnStopClick();
+    }
+    ASSERT_EQ(data().setRntData(E_RNT_MOTOR_SET, CEditValue(c.activeAtPrint)), 0);
+    CFakePrinterDevice printer;
+    page->setPrinterChooser([&printer](const TBaseFormMeasureTool::FPrintJob &job) {
+        job(printer);
+    });
+    page->AcPrintAdvDlg->trigger();
+
+    static const QRegularExpression motorHeading(QStringLiteral("^Motor \\d$"));
+    EXPECT_EQ(printedTexts(printer).filter(motorHeading),
+              QStringList{QString::fromLatin1(c.heading)});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Recordings, ExtendedMotorHeading,
+    testing::Values(sMotorHeadingCase{"recordedWithTheThird", 2, 2, "Motor 3"},
+                    sMotorHeadingCase{"activeChangedSince", 2, 1, "Motor 3"},
+                    sMotorHeadingCase{"recordedWithTheFirst", 0, 1, "Motor 1"},
+                    sMotorHeadingCase{"noRecording", -1, 1, "Motor 2"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
 TEST_F(TqvnMainFormReportTest, ExtendedPrintoutOfARecordedDriveEndsInAPdf)
 {
     ASSERT_NO_FATAL_FAILURE(startDrive(DRIVES[4]));

@@ -1,12 +1,14 @@
 #include "CMainFormFixture.h"
 #include "CPageSetFixture.h"
 
+#include "TFormStart.h"
 #include "TqvnTreeAdvForm.h"
 
 #include "NFileLookup.h"
 
 #include <QCoreApplication>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -57,4 +59,40 @@ TEST_F(TqvnMainFormStartTest, PageLookUpBeforeTheFirstShowMakesEveryFixedPage)
     EXPECT_FALSE(form.navigation()->fixedPagesPending());
     EXPECT_EQ(form.navigation()->page(EPage::MotorParam), nullptr) << "a variant waits for its node";
 }
+
+// File > New before the start screen came up: the set the user took there is the user's
+// choice, so the start timer shows no second start screen and loads no default data over it.
+struct sNewBeforeStartCase
+{
+    const char *name;
+    bool startScreenOption;
+};
+
+class FileNewBeforeTheStartScreen : public TqvnMainFormStartTest,
+                                    public testing::WithParamInterface<sNewBeforeStartCase>
+{
+};
+
+TEST_P(FileNewBeforeTheStartScreen, IsTheUsersChoiceAndTheStartTimerLeavesIt)
+{
+    writeOptionFile(QByteArray("[Options]\nLangID=1\nLangExt=.eng\nStartoption=")
+                    + (GetParam().startScreenOption ? "1" : "0") + "\n[Comm]\nComPort=COM0\n");
+    TqvnMainForm &form = makeForm();
+    auto *timer = form.findChild<QTimer *>(QStringLiteral("TimerStartScreen"));
+    ASSERT_TRUE(timer && timer->isActive());
+    (void)form.data()->setData(E_WDU_SPEED_1, CEditValue(99));      // no default data
+
+    form.acFileNewExecute();                // closed without a choice: the set stays
+    if (timer->isActive())
+        form.TimerStartScreenTimer();
+
+    EXPECT_EQ(m_modalWindows, QStringList{QStringLiteral("TFormStart")});
+    EXPECT_EQ(form.data()->getData(E_WDU_SPEED_1).getInt(), 99);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StartOption, FileNewBeforeTheStartScreen,
+    testing::Values(sNewBeforeStartCase{"startScreenOn", true},
+                    sNewBeforeStartCase{"startScreenOff", false}),
+    [](const auto &info) { return std::string(info.param.name); });
 } // namespace
