@@ -44,10 +44,11 @@ CLinkRecovery::milliseconds CLinkRecovery::replyWait(const sSend &send) const
 
 CLinkRecovery::milliseconds CLinkRecovery::answerWait() const
 {
+    // BYTE_GAP of it went on seeing that nothing came right behind the byte
     const milliseconds rest = ANSWER_TIMEOUT - BYTE_GAP;
     if (!m_answerDelay)
         return rest;
-    return std::min(rest, 2 * *m_answerDelay + BYTE_GAP + MARGIN);
+    return std::min(rest, 2 * *m_answerDelay + MARGIN);
 }
 
 bool CLinkRecovery::rateFellBack(int baud, Clock::time_point now) const

@@ -73,8 +73,9 @@ public:
     /// partial frame longer), at most until the next send would come too late for the
     /// drive's fall-back.
     milliseconds replyWait(const sSend &send) const;
-    /// After a reply byte that is neither ACK nor NAK with nothing right behind it: how long
-    /// an answer may still come (a damaged ACK), before the byte counts as a damaged refusal.
+    /// After a reply byte that is neither ACK nor NAK with nothing within BYTE_GAP behind it:
+    /// how much longer an answer may still come (a damaged ACK), before the byte counts as a
+    /// damaged refusal. Twice the answer delay seen in all, the whole window while none was.
     milliseconds answerWait() const;
     /// At a higher rate, no telegram taken for longer than the drive keeps that rate: it is
     /// back at 19200 Bd if it goes back at all.

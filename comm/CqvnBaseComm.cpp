@@ -401,6 +401,7 @@ CqvnBaseComm::ESent CqvnBaseComm::_writeDataToPort(const QByteArray &telegram,
     send.baud = m_port->baudRate();
     send.awaitsAnswer = request.awaitsAnswer;
     bool silenceSeen = false;
+    bool afterPartialFrameWait = false;                 // the send before waited it out
     bool askedAgain = false;                            // once per request
     for (int attempt = 1; attempt <= m_sendLimit.load(); ++attempt) {
         if (!_writeDataToPortLL(telegram, request.command))
@@ -411,8 +412,9 @@ CqvnBaseComm::ESent CqvnBaseComm::_writeDataToPort(const QByteArray &telegram,
         QByteArray reply;
         const bool replied = _readDataFromPort(reply, E_RECEIVE_BYTE, 1, request.command,
                                                m_recovery.replyWait(send));
-        if (!replied && send.followsSilence && send.awaitsAnswer)
+        if (!replied && afterPartialFrameWait)
             m_recovery.notePartialFrameKept();  // or the drive is gone: a longer wait is all
+        afterPartialFrameWait = !replied && send.followsSilence && send.awaitsAnswer;
         send.followsSilence = !replied && !silenceSeen;
         silenceSeen = silenceSeen || !replied;
         if (!replied)

@@ -102,9 +102,9 @@ TEST(CLinkRecovery, AnswerAfterADamagedReplyIsAwaitedTwiceTheDelaySeenWithinTheW
     CLinkRecovery recovery;
     EXPECT_EQ(recovery.answerWait(), 950ms) << "the rest of the window while none was seen";
     recovery.noteAnswerDelay(0ms);
-    EXPECT_EQ(recovery.answerWait(), 70ms);
+    EXPECT_EQ(recovery.answerWait(), 20ms) << "beside the byte gap already waited";
     recovery.noteAnswerDelay(400ms);
-    EXPECT_EQ(recovery.answerWait(), 870ms);
+    EXPECT_EQ(recovery.answerWait(), 820ms);
     recovery.noteAnswerDelay(600ms);
     EXPECT_EQ(recovery.answerWait(), 950ms);
 }

@@ -413,6 +413,29 @@ TEST_F(LinkFixture, SilentDeviceIsAwaitedTheWindowAndOnceThePartialFrameWait)
     EXPECT_EQ(port().deadlines(), (QList<std::chrono::milliseconds>{
                                       1004ms, CLinkRecovery::PARTIAL_FRAME_WAIT, 1004ms,
                                       1004ms}));
+    // the send after the partial-frame wait met silence too: the drive may keep a partial
+    // frame that long, and is given the whole window from now on
+    length = 5;
+    EXPECT_EQ(link().getDevData(63, answer, length), 1);
+    EXPECT_EQ(port().deadlines().mid(4), (QList<std::chrono::milliseconds>{
+                                             1004ms, 1004ms, 1004ms, 1004ms}));
+}
+
+// A drive whose whole reply was lost swallows the re-send, as every such drive does, and
+// answers the next send: it keeps its partial frames no longer than the partial-frame wait.
+TEST_F(LinkFixture, LostReplyAnsweredAfterThePartialFrameWaitKeepsThatWait)
+{
+    const QByteArray answered = answerTelegram(2, 63, QByteArray(5, '\x03'));
+    for (const QByteArray &reply : {QByteArray(), QByteArray(), ACK + PAUSED, QByteArray(),
+                                    QByteArray(), ACK + answered})
+        port().respond(reply);
+    for (int request = 0; request < 2; ++request) {
+        QByteArray answer;
+        int length = 5;
+        ASSERT_EQ(link().getDevData(63, answer, length), 0);
+    }
+    EXPECT_EQ(port().deadlines().mid(4, 2), (QList<std::chrono::milliseconds>{
+                                                1004ms, CLinkRecovery::PARTIAL_FRAME_WAIT}));
 }
 
 TEST_F(LinkFixture, RequestWithoutAnswerIsSentAgainAtOnceAfterSilence)

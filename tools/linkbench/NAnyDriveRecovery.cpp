@@ -208,7 +208,7 @@ bool NAnyDriveRecovery::bench(int faultedReads, NBenchWire::CVerdicts &verdicts)
                     // its late re-send
                     double allowed = silent ? timeout + SILENT_EXTRA_MS : 0.0;
                     if (c.kind == EKind::NakDamaged)
-                        allowed = std::min(950.0, 2.0 * answerDelay + 70.0);
+                        allowed = std::min(1000.0, 2.0 * answerDelay + 70.0);
                     if (c.kind == EKind::ResendLate)
                         allowed = RESENT_ANSWER_AFTER_MS;
                     const double ratio = row.failed > 0 ? -1.0

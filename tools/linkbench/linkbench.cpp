@@ -228,7 +228,8 @@ bool benchExchanges(const sDevSimType &type, int count, CVerdicts &verdicts)
 }
 
 constexpr double DAMAGED_TARGET = 5.0;           // clean exchanges per damaged reply, at most
-constexpr double LOST_TARGET = 5.0;              // the same net of one answer time-out
+constexpr double LOST_TARGET = 5.0;              // the same net of one answer time-out and
+constexpr double LOST_EXTRA_MS = 700.0;          // this, for the partial frame of the re-send
 constexpr int RECOVERY_ROUNDS = 3;               // clean exchanges around each faulted one
 
 // Status reads that meet one fault each, against clean status reads in between; the mean
@@ -287,7 +288,8 @@ bool benchRecovery(const sDevSimType &type, int count, CVerdicts &verdicts)
         };
         const sRow rows[] = {
             {"damaged reply", EDevSimFault::CorruptBytes, 0.0, DAMAGED_TARGET, "<= 5"},
-            {"lost reply", EDevSimFault::LoseBytes, timeout, LOST_TARGET, "<= 5 net of 1 s"},
+            {"lost reply", EDevSimFault::LoseBytes, timeout + LOST_EXTRA_MS, LOST_TARGET,
+             "<= 5 net of 1.7 s"},
         };
         for (const sRow &row : rows) {
             const auto [clean, faulted] = faultedStatusMilliseconds(drive.link(), drive.sim(),
