@@ -29,6 +29,7 @@
 #include <QChart>
 #include <QValueAxis>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QToolButton>
 #include <QPicture>
@@ -488,6 +489,24 @@ TEST_P(TFormMeasureVariantForm, GraphsAndCurveBoxesAsTheVariantHasThem)
         box->click();
         EXPECT_EQ(box->isChecked(), checked);
         EXPECT_EQ(!made->graphs()->frame(v.graphs - 1)->isHidden(), checked);
+    }
+}
+
+// The first visit, with the curves shown: the column of charts aligns its plots once, and each
+// chart lays its margin out when it shows and at most once more for the column's plot start,
+// not once for each chart built, titled or sized.
+TEST_P(TFormMeasureVariantForm, TheFirstVisitLaysTheChartsOutOnce)
+{
+    auto made = page();
+    made->resize(900, 700);
+    made->show();
+    made->PageCtrlCurve->setCurrentWidget(made->TabSheetCurve);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(made.get()));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(made->graphs()->alignPasses(), 1);
+    for (int graph = 0; graph < made->graphCount(); ++graph) {
+        const TBaseChartFrm *chart = made->graphs()->frame(graph);
+        EXPECT_LE(chart->marginLayouts(), chart->isVisible() ? 2 : 0) << graph;
     }
 }
 
