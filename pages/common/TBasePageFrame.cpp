@@ -473,6 +473,11 @@ bool TBasePageFrame::eventFilter(QObject *watched, QEvent *event)
 
 bool TBasePageFrame::event(QEvent *event)
 {
+    // The window's restore or minimising is no show or hide of the page: nothing of the page
+    // changes with it, and its handlers run only when the program shows or hides it.
+    if ((event->type() == QEvent::Show || event->type() == QEvent::Hide)
+        && event->spontaneous())
+        return true;
     if (event->type() == QEvent::QueryWhatsThis || event->type() == QEvent::WhatsThis) {
         const auto *help = static_cast<QHelpEvent *>(event);
         const int context = _helpContextOf(childAt(help->pos()));     // pos: on this page

@@ -33,7 +33,9 @@ enum class RE_Error : quint8;
 //  - the constructor: TPage(QWidget *owner, CCustomData *data), a page that talks to the
 //    device TPage(QWidget *owner, CqvnDeviceOperations *device, CCustomData *data); the
 //    owner (the page area) is also the page's parent;
-//  - show() and hide(), and the virtual destructor;
+//  - show() and hide(), and the virtual destructor; a page's showEvent and hideEvent run for
+//    these only, never for the window system's show or hide of the main window (a restore,
+//    a minimising);
 //  - changeFormTextFile(language) after a language change;
 //  - of the variant pages: setMotorNum, getParamExportList and hideQuery.
 class QVNPAGEPARTS_EXPORT TBasePageFrame : public QWidget

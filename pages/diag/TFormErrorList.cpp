@@ -286,16 +286,13 @@ QString TFormErrorList::_main(unsigned index) const
 void TFormErrorList::showEvent(QShowEvent *event)
 {
     TBaseDiagParam::showEvent(event);
-    if (!event->spontaneous())
-        FormShow();
+    FormShow();
 }
 
 void TFormErrorList::hideEvent(QHideEvent *event)
 {
-    if (!event->spontaneous()) {
-        m_readPending = false;                  // the next show reads anew
-        m_busy.reset();
-    }
+    m_readPending = false;                      // the next show reads anew
+    m_busy.reset();
     TBaseDiagParam::hideEvent(event);
 }
 

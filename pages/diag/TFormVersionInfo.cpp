@@ -256,8 +256,7 @@ int TFormVersionInfo::runDialog(QDialog &dialog)
 
 void TFormVersionInfo::showEvent(QShowEvent *event)
 {
-    if (!event->spontaneous())                  // not when the main window comes back
-        FormShow();
+    FormShow();
     TBaseDiagParam::showEvent(event);
 }
 

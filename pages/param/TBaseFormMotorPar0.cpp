@@ -423,8 +423,7 @@ void TBaseFormMotorPar0::DoShow()
 
 void TBaseFormMotorPar0::showEvent(QShowEvent *event)
 {
-    if (!event->spontaneous())                  // not when the main window comes back
-        DoShow();
+    DoShow();
     TBaseFormParam::showEvent(event);
 }
 

@@ -126,8 +126,7 @@ void TDigitalInAdvFrm::_setTerminalLabels(const std::array<int, INPUTS> &termina
 void TDigitalInAdvFrm::showEvent(QShowEvent *event)
 {
     TBaseFormDigitalIn::showEvent(event);
-    if (!event->spontaneous())
-        FormShow();
+    FormShow();
 }
 
 void TDigitalInAdvFrm::FormShow()

@@ -181,8 +181,7 @@ int TDigitalOutAdvFrm::_getFunction(int output) const
 void TDigitalOutAdvFrm::showEvent(QShowEvent *event)
 {
     TBaseFormDigitalOut::showEvent(event);
-    if (!event->spontaneous())
-        FormShow();
+    FormShow();
 }
 
 void TDigitalOutAdvFrm::FormShow()

@@ -124,8 +124,7 @@ void TDigitalOutStdFrm::_setHelpContext()
 void TDigitalOutStdFrm::showEvent(QShowEvent *event)
 {
     TBaseFormDigitalOut::showEvent(event);
-    if (!event->spontaneous())
-        FormShow();
+    FormShow();
 }
 
 void TDigitalOutStdFrm::FormShow()

@@ -117,8 +117,7 @@ void TDriveBehaviourForm::_fillList()
 
 void TDriveBehaviourForm::showEvent(QShowEvent *event)
 {
-    if (!event->spontaneous())                  // not when the main window comes back
-        FormShow();
+    FormShow();
     TBaseFormParam::showEvent(event);
 }
 

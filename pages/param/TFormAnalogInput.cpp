@@ -190,8 +190,7 @@ int TFormAnalogInput::changeFormTextFile(EGLanguage language)
 
 void TFormAnalogInput::showEvent(QShowEvent *event)
 {
-    if (!event->spontaneous())                  // not when the main window comes back
-        FormShow();
+    FormShow();
     TBaseFormParam::showEvent(event);
 }
 

@@ -264,8 +264,7 @@ void TFormBasicDevice::_addDevelopmentItems()
 void TFormBasicDevice::showEvent(QShowEvent *event)
 {
     TBaseFormParam::showEvent(event);
-    if (!event->spontaneous())
-        FormShow();
+    FormShow();
 }
 
 void TFormBasicDevice::FormShow()

@@ -299,8 +299,7 @@ QAction *TFormMotorOpenSave::_makeMenuItem(const QString &fileName)
 
 void TFormMotorOpenSave::showEvent(QShowEvent *event)
 {
-    if (!event->spontaneous())                  // not when the main window comes back
-        FormShow();
+    FormShow();
     TBaseFormParam::showEvent(event);
 }
 

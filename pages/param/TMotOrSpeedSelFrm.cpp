@@ -128,8 +128,7 @@ int TMotOrSpeedSelFrm::changeFormTextFile(EGLanguage language)
 
 void TMotOrSpeedSelFrm::showEvent(QShowEvent *event)
 {
-    if (!event->spontaneous())                  // not when the main window comes back
-        FormShow();
+    FormShow();
     TBaseFormParam::showEvent(event);
 }
 

@@ -109,8 +109,7 @@ int TSpeedParamFrm::changeFormTextFile(EGLanguage language)
 
 void TSpeedParamFrm::showEvent(QShowEvent *event)
 {
-    if (!event->spontaneous())                  // not when the main window comes back
-        FormShow();
+    FormShow();
     TBaseFormParam::showEvent(event);
 }
 

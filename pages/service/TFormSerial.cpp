@@ -232,8 +232,7 @@ void TFormSerial::_initTexte()
 void TFormSerial::showEvent(QShowEvent *event)
 {
     TBaseFormDev::showEvent(event);
-    if (!event->spontaneous())
-        FormShow();
+    FormShow();
 }
 
 void TFormSerial::FormShow()

@@ -4,6 +4,7 @@
 #include "sGraph.h"
 
 #include <QMenu>
+#include <QMetaObject>
 #include <QPicture>
 #include <QRect>
 #include <QWidget>
@@ -43,7 +44,7 @@ int CGraph::setGraphCnt(int count, QWidget *parent)
         entry->frame->show();
         // a frame shown with its page learns its size late, and with it its labels
         QObject::connect(entry->frame, &TBaseChartFrm::resized, entry->frame,
-                         [this]() { _alignPlots(); });
+                         [this]() { _requestAlign(); });
         entry->index = i;
         entry->name = QStringLiteral("Graph ") + QString::number(i);
         m_list.push_back(std::move(entry));
@@ -84,7 +85,7 @@ int CGraph::setGraphTitle(int graph, const QString &title)
         return 1;
     entry->name = title;
     entry->frame->setTitle(title);
-    _alignPlots();
+    _requestAlign();
     return 0;
 }
 
@@ -103,7 +104,7 @@ int CGraph::addf64XY(int graph, double x, double y)
     if (!chart)
         return 1;
     if (chart->addPoint(x, y))
-        _alignPlots();
+        _requestAlign();
     return 0;
 }
 
@@ -114,7 +115,7 @@ int CGraph::addf64XYList(int graph, const QList<QPointF> &points)
         return 1;
     // only new labels may move the plots
     if (chart->addPoints(points))
-        _alignPlots();
+        _requestAlign();
     return 0;
 }
 
@@ -124,7 +125,7 @@ int CGraph::setLimitsLeftAxis(int graph, double minimum, double maximum)
     if (!chart)
         return 1;
     if (chart->setLimitsLeftAxis(minimum, maximum))
-        _alignPlots();
+        _requestAlign();
     return 0;
 }
 
@@ -135,7 +136,7 @@ int CGraph::setLimitsBottomAxis(int graph, double minimum, double maximum)
         return 1;
     if (!chart->setLimitsBottomAxis(minimum, maximum))
         return 0;
-    _alignPlots();
+    _requestAlign();
     chart->viewport()->update();
     return 0;
 }
@@ -232,11 +233,26 @@ void CGraph::_stack()
         if (!entry->frame->isHidden())
             top += entry->frame->height();
     }
-    _alignPlots();
+    _requestAlign();
+}
+
+void CGraph::_requestAlign()
+{
+    if (m_alignPending)
+        return;
+    m_alignPending = true;
+    QMetaObject::invokeMethod(
+        &m_deferred,
+        [this]() {
+            m_alignPending = false;
+            _alignPlots();
+        },
+        Qt::QueuedConnection);
 }
 
 void CGraph::_alignPlots()
 {
+    ++m_alignPasses;
     // The titles and labels differ in width: every visible plot starts where the widest needs.
     int left = 0;
     for (const auto &entry : m_list) {

@@ -3,6 +3,7 @@
 #include "qvntoolforms_export.h"
 
 #include <QList>
+#include <QObject>
 #include <QPointF>
 #include <QString>
 
@@ -17,7 +18,8 @@ class TBaseChartFrm;
 struct sGraph;
 
 // The chart frames of one measurement page, stacked in its graph pane; every operation by
-// graph index gives 1 for an index outside the list.
+// graph index gives 1 for an index outside the list. The visible plots start at one x, set
+// once the event loop runs again for all the changes made till then.
 class QVNTOOLFORMS_EXPORT CGraph
 {
 public:
@@ -52,14 +54,21 @@ public:
     TBaseChartFrm *frame(int graph) const;
     /// The name of a graph, empty for a bad index.
     QString graphName(int graph) const;
+    /// How often the plots of the visible frames were set to start at one x.
+    int alignPasses() const { return m_alignPasses; }
 
 private:
     sGraph *_entry(int graph) const;
     QWidget *_pane() const;
     void _stack();
+    /// Asks for _alignPlots once the event loop runs again, once for all that asked till then.
+    void _requestAlign();
     /// Starts the plots of the visible frames at one x.
     void _alignPlots();
 
     std::vector<std::unique_ptr<sGraph>> m_list;
     QWidget *m_pane = nullptr;         // borrowed: the page owns its graph pane
+    QObject m_deferred;                // receives the alignment asked for; one due goes with it
+    bool m_alignPending = false;
+    int m_alignPasses = 0;
 };

@@ -13,6 +13,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPicture>
+#include <QShowEvent>
 #include <QTextDocument>
 #include <QTextOption>
 
@@ -348,6 +349,13 @@ void TBaseChartFrm::resizeEvent(QResizeEvent *event)
     emit resized();
 }
 
+void TBaseChartFrm::showEvent(QShowEvent *event)
+{
+    QChartView::showEvent(event);
+    if (m_marginDue)
+        _applyLeftMargin();
+}
+
 bool TBaseChartFrm::viewportEvent(QEvent *event)
 {
     if (event->type() == QEvent::Paint)
@@ -467,6 +475,11 @@ void TBaseChartFrm::_placeLeftAxisTitle()
 
 void TBaseChartFrm::_applyLeftMargin()
 {
+    if (!isVisible()) {
+        m_marginDue = true;                 // a page builds and titles its charts hidden
+        return;
+    }
+    m_marginDue = false;
     int left = MARGIN_LEFT + m_titleRoom;
     double shift = 0.0;
     if (m_plotLeft > 0) {
@@ -481,6 +494,7 @@ void TBaseChartFrm::_applyLeftMargin()
     const QRectF geometry = view.adjusted(shift, 0, 0, 0);
     if (Chart->margins().left() == left && Chart->geometry() == geometry)
         return;
+    ++m_marginLayouts;
     Chart->setMargins(QMargins(left, MARGIN_TOP, MARGIN_RIGHT, MARGIN_BOTTOM));
     Chart->setGeometry(geometry);
     setSceneRect(view);

@@ -15,6 +15,7 @@ class QCategoryAxis;
 class QGraphicsTextItem;
 class QLineSeries;
 class QPicture;
+class QShowEvent;
 
 // One line chart of a measurement page: a red curve on value axes labelled "0.###", with an
 // optional overlay of the curve's values under the mouse ("0.0"). The chart keeps every sample;
@@ -72,6 +73,8 @@ public:
     QPoint lastMousePos() const { return m_lastMouse; }
     /// Paint events of the chart's viewport so far.
     int paintCount() const { return m_paintCount; }
+    /// How often the chart was laid out for a new left margin so far.
+    int marginLayouts() const { return m_marginLayouts; }
 
     /// The value as the axes label it.
     static QString axisLabel(double value);
@@ -85,6 +88,7 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     bool viewportEvent(QEvent *event) override;
 
 private:
@@ -109,7 +113,8 @@ private:
     /// with room for it kept in the chart's left margin.
     void _placeLeftAxisTitle();
     void _centreLeftAxisTitle();
-    /// The left margin: the title's room, or more where the plot is to start further right.
+    /// The left margin: the title's room, or more where the plot is to start further right;
+    /// laid out when the chart shows.
     void _applyLeftMargin();
     /// Between the left margin and the plot: the left axis's labels, as last laid out.
     double _leftLabelsRoom() const;
@@ -125,6 +130,7 @@ private:
     QString m_leftAxisTitle;
     int m_titleRoom = 0;           // of the left margin, for the title beside the axis
     int m_plotLeft = 0;            // wished for by the stack of charts
+    bool m_marginDue = false;      // asked for while the chart was not shown
     bool m_measureActive = false;
     bool m_showCursorValues = false;
     bool m_leftAutomatic = true;
@@ -140,4 +146,5 @@ private:
     bool m_printing = false;       // the series holds the print look's points
     QPoint m_lastMouse{-1, -1};
     int m_paintCount = 0;
+    int m_marginLayouts = 0;
 };

@@ -106,8 +106,7 @@ int TFormToolControl::changeFormTextFile(EGLanguage language)
 
 void TFormToolControl::showEvent(QShowEvent *event)
 {
-    if (!event->spontaneous())                  // not when the main window comes back
-        FormShow();
+    FormShow();
     TBaseFormTool::showEvent(event);
 }
 

@@ -14,12 +14,15 @@
 #include "CMainFormMessages.h"
 
 #include <QCoreApplication>
+#include <QHideEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QShowEvent>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWhatsThis>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -60,6 +63,20 @@ public:
 
     QLineEdit *m_edit = nullptr;
     QLabel *m_plain = nullptr;          ///< carries no help context
+    int m_shows = 0;                    ///< of the page's show and hide handlers
+    int m_hides = 0;
+
+protected:
+    void showEvent(QShowEvent *event) override
+    {
+        ++m_shows;
+        TPage::showEvent(event);
+    }
+    void hideEvent(QHideEvent *event) override
+    {
+        ++m_hides;
+        TPage::hideEvent(event);
+    }
 };
 
 template <typename TCopy>
@@ -337,6 +354,31 @@ TYPED_TEST_P(PageFrameCopy, ContextHelpAsksForTheClickedControlsContextOnly)
     QWhatsThis::leaveWhatsThisMode();
 }
 
+// A minimised and restored main window hides and shows the page as the window system sees it,
+// which is no hide or show by the program: the page's handlers run for the program's only.
+TYPED_TEST_P(PageFrameCopy, ShowAndHideHandlersRunForTheProgramsShowAndHideOnly)
+{
+    QWidget window;
+    auto *page = new typename TestFixture::Probe;
+    page->setParent(&window);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_EQ(page->m_shows, 1);
+    ASSERT_EQ(page->m_hides, 0);
+
+    window.showMinimized();
+    ASSERT_TRUE(window.isMinimized());
+    window.showNormal();
+    ASSERT_FALSE(window.isMinimized());
+    EXPECT_EQ(page->m_shows, 1);
+    EXPECT_EQ(page->m_hides, 0);
+
+    page->hide();
+    page->show();
+    EXPECT_EQ(page->m_shows, 2);
+    EXPECT_EQ(page->m_hides, 1);
+}
+
 REGISTER_TYPED_TEST_SUITE_P(PageFrameCopy, HasTheFrameAndOnlyItsLibrarysOwnOperations,
                             KeyHandlerTurnsACommaIntoAPointOnly, ShowsItsTextsInEachLanguage,
                             EditErrorCodesShowTheirStandardMessageOnly,
@@ -348,4 +390,5 @@ REGISTER_TYPED_TEST_SUITE_P(PageFrameCopy, HasTheFrameAndOnlyItsLibrarysOwnOpera
                             WithoutMainFormMessagesGoNowhereAndGiveZero,
                             DpiCorrectionScalesGivenSizesHeightFirstAndTruncates,
                             HelpButtonStaysSevenPixelsFromTheRightEdge,
-                            ContextHelpAsksForTheClickedControlsContextOnly);
+                            ContextHelpAsksForTheClickedControlsContextOnly,
+                            ShowAndHideHandlersRunForTheProgramsShowAndHideOnly);

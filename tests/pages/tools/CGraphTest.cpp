@@ -231,6 +231,55 @@ TEST_F(GraphListFixture, VisiblePlotsOfTheColumnStartAtOneX)
     }
 }
 
+// What building and showing a column of charts cost in layouts: the margins of the charts, and
+// the alignment of their plots.
+struct sColumnLayouts
+{
+    QList<int> marginLayouts;           ///< by chart
+    int alignPasses = 0;
+};
+
+/// A column of that many charts with titles and axes, as a measurement page builds it, shown.
+sColumnLayouts buildAndShowColumn(int charts)
+{
+    QWidget pane;
+    pane.resize(PANE_WIDTH, PANE_HEIGHT);
+    CGraph graphs(&pane);
+    sColumnLayouts layouts;
+    if (graphs.setGraphCnt(charts) != 0)
+        return layouts;
+    const char *titles[] = {"Speed [rpm]", "Curve value [%]", "Current [A]", "Voltage [%]",
+                            "Value 7 [%]"};
+    const double maxima[] = {3300.0, 110.0, 7.5, 110.0, 110.0};
+    for (int graph = 0; graph < charts; ++graph) {
+        graphs.setGraphTitle(graph, QString::fromLatin1(titles[graph % 5]));
+        graphs.setLimitsLeftAxis(graph, 0.0, maxima[graph % 5]);
+        graphs.setLimitsBottomAxis(graph, 0.0, 3600.0);
+    }
+    graphs.resizeGraphs();
+    pane.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&pane));
+    QCoreApplication::processEvents();
+    for (int graph = 0; graph < charts; ++graph)
+        layouts.marginLayouts << graphs.frame(graph)->marginLayouts();
+    layouts.alignPasses = graphs.alignPasses();
+    return layouts;
+}
+
+// However many charts the column holds, a chart's margin is laid out no more often than alone:
+// the column aligns its plots once for all that changed before the event loop ran.
+TEST(GraphListLayout, EachMarginIsLaidOutNoMoreOftenInAColumnOfFiveThanAlone)
+{
+    const sColumnLayouts alone = buildAndShowColumn(1);
+    const sColumnLayouts five = buildAndShowColumn(5);
+    ASSERT_EQ(alone.marginLayouts.size(), 1);
+    ASSERT_EQ(five.marginLayouts.size(), 5);
+    EXPECT_EQ(alone.alignPasses, 1);
+    EXPECT_EQ(five.alignPasses, 1);
+    for (int graph = 0; graph < 5; ++graph)
+        EXPECT_LE(five.marginLayouts[graph], alone.marginLayouts[0]) << graph;
+}
+
 TEST_F(GraphListFixture, PrintLookOfAGraphIsAPictureOfTheArea)
 {
     ASSERT_EQ(m_graphs.setGraphCnt(2), 0);

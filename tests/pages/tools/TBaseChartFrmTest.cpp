@@ -351,11 +351,13 @@ QList<QPointF> minuteOf(int samples)
     return points;
 }
 
-/// A shown frame of design size on 0 .. 60 s and 0 .. 100, with these samples.
-std::unique_ptr<TBaseChartFrm> recordedFrame(const QList<QPointF> &points)
+/// A shown frame, of design size unless given, on 0 .. 60 s and 0 .. 100, with these samples.
+std::unique_ptr<TBaseChartFrm> recordedFrame(const QList<QPointF> &points,
+                                             QSize size = QSize(TBaseChartFrm::DESIGN_WIDTH,
+                                                                TBaseChartFrm::DESIGN_HEIGHT))
 {
     auto frame = std::make_unique<TBaseChartFrm>(nullptr);
-    frame->resize(TBaseChartFrm::DESIGN_WIDTH, TBaseChartFrm::DESIGN_HEIGHT);
+    frame->resize(size);
     frame->setTitle(QStringLiteral("Speed"));
     frame->setLimitsLeftAxis(0.0, 100.0);
     frame->setLimitsBottomAxis(0.0, 60.0);
@@ -434,6 +436,31 @@ TEST(TBaseChartFrmTest, ThePrintOfAShortRecordingDrawsEverySample)
         for (qsizetype i = 1; i < printed.size(); ++i)
             EXPECT_GT(printed[i].x(), printed[i - 1].x()) << samples << ": " << i;
     }
+}
+
+// The print draws from columns of its own; the screen's curve is the screen's again after it.
+TEST(TBaseChartFrmTest, AfterAPrintTheScreenDrawsEverySampleAgain)
+{
+    constexpr int SAMPLES_ON_SCREEN = 300;          // fewer than the plot's pixel columns
+    constexpr int NARROW_PRINT = 60;                // columns of the printed image
+    QList<QPointF> points = minuteOf(SAMPLES_ON_SCREEN);
+    // tall enough for the axes to keep the steps of the print and with no title beside the
+    // axis, so that the plot keeps its width through the print
+    const auto frame = recordedFrame(
+        points, QSize(TBaseChartFrm::DESIGN_WIDTH, 3 * TBaseChartFrm::DESIGN_HEIGHT));
+    frame->setTitle(QString());
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(curve(*frame)->points() == points);
+    ASSERT_LT(printedCurve(*frame, NARROW_PRINT).size(), SAMPLES_ON_SCREEN);
+
+    EXPECT_EQ(curve(*frame)->count(), SAMPLES_ON_SCREEN);
+    EXPECT_TRUE(curve(*frame)->points() == points);
+    // and the next sample joins them
+    points.append({59.9, 50.0});
+    frame->addPoint(59.9, 50.0);
+    EXPECT_EQ(curve(*frame)->count(), SAMPLES_ON_SCREEN + 1);
+    EXPECT_TRUE(curve(*frame)->points() == points);
+    EXPECT_EQ(frame->pointCount(), SAMPLES_ON_SCREEN + 1);
 }
 
 } // namespace

@@ -17,9 +17,11 @@
 
 #include "CCustomData.h"
 #include "NSDataConst.h"
+#include "NSMD_UNI.h"
 
 #include "CEditValue.h"
 #include "CMainFormMessages.h"
+#include "CPageRefresh.h"
 #include "TKQIntEdit.h"
 #include "TKQRealEdit.h"
 
@@ -27,10 +29,14 @@
 #include <QChart>
 #include <QValueAxis>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QToolButton>
 #include <QPicture>
 #include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -395,6 +401,44 @@ TEST_P(TFormMeasureVariantDrive, AValueOutsideTheEditsRangeIsTriedAndStoredUncha
     expectNear(modelValues(set), tried, "model");
 }
 
+// A minimised and restored window is no show of the page: the recording goes on and draws what
+// it took meanwhile, and values typed but not sent stay for Send. The program's show of the
+// page still runs its show.
+TEST_P(TFormMeasureVariantDrive, ARestoredWindowKeepsTheRecordingAndTheTypedValues)
+{
+    const int set = m_data->getRntData(E_RNT_MOTOR_SET).getInt();
+    const QList<double> tried = triedValues(set);
+    m_page->resize(900, 700);
+    m_page->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_page.get()));
+    m_page->PageCtrlCurve->setCurrentWidget(m_page->TabSheetCurve);
+    if (m_page->CBAutomatic->isChecked())
+        m_page->CBAutomatic->click();
+    m_page->EditTime->setValue(3600);
+    m_page->BtnStart->click();
+    ASSERT_TRUE(m_page->isSampling());
+    typeValues(tried);
+    ASSERT_TRUE(m_page->BtnSend->isEnabled());
+
+    m_page->showMinimized();
+    m_page->TimerDataTimer();                   // a sample while minimised
+    m_page->showNormal();
+    EXPECT_TRUE(m_page->isSampling());
+    EXPECT_TRUE(m_page->TimerUpdate->isActive());
+    m_page->TimerUpdateTimer();
+    ASSERT_NE(m_page->valueBuffer(), nullptr);
+    EXPECT_EQ(m_page->graphs()->frame(0)->pointCount(), m_page->valueBuffer()->size());
+    expectNear(QList<double>{valueEdit(*m_page, 0)->GetValue()}, tried.mid(0, 1), "edit");
+    ASSERT_TRUE(m_page->BtnSend->isEnabled());
+    m_page->BtnSend->click();
+    expectNear(driveValues(set), tried, "drive");
+
+    ASSERT_EQ(m_data->setUniData(NSMD_UNI::NAME, CEditValue(QStringLiteral("Renamed")), 0), 0);
+    m_page->hide();
+    m_page->show();
+    EXPECT_EQ(m_page->CbActMotor->itemText(0), QStringLiteral("Renamed"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Variants, TFormMeasureVariantDrive, testing::ValuesIn(VARIANTS),
                          [](const testing::TestParamInfo<sVariant> &info) {
                              return std::string(info.param.name);
@@ -445,6 +489,24 @@ TEST_P(TFormMeasureVariantForm, GraphsAndCurveBoxesAsTheVariantHasThem)
         box->click();
         EXPECT_EQ(box->isChecked(), checked);
         EXPECT_EQ(!made->graphs()->frame(v.graphs - 1)->isHidden(), checked);
+    }
+}
+
+// The first visit, with the curves shown: the column of charts aligns its plots once, and each
+// chart lays its margin out when it shows and at most once more for the column's plot start,
+// not once for each chart built, titled or sized.
+TEST_P(TFormMeasureVariantForm, TheFirstVisitLaysTheChartsOutOnce)
+{
+    auto made = page();
+    made->resize(900, 700);
+    made->show();
+    made->PageCtrlCurve->setCurrentWidget(made->TabSheetCurve);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(made.get()));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(made->graphs()->alignPasses(), 1);
+    for (int graph = 0; graph < made->graphCount(); ++graph) {
+        const TBaseChartFrm *chart = made->graphs()->frame(graph);
+        EXPECT_LE(chart->marginLayouts(), chart->isVisible() ? 2 : 0) << graph;
     }
 }
 
