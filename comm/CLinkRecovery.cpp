@@ -42,6 +42,15 @@ CLinkRecovery::milliseconds CLinkRecovery::replyWait(const sSend &send) const
     return std::min(wait, window);
 }
 
+void CLinkRecovery::noteReply(sSend &send, bool replied)
+{
+    if (!replied && send.afterPartialFrameWait)
+        m_partialFramesKept = true;         // or the drive is gone: a longer wait is all
+    send.afterPartialFrameWait = !replied && send.followsSilence && send.awaitsAnswer;
+    send.followsSilence = !replied && !send.silenceSeen;
+    send.silenceSeen = send.silenceSeen || !replied;
+}
+
 CLinkRecovery::milliseconds CLinkRecovery::answerWait() const
 {
     // BYTE_GAP of it went on seeing that nothing came right behind the byte

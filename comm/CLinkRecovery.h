@@ -52,6 +52,8 @@ public:
         bool followsSilence = false;
         /// The first send of the request left the program.
         Clock::time_point requestSentAt;
+        bool silenceSeen = false;           ///< a send of this request met silence
+        bool afterPartialFrameWait = false; ///< the send before this one waited that out
     };
 
     /// Another port or another drive: nothing seen.
@@ -61,9 +63,6 @@ public:
     /// The drive's answer came `delay` after its ACK or the link's NAK. A later one counts in
     /// full, an earlier one halves the distance.
     void noteAnswerDelay(milliseconds delay);
-    /// The send after a partial-frame wait met silence too: the drive keeps a partial frame
-    /// longer, and from now on the wait is as long as the window and the fall-back allow.
-    void notePartialFrameKept() { m_partialFramesKept = true; }
     /// The answer delay seen; none before the first answer.
     std::optional<milliseconds> answerDelay() const { return m_answerDelay; }
 
@@ -73,6 +72,10 @@ public:
     /// partial frame longer), at most until the next send would come too late for the
     /// drive's fall-back.
     milliseconds replyWait(const sSend &send) const;
+    /// Whether the send got a reply byte: prepares the request's next send, and notes a drive
+    /// that kept a partial frame longer than the partial-frame wait (a send after that wait
+    /// met silence too).
+    void noteReply(sSend &send, bool replied);
     /// After a reply byte that is neither ACK nor NAK with nothing within BYTE_GAP behind it:
     /// how much longer an answer may still come (a damaged ACK), before the byte counts as a
     /// damaged refusal. Twice the answer delay seen in all, the whole window while none was.

@@ -400,8 +400,6 @@ CqvnBaseComm::ESent CqvnBaseComm::_writeDataToPort(const QByteArray &telegram,
     send.wire = _wireTime(int(telegram.size()));
     send.baud = m_port->baudRate();
     send.awaitsAnswer = request.awaitsAnswer;
-    bool silenceSeen = false;
-    bool afterPartialFrameWait = false;                 // the send before waited it out
     bool askedAgain = false;                            // once per request
     for (int attempt = 1; attempt <= m_sendLimit.load(); ++attempt) {
         if (!_writeDataToPortLL(telegram, request.command))
@@ -412,11 +410,7 @@ CqvnBaseComm::ESent CqvnBaseComm::_writeDataToPort(const QByteArray &telegram,
         QByteArray reply;
         const bool replied = _readDataFromPort(reply, E_RECEIVE_BYTE, 1, request.command,
                                                m_recovery.replyWait(send));
-        if (!replied && afterPartialFrameWait)
-            m_recovery.notePartialFrameKept();  // or the drive is gone: a longer wait is all
-        afterPartialFrameWait = !replied && send.followsSilence && send.awaitsAnswer;
-        send.followsSilence = !replied && !silenceSeen;
-        silenceSeen = silenceSeen || !replied;
+        m_recovery.noteReply(send, replied);
         if (!replied)
             continue;                                   // the same telegram again
         const quint8 byte = quint8(reply[0]);

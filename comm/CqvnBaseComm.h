@@ -159,7 +159,7 @@ protected:
     /// answer when one comes within the answer window (at once when the ACK was lost and the
     /// reply byte is the answer's length byte). Bytes that are no answer are dropped until the
     /// line is quiet, and the answer is asked for again unless it was already in this request
-    /// (askedAgain). Nothing in the whole window: a refusal (NotAcknowledged).
+    /// (askedAgain). Nothing within the wait for an answer: a refusal (NotAcknowledged).
     ESent _answerBehindDamagedReply(quint8 reply, const sRequest &request, QByteArray &payload,
                                     bool &askedAgain);
     /// After bytes behind a damaged reply that are no answer: a NAK asks for the answer again,

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <vector>
 
 using namespace std::chrono_literals;
 using Clock = CLinkRecovery::Clock;
@@ -59,25 +60,51 @@ INSTANTIATE_TEST_SUITE_P(Cases, CLinkRecoveryReplyWait, testing::Values(
     sWaitCase{"silenceFallBackNear", 57600, true, true, 1900ms, 0ms, 1ms, 70ms}),
     [](const auto &info) { return std::string(info.param.name); });
 
-TEST(CLinkRecovery, ADriveSeenToKeepAPartialFrameLongerIsWaitedForAsLongAsTheFallBackAllows)
+// The waits of the four sends of a request met by silence each time, at 115200 Bd on a quick
+// drive, one second apart: the second waits out the partial frame; after the third met
+// silence too, the drive is taken to keep partial frames longer.
+std::vector<std::chrono::milliseconds> silentRequest(CLinkRecovery &recovery)
 {
-    CLinkRecovery recovery;
-    recovery.noteAnswerDelay(0ms);
     CLinkRecovery::sSend send;
     send.requestSentAt = T0;
-    send.sentAt = T0 + 1001ms;
     send.wire = 1ms;
     send.baud = 115200;
     send.awaitsAnswer = true;
-    send.followsSilence = true;
-    EXPECT_EQ(recovery.replyWait(send), CLinkRecovery::PARTIAL_FRAME_WAIT);
-    recovery.notePartialFrameKept();
-    EXPECT_EQ(recovery.replyWait(send), 948ms);
-    send.baud = 19200;
-    send.wire = 4ms;
-    EXPECT_EQ(recovery.replyWait(send), 1004ms) << "no fall-back at 19200 Bd";
+    std::vector<std::chrono::milliseconds> waits;
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        send.sentAt = T0 + attempt * 1001ms;
+        waits.push_back(recovery.replyWait(send));
+        recovery.noteReply(send, false);
+    }
+    return waits;
+}
+
+TEST(CLinkRecovery, OnlyASendAfterThePartialFrameWaitMetBySilenceLengthensThatWait)
+{
+    CLinkRecovery recovery;
+    recovery.noteAnswerDelay(0ms);
+    CLinkRecovery::sSend reSent;
+    reSent.requestSentAt = T0;
+    reSent.sentAt = T0 + 1001ms;
+    reSent.wire = 1ms;
+    reSent.baud = 115200;
+    reSent.awaitsAnswer = true;
+    reSent.followsSilence = true;
+
+    CLinkRecovery::sSend answered = reSent;         // the trap: the send after the wait answered
+    recovery.noteReply(answered, false);
+    recovery.noteReply(answered, true);
+    EXPECT_EQ(recovery.replyWait(reSent), CLinkRecovery::PARTIAL_FRAME_WAIT);
+
+    EXPECT_EQ(silentRequest(recovery),
+              (std::vector<std::chrono::milliseconds>{1001ms, CLinkRecovery::PARTIAL_FRAME_WAIT,
+                                                      1001ms, 1001ms}));
+    EXPECT_EQ(recovery.replyWait(reSent), 948ms) << "as long as the fall-back allows";
+    reSent.baud = 19200;
+    reSent.wire = 4ms;
+    EXPECT_EQ(recovery.replyWait(reSent), 1004ms) << "no fall-back at 19200 Bd";
     recovery.reset();
-    EXPECT_EQ(recovery.replyWait(send), CLinkRecovery::PARTIAL_FRAME_WAIT);
+    EXPECT_EQ(recovery.replyWait(reSent), CLinkRecovery::PARTIAL_FRAME_WAIT);
 }
 
 TEST(CLinkRecovery, AnswerDelayIsASlowlyForgettingMaximum)

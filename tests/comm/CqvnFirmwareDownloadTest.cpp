@@ -2,6 +2,7 @@
 #include "NSRecordFile.h"
 
 #include <functional>
+#include <sstream>
 #include <thread>
 
 namespace
@@ -436,6 +437,23 @@ TEST_F(CqvnFirmwareDownload, SlowLinkCutMidwayEndsInFailureAndCanBeLoadedAgain)
     EXPECT_EQ(sim().state().firmwareRecords, image.records);
 }
 
+// What the drive saw of a download, for a failure's message: a record sent twice (its ACK
+// late) or one refused shows here.
+std::string downloadCounters(const sDevSimCounters &counters, const QList<QByteArray> &stored,
+                             const QList<QByteArray> &image)
+{
+    qsizetype differs = 0;
+    while (differs < stored.size() && differs < image.size() && stored[differs] == image[differs])
+        ++differs;
+    std::ostringstream text;
+    text << "records stored " << stored.size() << " of " << image.size() << ", first differing "
+         << differs << "; record telegrams " << counters.telegramsPerIndex[78] << ", refused "
+         << counters.telegramsRefused << ", frames dropped " << counters.framesTimedOut
+         << ", bytes ignored " << counters.bytesIgnored << ", bytes dropped "
+         << counters.bytesDropped;
+    return text.str();
+}
+
 TEST_F(CqvnFirmwareDownload, SlowWholeImageOf256KiBArrivesComplete)
 {
     const sDevSimState state = stateOf(QStringLiteral("047.81.1005A"));
@@ -444,7 +462,9 @@ TEST_F(CqvnFirmwareDownload, SlowWholeImageOf256KiBArrivesComplete)
 
     ASSERT_EQ(thread().downLoadFirmware(writeFile(image.text, QStringLiteral("fw.s3"))), 0);
 
-    EXPECT_EQ(sim().state().firmwareRecords, image.records);
+    const QList<QByteArray> stored = sim().state().firmwareRecords;
+    EXPECT_EQ(stored, image.records)
+        << downloadCounters(sim().counters(), stored, image.records);
     EXPECT_EQ(m_reports.lines().count(QStringLiteral("step 1")), 4096 + 3);
 }
 } // namespace

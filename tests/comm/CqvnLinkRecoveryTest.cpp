@@ -262,8 +262,8 @@ namespace
 {
 // A quick drive at 115200 Bd that keeps a partial frame for 900 ms, its whole reply lost: the
 // request sent again after the partial-frame wait is swallowed too, and the drive falls back
-// before a later one. The request fails cleanly, the drive answers at 19200 Bd, and the link
-// has learnt to wait for such a drive as long as the fall-back allows.
+// before a later one. The request fails cleanly, and the drive answers at 19200 Bd. (That the
+// link waits longer from then on is CLinkRecovery's test.)
 TEST(LinkLostReplyOnADriveKeepingPartialFramesLong, SlowFailsCleanlyAndTheDriveAnswersAtTheFallBackRate)
 {
     CMessageBoxRecorder boxes;

@@ -320,6 +320,11 @@ TEST_P(CDevSimBootLoader, TakesRecordsBetweenPrepareAndStart)
     else
         EXPECT_EQ(send(request(nextCounter(), 80, hex("078000"))), NAK);
     EXPECT_EQ(sim().state().firmwareRecords, (QList<QByteArray>{record, longest}));
+    // a record sent again (its ACK was lost) is written where it was written before
+    const QByteArray rewritten = QByteArray(c.addressWidth, char(0x10))
+                                 + QByteArray(16, char(0xBB));
+    ASSERT_TRUE(command(78, rewritten));
+    EXPECT_EQ(sim().state().firmwareRecords, (QList<QByteArray>{rewritten, longest}));
 
     ASSERT_TRUE(command(79));
     EXPECT_FALSE(sim().state().bootLoader);

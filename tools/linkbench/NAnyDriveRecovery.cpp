@@ -1,5 +1,6 @@
 #include "NAnyDriveRecovery.h"
 
+#include "CLinkRecovery.h"
 #include "CqvnCustomComm.h"
 
 #include "CDevSim.h"
@@ -173,15 +174,23 @@ bool runRow(const sCase &c, int baud, int frameDrop, int answerDelay, int faulte
 
 // Whether the link can serve the case at all: a drive whose whole reply was lost takes the
 // request sent again at once for the reply to its answer and keeps the rest as a partial
-// frame, so the next send must wait the partial frame out; above 19200 Bd it must also come
-// before the drive's fall-back, 2 s after the first send. The link waits 650 ms plus four
-// answer delays for it, at most until 50 ms before the fall-back.
+// frame, so the next send must come after the drive dropped it; above 19200 Bd the link's
+// wait for that is cut short before the drive's fall-back. The drive must have dropped the
+// partial frame, with a margin for both sides' timers, when the wait ends.
 bool servable(const sCase &c, int baud, int frameDrop, int answerDelay)
 {
-    if (c.kind != EKind::ReplyLost || baud == 19200)
+    if (c.kind != EKind::ReplyLost || baud == CLinkRecovery::FALLBACK_BAUD)
         return true;
-    const int wait = std::min(650 + 4 * answerDelay, 948);
-    return frameDrop + 50 < wait;
+    CLinkRecovery recovery;
+    recovery.noteAnswerDelay(std::chrono::milliseconds(answerDelay));
+    CLinkRecovery::sSend reSent;
+    reSent.requestSentAt = std::chrono::steady_clock::now();
+    reSent.sentAt = reSent.requestSentAt + CLinkRecovery::ANSWER_TIMEOUT;
+    reSent.baud = baud;
+    reSent.awaitsAnswer = true;
+    reSent.followsSilence = true;
+    return std::chrono::milliseconds(frameDrop) + CLinkRecovery::BYTE_GAP
+           < recovery.replyWait(reSent);
 }
 } // namespace
 
