@@ -412,6 +412,7 @@ TEST_F(CDevSimFixture, LostRequestNeverReachesTheDevice)
     EXPECT_EQ(counters.requestsLost, 1);
     EXPECT_EQ(counters.telegramsPerIndex[62], 0);
     EXPECT_EQ(counters.framesTimedOut, 0) << "no byte of it arrived";
+    EXPECT_EQ(counters.bytesIgnored, 0) << "not its last byte either";
     EXPECT_EQ(query(62, 57).size(), 57);
 }
 
@@ -429,6 +430,17 @@ TEST_F(CDevSimFixture, LostReplyLeavesTheAnswerWaitingForItsReply)
     EXPECT_EQ(query(55, 21).size(), 21);
     EXPECT_EQ(sim().counters().naksReceived, 1);
     EXPECT_EQ(sim().counters().telegramsPerIndex[55], 2);
+}
+
+TEST_F(CDevSimFixture, DamagedRefusalArrivesAsItsValueWithNothingBehindIt)
+{
+    startSimulator(stateOf(ARTICLE));
+    sim().injectFault(EDevSimFault::Nak, onceFor(55));
+    sim().injectFault(EDevSimFault::DamageReply, onceFor(55, 0xA5));
+    EXPECT_EQ(send(request(nextCounter(), 55)), 0xA5);
+    EXPECT_TRUE(port().readUntilQuiet(QUIET).isEmpty()) << "a refusal has no answer";
+    EXPECT_EQ(sim().counters().telegramsRefused, 1);
+    EXPECT_EQ(query(55, 21).size(), 21) << "both faults act once";
 }
 
 TEST_F(CDevSimFixture, DamagedReplyArrivesAsItsValueWithTheAnswerIntact)
