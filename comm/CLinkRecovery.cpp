@@ -2,11 +2,24 @@
 
 #include <algorithm>
 
+namespace
+{
+// A later delay counts in full, an earlier one halves the distance.
+void noteSlowlyForgotten(std::optional<CLinkRecovery::milliseconds> &seen,
+                         CLinkRecovery::milliseconds delay)
+{
+    delay = std::clamp(delay, CLinkRecovery::milliseconds(0), CLinkRecovery::ANSWER_TIMEOUT);
+    seen = seen ? std::max(delay, (*seen + delay) / 2) : delay;
+}
+} // namespace
+
 void CLinkRecovery::reset()
 {
     m_answerDelay.reset();
+    m_replyDelay.reset();
     m_lastTakenAt.reset();
     m_partialFramesKept = false;
+    m_partialFramesSuspected = false;
 }
 
 void CLinkRecovery::noteTaken(Clock::time_point at)
@@ -15,10 +28,19 @@ void CLinkRecovery::noteTaken(Clock::time_point at)
         m_lastTakenAt = at;
 }
 
+void CLinkRecovery::noteRateSet(Clock::time_point at)
+{
+    m_lastTakenAt = at;
+}
+
 void CLinkRecovery::noteAnswerDelay(milliseconds delay)
 {
-    delay = std::clamp(delay, milliseconds(0), ANSWER_TIMEOUT);
-    m_answerDelay = m_answerDelay ? std::max(delay, (*m_answerDelay + delay) / 2) : delay;
+    noteSlowlyForgotten(m_answerDelay, delay);
+}
+
+void CLinkRecovery::noteReplyDelay(milliseconds delay)
+{
+    noteSlowlyForgotten(m_replyDelay, delay);
 }
 
 CLinkRecovery::milliseconds CLinkRecovery::replyWait(const sSend &send) const
@@ -26,16 +48,21 @@ CLinkRecovery::milliseconds CLinkRecovery::replyWait(const sSend &send) const
     const milliseconds window = ANSWER_TIMEOUT + send.wire;
     if (!send.followsSilence || !send.awaitsAnswer)
         return window;
-    milliseconds wait = m_partialFramesKept
-                            ? window
-                            : PARTIAL_FRAME_WAIT
-                                  + PARTIAL_FRAME_DELAYS
-                                        * m_answerDelay.value_or(milliseconds(0));
+    milliseconds wait = window;
+    if (!m_partialFramesKept) {
+        wait = PARTIAL_FRAME_WAIT
+               + PARTIAL_FRAME_DELAYS * m_answerDelay.value_or(milliseconds(0));
+        // a drive that lost the first send and replies late must not get the next one while
+        // its reply is on the line
+        if (m_replyDelay)
+            wait = std::max(wait, *m_replyDelay + send.wire + BYTE_GAP + MARGIN);
+    }
     if (send.baud != FALLBACK_BAUD) {
         // a drive whose reply was lost took the first send: the next one must reach it
-        // before its rate falls back
-        const auto lastChance = send.requestSentAt + RATE_FALLBACK - FALLBACK_MARGIN
-                                - send.wire;
+        // before its rate falls back; one that keeps partial frames that long can only be
+        // served if it falls back late
+        const milliseconds fallBack = m_partialFramesKept ? RATE_FALLBACK : RATE_FALLBACK_EARLIEST;
+        const auto lastChance = send.requestSentAt + fallBack - FALLBACK_MARGIN - send.wire;
         const auto left = std::chrono::floor<milliseconds>(lastChance - send.sentAt);
         wait = std::min(wait, std::max(left, BYTE_GAP + MARGIN));
     }
@@ -44,8 +71,9 @@ CLinkRecovery::milliseconds CLinkRecovery::replyWait(const sSend &send) const
 
 void CLinkRecovery::noteReply(sSend &send, bool replied)
 {
-    if (!replied && send.afterPartialFrameWait)
-        m_partialFramesKept = true;         // or the drive is gone: a longer wait is all
+    if (replied && m_partialFramesSuspected)
+        m_partialFramesKept = true;         // it was there, and took the next send
+    m_partialFramesSuspected = !replied && send.afterPartialFrameWait;
     send.afterPartialFrameWait = !replied && send.followsSilence && send.awaitsAnswer;
     send.followsSilence = !replied && !send.silenceSeen;
     send.silenceSeen = send.silenceSeen || !replied;
@@ -64,4 +92,12 @@ bool CLinkRecovery::rateFellBack(int baud, Clock::time_point now) const
 {
     return baud != FALLBACK_BAUD && m_lastTakenAt
            && now - *m_lastTakenAt >= RATE_FALLBACK + FALLBACK_MARGIN;
+}
+
+bool CLinkRecovery::rateFellBack(const sSend &send, Clock::time_point now) const
+{
+    const Clock::time_point firstTaken = send.requestSentAt + send.wire;
+    return send.baud != FALLBACK_BAUD
+           && now - std::max(m_lastTakenAt.value_or(firstTaken), firstTaken)
+                  >= RATE_FALLBACK + FALLBACK_MARGIN;
 }

@@ -16,7 +16,8 @@
 // data is the ACK's value) and keeps the rest as a partial frame. So a re-send met by silence
 // again is followed, after the partial-frame wait, by the next send. At a higher rate than
 // 19200 Bd the drive goes back to 19200 about 2 s after the last telegram it took: the wait is
-// cut so the next send reaches the drive before that.
+// cut so the next send reaches the drive before the earliest such fall-back, and once the
+// latest has passed, nothing more is sent at that rate.
 class QVNCOMM_EXPORT CLinkRecovery
 {
 public:
@@ -38,7 +39,9 @@ public:
     static constexpr int PARTIAL_FRAME_DELAYS = 4;
     /// Without a telegram it took for this long, a drive at a higher rate is back at 19200 Bd.
     static constexpr milliseconds RATE_FALLBACK{2000};
-    /// Before the fall-back, for the drive's clock ("about 2 s") and ours.
+    /// "About 2 s": the earliest fall-back a send meant for the drive's rate has to beat.
+    static constexpr milliseconds RATE_FALLBACK_EARLIEST{1800};
+    /// Beside each fall-back time, for the drive's clock and ours.
     static constexpr milliseconds FALLBACK_MARGIN{50};
 
     /// One send of a request.
@@ -58,23 +61,34 @@ public:
 
     /// Another port or another drive: nothing seen.
     void reset();
-    /// The drive took a telegram whose last byte reached it at `at`.
+    /// The drive took a telegram whose last byte reached it at `at`, or refused it: it was
+    /// at the link's rate then.
     void noteTaken(Clock::time_point at);
     /// The drive's answer came `delay` after its ACK or the link's NAK. A later one counts in
     /// full, an earlier one halves the distance.
     void noteAnswerDelay(milliseconds delay);
     /// The answer delay seen; none before the first answer.
     std::optional<milliseconds> answerDelay() const { return m_answerDelay; }
+    /// The drive's reply byte came `delay` after the request reached it; kept as the answer
+    /// delay is.
+    void noteReplyDelay(milliseconds delay);
+    /// The reply delay seen; none before the first reply.
+    std::optional<milliseconds> replyDelay() const { return m_replyDelay; }
+    /// The port was set to another rate: a drive at that rate takes it from now on, so its
+    /// fall-back counts from here.
+    void noteRateSet(Clock::time_point at);
 
     /// How long after a send to wait for its reply byte: the answer window after the send has
     /// reached the drive; after a re-send that follows a silent reply to a request awaiting an
-    /// answer, the partial-frame wait instead (the window once the drive was seen to keep a
-    /// partial frame longer), at most until the next send would come too late for the
-    /// drive's fall-back.
+    /// answer, the partial-frame wait instead, or the drive's reply delay seen when that is
+    /// longer (the window once the drive was seen to keep a partial frame longer), at most
+    /// until the next send would come too late for the earliest fall-back (for a drive seen
+    /// to keep partial frames longer, the usual one).
     milliseconds replyWait(const sSend &send) const;
-    /// Whether the send got a reply byte: prepares the request's next send, and notes a drive
-    /// that kept a partial frame longer than the partial-frame wait (a send after that wait
-    /// met silence too).
+    /// Whether the send got a reply byte: prepares the request's next send. A send after the
+    /// partial-frame wait met by silence, whose next send the drive replies to, tells of a
+    /// drive that keeps a partial frame longer; silence after it tells of nothing (a cut line,
+    /// a drive switched off).
     void noteReply(sSend &send, bool replied);
     /// After a reply byte that is neither ACK nor NAK with nothing within BYTE_GAP behind it:
     /// how much longer an answer may still come (a damaged ACK), before the byte counts as a
@@ -83,9 +97,14 @@ public:
     /// At a higher rate, no telegram taken for longer than the drive keeps that rate: it is
     /// back at 19200 Bd if it goes back at all.
     bool rateFellBack(int baud, Clock::time_point now) const;
+    /// The same before another send of a request: the drive may have taken its first send
+    /// and lost the reply.
+    bool rateFellBack(const sSend &send, Clock::time_point now) const;
 
 private:
     std::optional<milliseconds> m_answerDelay;
+    std::optional<milliseconds> m_replyDelay;
     std::optional<Clock::time_point> m_lastTakenAt;
     bool m_partialFramesKept = false;
+    bool m_partialFramesSuspected = false;  // a send after the partial-frame wait met silence
 };

@@ -226,6 +226,7 @@ int CqvnBaseComm::openCOMPort(const QString &name)
             m_portPath = path;
             m_reportedConfigureError = NO_REPORTED_ERROR;
             m_recovery.reset();             // another drive may be on this line
+            m_lineSilent = false;
             _flushCommPort();
             _purgeCommPort();       // what the line held from before is no reply of ours
             return 0;
@@ -260,8 +261,10 @@ int CqvnBaseComm::setBoudRate(int baud)
         if (!exchange.taken() || !m_port->isOpen())
             return 1;
         _flushCommPort();
-        if (m_port->setBaudRate(baud))
+        if (m_port->setBaudRate(baud)) {
+            m_recovery.noteRateSet(std::chrono::steady_clock::now());
             return 0;
+        }
         qCWarning(lcQvnComm) << "cannot set" << m_portName << "to" << baud
                              << m_port->lastErrorText();
         viewLastError();
@@ -279,8 +282,25 @@ int CqvnBaseComm::setBoudRate(int baud)
 bool CqvnBaseComm::driveRateFellBack()
 {
     const CExchange exchange(*this, LINK_FREE_TIMEOUT);
-    return exchange.taken() && m_port->isOpen()
+    return exchange.taken() && _rateLeft();
+}
+
+bool CqvnBaseComm::_rateLeft() const
+{
+    return m_port->isOpen()
            && m_recovery.rateFellBack(m_port->baudRate(), std::chrono::steady_clock::now());
+}
+
+
+void CqvnBaseComm::setStateListener(std::function<void()> listener)
+{
+    m_stateListener = std::move(listener);
+}
+
+void CqvnBaseComm::shutDown()
+{
+    m_shutDown = true;
+    m_port->cancelWaits();
 }
 
 int CqvnBaseComm::getBoudRate(int &baud) const
@@ -315,8 +335,14 @@ bool CqvnBaseComm::getOnlineState() const
 
 void CqvnBaseComm::setOnlineState(bool online)
 {
-    const std::scoped_lock lock(m_onlineLock);
-    m_online = online;
+    bool changed = false;
+    {
+        const std::scoped_lock lock(m_onlineLock);
+        changed = m_online != online;
+        m_online = online;
+    }
+    if (changed && m_stateListener)
+        m_stateListener();
 }
 
 void CqvnBaseComm::setLossWatch(bool on)
@@ -348,6 +374,16 @@ int CqvnBaseComm::_setCommandGetData(quint8 command, QByteArrayView data, bool a
         if (m_lost) {
             _logMessage(QStringLiteral("The link is lost: request not sent."));
             setOnlineState(false);
+            return 1;
+        }
+        if (m_shutDown)
+            return 1;
+        if (_rateLeft()) {
+            // the drive is back at 19200 Bd if it is there at all: the supervision follows it
+            _logMessage(QStringLiteral("The drive has left the link's rate: request not sent."));
+            setOnlineState(false);
+            if (m_stateListener)
+                m_stateListener();
             return 1;
         }
 
@@ -401,7 +437,12 @@ CqvnBaseComm::ESent CqvnBaseComm::_writeDataToPort(const QByteArray &telegram,
     send.baud = m_port->baudRate();
     send.awaitsAnswer = request.awaitsAnswer;
     bool askedAgain = false;                            // once per request
-    for (int attempt = 1; attempt <= m_sendLimit.load(); ++attempt) {
+    const int sends = m_lineSilent ? 1 : m_sendLimit.load();
+    bool anyReply = false;
+    for (int attempt = 1; attempt <= sends; ++attempt) {
+        if (attempt > 1
+            && (m_shutDown || m_recovery.rateFellBack(send, std::chrono::steady_clock::now())))
+            break;
         if (!_writeDataToPortLL(telegram, request.command))
             return ESent::NotAcknowledged;
         send.sentAt = std::chrono::steady_clock::now();
@@ -413,12 +454,20 @@ CqvnBaseComm::ESent CqvnBaseComm::_writeDataToPort(const QByteArray &telegram,
         m_recovery.noteReply(send, replied);
         if (!replied)
             continue;                                   // the same telegram again
+        anyReply = true;
+        m_lineSilent = false;
         const quint8 byte = quint8(reply[0]);
-        if (byte == NTelegram::ACK) {
-            m_recovery.noteTaken(send.sentAt + send.wire);
-            return ESent::Acknowledged;
+        if (byte == NTelegram::ACK || byte == NTelegram::NAK) {
+            m_recovery.noteReplyDelay(std::chrono::ceil<std::chrono::milliseconds>(
+                                          std::chrono::steady_clock::now() - send.sentAt)
+                                      - send.wire - _wireTime(1));
         }
-        if (byte == NTelegram::NAK)
+        if (byte == NTelegram::ACK || byte == NTelegram::NAK)
+            m_recovery.noteTaken(send.sentAt + send.wire);
+        if (byte == NTelegram::ACK)
+            return ESent::Acknowledged;
+        // to a request awaiting an answer, a NAK may be a damaged ACK with the answer behind
+        if (byte == NTelegram::NAK && !request.awaitsAnswer)
             continue;
         if (!request.awaitsAnswer) {
             _settleLine();                              // a stray byte: more may follow
@@ -430,6 +479,7 @@ CqvnBaseComm::ESent CqvnBaseComm::_writeDataToPort(const QByteArray &telegram,
             return behind;
         }
     }
+    m_lineSilent = !anyReply;
     _purgeCommPort();
     _flushCommPort();
     return ESent::NotAcknowledged;
@@ -637,6 +687,8 @@ bool CqvnBaseComm::_takeTelegramRead(QByteArray &buffer, int length, quint8 comm
 
 bool CqvnBaseComm::_answersProbe()
 {
+    if (m_shutDown || _rateLeft())
+        return false;
     const quint8 counter = quint8(m_counter.load() + 1);
     m_counter = counter;
     if (!_writeDataToPortLL(NTelegram::build(counter, CMD_STATUS, {}), CMD_STATUS))

@@ -12,6 +12,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -88,8 +89,15 @@ public:
     /// Lost in the watch under way.
     bool isLost() const { return m_lost.load(); }
     /// At a rate above 19200 Bd, the drive took no telegram for longer than it keeps that
-    /// rate. Waits for the exchange under way.
+    /// rate: nothing more is sent at it. Waits for the exchange under way.
     bool driveRateFellBack();
+    /// Called from the requesting thread, under its exchange, when the online state changes
+    /// or a request was refused because the drive has left the link's rate. Set it before
+    /// any request; it must not call the link.
+    void setStateListener(std::function<void()> listener);
+    /// From now on no request is sent, and one under way sends nothing more: the program
+    /// ends.
+    void shutDown();
     /// At most `sends` sends of each request for the length of one operation.
     class CSendLimit
     {
@@ -187,6 +195,8 @@ protected:
     /// After a failed write: applies the port's settings again; the error number when the
     /// port refuses them and that cause was not told yet, else 0.
     int _untoldPortError();
+    /// Under the exchange: the port runs at a rate the drive has left.
+    bool _rateLeft() const;
 
     /// Takes the link for one exchange; false when it stayed busy for the whole wait.
     [[nodiscard]] bool _beginExchange(std::chrono::milliseconds wait);
@@ -213,6 +223,11 @@ private:
     int m_reportedConfigureError = NO_REPORTED_ERROR;
     CLinkRecovery m_recovery;               // under the exchange: what this line has seen
     std::atomic<int> m_sendLimit{MAXTRAIL};
+    // Under the exchange: the last request met silence at every send. Until a reply byte
+    // comes, each request is sent once: a silent line costs one answer window a request.
+    bool m_lineSilent = false;
+    std::atomic<bool> m_shutDown{false};
+    std::function<void()> m_stateListener;
     std::unique_ptr<CLogComm> m_log;        // created on demand
     std::atomic<bool> m_dataLogging{false};
     EErrorReportMode m_errorReportMode = E_REPORT_TO_LOG;

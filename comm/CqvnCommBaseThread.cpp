@@ -294,8 +294,9 @@ bool CqvnCommBaseThread::_enterExclusive(std::chrono::milliseconds wait)
             const quint64 ticket = m_nextTicket++;
             m_exclusiveQueue.push_back(ticket);
             const bool free = m_modeChanged.wait_for(lock, wait, [this, ticket]() {
-                return m_exclusiveDepth == 0 && m_exclusiveQueue.front() == ticket;
-            });
+                return m_terminated
+                       || (m_exclusiveDepth == 0 && m_exclusiveQueue.front() == ticket);
+            }) && !m_terminated;
             if (!free) {
                 m_exclusiveQueue.erase(std::find(m_exclusiveQueue.begin(),
                                                  m_exclusiveQueue.end(), ticket));

@@ -17,6 +17,7 @@ CqvnManageComm::CqvnManageComm(CCustomData *data, std::chrono::milliseconds supe
     , m_link(std::make_unique<CqvnCustomComm>())
     , m_period(supervisionPeriod)
 {
+    m_link->setStateListener([this]() { wake(); });
     (void)m_link->openCOMPort(CqvnOption().getOptComPort());
     _switchProtocol();
     m_thread = std::thread(&CqvnManageComm::_execute, this);
@@ -24,10 +25,12 @@ CqvnManageComm::CqvnManageComm(CCustomData *data, std::chrono::milliseconds supe
 
 CqvnManageComm::~CqvnManageComm()
 {
+    m_link->shutDown();                     // a silent drive keeps no thread waiting
     terminate();
+    if (m_pollingThreadObject)
+        m_pollingThreadObject->terminate();
     waitFor();
     if (m_pollingThreadObject) {
-        m_pollingThreadObject->terminate();
         m_pollingThreadObject->waitFor();
         m_pollingThreadObject.reset();
         m_pollingThread = nullptr;
@@ -40,6 +43,15 @@ void CqvnManageComm::terminate()
     {
         const std::scoped_lock lock(m_stopLock);
         m_terminated = true;
+    }
+    m_stopChanged.notify_all();
+}
+
+void CqvnManageComm::wake()
+{
+    {
+        const std::scoped_lock lock(m_stopLock);
+        m_woken = true;
     }
     m_stopChanged.notify_all();
 }
@@ -145,7 +157,10 @@ void CqvnManageComm::_supervise(bool &lost)
 {
     if (!lost) {
         lost = !m_link->getOnlineState();
-        return;
+        if (!lost)
+            return;
+        m_rateOfLoss = _portRate();
+        m_silentRounds = 0;
     }
     CqvnCommBaseThread &thread = *m_pollingThread;
     // The whole round in one turn: operations the pages ask for meanwhile wait for it, so
@@ -154,21 +169,39 @@ void CqvnManageComm::_supervise(bool &lost)
     if (!turn.taken())
         return;                                 // the next round tries again
     if (_portRate() != FALLBACK_BAUD) {
+        // asked at the old rate unless the drive has left it already
         int baud = FALLBACK_BAUD;
         (void)thread.setBoudRate(baud);
         if (_portRate() != FALLBACK_BAUD)
             return;                             // the port kept its rate: the next round
     }
     m_baud = FALLBACK_BAUD;
-    if (thread.isDeviceOnline()) {
-        _switchProtocol();
-        int baud = _getMaxCBR(m_baud);
-        (void)thread.setBoudRate(baud);
-        m_baud = baud;
-        lost = !m_link->getOnlineState();
-    } else {
+    if (!thread.isDeviceOnline() && !_askAtTheRateOfLoss(thread)) {
         (void)thread.getWduInfos();
+        return;
     }
+    _switchProtocol();
+    int baud = _getMaxCBR(m_baud);
+    (void)thread.setBoudRate(baud);
+    m_baud = baud;
+    lost = !m_link->getOnlineState();
+}
+
+bool CqvnManageComm::_askAtTheRateOfLoss(CqvnCommBaseThread &thread)
+{
+    if (m_rateOfLoss == FALLBACK_BAUD || ++m_silentRounds % RATE_OF_LOSS_ROUNDS != 0)
+        return false;
+    if (m_link->setBoudRate(m_rateOfLoss) != 0)
+        return false;
+    {
+        // one send: a drive that went back to 19200 Bd by itself pays one answer window
+        const CqvnBaseComm::CSendLimit once(*m_link, 1);
+        int baud = FALLBACK_BAUD;
+        (void)thread.setBoudRate(baud);
+    }
+    if (_portRate() != FALLBACK_BAUD && m_link->setBoudRate(FALLBACK_BAUD) != 0)
+        return false;
+    return thread.isDeviceOnline();
 }
 
 int CqvnManageComm::_portRate() const
@@ -180,5 +213,7 @@ int CqvnManageComm::_portRate() const
 bool CqvnManageComm::_pause()
 {
     std::unique_lock lock(m_stopLock);
-    return !m_stopChanged.wait_for(lock, m_period, [this]() { return m_terminated; });
+    (void)m_stopChanged.wait_for(lock, m_period, [this]() { return m_terminated || m_woken; });
+    m_woken = false;
+    return !m_terminated;
 }

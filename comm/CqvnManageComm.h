@@ -20,14 +20,19 @@ class CqvnCustomComm;
 
 // Owns device communication: the link, the polling thread and the supervising thread. The
 // constructor opens the port of the option file and detects the device; the supervising
-// thread then watches the link every 2 s, and after a loss falls back to 19200 Bd, probes
-// until the device answers, detects it again and agrees the fastest baud rate.
+// thread then watches the link every 2 s and at once when its online state changes, and
+// after a loss falls back to 19200 Bd, probes until the device answers, detects it again and
+// agrees the fastest baud rate. A drive that stays silent at 19200 Bd is asked once at the
+// rate of the loss in every few rounds, for a drive that does not fall back by itself.
 class QVNCOMM_EXPORT CqvnManageComm
 {
 public:
     static constexpr int DEFAULT_MAX_BAUD = 115200;
     static constexpr int FALLBACK_BAUD = 19200;
     static constexpr std::chrono::milliseconds SUPERVISION_PERIOD{2000};
+    /// Of the lost rounds in which the drive stays silent at 19200 Bd, every this many asks
+    /// it once at the rate of the loss.
+    static constexpr int RATE_OF_LOSS_ROUNDS = 3;
     static inline const QString DETECTION_ERROR_TEXT = QStringLiteral(
         "Error in protocoll type detection!\nA restart of this software is recommend.");
 
@@ -43,6 +48,8 @@ public:
 
     /// Tells the supervising thread to end after its round.
     void terminate();
+    /// Starts the next round now.
+    void wake();
     /// Waits until the supervising thread has ended.
     void waitFor();
 
@@ -64,6 +71,9 @@ public:
 private:
     void _execute();
     void _supervise(bool &lost);
+    /// In a lost round, the drive silent at 19200 Bd: in every few such rounds, asks it at
+    /// the rate of the loss to go to 19200 Bd. Ends at 19200 Bd; whether it answers there.
+    bool _askAtTheRateOfLoss(CqvnCommBaseThread &thread);
     /// Detects the device's protocol and installs its class.
     void _switchProtocol();
     int _getMaxCBR(int defaultBaud);
@@ -78,9 +88,12 @@ private:
     CqvnCommBaseThread *m_pollingThread = nullptr;  // the object above; getCommPtr's place
     std::atomic<int> m_baud{DEFAULT_MAX_BAUD};
     const std::chrono::milliseconds m_period;
+    int m_rateOfLoss = FALLBACK_BAUD;           // the supervising thread's: the port's rate
+    int m_silentRounds = 0;                     // when the loss was seen, and its rounds
 
     std::mutex m_stopLock;
     std::condition_variable m_stopChanged;
     bool m_terminated = false;
+    bool m_woken = false;
     std::thread m_thread;
 };

@@ -129,10 +129,6 @@ int CqvnProtocol2::setBoudRate(int &baud)
     QByteArray request(BAUD_RATE_LENGTH, '\0');
     _put16(request, 0, baud / BAUD_DIVISOR);
     QByteArray answer;
-    // A drive that had no telegram for so long has gone back to 19200 Bd: one try at the old
-    // rate serves one that has not, without the time-outs of four.
-    const bool fellBack = baud == FALLBACK_BAUD && m_link->driveRateFellBack();
-    const CqvnBaseComm::CSendLimit sends(*m_link, fellBack ? 1 : CqvnBaseComm::MAXTRAIL);
     if (_request(CMD_BAUD_RATE, BAUD_RATE_LENGTH, answer, request) != 0)
         return m_link->setBoudRate(FALLBACK_BAUD);
     const int accepted = _s16At(answer, 0) * BAUD_DIVISOR;

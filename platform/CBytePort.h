@@ -37,6 +37,10 @@ public:
     /// Waits until everything written has been sent.
     virtual bool drainOutput() = 0;
 
+    /// From any thread: a wait under way and every later one end at once, as if their
+    /// deadline had come. The program ends.
+    virtual void cancelWaits() {}
+
     /// The system's error number and text of the last failure (0 and empty when none).
     virtual int lastError() const = 0;
     virtual QString lastErrorText() const = 0;

@@ -10,6 +10,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -42,8 +43,9 @@ speed_t speedCode(int baud)
     return B0;
 }
 
-/// The events that came, 0 when `until` passed first, -1 on error (errno tells).
-int waitFor(int fd, short events, Clock::time_point until)
+/// The events that came, 0 when `until` passed first or `cancel` became readable, -1 on
+/// error (errno tells).
+int waitFor(int fd, short events, Clock::time_point until, int cancel)
 {
     for (;;) {
         const auto left = until - Clock::now();
@@ -52,10 +54,12 @@ int waitFor(int fd, short events, Clock::time_point until)
         const auto nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(left);
         const timespec timeout{time_t(nanoseconds.count() / 1000000000),
                                long(nanoseconds.count() % 1000000000)};
-        pollfd entry{fd, events, 0};
-        const int ready = ::ppoll(&entry, 1, &timeout, nullptr);
+        pollfd entries[] = {{fd, events, 0}, {cancel, POLLIN, 0}};
+        const int ready = ::ppoll(entries, cancel >= 0 ? 2 : 1, &timeout, nullptr);
+        if (ready > 0 && entries[1].revents != 0)
+            return 0;
         if (ready > 0)
-            return entry.revents;
+            return entries[0].revents;
         if (ready < 0 && errno != EINTR)
             return -1;
     }
@@ -115,9 +119,24 @@ int takeTerminal(int fd, int baud, bool &exclusive)
 }
 } // namespace
 
+CSerialPort::CSerialPort()
+    : m_cancelEvent(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
+{
+}
+
 CSerialPort::~CSerialPort()
 {
     close();
+    if (m_cancelEvent >= 0)
+        ::close(m_cancelEvent);
+}
+
+void CSerialPort::cancelWaits()
+{
+    m_cancelled = true;
+    const eventfd_t one = 1;
+    if (m_cancelEvent >= 0)
+        (void)::eventfd_write(m_cancelEvent, one);
 }
 
 bool CSerialPort::isSupportedBaudRate(int baud)
@@ -207,7 +226,7 @@ bool CSerialPort::write(QByteArrayView bytes)
             continue;
         if (put < 0 && errno != EAGAIN && errno != EWOULDBLOCK)
             return _fail(errno);
-        const int events = waitFor(fd, POLLOUT, end);
+        const int events = waitFor(fd, POLLOUT, end, m_cancelEvent);
         if (events == 0)
             return _fail(ETIMEDOUT);
         if (events < 0)
@@ -240,7 +259,7 @@ QByteArray CSerialPort::read(int count, milliseconds deadline, milliseconds gap)
     bool hungUp = false;
     // since the last wait; bytes that came just before this read count: their rest follows
     bool bytesCame = Clock::now() - m_lastByteAt < collectTime;
-    while (have < count) {
+    while (have < count && !m_cancelled) {
         // never more than asked for: the rest stays in the driver for the next read
         const int asked = count - have;
         const ssize_t got = ::read(fd, bytes.data() + have, size_t(asked));
@@ -271,7 +290,7 @@ QByteArray CSerialPort::read(int count, milliseconds deadline, milliseconds gap)
             continue;
         }
         const auto until = have == 0 ? end : std::min(end, lastByte + gap);
-        const int events = waitFor(fd, POLLIN, until);
+        const int events = waitFor(fd, POLLIN, until, m_cancelEvent);
         if (events == 0)
             break;
         if (events < 0) {

@@ -12,7 +12,7 @@
 class PLATFORM_EXPORT CSerialPort final : public CBytePort
 {
 public:
-    CSerialPort() = default;
+    CSerialPort();
     ~CSerialPort() override;
     CSerialPort(const CSerialPort &) = delete;
     CSerialPort &operator=(const CSerialPort &) = delete;
@@ -41,6 +41,8 @@ public:
     bool purgeInput() override;
     bool drainOutput() override;
 
+    void cancelWaits() override;
+
     /// Kept until the next failure; a successful open clears it.
     int lastError() const override;
     QString lastErrorText() const override;
@@ -54,6 +56,8 @@ private:
     std::atomic<int> m_fd = -1;
     std::atomic<int> m_baud = 0;
     std::atomic<int> m_lastError = 0;
+    std::atomic<bool> m_cancelled = false;
+    int m_cancelEvent = -1;                     ///< readable once the waits are cancelled
     /// Of the reads since the last write; tells a busy line.
     std::chrono::steady_clock::time_point m_lastByteAt;
 };

@@ -1,6 +1,21 @@
 # Writes one ctest entry per GoogleTest suite of a test executable (run after each build of it).
-# Tests whose name holds "Slow" get entries of their own, one per suite, labelled "slow".
+# Slow tests get entries of their own, one per suite, labelled "slow": those where the word
+# "Slow" begins or ends a part of the name (suite, less a trailing "Test"; test; parameter),
+# as SlowCutLink..., ...FoundAgainSlow, TFormErrorListSlow, ...FirmwareSlowTest, linkCutSlow.
+# "Slowly" or a "SlowDrive" inside a name mark nothing.
 # Inputs: TEST_EXECUTABLE, CTEST_FILE, WORKING_DIR.
+
+function(qvn_is_slow full_name result)
+    string(REGEX REPLACE "[./]" ";" parts "${full_name}")
+    foreach(part IN LISTS parts)
+        string(REGEX REPLACE "Test$" "" part "${part}")
+        if(part MATCHES "^[Ss]low[A-Z0-9_]" OR part MATCHES "Slow$")
+            set(${result} TRUE PARENT_SCOPE)
+            return()
+        endif()
+    endforeach()
+    set(${result} FALSE PARENT_SCOPE)
+endfunction()
 
 execute_process(COMMAND "${TEST_EXECUTABLE}" --gtest_list_tests
     WORKING_DIRECTORY "${WORKING_DIR}"
@@ -28,7 +43,8 @@ foreach(line IN LISTS lines)
         set(slow_${key} "")
     else()
         string(MAKE_C_IDENTIFIER "${suite}" key)
-        if("${suite}.${name}" MATCHES "Slow")
+        qvn_is_slow("${suite}.${name}" slow)
+        if(slow)
             list(APPEND slow_${key} "${suite}.${name}")
         else()
             math(EXPR fast_${key} "${fast_${key}} + 1")
@@ -40,8 +56,13 @@ set(content "")
 foreach(suite IN LISTS suites)
     string(MAKE_C_IDENTIFIER "${suite}" key)
     if(fast_${key} GREATER 0)
+        set(filter "${suite}.*")
+        if(slow_${key})
+            list(JOIN slow_${key} ":" slow_tests)
+            string(APPEND filter ":-${slow_tests}")
+        endif()
         string(APPEND content
-            "add_test([=[${suite}]=] [=[${TEST_EXECUTABLE}]=] [=[--gtest_filter=${suite}.*:-*Slow*]=])\n"
+            "add_test([=[${suite}]=] [=[${TEST_EXECUTABLE}]=] [=[--gtest_filter=${filter}]=])\n"
             "set_tests_properties([=[${suite}]=] PROPERTIES WORKING_DIRECTORY [=[${WORKING_DIR}]=]"
             " TIMEOUT 600)\n")
     endif()

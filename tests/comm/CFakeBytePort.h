@@ -56,6 +56,7 @@ public:
         if (m_failWrites)
             return false;
         m_written.append(bytes.toByteArray());
+        m_deadlineAfterWrite.append(NO_READ);
         for (; !m_late.empty(); m_late.pop_front())
             m_input += m_late.front();
         if (!m_replies.empty()) {
@@ -72,6 +73,8 @@ public:
     {
         std::unique_lock lock(m_lock);
         m_deadlines.append(deadline);
+        if (!m_deadlineAfterWrite.isEmpty() && m_deadlineAfterWrite.last() == NO_READ)
+            m_deadlineAfterWrite.last() = deadline;
         m_readsWaiting++;
         m_changed.notify_all();
         m_changed.wait(lock, [this]() { return !m_holdReads; });
@@ -125,6 +128,13 @@ public:
         const std::scoped_lock lock(m_lock);
         return m_purges;
     }
+    /// For every write, the deadline of the first read after it; NO_READ when none followed.
+    QList<std::chrono::milliseconds> deadlinesAfterWrites() const
+    {
+        const std::scoped_lock lock(m_lock);
+        return m_deadlineAfterWrite;
+    }
+    static constexpr std::chrono::milliseconds NO_READ{-1};
     /// The deadline of every read, in turn.
     QList<std::chrono::milliseconds> deadlines() const
     {
@@ -184,6 +194,7 @@ private:
     QByteArray m_input;
     QList<QByteArray> m_written;
     QList<std::chrono::milliseconds> m_deadlines;
+    QList<std::chrono::milliseconds> m_deadlineAfterWrite;
     QString m_path;
     int m_baud = 0;
     int m_purges = 0;

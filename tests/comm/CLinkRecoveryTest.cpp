@@ -22,6 +22,7 @@ struct sWaitCase
     std::optional<std::chrono::milliseconds> answerDelay;
     std::chrono::milliseconds wire;
     std::chrono::milliseconds expected;
+    std::optional<std::chrono::milliseconds> replyDelay = std::nullopt;
 };
 
 class CLinkRecoveryReplyWait : public testing::TestWithParam<sWaitCase>
@@ -34,6 +35,8 @@ TEST_P(CLinkRecoveryReplyWait, IsTheWindowOrThePartialFrameWaitBeforeTheFallBack
     CLinkRecovery recovery;
     if (c.answerDelay)
         recovery.noteAnswerDelay(*c.answerDelay);
+    if (c.replyDelay)
+        recovery.noteReplyDelay(*c.replyDelay);
     CLinkRecovery::sSend send;
     send.requestSentAt = T0;
     send.sentAt = T0 + c.sentAfterRequest;
@@ -45,7 +48,8 @@ TEST_P(CLinkRecoveryReplyWait, IsTheWindowOrThePartialFrameWaitBeforeTheFallBack
 }
 
 // At 115200 Bd a re-send 1001 ms after the first send must be followed by the next one by
-// 1950 ms after it, less the next one's wire time (1 ms).
+// 1750 ms after it (50 ms before the earliest fall-back, 1.8 s), less the next one's wire
+// time (1 ms).
 INSTANTIATE_TEST_SUITE_P(Cases, CLinkRecoveryReplyWait, testing::Values(
     sWaitCase{"firstSend", 19200, true, false, 0ms, std::nullopt, 4ms, 1004ms},
     sWaitCase{"resendAfterANak", 115200, true, false, 1001ms, 0ms, 1ms, 1001ms},
@@ -53,17 +57,21 @@ INSTANTIATE_TEST_SUITE_P(Cases, CLinkRecoveryReplyWait, testing::Values(
     sWaitCase{"silenceNoDelaySeen", 19200, true, true, 1004ms, std::nullopt, 4ms, 650ms},
     sWaitCase{"silenceQuickDrive", 19200, true, true, 1004ms, 0ms, 4ms, 650ms},
     sWaitCase{"silenceDrive50", 19200, true, true, 1004ms, 50ms, 4ms, 850ms},
-    sWaitCase{"silenceSlowDriveInTheWindow", 19200, true, true, 1004ms, 300ms, 4ms, 1004ms},
+    sWaitCase{"silenceLateAnswerInTheWindow", 19200, true, true, 1004ms, 300ms, 4ms, 1004ms},
     sWaitCase{"silenceQuickDriveFast", 115200, true, true, 1001ms, 0ms, 1ms, 650ms},
-    sWaitCase{"silenceSlowDriveFastBeforeFallBack", 115200, true, true, 1001ms, 300ms, 1ms,
-              948ms},
-    sWaitCase{"silenceFallBackNear", 57600, true, true, 1900ms, 0ms, 1ms, 70ms}),
+    sWaitCase{"silenceLateAnswerFastBeforeFallBack", 115200, true, true, 1001ms, 300ms, 1ms,
+              748ms},
+    sWaitCase{"silenceFallBackNear", 57600, true, true, 1900ms, 0ms, 1ms, 70ms},
+    // a drive seen to reply 700 ms after a request gets its reply awaited, beside the gap
+    sWaitCase{"silenceLateReply", 19200, true, true, 1004ms, 0ms, 4ms, 774ms, 700ms},
+    sWaitCase{"silenceQuickReply", 19200, true, true, 1004ms, 0ms, 4ms, 650ms, 5ms},
+    sWaitCase{"silenceLateReplyFast", 115200, true, true, 1001ms, 0ms, 1ms, 748ms, 900ms}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // The waits of the four sends of a request met by silence each time, at 115200 Bd on a quick
-// drive, one second apart: the second waits out the partial frame; after the third met
-// silence too, the drive is taken to keep partial frames longer.
-std::vector<std::chrono::milliseconds> silentRequest(CLinkRecovery &recovery)
+// drive, one second apart: the second waits out the partial frame.
+std::vector<std::chrono::milliseconds> silentRequest(CLinkRecovery &recovery,
+                                                     int answeredSend = 0, int sends = 4)
 {
     CLinkRecovery::sSend send;
     send.requestSentAt = T0;
@@ -71,27 +79,38 @@ std::vector<std::chrono::milliseconds> silentRequest(CLinkRecovery &recovery)
     send.baud = 115200;
     send.awaitsAnswer = true;
     std::vector<std::chrono::milliseconds> waits;
-    for (int attempt = 0; attempt < 4; ++attempt) {
-        send.sentAt = T0 + attempt * 1001ms;
+    for (int attempt = 1; attempt <= sends; ++attempt) {
+        send.sentAt = T0 + (attempt - 1) * 1001ms;
         waits.push_back(recovery.replyWait(send));
-        recovery.noteReply(send, false);
+        recovery.noteReply(send, attempt == answeredSend);
+        if (attempt == answeredSend)
+            break;
     }
     return waits;
 }
 
-TEST(CLinkRecovery, OnlyASendAfterThePartialFrameWaitMetBySilenceLengthensThatWait)
+CLinkRecovery::sSend reSentAfterSilence(int baud)
 {
-    CLinkRecovery recovery;
-    recovery.noteAnswerDelay(0ms);
     CLinkRecovery::sSend reSent;
     reSent.requestSentAt = T0;
     reSent.sentAt = T0 + 1001ms;
-    reSent.wire = 1ms;
-    reSent.baud = 115200;
+    reSent.wire = baud == 19200 ? 4ms : 1ms;
+    reSent.baud = baud;
     reSent.awaitsAnswer = true;
     reSent.followsSilence = true;
+    return reSent;
+}
 
-    CLinkRecovery::sSend answered = reSent;         // the trap: the send after the wait answered
+// A drive keeps a partial frame longer than the partial-frame wait when the send after that
+// wait met silence and it replied to the next send; silence that goes on (a cut line, a drive
+// switched off) tells nothing, and the next request waits as before.
+TEST(CLinkRecovery, APartialFrameKeptLongIsLearnedOnlyFromADriveThatRepliedInTheEnd)
+{
+    CLinkRecovery recovery;
+    recovery.noteAnswerDelay(0ms);
+    const CLinkRecovery::sSend reSent = reSentAfterSilence(115200);
+
+    CLinkRecovery::sSend answered = reSent;         // the send after the wait replied to
     recovery.noteReply(answered, false);
     recovery.noteReply(answered, true);
     EXPECT_EQ(recovery.replyWait(reSent), CLinkRecovery::PARTIAL_FRAME_WAIT);
@@ -99,15 +118,30 @@ TEST(CLinkRecovery, OnlyASendAfterThePartialFrameWaitMetBySilenceLengthensThatWa
     EXPECT_EQ(silentRequest(recovery),
               (std::vector<std::chrono::milliseconds>{1001ms, CLinkRecovery::PARTIAL_FRAME_WAIT,
                                                       1001ms, 1001ms}));
-    EXPECT_EQ(recovery.replyWait(reSent), 948ms) << "as long as the fall-back allows";
-    reSent.baud = 19200;
-    reSent.wire = 4ms;
-    EXPECT_EQ(recovery.replyWait(reSent), 1004ms) << "no fall-back at 19200 Bd";
+    EXPECT_EQ(silentRequest(recovery), silentRequest(recovery)) << "a silent line teaches nothing";
+    EXPECT_EQ(recovery.replyWait(reSent), CLinkRecovery::PARTIAL_FRAME_WAIT);
+
+    // the third send, after the wait, met silence; the fourth was replied to
+    EXPECT_EQ(silentRequest(recovery, 4).size(), 4U);
+    EXPECT_EQ(recovery.replyWait(reSent), 948ms) << "as long as a fall-back after 2 s allows";
+    EXPECT_EQ(recovery.replyWait(reSentAfterSilence(19200)), 1004ms) << "no fall-back at 19200";
     recovery.reset();
     EXPECT_EQ(recovery.replyWait(reSent), CLinkRecovery::PARTIAL_FRAME_WAIT);
 }
 
-TEST(CLinkRecovery, AnswerDelayIsASlowlyForgettingMaximum)
+// At a higher rate the send after the partial-frame wait may be the last before the
+// fall-back: the drive's reply to the next request, at 19200 Bd, teaches as well.
+TEST(CLinkRecovery, APartialFrameKeptLongIsLearnedFromTheNextRequestsReply)
+{
+    CLinkRecovery recovery;
+    (void)silentRequest(recovery, 0, 3);
+    CLinkRecovery::sSend next = reSentAfterSilence(19200);
+    next.followsSilence = false;
+    recovery.noteReply(next, true);
+    EXPECT_EQ(recovery.replyWait(reSentAfterSilence(19200)), 1004ms);
+}
+
+TEST(CLinkRecovery, AnswerAndReplyDelaysAreMaximaThatFadeOut)
 {
     CLinkRecovery recovery;
     EXPECT_FALSE(recovery.answerDelay());
@@ -120,8 +154,13 @@ TEST(CLinkRecovery, AnswerDelayIsASlowlyForgettingMaximum)
     EXPECT_EQ(recovery.answerDelay(), 250ms) << "a negative delay counts as none";
     recovery.noteAnswerDelay(5s);
     EXPECT_EQ(recovery.answerDelay(), CLinkRecovery::ANSWER_TIMEOUT);
+    EXPECT_FALSE(recovery.replyDelay()) << "kept apart";
+    recovery.noteReplyDelay(600ms);
+    recovery.noteReplyDelay(0ms);
+    EXPECT_EQ(recovery.replyDelay(), 300ms);
     recovery.reset();
     EXPECT_FALSE(recovery.answerDelay());
+    EXPECT_FALSE(recovery.replyDelay());
 }
 
 TEST(CLinkRecovery, AnswerAfterADamagedReplyIsAwaitedTwiceTheDelaySeenWithinTheWindow)
@@ -146,6 +185,9 @@ TEST(CLinkRecovery, RateFallsBackAfterTwoSecondsAndAMarginWithoutATelegramTaken)
     EXPECT_TRUE(recovery.rateFellBack(115200, T0 + 2050ms));
     EXPECT_TRUE(recovery.rateFellBack(38400, T0 + 2050ms));
     EXPECT_FALSE(recovery.rateFellBack(19200, T0 + 1h)) << "19200 is where it falls back to";
+    recovery.noteRateSet(T0 + 1h);              // the port was set to the rate again
+    EXPECT_FALSE(recovery.rateFellBack(115200, T0 + 1h + 2049ms));
+    EXPECT_TRUE(recovery.rateFellBack(115200, T0 + 1h + 2050ms));
     recovery.reset();
     EXPECT_FALSE(recovery.rateFellBack(115200, T0 + 1h));
 }

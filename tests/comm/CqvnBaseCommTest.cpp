@@ -405,20 +405,64 @@ INSTANTIATE_TEST_SUITE_P(Replies, LinkDamagedReply, testing::Values(
 
 // The reply byte is awaited the answer window after the request reached the drive (7 bytes
 // at 19200 Bd: 4 ms), after the first re-send that followed silence the partial-frame wait.
+// Once a request met silence at every send, the next ones are sent once until the drive
+// replies; then each has its four sends again, and the silence taught no longer wait.
 TEST_F(LinkFixture, SilentDeviceIsAwaitedTheWindowAndOnceThePartialFrameWait)
 {
+    const QList<std::chrono::milliseconds> silentRequest{
+        1004ms, CLinkRecovery::PARTIAL_FRAME_WAIT, 1004ms, 1004ms};
     QByteArray answer;
     int length = 5;
     EXPECT_EQ(link().getDevData(63, answer, length), 1);
-    EXPECT_EQ(port().deadlines(), (QList<std::chrono::milliseconds>{
-                                      1004ms, CLinkRecovery::PARTIAL_FRAME_WAIT, 1004ms,
-                                      1004ms}));
-    // the send after the partial-frame wait met silence too: the drive may keep a partial
-    // frame that long, and is given the whole window from now on
+    EXPECT_EQ(port().deadlines(), silentRequest);
     length = 5;
     EXPECT_EQ(link().getDevData(63, answer, length), 1);
-    EXPECT_EQ(port().deadlines().mid(4), (QList<std::chrono::milliseconds>{
-                                             1004ms, 1004ms, 1004ms, 1004ms}));
+    length = 5;
+    EXPECT_EQ(link().setDevData(1, QByteArray()), 1);
+    EXPECT_EQ(port().deadlines().mid(4), (QList<std::chrono::milliseconds>{1004ms, 1004ms}));
+
+    port().respond(ACK + answerTelegram(4, 63, QByteArray(5, '\x03')));
+    length = 5;
+    EXPECT_EQ(link().getDevData(63, answer, length), 0);
+    const qsizetype before = port().deadlines().size();
+    length = 5;
+    EXPECT_EQ(link().getDevData(63, answer, length), 1);
+    EXPECT_EQ(port().deadlines().mid(before), silentRequest);
+}
+
+// A send limit holds for its operation only: the next request is sent again as often as the
+// protocol allows.
+TEST_F(LinkFixture, ASendLimitEndsWithItsOperation)
+{
+    {
+        const CqvnBaseComm::CSendLimit once(link(), 1);
+        port().respond(NAK);
+        EXPECT_EQ(link().setDevData(1, QByteArray()), 1);
+        EXPECT_EQ(port().written().size(), 1);
+    }
+    port().respond(NAK);
+    port().respond({});
+    port().respond(ACK);
+    EXPECT_EQ(link().setDevData(1, QByteArray()), 0);
+    EXPECT_EQ(port().written().size(), 4);
+}
+
+// Noise behind a damaged reply: the NAK asks for the answer again, and the answer is awaited
+// for the whole window, however quickly the drive answered before.
+TEST_F(LinkFixture, AnswerAskedForAgainIsAwaitedTheWindow)
+{
+    port().respond(ACK + PAUSED);
+    QByteArray answer;
+    int length = 5;
+    ASSERT_EQ(link().getDevData(63, answer, length), 0);
+    port().respond(DAMAGED_ACK + "noise");
+    port().respond(answerTelegram(2, 63, QByteArray(5, '\x03')));
+    length = 5;
+    ASSERT_EQ(link().getDevData(63, answer, length), 0);
+    const QList<QByteArray> written = port().written();
+    ASSERT_EQ(written.size(), 5);
+    EXPECT_EQ(written[3], NAK);
+    EXPECT_EQ(port().deadlinesAfterWrites()[3], CqvnBaseComm::ANSWER_TIMEOUT);
 }
 
 // A drive whose whole reply was lost swallows the re-send, as every such drive does, and

@@ -1,6 +1,7 @@
 #include "CqvnCommBaseThreadFixture.h"
 #include "NSRecordFile.h"
 
+#include <future>
 #include <thread>
 
 using namespace NCommTest;
@@ -154,4 +155,39 @@ TEST_P(CqvnCommBaseThreadRounds, LoopsRoundsBetweenTheStepsOfAnOperationStartNoS
 
 INSTANTIATE_TEST_SUITE_P(Sections, CqvnCommBaseThreadRounds, testing::ValuesIn(SECTIONS),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// An ask that ran out of time while another thread held the link leaves no turn behind it:
+// once the link is free, the next ask and the loop's polls go ahead.
+TEST_F(CqvnCommBaseThreadFixture, AskThatRanOutOfTimeLeavesTheNextAskItsTurn)
+{
+    constexpr std::chrono::milliseconds REFUSED_WAIT = 50ms;    // the link stays held meanwhile
+    ASSERT_NO_FATAL_FAILURE(startWatched(stateOf(QStringLiteral("047.80.3105A"))));
+    std::promise<bool> held;
+    std::promise<void> leave;
+    std::thread holder([this, &held, leave = leave.get_future()]() {
+        const CqvnCommBaseThread::CExclusiveMode exclusive(thread());
+        held.set_value(exclusive.taken());
+        leave.wait();
+    });
+    const bool holderTookIt = held.get_future().get();
+    bool refused = false;
+    if (holderTookIt) {
+        const CqvnCommBaseThread::CExclusiveMode ask(thread(), REFUSED_WAIT);
+        refused = !ask.taken();
+    }
+    leave.set_value();
+    holder.join();
+    ASSERT_TRUE(holderTookIt);
+    EXPECT_TRUE(refused) << "taken while another thread held it";
+
+    {
+        const CqvnCommBaseThread::CExclusiveMode again(thread(), CWatchedPollThread::WAIT_BOUND);
+        ASSERT_TRUE(again.taken()) << "the ask that ran out still stands in line";
+        EXPECT_EQ(thread().getWduInfos(), 0);
+    }
+    EXPECT_EQ(thread().getDeviceNumber(), 0);
+    sim().clearRecords();
+    EXPECT_TRUE(waitUntil([this]() { return requestCount(sim(), CMD_STATUS) > 0; }, 10s))
+        << "the loop polls no more";
+}
 } // namespace

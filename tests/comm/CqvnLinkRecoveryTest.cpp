@@ -1,4 +1,6 @@
+#include "CMachineLateness.h"
 #include "CqvnCustomComm.h"
+#include "CRecordingSerialPort.h"
 
 #include "CSimulatedDrive.h"
 
@@ -8,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 
 using namespace std::chrono_literals;
 
@@ -17,6 +20,9 @@ constexpr quint8 DEVICE_NUMBER = 62;
 constexpr int DEVICE_NUMBER_LENGTH = 57;
 constexpr quint8 DEVICE_NUMBER_LENGTH_BYTE = DEVICE_NUMBER_LENGTH + 6;
 constexpr quint8 NO_REPLY_BYTE = 0xA5;          ///< neither ACK, NAK nor a length byte
+constexpr quint8 NAK_BYTE = 0x15;
+constexpr quint8 READ_PASSWORD = 44;
+constexpr int PASSWORD_LENGTH = 15;             ///< its length byte has the NAK's value
 
 // How a drive may differ within the protocol: how long it keeps a partial frame, and how
 // long after its ACK (or after a NAK) it puts its answer on the line.
@@ -32,6 +38,7 @@ enum class EFault
     ReplyLost,              ///< the drive's ACK and answer never reach the program
     AckIntoLengthByte,      ///< the ACK arrives as the answer's length byte
     AckIntoOtherByte,
+    AckIntoNak,             ///< the ACK arrives with the NAK's value, the answer behind it
     NakDamaged,             ///< the drive refuses the request, and its NAK arrives damaged
     ResendLate,             ///< the answer is damaged, and its re-send comes late
 };
@@ -66,7 +73,9 @@ int telegramsOf(EFault fault)
 class LinkRecoveryOnAnyDrive : public testing::TestWithParam<sRecoveryCase>
 {
 protected:
-    void TearDown() override
+    void TearDown() override { stop(); }
+
+    void stop()
     {
         (void)m_link.closeCOMPort();
         m_drive.stop();
@@ -114,6 +123,10 @@ protected:
             once.value = NO_REPLY_BYTE;
             m_drive.sim().injectFault(EDevSimFault::DamageReply, once);
             break;
+        case EFault::AckIntoNak:
+            once.value = NAK_BYTE;
+            m_drive.sim().injectFault(EDevSimFault::DamageReply, once);
+            break;
         case EFault::NakDamaged:
             m_drive.sim().injectFault(EDevSimFault::Nak, once);
             once.value = NO_REPLY_BYTE;
@@ -137,19 +150,60 @@ protected:
     QByteArray m_expected;
 };
 
+// What one run of a case saw.
+struct sRecoveryRun
+{
+    bool faultedAnswered = false;
+    bool nextAnswered = false;
+    QByteArray faulted;
+    QByteArray next;
+    sDevSimCounters before;
+    sDevSimCounters after;
+    sDevSimCounters last;
+};
+
+// The least margin of a case against a time of the drive (its fall-back, the answer window of
+// a drive answering 900 ms after its ACK): a run in which the machine held a thread longer
+// tells nothing when it fails, and is run again.
+constexpr std::chrono::milliseconds MACHINE_SLACK{100};
+constexpr int RUNS_ON_A_BUSY_MACHINE = 5;
+
 // A faulted exchange gets the right answer before the drive falls back to 19200 Bd, asks the
 // drive no more than the fault needs, and leaves a quiet drive for the next exchange. What it
 // costs is linkbench's to judge.
 TEST_P(LinkRecoveryOnAnyDrive, SlowRightAnswerBeforeTheFallBackAndACleanLineAfterIt)
 {
     const sRecoveryCase &c = GetParam();
-    ASSERT_NO_FATAL_FAILURE(startAt(c));
-    injectOnce(c);
-    const sDevSimCounters before = m_drive.sim().counters();
-    QByteArray faulted;
-    ASSERT_TRUE(read(faulted));
-    EXPECT_EQ(faulted, m_expected);
-    const sDevSimCounters after = m_drive.sim().counters();
+    CMachineLateness lateness;
+    sRecoveryRun run;
+    for (int attempt = 1; attempt <= RUNS_ON_A_BUSY_MACHINE; ++attempt) {
+        if (attempt > 1)
+            stop();
+        ASSERT_NO_FATAL_FAILURE(startAt(c));
+        injectOnce(c);
+        lateness.restart();
+        run.before = m_drive.sim().counters();
+        run.faultedAnswered = read(run.faulted);
+        run.after = m_drive.sim().counters();
+        run.nextAnswered = read(run.next);
+        run.last = m_drive.sim().counters();
+        const bool asExpected =
+            run.faultedAnswered && run.nextAnswered && run.faulted == m_expected
+            && run.after.baudChanges == run.before.baudChanges
+            && run.after.telegramsPerIndex[DEVICE_NUMBER]
+                       - run.before.telegramsPerIndex[DEVICE_NUMBER]
+                   == telegramsOf(c.fault)
+            && run.last.framesTimedOut == run.after.framesTimedOut
+            && run.last.naksReceived == run.after.naksReceived;
+        if (asExpected || lateness.worst() < MACHINE_SLACK)
+            break;
+        std::printf("the machine held a thread %lld ms: run %d says nothing\n",
+                    static_cast<long long>(lateness.worst().count()), attempt);
+    }
+    ASSERT_TRUE(run.faultedAnswered);
+    EXPECT_EQ(run.faulted, m_expected);
+    const sDevSimCounters &before = run.before;
+    const sDevSimCounters &after = run.after;
     EXPECT_EQ(after.baudChanges, before.baudChanges) << "the drive kept its rate";
     EXPECT_EQ(after.telegramsPerIndex[DEVICE_NUMBER] - before.telegramsPerIndex[DEVICE_NUMBER],
               telegramsOf(c.fault));
@@ -165,6 +219,7 @@ TEST_P(LinkRecoveryOnAnyDrive, SlowRightAnswerBeforeTheFallBackAndACleanLineAfte
         break;
     case EFault::AckIntoLengthByte:
     case EFault::AckIntoOtherByte:
+    case EFault::AckIntoNak:
         EXPECT_EQ(after.naksReceived, before.naksReceived) << "its first answer is taken";
         EXPECT_EQ(after.answersSent - before.answersSent, 1);
         break;
@@ -178,10 +233,9 @@ TEST_P(LinkRecoveryOnAnyDrive, SlowRightAnswerBeforeTheFallBackAndACleanLineAfte
         break;
     }
 
-    QByteArray next;
-    ASSERT_TRUE(read(next));
-    EXPECT_EQ(next, m_expected);
-    const sDevSimCounters last = m_drive.sim().counters();
+    ASSERT_TRUE(run.nextAnswered);
+    EXPECT_EQ(run.next, m_expected);
+    const sDevSimCounters &last = run.last;
     EXPECT_EQ(last.telegramsPerIndex[DEVICE_NUMBER], after.telegramsPerIndex[DEVICE_NUMBER] + 1);
     EXPECT_EQ(last.framesTimedOut, after.framesTimedOut) << "no byte of ours was left";
     EXPECT_EQ(last.bytesIgnored, after.bytesIgnored);
@@ -247,6 +301,12 @@ INSTANTIATE_TEST_SUITE_P(AckIntoOtherByte19200, LinkRecoveryOnAnyDrive,
                          testing::ValuesIn(casesOf(EFault::AckIntoOtherByte, 19200)), nameOf);
 INSTANTIATE_TEST_SUITE_P(AckIntoOtherByte115200, LinkRecoveryOnAnyDrive,
                          testing::ValuesIn(casesOf(EFault::AckIntoOtherByte, 115200)), nameOf);
+INSTANTIATE_TEST_SUITE_P(AckIntoNak19200, LinkRecoveryOnAnyDrive,
+                         testing::ValuesIn(casesOf(EFault::AckIntoNak, 19200,
+                                                   {{50, 0}, {300, 300}, {900, 900}})), nameOf);
+INSTANTIATE_TEST_SUITE_P(AckIntoNak115200, LinkRecoveryOnAnyDrive,
+                         testing::ValuesIn(casesOf(EFault::AckIntoNak, 115200,
+                                                   {{50, 0}, {300, 300}, {900, 900}})), nameOf);
 INSTANTIATE_TEST_SUITE_P(NakDamaged19200, LinkRecoveryOnAnyDrive,
                          testing::ValuesIn(casesOf(EFault::NakDamaged, 19200)), nameOf);
 INSTANTIATE_TEST_SUITE_P(NakDamaged115200, LinkRecoveryOnAnyDrive,
@@ -261,33 +321,141 @@ INSTANTIATE_TEST_SUITE_P(ResendLate115200, LinkRecoveryOnAnyDrive,
 namespace
 {
 // A quick drive at 115200 Bd that keeps a partial frame for 900 ms, its whole reply lost: the
-// request sent again after the partial-frame wait is swallowed too, and the drive falls back
-// before a later one. The request fails cleanly, and the drive answers at 19200 Bd. (That the
-// link waits longer from then on is CLinkRecovery's test.)
-TEST(LinkLostReplyOnADriveKeepingPartialFramesLong, SlowFailsCleanlyAndTheDriveAnswersAtTheFallBackRate)
+// request sent again after the partial-frame wait is swallowed too, and the drive may fall
+// back before a later send (50 ms lie between its partial frame's end and its fall-back, at
+// best). Whatever a faulted read gives, it fails cleanly: the drive answers the next read,
+// at 19200 Bd when it fell back. (Which waits the link learns from it is CLinkRecovery's test.)
+TEST(LinkLostReplyOnADriveKeepingPartialFramesLong, SlowFailsCleanlyIfAtAllAndTheDriveAnswersNext)
 {
     CMessageBoxRecorder boxes;
     CqvnCustomComm link;
     CSimulatedDrive drive;
     ASSERT_NO_FATAL_FAILURE(drive.start(QStringLiteral("047.80.3105A"), configOf({900, 0})));
     ASSERT_EQ(link.openCOMPort(drive.portName()), 0);
+    QByteArray expected;
+    int length = DEVICE_NUMBER_LENGTH;
+    ASSERT_EQ(link.getDevData(DEVICE_NUMBER, expected, length), 0);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(drive.sim().modifyState([](sDevSimState &state) {
+            state.baudRate = 115200;
+        }));
+        ASSERT_EQ(link.setBoudRate(115200), 0);
+        sDevSimFault once;
+        once.count = 1;
+        once.index = DEVICE_NUMBER;
+        drive.sim().injectFault(EDevSimFault::LoseReply, once);
+        QByteArray answer;
+        length = DEVICE_NUMBER_LENGTH;
+        if (link.getDevData(DEVICE_NUMBER, answer, length) == 0) {
+            EXPECT_EQ(answer, expected);
+        } else {
+            EXPECT_FALSE(link.getOnlineState());
+            ASSERT_TRUE(NDevSimTest::waitUntil([&drive]() {
+                return drive.sim().baudRate() == 19200;
+            }));
+            ASSERT_EQ(link.setBoudRate(19200), 0);
+        }
+        QByteArray next;
+        length = DEVICE_NUMBER_LENGTH;
+        ASSERT_EQ(link.getDevData(DEVICE_NUMBER, next, length), 0);
+        EXPECT_EQ(next, expected);
+    }
+    (void)link.closeCOMPort();
+    drive.stop();
+}
+} // namespace
+
+namespace
+{
+// The password read's answer has the NAK's value as its length byte: an ACK damaged into that
+// byte, the answer behind it, is taken, and the drive is asked once.
+TEST(LinkPasswordReadWithItsAckDamaged, SlowIsAnsweredOnceAndLeavesTheLineClean)
+{
+    for (const int baud : {19200, 115200}) {
+        SCOPED_TRACE(baud);
+        CMessageBoxRecorder boxes;
+        CqvnCustomComm link;
+        CSimulatedDrive drive;
+        ASSERT_NO_FATAL_FAILURE(drive.start(QStringLiteral("047.80.3105A"), configOf({50, 0})));
+        ASSERT_EQ(link.openCOMPort(drive.portName()), 0);
+        ASSERT_TRUE(drive.sim().modifyState([baud](sDevSimState &state) {
+            state.baudRate = baud;
+        }));
+        ASSERT_EQ(link.setBoudRate(baud), 0);
+        const auto readPassword = [&link, &drive](QByteArray &answer) {
+            int length = PASSWORD_LENGTH;
+            const bool ok = link.getDevData(READ_PASSWORD, answer, length) == 0;
+            EXPECT_TRUE(NDevSimTest::waitUntil([&drive]() { return !drive.sim().awaitsReply(); }));
+            return ok;
+        };
+        QByteArray expected;
+        ASSERT_TRUE(readPassword(expected));
+        for (const quint8 value : {NAK_BYTE, NO_REPLY_BYTE}) {
+            sDevSimFault once;
+            once.count = 1;
+            once.index = READ_PASSWORD;
+            once.value = value;
+            drive.sim().injectFault(EDevSimFault::DamageReply, once);
+            const sDevSimCounters before = drive.sim().counters();
+            QByteArray answer;
+            ASSERT_TRUE(readPassword(answer));
+            EXPECT_EQ(answer, expected);
+            QByteArray next;
+            ASSERT_TRUE(readPassword(next));
+            const sDevSimCounters after = drive.sim().counters();
+            EXPECT_EQ(after.telegramsPerIndex[READ_PASSWORD]
+                          - before.telegramsPerIndex[READ_PASSWORD], 2)
+                << "the faulted read and the next, each once";
+            EXPECT_EQ(after.naksReceived, before.naksReceived);
+            EXPECT_EQ(after.framesTimedOut, before.framesTimedOut);
+            EXPECT_EQ(after.bytesIgnored, before.bytesIgnored);
+        }
+        (void)link.closeCOMPort();
+    }
+}
+
+// A cut line at 115200 Bd: the request under way stops sending once the drive can no longer
+// be at that rate (its fourth send would come after the fall-back), and once it has left it,
+// no request goes at that rate however the line is; at 19200 Bd the drive answers again.
+TEST(LinkAtARateTheDriveHasLeft, SlowSendsNothingMoreAtItAndReachesTheDriveAtTheFallBackRate)
+{
+    CMessageBoxRecorder boxes;
+    auto recording = std::make_unique<CRecordingSerialPort>();
+    CRecordingSerialPort &port = *recording;
+    CqvnCustomComm link(std::move(recording));
+    CSimulatedDrive drive;
+    ASSERT_NO_FATAL_FAILURE(drive.start(QStringLiteral("047.80.3105A"), configOf({50, 0})));
+    ASSERT_EQ(link.openCOMPort(drive.portName()), 0);
     ASSERT_TRUE(drive.sim().modifyState([](sDevSimState &state) { state.baudRate = 115200; }));
     ASSERT_EQ(link.setBoudRate(115200), 0);
     QByteArray answer;
     int length = DEVICE_NUMBER_LENGTH;
     ASSERT_EQ(link.getDevData(DEVICE_NUMBER, answer, length), 0);
-    sDevSimFault once;
-    once.count = 1;
-    once.index = DEVICE_NUMBER;
-    drive.sim().injectFault(EDevSimFault::LoseReply, once);
+
+    drive.sim().injectFault(EDevSimFault::CutLink);
+    port.clearWritten();
     length = DEVICE_NUMBER_LENGTH;
     EXPECT_EQ(link.getDevData(DEVICE_NUMBER, answer, length), 1);
+    EXPECT_GE(port.written().size(), 2);
+    EXPECT_LE(port.written().size(), 3) << "a fourth send would come after the fall-back";
+    ASSERT_TRUE(NDevSimTest::waitUntil([&link]() { return link.driveRateFellBack(); }));
+    ASSERT_TRUE(NDevSimTest::waitUntil([&drive]() { return drive.sim().baudRate() == 19200; }));
+
+    drive.sim().clearFaults();
+    const sDevSimCounters before = drive.sim().counters();
+    port.clearWritten();
+    length = DEVICE_NUMBER_LENGTH;
+    EXPECT_EQ(link.getDevData(DEVICE_NUMBER, answer, length), 1);
+    EXPECT_EQ(link.setDevData(1, QByteArray()), 1);
+    EXPECT_TRUE(port.written().isEmpty());
     EXPECT_FALSE(link.getOnlineState());
-    EXPECT_EQ(drive.sim().baudRate(), 19200) << "the drive has fallen back";
-    EXPECT_TRUE(link.driveRateFellBack());
+    EXPECT_EQ(drive.sim().counters().bytesDropped, before.bytesDropped);
+
     ASSERT_EQ(link.setBoudRate(19200), 0);
     length = DEVICE_NUMBER_LENGTH;
     EXPECT_EQ(link.getDevData(DEVICE_NUMBER, answer, length), 0);
+    EXPECT_TRUE(link.getOnlineState());
     (void)link.closeCOMPort();
     drive.stop();
 }

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <thread>
 #include <typeindex>
 #include <typeinfo>
@@ -293,26 +294,49 @@ TEST_F(CqvnManageCommTest, CutAndRestoredLinkComesBackAtTheAgreedRateSlow)
     }));
 }
 
+// A thread that runs a page's device calls over and over until it is destroyed.
+class CPageCalling
+{
+public:
+    explicit CPageCalling(std::function<void()> call)
+        : m_thread([this, call = std::move(call)]() {
+            while (!m_stop)
+                call();
+        })
+    {
+    }
+    ~CPageCalling()
+    {
+        m_stop = true;
+        m_thread.join();
+    }
+    CPageCalling(const CPageCalling &) = delete;
+    CPageCalling &operator=(const CPageCalling &) = delete;
+
+private:
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
 // A page that calls the device over and over while the link is lost, on a drive that has gone
 // back to 19200 Bd meanwhile: the supervision still gets its turn, falls back and finds the
-// drive, and the program polls at the option file's rate again.
+// drive, and the program polls at the option file's rate again. No byte reaches the drive at
+// a rate it has left.
 TEST_F(CqvnManageCommTest, LinkLostWhileAPageCallsInALoopIsFoundAgainSlow)
 {
     startManager(stateOf(QStringLiteral("047.80.3105A")), 115200,
                  CqvnManageComm::SUPERVISION_PERIOD);
     ASSERT_TRUE(waitUntil([this]() { return sim().baudRate() == 115200 && isOnline(); }));
-    std::atomic<bool> stop{false};
     std::atomic<int> answered{0};
-    std::thread page([this, &stop, &answered]() {
-        while (!stop) {
-            if (polling().getDeviceNumber() == 0)
-                ++answered;
-        }
+    const CPageCalling page([this, &answered]() {
+        if (polling().getDeviceNumber() == 0)
+            ++answered;
     });
     sim().injectFault(EDevSimFault::CutLink);
     ASSERT_TRUE(waitUntil([this]() { return !isOnline(); }, 15s));
     ASSERT_TRUE(waitUntil([this]() { return sim().baudRate() == 19200; }, 5s))
         << "the drive falls back by itself";
+    ASSERT_TRUE(waitUntil([this]() { return m_manager->getCBR() == 19200; }, 15s));
     sim().clearFaults();
     const int answeredBefore = answered;
 
@@ -321,11 +345,80 @@ TEST_F(CqvnManageCommTest, LinkLostWhileAPageCallsInALoopIsFoundAgainSlow)
     }, 30s));
     const int polls = requestCount(sim(), CMD_STATUS);
     EXPECT_TRUE(waitUntil([&answered, answeredBefore]() { return answered > answeredBefore; }));
-    stop = true;
-    page.join();
     EXPECT_TRUE(waitUntil([this, polls]() {
         return requestCount(sim(), CMD_STATUS) > polls + 5;
     }));
+    EXPECT_EQ(sim().counters().bytesDropped, 0);
+}
+
+// A page operation that holds the link for longer than any wait of the page calls (12 s, as a
+// download may) while the link is lost, again and again: the supervision waits its turn
+// behind it, and finds the drive.
+TEST_F(CqvnManageCommTest, LongPageOperationsWhileTheLinkIsLostLeaveTheSupervisionItsTurnSlow)
+{
+    startManager(stateOf(QStringLiteral("047.80.3105A")), 115200,
+                 CqvnManageComm::SUPERVISION_PERIOD);
+    ASSERT_TRUE(waitUntil([this]() { return sim().baudRate() == 115200 && isOnline(); }));
+    sim().injectFault(EDevSimFault::CutLink);
+    const CPageCalling page([this]() {
+        (void)polling().runExclusive([this]() {
+            const auto end = std::chrono::steady_clock::now() + 12s;
+            while (std::chrono::steady_clock::now() < end) {
+                (void)polling().getDeviceNumber();
+                std::this_thread::sleep_for(50ms);
+            }
+            return 0;
+        });
+    });
+    ASSERT_TRUE(waitUntil([this]() { return sim().baudRate() == 19200; }, 15s));
+    sim().clearFaults();
+    EXPECT_TRUE(waitUntil([this]() {
+        return sim().baudRate() == 115200 && m_manager->getCBR() == 115200;
+    }, 60s));
+}
+
+// A drive without the fall-back to 19200 Bd (switched off: the link must reach a drive that
+// stays at its rate, too), after a cut long enough that the link no longer sends at that
+// rate: a later lost round asks it there, and it is polled at the option file's rate again.
+TEST_F(CqvnManageCommTest, DriveThatKeepsItsRateIsAskedAtTheRateOfTheLossSlow)
+{
+    sDevSimConfig config = fastConfig();
+    config.revertAfter = std::chrono::hours(1);
+    startManager(stateOf(QStringLiteral("047.80.3105A")), 115200, QUICK_SUPERVISION, config);
+    ASSERT_TRUE(waitUntil([this]() { return sim().baudRate() == 115200 && isOnline(); }));
+    sim().injectFault(EDevSimFault::CutLink);
+    ASSERT_TRUE(waitUntil([this]() { return m_manager->getCBR() == 19200; }, 15s));
+    sim().clearFaults();
+    EXPECT_EQ(sim().baudRate(), 115200);
+    EXPECT_TRUE(waitUntil([this]() {
+        return isOnline() && m_manager->getCBR() == 115200 && requestCount(sim(), CMD_STATUS) > 0;
+    }, 40s));
+}
+
+// A loss while the drive is still at the link's rate (its reads refused, not silent): the
+// supervision asks it there to go to 19200 Bd, sending again when that request is lost, and
+// no byte reaches the drive at another rate than its own.
+TEST_F(CqvnManageCommTest, LossBeforeTheDriveLeftItsRateAsksItThereAgainUntilItAnswers)
+{
+    startManager(stateOf(QStringLiteral("047.80.3105A")), 115200, QUICK_SUPERVISION);
+    ASSERT_TRUE(waitUntil([this]() { return sim().baudRate() == 115200 && isOnline(); }));
+    sDevSimFault refusals;
+    refusals.count = CqvnBaseComm::MAXTRAIL;
+    refusals.index = CMD_DEVICE_NUMBER;
+    sim().injectFault(EDevSimFault::Nak, refusals);
+    sDevSimFault lost;
+    lost.count = 1;
+    lost.index = CMD_BAUD_RATE;
+    sim().injectFault(EDevSimFault::LoseRequest, lost);
+    sim().clearRecords();
+    EXPECT_NE(polling().getDeviceNumber(), 0);
+    EXPECT_TRUE(waitUntil([this]() {
+        return !sim().fault(EDevSimFault::LoseRequest) && isOnline()
+               && m_manager->getCBR() == 115200 && sim().baudRate() == 115200;
+    }, 20s));
+    const sDevSimCounters counters = sim().counters();
+    EXPECT_EQ(counters.requestsLost, 1);
+    EXPECT_EQ(counters.bytesDropped, 0) << "every byte at the drive's rate";
 }
 
 TEST_F(CqvnManageCommTest, DestroyingTheManagerEndsBothThreads)

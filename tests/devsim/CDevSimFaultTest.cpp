@@ -286,6 +286,27 @@ TEST_F(CDevSimFixture, DelayAnswerSendsTheAckAtOnceAndTheAnswerLater)
     EXPECT_GE(clock.elapsed(), 1000);
 }
 
+// Judged from before the NAK: the re-send cannot leave before the NAK has arrived.
+TEST_F(CDevSimFixture, DelayResendHoldsBackOnlyTheAnswerSentAgainOnTopOfTheAnswerDelay)
+{
+    sDevSimConfig config = fastConfig();
+    config.answerDelay = 200ms;
+    startSimulator(stateOf(ARTICLE), config);
+    constexpr std::chrono::milliseconds LATE = 600ms;
+    sim().injectFault(EDevSimFault::DelayResend, lasting(LATE));
+    ASSERT_EQ(send(request(nextCounter(), 55)), ACK);
+    const QByteArray answer = readTelegram();
+    ASSERT_EQ(answer.size(), INFO_TELEGRAM);
+    EXPECT_TRUE(sim().fault(EDevSimFault::DelayResend).has_value())
+        << "the first answer is no re-send";
+
+    const auto nakAt = std::chrono::steady_clock::now();
+    ASSERT_TRUE(port().write(QByteArray(1, char(NAK))));
+    EXPECT_EQ(readTelegram(), answer);
+    EXPECT_GE(std::chrono::steady_clock::now() - nakAt, config.answerDelay + LATE);
+    EXPECT_FALSE(sim().fault(EDevSimFault::DelayResend).has_value()) << "the fault acts once";
+}
+
 namespace
 {
 struct sGapCase

@@ -2,6 +2,8 @@
 
 #include <QElapsedTimer>
 
+#include <optional>
+
 using namespace NDevSimTest;
 
 namespace
@@ -357,24 +359,50 @@ TEST_F(CDevSimFixture, BaudAnswerIsResentAtTheOldRateOnNak)
     EXPECT_TRUE(waitUntil([this] { return sim().baudRate() == 115200; }));
 }
 
+// Judged on the clock of the cause: the drive counts its silence from the last valid telegram
+// it took, which it took after the test sent it, so no pause of the test can bring the
+// fall-back closer to the send than the silence.
 TEST_F(CDevSimFixture, RateRevertsTo19200AfterSilence)
 {
+    using Clock = std::chrono::steady_clock;
+    constexpr int KEPT_RATE = 57600;
+    constexpr std::chrono::milliseconds SILENCE = 500ms;
+    constexpr int STRETCHES = 3;
     sDevSimConfig config = fastConfig();
-    config.revertAfter = 500ms;
+    config.revertAfter = SILENCE;
     startSimulator(stateOf(P2_ARTICLE), config);
-    ASSERT_TRUE(sim().modifyState([](sDevSimState &state) { state.baudRate = 57600; }));
-    ASSERT_TRUE(port().setBaudRate(57600));
-    // Valid telegrams keep the rate.
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < 600) {
-        ASSERT_EQ(query(63, 37).size(), 37);
-        std::this_thread::sleep_for(50ms);
-    }
-    EXPECT_EQ(sim().baudRate(), 57600);
-    clock.restart();
+
+    // Valid telegrams for longer than the silence keep the rate; the send of the last one, or
+    // nothing when the test itself paused as long as the silence and the drive fell back
+    // rightly.
+    const auto keepTheRate = [&]() -> std::optional<Clock::time_point> {
+        Clock::time_point sentAt = Clock::now();
+        EXPECT_TRUE(sim().modifyState([](sDevSimState &state) { state.baudRate = KEPT_RATE; }));
+        EXPECT_TRUE(port().setBaudRate(KEPT_RATE));
+        const Clock::time_point from = Clock::now();
+        do {
+            const Clock::time_point checkedAt = Clock::now();
+            if (sim().baudRate() != KEPT_RATE) {
+                EXPECT_GE(checkedAt - sentAt, SILENCE) << "fell back while telegrams came";
+                return std::nullopt;
+            }
+            sentAt = Clock::now();
+            if (send(request(nextCounter(), 63)) != ACK) {
+                EXPECT_NE(sim().baudRate(), KEPT_RATE) << "no ACK at the kept rate";
+                return std::nullopt;
+            }
+            EXPECT_EQ(readTelegram().size(), 37 + 7);
+            EXPECT_TRUE(port().write(QByteArray(1, char(ACK))));
+        } while (sentAt - from < SILENCE + 100ms);
+        return sentAt;
+    };
+    std::optional<Clock::time_point> lastSentAt;
+    for (int stretch = 0; stretch < STRETCHES && !lastSentAt && !HasFailure(); ++stretch)
+        lastSentAt = keepTheRate();
+    ASSERT_TRUE(lastSentAt.has_value()) << "no stretch of telegrams kept the rate";
+
     ASSERT_TRUE(waitUntil([this] { return sim().baudRate() == 19200; }));
-    EXPECT_GE(clock.elapsed(), 400);
+    EXPECT_GE(Clock::now() - *lastSentAt, SILENCE);
     ASSERT_TRUE(port().setBaudRate(19200));
     EXPECT_EQ(query(55, 21).size(), 21);
 }
@@ -384,12 +412,14 @@ TEST_F(CDevSimFixture, SlowDefaultRevertTakesAboutTwoSeconds)
     startSimulator(stateOf(P2_ARTICLE));
     ASSERT_EQ(send(request(nextCounter(), 80, hex("2d0000"))), ACK);
     readTelegram();
+    // The silence starts when the drive takes the ACK and switches, after it was sent.
+    const auto ackSentAt = std::chrono::steady_clock::now();
     ASSERT_TRUE(port().write(QByteArray(1, char(ACK))));
     ASSERT_TRUE(waitUntil([this] { return sim().baudRate() == 115200; }));
     QElapsedTimer clock;
     clock.start();
     ASSERT_TRUE(waitUntil([this] { return sim().baudRate() == 19200; }, 4000ms));
-    EXPECT_GE(clock.elapsed(), 1900);
+    EXPECT_GE(std::chrono::steady_clock::now() - ackSentAt, 2000ms);
     EXPECT_LE(clock.elapsed(), 3000);
 }
 

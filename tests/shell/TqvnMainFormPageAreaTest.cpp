@@ -17,6 +17,7 @@
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -27,7 +28,7 @@ namespace
 constexpr int LOGIC_0523 = 21800523;
 const QSize SMALL_WINDOW(800, 600);
 const QSize LARGE_WINDOW(1600, 1200);
-const QString SCREENSHOT = QStringLiteral("/tmp/quorivanth-page-area-800x600.png");
+const QString SCREENSHOT = QStringLiteral("page-area-800x600.png");
 
 bool isControl(const QWidget *widget)
 {
@@ -167,7 +168,10 @@ TEST_F(TqvnMainFormPageAreaTest, AtTheSmallestScreenEveryControlOfEveryPageCanBe
 {
     makeShown(SMALL_WINDOW);
     ASSERT_EQ(form().size(), SMALL_WINDOW);
-    EXPECT_TRUE(form().grab().save(SCREENSHOT)) << SCREENSHOT.toStdString();
+    const QTemporaryDir run;                // concurrent runs share no file
+    const QString shot = (shotDirectory().isEmpty() ? run.path() : shotDirectory()) + u'/'
+                         + SCREENSHOT;
+    EXPECT_TRUE(form().grab().save(shot)) << shot.toStdString();
     forEveryPage([this](const QString &page) {
         EXPECT_TRUE(scrollBarShown()) << page.toStdString();
         const QStringList unreachable = unreachableControls();
