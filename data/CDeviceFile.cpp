@@ -100,12 +100,13 @@ int CDeviceFile::openFile(const QString &path)
     return 1;
 }
 
-int CDeviceFile::loadFileBytes(const QByteArray &bytes, EParseResult *parsed)
+int CDeviceFile::loadFileBytes(const QByteArray &bytes, EParseResult *parsed,
+                               sBadBytes *badBytes)
 {
     const QString root = QLatin1String(FILE_ROOT_NODE);
     // Parsed from the bytes, so the file's own encoding counts, and taken as it is parsed.
     QDomDocument document;
-    const EParseResult result = parseDocument(bytes, document);
+    const EParseResult result = parseDocument(bytes, document, badBytes);
     if (parsed)
         *parsed = result;
     if (result == EParseResult::Parsed && takeDocument(document, root) == 0)

@@ -35,9 +35,11 @@ public:
     /// empty document when the file is missing, unreadable or no catalogue. 0 or 1.
     int openFile(const QString &path);
     /// Replaces the document by the catalogue of a file's bytes, read as openFile reads them:
-    /// in the encoding their byte-order mark or declaration names. 0, or 1 with the empty
-    /// document; parsed tells how their parse ended.
-    int loadFileBytes(const QByteArray &bytes, EParseResult *parsed = nullptr);
+    /// in the encoding their declaration or byte-order mark names. 0, or 1 with the empty
+    /// document; parsed tells how their parse ended, badBytes where bytes that their encoding
+    /// does not have made it end.
+    int loadFileBytes(const QByteArray &bytes, EParseResult *parsed = nullptr,
+                      sBadBytes *badBytes = nullptr);
     /// The file last given to openFile. The store itself keeps no file name in this form.
     QString getFilename() const { return m_fileName; }
 

@@ -12,6 +12,7 @@
 #include "CUserFileFolder.h"
 
 #include "CHtmlFile.h"
+#include "CMessages.h"
 #include "CPath.h"
 #include "CPrint.h"
 #include "CQtPrinterDevice.h"
@@ -27,6 +28,12 @@ const QString FILTER_HTML = QStringLiteral("HTML file (*.html)");
 const QString EXTENSION_HTML = QStringLiteral("html");
 constexpr const char *STYLE_SHEET_FILE = "StyleSheet.css";
 constexpr int REPORT_VALUE_COLUMN_MM = 100;
+// The error box of a printout that failed, in section "MsgBox" of the window's texts, as a
+// failed save shows its box.
+const QString SECTION_MSGBOX = QStringLiteral("MsgBox");
+constexpr unsigned MSGBOX_PRINTOUT = 16;
+constexpr unsigned MSGBOX_PRINT_FILE_NOT_WRITTEN = 17;  ///< %1 the file, %2 the system's reason
+constexpr unsigned MSGBOX_NOT_PRINTED = 18;
 } // namespace
 
 CMainReportActions::CMainReportActions(CMainFormHost &host)
@@ -64,7 +71,22 @@ void CMainReportActions::ACFilePrintExecute()
     const QString title =
         report.isEmpty() ? QString() : report.constFirst().section(QStringLiteral(":="), 0, 0);
     print.setValueDistance(REPORT_VALUE_COLUMN_MM);
-    (void)print.printReport(&dialog, &report, title);
+    QString reason;
+    if (print.printReport(&dialog, &report, title, &reason) != 0)
+        _showPrintFailure(reason);
+}
+
+void CMainReportActions::_showPrintFailure(const QString &reason) const
+{
+    const TBaseFormqvn &form = m_host.form();
+    const QString file = m_printer->outputFormat() == QPrinter::PdfFormat
+                             ? m_printer->outputFileName()
+                             : QString();
+    const QString text
+        = reason.isEmpty()
+              ? form.getFormText(SECTION_MSGBOX, MSGBOX_NOT_PRINTED)
+              : form.getFormText(SECTION_MSGBOX, MSGBOX_PRINT_FILE_NOT_WRITTEN).arg(file, reason);
+    (void)CMessages::showStdError(form.getFormText(SECTION_MSGBOX, MSGBOX_PRINTOUT), text);
 }
 
 void CMainReportActions::acFileExpHtmlExecute()

@@ -47,14 +47,17 @@ CPrint::CPrint() = default;
 
 CPrint::~CPrint() = default;
 
-int CPrint::printReport(QPrintDialog *dialog, const QStringList *report, const QString &title)
+int CPrint::printReport(QPrintDialog *dialog, const QStringList *report, const QString &title,
+                        QString *errorText)
 {
+    if (errorText)
+        errorText->clear();
     if (dialog == nullptr)
         return 2;
     if (dialog->printer() == nullptr)
         return 1;
     CQtPrinterDevice printer(*dialog->printer(), pdfFileName(title));
-    return printReport(&printer, report, title);
+    return printReport(&printer, report, title, errorText);
 }
 
 int CPrint::printReport(const QStringList *report, const QString &title)
@@ -68,8 +71,11 @@ int CPrint::printReport(const QStringList *report, const QString &title)
     return printReport(&dialog, report, title);
 }
 
-int CPrint::printReport(const QStringList *report, const QString &title, const QString &port)
+int CPrint::printReport(const QStringList *report, const QString &title, const QString &port,
+                        QString *errorText)
 {
+    if (errorText)
+        errorText->clear();
     QPrinter printer(QPrinter::HighResolution);
     if (port.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) {
         printer.setOutputFormat(QPrinter::PdfFormat);
@@ -82,11 +88,14 @@ int CPrint::printReport(const QStringList *report, const QString &title, const Q
     printer.setCopyCount(1);
     printer.setFromTo(0, 0);
     CQtPrinterDevice device(printer, pdfFileName(title));
-    return printReport(&device, report, title);
+    return printReport(&device, report, title, errorText);
 }
 
-int CPrint::printReport(CPrinterDevice *printer, const QStringList *report, const QString &title)
+int CPrint::printReport(CPrinterDevice *printer, const QStringList *report, const QString &title,
+                        QString *errorText)
 {
+    if (errorText)
+        errorText->clear();
     if (printer == nullptr || report == nullptr)
         return 1;
     m_pageNumber = 1;
@@ -99,9 +108,13 @@ int CPrint::printReport(CPrinterDevice *printer, const QStringList *report, cons
     }
     setDataToPrinter(report, copies.passes(), copies.repeats(), printer->fromPage(),
                      printer->toPage());
-    printer->endDoc();
+    const bool ended = printer->endDoc();
     _endJob();
-    return 0;
+    if (ended)
+        return 0;
+    if (errorText)
+        *errorText = printer->documentError();
+    return 1;
 }
 
 void CPrint::setValueDistance(int mm)

@@ -39,18 +39,23 @@ public:
     CPrint &operator=(const CPrint &) = delete;
 
     /// With the choices of a print dialog the caller has run: 2 for a null dialog, 1 when
-    /// the job cannot be set up, 0 when printed.
-    int printReport(QPrintDialog *dialog, const QStringList *report, const QString &title);
+    /// the job cannot be set up or its PDF file not written (errorText: the system's reason
+    /// then, empty for any other failure), 0 when printed.
+    int printReport(QPrintDialog *dialog, const QStringList *report, const QString &title,
+                    QString *errorText = nullptr);
     /// Runs a print dialog of its own first; 2 when the user cancels it.
     int printReport(const QStringList *report, const QString &title);
     /// One copy without a dialog. The port is a PDF file (a name ending in ".pdf"), the name
     /// of a printer, or empty for the default printer (a PDF file when there is none); 2 when
-    /// the named printer does not exist.
-    int printReport(const QStringList *report, const QString &title, const QString &port);
+    /// the named printer does not exist, else as with a print dialog.
+    int printReport(const QStringList *report, const QString &title, const QString &port,
+                    QString *errorText = nullptr);
     /// The job on a printer with its dialog's copies, collation and range: 1 for a null
-    /// printer or report and when the page, the fonts or the document cannot be set up;
-    /// 0 when printed.
-    int printReport(CPrinterDevice *printer, const QStringList *report, const QString &title);
+    /// printer or report, when the page, the fonts or the document cannot be set up, and
+    /// when the document does not reach the printer or its file whole (errorText: the
+    /// printer's documentError then); 0 when printed.
+    int printReport(CPrinterDevice *printer, const QStringList *report, const QString &title,
+                    QString *errorText = nullptr);
 
     /// The x position in mm of row values; 0 or less is ignored.
     void setValueDistance(int mm);

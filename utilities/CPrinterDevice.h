@@ -41,7 +41,13 @@ public:
     virtual void setJobTitle(const QString &title) = 0;
     [[nodiscard]] virtual bool beginDoc() = 0;
     virtual bool newPage() = 0;
+    /// False when the document did not reach its printer or file whole.
     virtual bool endDoc() = 0;
+    /// The PDF file the document goes to; empty when it goes to a printer.
+    virtual QString pdfFileName() const { return {}; }
+    /// Why the last document did not reach its file whole, in the system's words; empty when
+    /// it did, and for a document that is still open.
+    virtual QString documentError() const { return {}; }
 
     virtual void setFont(const QFont &font) = 0;
     virtual QFont font() const = 0;

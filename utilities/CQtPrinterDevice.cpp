@@ -1,7 +1,11 @@
 #include "CQtPrinterDevice.h"
 
+#include "NSafeFile.h"
+
+#include <QBuffer>
 #include <QFontMetrics>
 #include <QImage>
+#include <QPdfWriter>
 #include <QPen>
 #include <QPrinter>
 #include <QRect>
@@ -29,8 +33,10 @@ CQtPrinterDevice::CQtPrinterDevice(QPrinter &printer, const QString &pdfFileName
 
 CQtPrinterDevice::~CQtPrinterDevice()
 {
+    // a document left open is never written: no file of it appears
     if (m_painter.isActive())
         m_painter.end();
+    m_pdfWriter.reset();
     m_printer.setCopyCount(m_copyCount);
 }
 
@@ -71,12 +77,21 @@ bool CQtPrinterDevice::metrics(sPrinterMetrics &metrics) const
 void CQtPrinterDevice::setJobTitle(const QString &title)
 {
     m_printer.setDocName(title);
+    if (m_pdfWriter)
+        m_pdfWriter->setTitle(title);
 }
 
 bool CQtPrinterDevice::beginDoc()
 {
-    if (m_painter.isActive() || !m_painter.begin(&m_printer))
+    if (m_painter.isActive())
         return false;
+    m_documentError.clear();
+    const bool pdf = _beginPdf();
+    if (!m_painter.begin(&_paintDevice())) {
+        if (pdf)
+            _discardPdf();
+        return false;
+    }
     m_painter.setPen(QPen(Qt::black, std::max(1, m_printer.logicalDpiX() / PEN_WIDTHS_PER_INCH)));
     m_painter.setRenderHint(QPainter::SmoothPixmapTransform);
     m_painter.setFont(m_font);
@@ -85,12 +100,63 @@ bool CQtPrinterDevice::beginDoc()
 
 bool CQtPrinterDevice::newPage()
 {
-    return m_painter.isActive() && m_printer.newPage();
+    if (!m_painter.isActive())
+        return false;
+    return m_pdfWriter ? m_pdfWriter->newPage() : m_printer.newPage();
 }
 
 bool CQtPrinterDevice::endDoc()
 {
-    return m_painter.isActive() && m_painter.end();
+    if (!m_painter.isActive())
+        return false;
+    const bool painted = m_painter.end();
+    return m_pdfWriter ? _writePdf(painted) : painted;
+}
+
+QPaintDevice &CQtPrinterDevice::_paintDevice()
+{
+    if (m_pdfWriter)
+        return *m_pdfWriter;
+    return m_printer;
+}
+
+bool CQtPrinterDevice::_beginPdf()
+{
+    if (m_printer.outputFormat() != QPrinter::PdfFormat || m_printer.outputFileName().isEmpty())
+        return false;
+    m_pdfTarget = m_printer.outputFileName();
+    m_pdfBytes = std::make_unique<QBuffer>();
+    (void)m_pdfBytes->open(QIODevice::WriteOnly);
+    // the sheet, the resolution and the document's properties of the printer, which
+    // metrics() and the fonts measure on
+    m_pdfWriter = std::make_unique<QPdfWriter>(m_pdfBytes.get());
+    m_pdfWriter->setResolution(m_printer.resolution());
+    (void)m_pdfWriter->setPageLayout(m_printer.pageLayout());
+    m_pdfWriter->setPdfVersion(m_printer.pdfVersion());
+    m_pdfWriter->setTitle(m_printer.docName());
+    m_pdfWriter->setCreator(m_printer.creator());
+    return true;
+}
+
+void CQtPrinterDevice::_discardPdf()
+{
+    m_pdfWriter.reset();
+    m_pdfBytes.reset();
+}
+
+bool CQtPrinterDevice::_writePdf(bool painted)
+{
+    m_pdfWriter.reset();        // the document is complete in the buffer once painted
+    const QByteArray bytes = m_pdfBytes->data();
+    m_pdfBytes.reset();
+    if (!painted || bytes.isEmpty())
+        return false;           // nothing to write; an earlier file stays as it was
+    QString reason;
+    if (!NSafeFile::writeWhole(m_pdfTarget, bytes, &reason)) {
+        m_documentError = reason;
+        return false;
+    }
+    return true;
 }
 
 void CQtPrinterDevice::setFont(const QFont &font)

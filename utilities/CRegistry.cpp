@@ -223,13 +223,17 @@ private:
         QByteArray bytes;
         if (QFileInfo::exists(m_fileName)) {
             QDomDocument parsed;
+            NXmlDocument::sBadBytes badBytes;
             if (NSafeFile::readWhole(m_fileName, bytes)
-                && NXmlDocument::parse(bytes, parsed) == NXmlDocument::EParseResult::Parsed
+                && NXmlDocument::parse(bytes, parsed, &badBytes)
+                       == NXmlDocument::EParseResult::Parsed
                 && parsed.documentElement().tagName() == ROOT_ELEMENT) {
                 m_document = parsed;
                 return;
             }
             m_broken = true;
+            if (badBytes.line > 0)
+                m_brokenReason = NXmlDocument::logText(badBytes);
         }
         m_document = NXmlDocument::emptyDocument();
         m_document.appendChild(m_document.createElement(ROOT_ELEMENT));
@@ -244,13 +248,15 @@ private:
             qCWarning(lcRegistry) << "cannot keep the unreadable" << m_fileName << "aside";
             return false;
         }
-        qCWarning(lcRegistry) << "unreadable" << m_fileName << "kept as" << backup;
+        qCWarning(lcRegistry) << "unreadable" << m_fileName << "kept as" << backup
+                              << qUtf8Printable(m_brokenReason);
         return true;
     }
 
     QString m_fileName;
     QDomDocument m_document;
     bool m_broken = false;
+    QString m_brokenReason;             // for the log, where the parse tells it
 };
 
 bool isValidHive(int hive)

@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QStringEncoder>
 
 #include <array>
@@ -15,6 +16,8 @@
 
 namespace
 {
+Q_LOGGING_CATEGORY(lcXmlStore, "quorivanth.xmlstore")
+
 constexpr qint64 INT16_MINIMUM = -32768;
 constexpr qint64 INT16_MAXIMUM = 32767;
 constexpr int REAL64_DIGITS = 15;
@@ -466,9 +469,10 @@ CRegistryKiller::EParseResult CRegistryKiller::parseDocument(const QString &text
 }
 
 CRegistryKiller::EParseResult CRegistryKiller::parseDocument(const QByteArray &bytes,
-                                                             QDomDocument &document)
+                                                             QDomDocument &document,
+                                                             sBadBytes *badBytes)
 {
-    return NXmlDocument::parse(bytes, document);
+    return NXmlDocument::parse(bytes, document, badBytes);
 }
 
 QString CRegistryKiller::boolToString(bool value)
@@ -482,7 +486,11 @@ bool CRegistryKiller::_loadFile()
     if (!NSafeFile::readWhole(m_fileName, bytes))
         return false;
     QDomDocument parsed;
-    if (parseDocument(bytes, parsed) != EParseResult::Parsed)
+    sBadBytes badBytes;
+    const EParseResult result = parseDocument(bytes, parsed, &badBytes);
+    if (result == EParseResult::BadBytes)
+        qCWarning(lcXmlStore).noquote() << m_fileName << NXmlDocument::logText(badBytes);
+    if (result != EParseResult::Parsed)
         return false;
     if (parsed.documentElement().tagName() != QLatin1String(KEY_ROOT))
         return false;
@@ -497,8 +505,12 @@ void CRegistryKiller::_keepBrokenFile()
     const QString backup = m_fileName + BACKUP_SUFFIX;
     if (QFileInfo(backup).isFile())
         QFile::remove(backup);
-    if (!QFile::rename(m_fileName, backup))
+    if (!QFile::rename(m_fileName, backup)) {
         m_saveBlocked = true;           // never write over a file we could not keep
+        qCWarning(lcXmlStore) << "cannot keep the unreadable" << m_fileName << "aside";
+        return;
+    }
+    qCWarning(lcXmlStore) << "unreadable" << m_fileName << "kept as" << backup;
 }
 
 bool CRegistryKiller::_findValue(const QString &path, const QString &name,

@@ -57,6 +57,7 @@ public:
     static constexpr int MAX_DOCUMENT_DEPTH = NXmlDocument::MAX_DEPTH;
 
     using EParseResult = NXmlDocument::EParseResult;
+    using sBadBytes = NXmlDocument::sBadBytes;
 
     /// The file form: loads the file; a missing one is created, an unreadable one or one that
     /// is not a store is kept as "<name>.bak" and replaced by an empty store.
@@ -130,12 +131,14 @@ public:
     /// The text with each character that an XML document cannot hold replaced by '?'.
     static QString xmlHoldableText(const QString &text);
 
-    /// Parses XML text, or bytes in the encoding their byte-order mark or declaration names.
+    /// Parses XML text, or bytes in the encoding their declaration or byte-order mark names.
     /// Unlike QDomDocument::setContent, the text of an element without child elements is
     /// kept when it is all blanks; blanks between elements are dropped. A document type, an
-    /// entity reference, a name or a character that XML does not allow make it Malformed.
+    /// entity reference, a name or a character that XML does not allow make it Malformed;
+    /// bytes that their encoding does not have make it BadBytes, and badBytes says where.
     static EParseResult parseDocument(const QString &text, QDomDocument &document);
-    static EParseResult parseDocument(const QByteArray &bytes, QDomDocument &document);
+    static EParseResult parseDocument(const QByteArray &bytes, QDomDocument &document,
+                                      sBadBytes *badBytes = nullptr);
 
     /// A value of any type as a typed value; unchanged on failure.
     [[nodiscard]] bool getValue(const QString &path, const QString &name,

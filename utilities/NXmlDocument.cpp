@@ -2,8 +2,12 @@
 
 #include <QDomElement>
 #include <QDomProcessingInstruction>
+#include <QRegularExpression>
+#include <QStringDecoder>
+#include <QSysInfo>
 #include <QVarLengthArray>
 #include <QXmlStreamReader>
+#include <QtEndian>
 
 #include <algorithm>
 #include <atomic>
@@ -186,6 +190,178 @@ EParseResult buildDocument(QXmlStreamReader &reader, QDomDocument &document)
         return EParseResult::Malformed;
     document = built;
     return EParseResult::Parsed;
+}
+
+EParseResult parseText(const QString &text, QDomDocument &document)
+{
+    // the reader takes text as UTF-8, where a lone surrogate would become a character
+    if (!NXmlDocument::isText(text))
+        return EParseResult::Malformed;
+    QXmlStreamReader reader(text);
+    return buildDocument(reader, document);
+}
+
+// Bytes become text here rather than in the reader, which replaces a byte sequence that the
+// declared encoding does not have without a word.
+
+constexpr qsizetype DECLARATION_BYTES = 1024;       // a declaration's bytes, in UTF-32 too
+constexpr qsizetype UTF16_UNIT_BYTES = 2;
+constexpr qsizetype UTF32_UNIT_BYTES = 4;
+constexpr quint32 LAST_CODE_POINT = 0x10FFFF;
+constexpr quint32 FIRST_SURROGATE = 0xD800;
+constexpr quint32 LAST_SURROGATE = 0xDFFF;
+const QByteArray UTF32BE_BOM("\0\0\xFE\xFF", 4);
+const QByteArray UTF32LE_BOM("\xFF\xFE\0\0", 4);
+
+/// The encoding as the reader takes it: the one the declaration names, else the one the
+/// byte-order mark or the first character '<' shows, else UTF-8. A decoder of one byte order
+/// keeps the byte-order mark.
+QByteArray encodingName(const QByteArray &bytes)
+{
+    const QRegularExpression declared(QStringLiteral(
+        R"(^\x{FEFF}?<\?xml\s[^>]*?\bencoding\s*=\s*(["'])([A-Za-z][A-Za-z0-9._-]*)\1)"));
+    const QStringConverter::Encoding shown =
+        QStringConverter::encodingForData(bytes, u'<').value_or(QStringConverter::Utf8);
+    QStringDecoder decoder(shown);
+    const QString start = decoder(QByteArrayView(bytes).first(
+        std::min(bytes.size(), DECLARATION_BYTES)));
+    // the expression matches no text with a lone surrogate, as may follow the declaration
+    const QRegularExpressionMatch match =
+        declared.match(QStringView(start).first(start.indexOf(u'>') + 1));
+    if (match.hasMatch())
+        return match.captured(2).toLatin1();
+    return QStringConverter::nameForEncoding(shown);
+}
+
+/// Bytes per code unit: 2 or 4 for UTF-16 and UTF-32, whose last incomplete unit the reader
+/// always ignored; 1 otherwise.
+qsizetype unitBytes(const QByteArray &name)
+{
+    switch (QStringConverter::encodingForName(name.constData())
+                .value_or(QStringConverter::System)) {
+    case QStringConverter::Utf16:
+    case QStringConverter::Utf16LE:
+    case QStringConverter::Utf16BE:
+        return UTF16_UNIT_BYTES;
+    case QStringConverter::Utf32:
+    case QStringConverter::Utf32LE:
+    case QStringConverter::Utf32BE:
+        return UTF32_UNIT_BYTES;
+    default:
+        return 1;
+    }
+}
+
+/// The line that follows text, as XML counts line ends (CR LF, CR, LF).
+qint64 lineAfter(QStringView text)
+{
+    qint64 line = 1;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'\n'
+            || (text[i] == u'\r' && (i + 1 == text.size() || text[i + 1] != u'\n')))
+            ++line;
+    }
+    return line;
+}
+
+/// The line of the first sequence that the encoding's decoder reports. The shortest start of
+/// the bytes whose decoding reports it ends inside the sequence, after every character before
+/// it; a sequence cut off by the end of the bytes follows every character.
+qint64 reportedSequenceLine(QByteArrayView bytes, const QByteArray &name)
+{
+    const auto decodes = [&bytes, &name](qsizetype count, QString *text = nullptr) {
+        QStringDecoder decoder(name.constData());
+        const QString decoded = decoder(bytes.first(count));
+        if (text != nullptr)
+            *text = decoded;
+        return !decoder.hasError();
+    };
+    qsizetype good = 0;
+    qsizetype bad = bytes.size();
+    if (decodes(bad))
+        good = bad;
+    while (bad - good > 1) {
+        const qsizetype middle = good + (bad - good) / 2;
+        if (decodes(middle))
+            good = middle;
+        else
+            bad = middle;
+    }
+    QString before;
+    (void)decodes(good, &before);
+    return lineAfter(before);
+}
+
+/// The first surrogate of text that is not part of a pair, or -1: what Qt's UTF-16 and UTF-32
+/// decoders make of a unit that is no character.
+qsizetype firstLoneSurrogate(QStringView text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (!text[i].isSurrogate())
+            continue;
+        if (!text[i].isHighSurrogate() || i + 1 == text.size() || !text[i + 1].isLowSurrogate())
+            return i;
+        ++i;
+    }
+    return -1;
+}
+
+/// The offset of the first UTF-32 unit beyond Unicode or in the surrogates, or -1: Qt's decoder
+/// turns some of them into a pair that passes for a character.
+qsizetype firstBadUtf32Unit(QByteArrayView bytes, const QByteArray &name)
+{
+    const auto encoding = QStringConverter::encodingForName(name.constData());
+    bool bigEndian = encoding == QStringConverter::Utf32BE;
+    if (encoding == QStringConverter::Utf32) {
+        bigEndian = bytes.startsWith(UTF32BE_BOM)
+                    || (!bytes.startsWith(UTF32LE_BOM)
+                        && QSysInfo::ByteOrder == QSysInfo::BigEndian);
+    }
+    for (qsizetype at = 0; at + UTF32_UNIT_BYTES <= bytes.size(); at += UTF32_UNIT_BYTES) {
+        const char *unitStart = bytes.data() + at;
+        const quint32 unit = bigEndian ? qFromBigEndian<quint32>(unitStart)
+                                       : qFromLittleEndian<quint32>(unitStart);
+        if (unit > LAST_CODE_POINT || (unit >= FIRST_SURROGATE && unit <= LAST_SURROGATE))
+            return at;
+    }
+    return -1;
+}
+
+struct sDecoded
+{
+    EParseResult result = EParseResult::Parsed;     ///< Malformed: an encoding Qt does not know
+    QString text;
+    NXmlDocument::sBadBytes badBytes;
+};
+
+sDecoded decodeBytes(const QByteArray &bytes)
+{
+    sDecoded decoded;
+    const QByteArray name = encodingName(bytes);
+    QStringDecoder decoder(name.constData(), QStringConverter::Flag::Stateless);
+    if (!decoder.isValid()) {
+        decoded.result = EParseResult::Malformed;
+        return decoded;
+    }
+    const qsizetype unit = unitBytes(name);
+    const QByteArrayView whole = QByteArrayView(bytes).first(bytes.size() - bytes.size() % unit);
+    decoded.text = decoder(whole);
+    qint64 line = 0;
+    if (decoder.hasError()) {
+        line = reportedSequenceLine(whole, name);
+    } else if (const qsizetype lone = firstLoneSurrogate(decoded.text); lone >= 0) {
+        line = lineAfter(QStringView(decoded.text).first(lone));
+    } else if (unit == UTF32_UNIT_BYTES) {
+        if (const qsizetype at = firstBadUtf32Unit(whole, name); at >= 0) {
+            QStringDecoder before(name.constData());
+            line = lineAfter(QString(before(whole.first(at))));
+        }
+    }
+    if (line > 0) {
+        decoded.result = EParseResult::BadBytes;
+        decoded.badBytes = {QString::fromLatin1(name), line};
+    }
+    return decoded;
 }
 
 // The text of a document laid out as QDom's toString lays it out, for documents of elements,
@@ -371,18 +547,24 @@ QString holdableText(const QString &text)
 EParseResult parse(const QString &text, QDomDocument &document)
 {
     ++parses;
-    // the reader takes text as UTF-8, where a lone surrogate would become a character
-    if (!isText(text))
-        return EParseResult::Malformed;
-    QXmlStreamReader reader(text);
-    return buildDocument(reader, document);
+    return parseText(text, document);
 }
 
-EParseResult parse(const QByteArray &bytes, QDomDocument &document)
+EParseResult parse(const QByteArray &bytes, QDomDocument &document, sBadBytes *badBytes)
 {
     ++parses;
-    QXmlStreamReader reader(bytes);
-    return buildDocument(reader, document);
+    const sDecoded decoded = decodeBytes(bytes);
+    if (decoded.result == EParseResult::BadBytes && badBytes != nullptr)
+        *badBytes = decoded.badBytes;
+    if (decoded.result != EParseResult::Parsed)
+        return decoded.result;
+    return parseText(decoded.text, document);
+}
+
+QString logText(const sBadBytes &badBytes)
+{
+    return QStringLiteral("line %1 holds bytes that %2 does not have")
+        .arg(QString::number(badBytes.line), badBytes.encoding);
 }
 
 quint64 parseCount()

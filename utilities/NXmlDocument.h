@@ -21,6 +21,14 @@ enum class EParseResult
     Parsed,
     Malformed,                          ///< not well formed, or with a document type
     TooDeep,                            ///< nested deeper than MAX_DEPTH elements
+    BadBytes,                           ///< bytes that the document's encoding does not have
+};
+
+/// Where parse met bytes that the document's encoding does not have.
+struct sBadBytes
+{
+    QString encoding;                   ///< as the declaration names it, or as the bytes show it
+    qint64 line = 0;                    ///< of the first such sequence, from 1
 };
 
 /// An empty document that is not null, so that it serialises (to no text) like a created one.
@@ -33,12 +41,18 @@ TORVIBASE_EXPORT bool isText(QStringView text);
 /// The text with each character that an XML document cannot hold replaced by '?'.
 TORVIBASE_EXPORT QString holdableText(const QString &text);
 
-/// Parses XML text, or bytes in the encoding their byte-order mark or declaration names.
-/// Unlike QDomDocument::setContent, the text of an element without child elements is kept
-/// when it is all blanks; blanks between elements are dropped. A document type, an entity
-/// reference, a name or a character that XML does not allow make the text malformed.
+/// Parses XML text, or bytes in the encoding their declaration names, else their byte-order
+/// mark or first character shows, else UTF-8. Unlike QDomDocument::setContent, the text of an
+/// element without child elements is kept when it is all blanks; blanks between elements are
+/// dropped. A document type, an entity reference, a name or a character that XML does not
+/// allow make the text malformed. A byte sequence that the encoding does not have makes the
+/// bytes BadBytes, told in badBytes, instead of a replacement character that a save would
+/// write for good; a last incomplete code unit of UTF-16 or UTF-32 is ignored.
 TORVIBASE_EXPORT EParseResult parse(const QString &text, QDomDocument &document);
-TORVIBASE_EXPORT EParseResult parse(const QByteArray &bytes, QDomDocument &document);
+TORVIBASE_EXPORT EParseResult parse(const QByteArray &bytes, QDomDocument &document,
+                                    sBadBytes *badBytes = nullptr);
+/// The place of bad bytes as a log says it: "line 3 holds bytes that US-ASCII does not have".
+TORVIBASE_EXPORT QString logText(const sBadBytes &badBytes);
 /// How many texts and byte arrays this process has parsed.
 [[nodiscard]] TORVIBASE_EXPORT quint64 parseCount();
 

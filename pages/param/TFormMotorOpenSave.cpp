@@ -428,7 +428,7 @@ void TFormMotorOpenSave::_recordFile(const QString &fileName)
     (void)m_data->setUniData(NSMD_UNI::FILE, CEditValue(fileName), m_motorNum);
     const QList<QAction *> items = PopupMenuOpen->actions();
     for (const QAction *item : items) {
-        if (item->data().toString().compare(fileName, Qt::CaseInsensitive) == 0)
+        if (item->data().toString() == fileName)    // names differing in case: two files
             return;
     }
     QAction *newest = _makeMenuItem(fileName);

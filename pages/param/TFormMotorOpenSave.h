@@ -83,7 +83,8 @@ private:
     void _buildControls();
     void _buildDesignationGroup();
     void _buildFileGroup();
-    /// The file as datum 16 and, when the menu does not hold it yet, as its newest entry.
+    /// The file as datum 16 and, when the menu does not hold it yet, as its newest entry; a
+    /// name in other letter case is another file.
     void _recordFile(const QString &fileName);
     /// The file chosen in the open or save dialog; empty when cancelled.
     QString _chooseMotorFile(bool save, const char *filter);

@@ -374,9 +374,11 @@ bool TConfigFileEditForm::_readText(QFile &file)
     // The program's catalogue reader reads the bytes, in whatever encoding the file names: the
     // text holds the characters the program reads, and a file it refuses does not open here.
     CDeviceFile::EParseResult parsed = CDeviceFile::EParseResult::Malformed;
-    if (m_store->loadFileBytes(bytes, &parsed) != 0) {
-        _refuseCatalogue(parsed == CDeviceFile::EParseResult::Parsed ? _otherRootText()
-                                                                     : _parseFault(parsed));
+    CDeviceFile::sBadBytes badBytes;
+    if (m_store->loadFileBytes(bytes, &parsed, &badBytes) != 0) {
+        _refuseCatalogue(parsed == CDeviceFile::EParseResult::Parsed
+                             ? _otherRootText()
+                             : _parseFault(parsed, badBytes));
         return false;
     }
     return m_store->saveDocumentToXML(m_xmlBuffer.get()) == 0;
@@ -417,10 +419,13 @@ QString TConfigFileEditForm::_catalogueFault(const QString &text) const
     return {};
 }
 
-QString TConfigFileEditForm::_parseFault(NXmlDocument::EParseResult parsed) const
+QString TConfigFileEditForm::_parseFault(NXmlDocument::EParseResult parsed,
+                                         const NXmlDocument::sBadBytes &badBytes) const
 {
     if (parsed == NXmlDocument::EParseResult::TooDeep)
         return _messageText(TEXT_TOO_DEEP).arg(CRegistryKiller::MAX_DOCUMENT_DEPTH);
+    if (parsed == NXmlDocument::EParseResult::BadBytes)
+        return _messageText(TEXT_BAD_BYTES).arg(QString::number(badBytes.line), badBytes.encoding);
     return _messageText(TEXT_NOT_WELL_FORMED);
 }
 

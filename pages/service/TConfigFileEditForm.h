@@ -60,6 +60,8 @@ public:
     static constexpr unsigned TEXT_BAD_POWER = 12;
     static constexpr unsigned TEXT_BAD_CURR_S1 = 13;
     static constexpr unsigned TEXT_BAD_CURR_PK = 14;
+    /// Why a file is no catalogue: %1 the line, %2 the encoding, whose bytes it does not have.
+    static constexpr unsigned TEXT_BAD_BYTES = 15;
     /// The captions: the texts of section "Main".
     static constexpr const char *CAPTION_SECTION = "Main";
 
@@ -126,8 +128,9 @@ private:
     void _refuseCatalogue(const QString &why);
     /// Why the text is no catalogue that Open takes; empty when it is one.
     QString _catalogueFault(const QString &text) const;
-    /// Why a text that parsed to that result is no catalogue.
-    QString _parseFault(NXmlDocument::EParseResult parsed) const;
+    /// Why a text or bytes that parsed to that result are no catalogue.
+    QString _parseFault(NXmlDocument::EParseResult parsed,
+                        const NXmlDocument::sBadBytes &badBytes = {}) const;
     QString _otherRootText() const;
     QString _messageText(unsigned index) const;
     void _fillList();

@@ -70,14 +70,14 @@ CMeasurePrintout::CMeasurePrintout(ISource &source)
 {
 }
 
-void CMeasurePrintout::printMeasure(CPrinterDevice &printer)
+int CMeasurePrintout::printMeasure(CPrinterDevice &printer)
 {
     const std::unique_ptr<CPageRect> page = CPageRect::fromPrinter(printer);
     if (!page)
-        return;
+        return 1;
     printer.setJobTitle(m_source.printTitle());
     if (!printer.beginDoc())
-        return;
+        return 1;
     const int graphs = m_source.printGraphCount();
     const int lastSheet = graphs > PRINT_GRAPHS_ON_FIRST_SHEET ? 1 : 0;
     (void)CPrintCopies::of(printer).forEachSheet(
@@ -86,7 +86,7 @@ void CMeasurePrintout::printMeasure(CPrinterDevice &printer)
                 (void)printer.newPage();
             _printMeasureSheet(printer, *page, sheet);
         });
-    (void)printer.endDoc();
+    return printer.endDoc() ? 0 : 1;
 }
 
 void CMeasurePrintout::_printMeasureSheet(CPrinterDevice &printer, CPageRect &page,
@@ -152,9 +152,13 @@ void CMeasurePrintout::runJob(QWidget *dialogParent, const QString &title, const
     const FPrintJob run = [this, &job](CPrinterDevice &printer) {
         m_currentPrinter = &printer;
         m_source.printJobRuns(true);
-        job(printer);
+        const int printed = job(printer);
         m_source.printJobRuns(false);
         m_currentPrinter = nullptr;
+        // the extended printout is printed by the main window: its file tells of it here
+        if (printed != 0 || !printer.documentError().isEmpty())
+            _showPrintFailure(printer);
+        return printed;
     };
     if (m_choosePrinter) {
         m_choosePrinter(run);
@@ -167,7 +171,19 @@ void CMeasurePrintout::runJob(QWidget *dialogParent, const QString &title, const
     if (dialog.exec() != QDialog::Accepted)
         return;
     CQtPrinterDevice device(printer, pdfFileName);
-    run(device);
+    (void)run(device);
+}
+
+void CMeasurePrintout::_showPrintFailure(const CPrinterDevice &printer) const
+{
+    const QString reason = printer.documentError();
+    const QString text
+        = reason.isEmpty()
+              ? m_source.printText(INSTRUCTION, INSTRUCTION_NOT_PRINTED)
+              : m_source.printText(INSTRUCTION, INSTRUCTION_FILE_NOT_WRITTEN)
+                    .arg(printer.pdfFileName(), reason);
+    (void)NMessageBox::show(QCoreApplication::applicationName(), text, EMsgButtons::Ok,
+                            EMsgIcon::Error);
 }
 
 bool CMeasurePrintout::askBeforePrint(bool valuesPending, bool setModified) const

@@ -28,10 +28,14 @@ public:
     static constexpr int PRINT_PAGE_LEFTV = 80;
     /// The question before printing ("Instruction" 2).
     static constexpr int INSTRUCTION_PRINT = 2;
+    /// The error boxes of a printout that failed ("Instruction" 3: %1 the file, %2 the
+    /// system's reason; 4: any other failure).
+    static constexpr int INSTRUCTION_FILE_NOT_WRITTEN = 3;
+    static constexpr int INSTRUCTION_NOT_PRINTED = 4;
     /// A printout row: label and value.
     using PrintRow = std::pair<QString, QString>;
-    /// The print job on the printer chosen in the print dialog.
-    using FPrintJob = std::function<void(CPrinterDevice &printer)>;
+    /// The print job on the printer chosen in the print dialog: 0 when it printed.
+    using FPrintJob = std::function<int(CPrinterDevice &printer)>;
     /// Runs the print dialog and, unless it was cancelled, the job.
     using FPrinterChooser = std::function<void(const FPrintJob &job)>;
 
@@ -40,7 +44,7 @@ public:
     {
     public:
         virtual ~ISource() = default;
-        /// The heading of the direct printout: the chosen motor set.
+        /// The heading of the direct printout: the motor set of the curves.
         virtual QString printHeading() const = 0;
         virtual QString printTitle() const = 0;
         virtual QString printText(const QString &section, unsigned index) const = 0;
@@ -61,8 +65,9 @@ public:
     explicit CMeasurePrintout(ISource &source);
 
     /// The direct printout: heading, parameter rows and every graph, graphs 3 and 4 on a
-    /// second sheet; as many copies as the print dialog asked for.
-    void printMeasure(CPrinterDevice &printer);
+    /// second sheet; as many copies as the print dialog asked for. 0 when printed, 1 when the
+    /// page cannot be had or the document did not reach the printer or its file whole.
+    int printMeasure(CPrinterDevice &printer);
     /// The lists of the extended printout; 1 for a null list.
     int getHeaderPrintList(QStringList *list);
     int getParmPrintList(QStringList *list);
@@ -72,7 +77,8 @@ public:
     void setPrinterChooser(FPrinterChooser chooser);
     /// The printer of the print job that runs; null outside a job.
     CPrinterDevice *currentPrinter() const { return m_currentPrinter; }
-    /// The print dialog, a child of dialogParent, then the job; the source hears of it.
+    /// The print dialog, a child of dialogParent, then the job; the source hears of it. A job
+    /// that failed, or whose PDF file was not written, ends with an error box.
     void runJob(QWidget *dialogParent, const QString &title, const FPrintJob &job);
     /// The question before printing while edited values wait to be sent or the data set is
     /// modified: whether to print.
@@ -109,6 +115,8 @@ private:
     static QSize _printImageSize(const CPageRect &page, const QSize &area);
     /// One sheet of the direct printout: 0 heading, rows and the first graphs, 1 the rest.
     void _printMeasureSheet(CPrinterDevice &printer, CPageRect &page, int sheet);
+    /// The error box of a job on the printer that failed.
+    void _showPrintFailure(const CPrinterDevice &printer) const;
 
     ISource &m_source; // the page that owns this printout
     FPrinterChooser m_choosePrinter;            // empty: the print dialog

@@ -117,11 +117,18 @@ void CMeasureTrialValues::loadValues(int motor)
         row.edit->SetValue(m_data->getData(row.value.id, motor).getNumber());
 }
 
-QList<CMeasureTrialValues::PrintRow> CMeasureTrialValues::printRows() const
+QList<CMeasureTrialValues::PrintRow> CMeasureTrialValues::printRows(int modelSet) const
 {
     QList<PrintRow> rows;
-    for (const sTrialRow &row : m_rows)
-        rows.append({row.label->text(), row.edit->text() + u' ' + row.unit->text()});
+    for (const sTrialRow &row : m_rows) {
+        QString value = row.edit->text();
+        if (modelSet >= 0 && m_data) {
+            const double datum = m_data->getData(row.value.id, modelSet).getNumber();
+            value = row.edit->convertValueToString(
+                row.edit->roundValue(datum, ERoundType::Nearest));
+        }
+        rows.append({row.label->text(), value + u' ' + row.unit->text()});
+    }
     return rows;
 }
 

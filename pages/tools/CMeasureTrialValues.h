@@ -78,8 +78,9 @@ public:
     /// The edits' ranges for a motor set, then their values from it.
     void setMotorRanges();
     void loadValues(int motor);
-    /// One row per edit.
-    QList<PrintRow> printRows() const;
+    /// One row per edit: the edit's text, or with a motor set that set's datum of the data
+    /// model as the edit would show it.
+    QList<PrintRow> printRows(int modelSet = -1) const;
     /// The cursor keys of a trial edit; false for any other control or key.
     bool keyDown(QObject *watched, int key);
 

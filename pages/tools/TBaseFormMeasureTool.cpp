@@ -35,6 +35,7 @@
 #include <QPalette>
 #include <QPicture>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QTabWidget>
@@ -402,12 +403,16 @@ void TBaseFormMeasureTool::reloadMotorValues(int motor, const std::function<void
         prepare();
     const bool sendEnabled = BtnSend->isEnabled();
     const bool saveEnabled = BtnSave->isEnabled();
-    if (!saveEnabled) {
+    m_motorSetShown = motor;
+    if (!saveEnabled && !(m_reshowing && sendEnabled)) {
         if (load)
             load();
+        m_valuesMotorSet = motor;
         if (EditSetSpeed->GetValue() == 0)
             EditSetSpeed->SetValue(EditSetSpeed->MaxRange() / 2);
-        setGraphScale(rntValue(E_RNT_MOTOR_SET));
+        // a new scale ends the recording, which only a change of the set may do
+        if (!(m_reshowing && isSampling()))
+            setGraphScale(rntValue(E_RNT_MOTOR_SET));
     }
     // filling the edits fired their value-changed events
     BtnSend->setEnabled(sendEnabled);
@@ -419,7 +424,11 @@ void TBaseFormMeasureTool::showActiveMotor()
     const int motor = rntValue(E_RNT_MOTOR_SET);
     setMotorList();
     CbActMotor->setCurrentIndex(motor);
-    changedMotor(motor);
+    {
+        // the data set may have changed meanwhile; the page's own state stays
+        const QScopedValueRollback reshowing(m_reshowing, motor == m_motorSetShown);
+        changedMotor(motor);
+    }
     TimerUpdate->start();
 }
 
@@ -464,19 +473,19 @@ TBaseFormMeasureTool::PrintRow
 TBaseFormMeasureTool::motorDatumRow(unsigned label, CMotorData id, unsigned unit) const
 {
     return {getFormText(MAIN, label),
-            QString::number(activeMotorDatum(id), 'f', 1) + u' ' + getFormText(UNIT, unit)};
+            QString::number(recordedMotorDatum(id), 'f', 1) + u' ' + getFormText(UNIT, unit)};
 }
 
 TBaseFormMeasureTool::PrintRow TBaseFormMeasureTool::motorBitRow(unsigned label, CMotorData id,
                                                                  int bit) const
 {
-    const bool set = (int(activeMotorDatum(id)) >> bit & 1) != 0;
+    const bool set = (int(recordedMotorDatum(id)) >> bit & 1) != 0;
     return {getFormText(MAIN, label), set ? QStringLiteral("Yes") : QStringLiteral("No")};
 }
 
-double TBaseFormMeasureTool::activeMotorDatum(CMotorData id) const
+double TBaseFormMeasureTool::recordedMotorDatum(CMotorData id) const
 {
-    return m_data ? m_data->getData(id, rntValue(E_RNT_MOTOR_SET)).getNumber() : 0.0;
+    return m_data ? m_data->getData(id, recordedMotorSet()).getNumber() : 0.0;
 }
 
 double TBaseFormMeasureTool::selectedMotorDatum(CMotorData id) const
@@ -489,7 +498,7 @@ QList<TBaseFormMeasureTool::PrintRow> TBaseFormMeasureTool::trialPrintRows() con
 {
     QList<PrintRow> rows{
         {EditSetSpeedL->text(), EditSetSpeed->text() + u' ' + LabelUnitSpeed->text()}};
-    rows << m_trial->printRows();
+    rows << m_trial->printRows(valuesShowRecordedSet() ? -1 : recordedMotorSet());
     return rows;
 }
 
@@ -511,13 +520,15 @@ void TBaseFormMeasureTool::changeEditValue(TKQRealEdit *edit, double delta)
 
 void TBaseFormMeasureTool::AcPrintDlgExecute()
 {
-    _print([this](CPrinterDevice &printer) { printMeasure(printer); });
+    _print([this](CPrinterDevice &printer) { return printMeasure(printer); });
 }
 
 void TBaseFormMeasureTool::AcPrintAdvDlgExecute()
 {
+    // the main window prints it; a file it could not write shows on the printer
     _print([this](CPrinterDevice &) {
         (void)sendMessage(CMainFormMessages::WM_PRINT_MEASURE, 0, 0);
+        return 0;
     });
 }
 
@@ -535,12 +546,18 @@ void TBaseFormMeasureTool::printJobRuns(bool runs)
 
 QString TBaseFormMeasureTool::_printTitle() const
 {
-    return PanelFormTitle->text() + QStringLiteral(" - ") + CbActMotor->currentText();
+    return PanelFormTitle->text() + QStringLiteral(" - ") + _recordedMotorName();
+}
+
+QString TBaseFormMeasureTool::_recordedMotorName() const
+{
+    return m_data ? m_data->getUniData(NSMD_UNI::NAME, recordedMotorSet()).getText()
+                  : CbActMotor->currentText();
 }
 
 QString TBaseFormMeasureTool::printHeading() const
 {
-    return CbActMotor->currentText();
+    return _recordedMotorName();
 }
 
 QString TBaseFormMeasureTool::printTitle() const

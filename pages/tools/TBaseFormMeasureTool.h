@@ -103,7 +103,8 @@ public:
     virtual int getPercentVoltage(int voltage) const;
     /// Whether the page may be left; asks when tried values wait to be stored.
     virtual bool hideQuery() { return m_trial->hideQuery(); }
-    /// The show handler; the base has none.
+    /// The show handler; the base has none. The program's show of the page only: a page
+    /// shown again keeps its recording and the values typed in it (showActiveMotor).
     virtual void FormShow();
     /// Tries the edits' values in the drive; the data model keeps the stored ones.
     virtual void BtnSendClick() { m_trial->BtnSendClick(); }
@@ -121,8 +122,8 @@ public:
     /// The printer of the print job that runs; null outside a job.
     CPrinterDevice *currentPrinter() const { return m_printout.currentPrinter(); }
     /// The direct printout: heading, parameter rows and every graph, graphs 3 and 4 on a
-    /// second sheet; as many copies as the print dialog asked for.
-    void printMeasure(CPrinterDevice &printer) { m_printout.printMeasure(printer); }
+    /// second sheet; as many copies as the print dialog asked for. 0 when printed.
+    int printMeasure(CPrinterDevice &printer) { return m_printout.printMeasure(printer); }
     /// The parameter rows from y on; y is left at the last row. The base prints nothing.
     virtual int setParamToPrinter(CPrinterDevice *printer, CPageRect *page, int &y);
     /// One row: the label at the left border, the value at PRINT_PAGE_LEFTV.
@@ -229,10 +230,12 @@ protected:
     /// The motor change of the variants: the speed maximum; with Send and Save kept as they
     /// are, load runs only while no tried values wait, after which a speed of 0 becomes half
     /// the maximum and the recording follows the active set. load runs after prepare.
+    /// Shown again on the set it showed, the page keeps values typed and not sent as well,
+    /// and a recording that runs.
     void reloadMotorValues(int motor, const std::function<void()> &prepare,
                            const std::function<void()> &load);
-    /// The variants' show handler: the motor list, the active set chosen and loaded, the
-    /// status poll on.
+    /// The variants' show handler: the motor list, the active set chosen and loaded (a set
+    /// that changed while the page was hidden as a motor change), the status poll on.
     void showActiveMotor();
     /// reloadMotorValues with the trial edits' motor data.
     void loadTrialValues(int motor);
@@ -244,19 +247,22 @@ protected:
     /// the current axis up to the motor datum.
     void pollFiveCurves(CMotorData maximumCurrent);
     void recordFiveCurves();
-    /// The speed row, then one row per trial edit.
+    /// The speed row, then one row per trial edit, with the values of the recorded set.
     QList<PrintRow> trialPrintRows() const;
+    /// Whether the edits show the values of the set the curves were recorded with; when not,
+    /// the printouts take that set's values from the data model.
+    bool valuesShowRecordedSet() const { return m_valuesMotorSet == recordedMotorSet(); }
     /// Rows of the direct printout from y on, y left at the last.
     int printParamRows(CPrinterDevice *printer, CPageRect *page, int &y,
                        const QList<PrintRow> &rows);
     /// Heading and one line per row for the extended printout.
     int appendParmLines(QStringList *list, const QList<PrintRow> &rows);
-    /// A printout row of a motor datum of the active set: FormatFloat "0.0" and a unit.
+    /// A printout row of a motor datum of the recorded set: FormatFloat "0.0" and a unit.
     PrintRow motorDatumRow(unsigned label, CMotorData id, unsigned unit) const;
-    /// A printout row "Yes" or "No" by a bit of a motor datum of the active set.
+    /// A printout row "Yes" or "No" by a bit of a motor datum of the recorded set.
     PrintRow motorBitRow(unsigned label, CMotorData id, int bit) const;
-    /// A motor datum of the active set.
-    double activeMotorDatum(CMotorData id) const;
+    /// A motor datum of the set the curves were recorded with (recordedMotorSet).
+    double recordedMotorDatum(CMotorData id) const;
     /// The direction picture's index; others are ignored.
     void _setDirectionImage(int index) { m_drive->setDirectionImage(index); }
     /// A motor datum of the set chosen in the motor list.
@@ -318,6 +324,8 @@ private:
     /// Question, print dialog, and the job with the cursor values off.
     void _print(const FPrintJob &job);
     QString _printTitle() const;
+    /// The name of the set the curves were recorded with.
+    QString _recordedMotorName() const;
     // What the printouts take from the page.
     QString printHeading() const override;
     QString printTitle() const override;
@@ -334,6 +342,9 @@ private:
     std::unique_ptr<CMeasureCharts> m_charts;   // owned; its graphs live in PaneGraph
     std::unique_ptr<CMeasureDrivePanel> m_drive;        // owned; on the bottom panel's buttons
     int m_maxVoltage = 1;
+    int m_motorSetShown = -1;       // the set the page last followed
+    int m_valuesMotorSet = -1;      // the set whose values the edits were filled with
+    bool m_reshowing = false;       // while a show finds the set the page followed
     std::unique_ptr<CMeasureRecording> m_recording;     // owned; the sampling timer is TimerData
     std::unique_ptr<CMeasureTrialValues> m_trial;       // owned; its rows in PanelParam
     std::unique_ptr<CMeasureShortcuts> m_shortcuts;     // owned

@@ -67,13 +67,13 @@ int TFormMeasure800523::gainTextIndex(int datum)
 int TFormMeasure800523::setParamToPrinter(CPrinterDevice *printer, CPageRect *page, int &y)
 {
     QList<PrintRow> rows = trialPrintRows();
-    const int bits = int(activeMotorDatum(BITS_ROW));
+    const int bits = int(recordedMotorDatum(BITS_ROW));
     rows << motorDatumRow(MAIN_CURRENT_ROW, HOLDING_CURRENT_ROW, UNIT_CURRENT_ROW)
          << PrintRow(getFormText(MAIN, MAIN_MAGNETISING_ROW),
                      getFormText(MAGNETISING,
                                  unsigned((bits >> MAGNETISING_SHIFT) & MAGNETISING_MASK)))
          << PrintRow(getFormText(MAIN, MAIN_GAIN_ROW),
-                     getFormText(GAIN, unsigned(gainTextIndex(int(activeMotorDatum(GAIN_ROW))))));
+                     getFormText(GAIN, unsigned(gainTextIndex(int(recordedMotorDatum(GAIN_ROW))))));
     return printParamRows(printer, page, y, rows);
 }
 

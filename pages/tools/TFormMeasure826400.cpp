@@ -204,7 +204,11 @@ void TFormMeasure826400::BtnSaveClick()
 QList<TBaseFormMeasureTool::PrintRow> TFormMeasure826400::_printRows() const
 {
     QList<PrintRow> rows = trialPrintRows();
-    rows.append({LabelSetPhaseN->text(), EditSetPhase->text() + u' ' + LabelSetPhaseU->text()});
+    const QString phase
+        = valuesShowRecordedSet() || !m_data
+              ? EditSetPhase->text()
+              : QString::number(int(m_data->getData(PHASE, recordedMotorSet()).getNumber()));
+    rows.append({LabelSetPhaseN->text(), phase + u' ' + LabelSetPhaseU->text()});
     return rows;
 }
 

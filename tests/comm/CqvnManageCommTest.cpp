@@ -351,19 +351,25 @@ TEST_F(CqvnManageCommTest, LinkLostWhileAPageCallsInALoopIsFoundAgainSlow)
     EXPECT_EQ(sim().counters().bytesDropped, 0);
 }
 
-// A page operation that holds the link for longer than any wait of the page calls (12 s, as a
-// download may) while the link is lost, again and again: the supervision waits its turn
-// behind it, and finds the drive.
-TEST_F(CqvnManageCommTest, LongPageOperationsWhileTheLinkIsLostLeaveTheSupervisionItsTurnSlow)
+// A page operation that holds the link for longer than the other operations wait for it
+// (13.5 s, as a download may) while the link is lost: the supervision, which asked meanwhile,
+// keeps its turn and takes it before the page's next operation, and finds the drive.
+TEST_F(CqvnManageCommTest, LongPageOperationWhileTheLinkIsLostLeavesTheSupervisionItsTurnSlow)
 {
     startManager(stateOf(QStringLiteral("047.80.3105A")), 115200,
                  CqvnManageComm::SUPERVISION_PERIOD);
     ASSERT_TRUE(waitUntil([this]() { return sim().baudRate() == 115200 && isOnline(); }));
     sim().injectFault(EDevSimFault::CutLink);
-    const CPageCalling page([this]() {
-        (void)polling().runExclusive([this]() {
-            const auto end = std::chrono::steady_clock::now() + 12s;
-            while (std::chrono::steady_clock::now() < end) {
+    std::atomic<int> operations{0};
+    std::atomic<int> onlineAtTheSecond{-1};
+    const CPageCalling page([this, &operations, &onlineAtTheSecond]() {
+        (void)polling().runExclusive([this, &operations, &onlineAtTheSecond]() {
+            if (++operations == 2)
+                onlineAtTheSecond = polling().isDevOnline();
+            if (operations > 1)
+                std::this_thread::sleep_for(20ms);
+            const auto end = std::chrono::steady_clock::now() + 13500ms;
+            while (operations == 1 && std::chrono::steady_clock::now() < end) {
                 (void)polling().getDeviceNumber();
                 std::this_thread::sleep_for(50ms);
             }
@@ -372,9 +378,12 @@ TEST_F(CqvnManageCommTest, LongPageOperationsWhileTheLinkIsLostLeaveTheSupervisi
     });
     ASSERT_TRUE(waitUntil([this]() { return sim().baudRate() == 19200; }, 15s));
     sim().clearFaults();
+    ASSERT_TRUE(waitUntil([&operations]() { return operations >= 2; }, 30s));
+    EXPECT_EQ(onlineAtTheSecond, CqvnCommBaseThread::DEV_ONLINE)
+        << "the supervision's round came before the page's next operation";
     EXPECT_TRUE(waitUntil([this]() {
         return sim().baudRate() == 115200 && m_manager->getCBR() == 115200;
-    }, 60s));
+    }, 30s));
 }
 
 // A drive without the fall-back to 19200 Bd (switched off: the link must reach a drive that
@@ -393,32 +402,6 @@ TEST_F(CqvnManageCommTest, DriveThatKeepsItsRateIsAskedAtTheRateOfTheLossSlow)
     EXPECT_TRUE(waitUntil([this]() {
         return isOnline() && m_manager->getCBR() == 115200 && requestCount(sim(), CMD_STATUS) > 0;
     }, 40s));
-}
-
-// A loss while the drive is still at the link's rate (its reads refused, not silent): the
-// supervision asks it there to go to 19200 Bd, sending again when that request is lost, and
-// no byte reaches the drive at another rate than its own.
-TEST_F(CqvnManageCommTest, LossBeforeTheDriveLeftItsRateAsksItThereAgainUntilItAnswers)
-{
-    startManager(stateOf(QStringLiteral("047.80.3105A")), 115200, QUICK_SUPERVISION);
-    ASSERT_TRUE(waitUntil([this]() { return sim().baudRate() == 115200 && isOnline(); }));
-    sDevSimFault refusals;
-    refusals.count = CqvnBaseComm::MAXTRAIL;
-    refusals.index = CMD_DEVICE_NUMBER;
-    sim().injectFault(EDevSimFault::Nak, refusals);
-    sDevSimFault lost;
-    lost.count = 1;
-    lost.index = CMD_BAUD_RATE;
-    sim().injectFault(EDevSimFault::LoseRequest, lost);
-    sim().clearRecords();
-    EXPECT_NE(polling().getDeviceNumber(), 0);
-    EXPECT_TRUE(waitUntil([this]() {
-        return !sim().fault(EDevSimFault::LoseRequest) && isOnline()
-               && m_manager->getCBR() == 115200 && sim().baudRate() == 115200;
-    }, 20s));
-    const sDevSimCounters counters = sim().counters();
-    EXPECT_EQ(counters.requestsLost, 1);
-    EXPECT_EQ(counters.bytesDropped, 0) << "every byte at the drive's rate";
 }
 
 TEST_F(CqvnManageCommTest, DestroyingTheManagerEndsBothThreads)

@@ -540,6 +540,27 @@ TEST_F(CqvnProtocol2Robust, CorruptedBytesNeverLandInTheDataSet)
     EXPECT_GT(accepted, 0);
 }
 
+// Back to 19200 Bd while the drive is still at the link's rate: a lost request is sent again
+// at that rate, so both ends change together.
+TEST_F(CqvnProtocol2Robust, RateChangeToTheFallBackRateIsSentAgainWhenItIsLost)
+{
+    int baud = 115200;
+    ASSERT_EQ(protocol().setBoudRate(baud), 0);
+    ASSERT_EQ(sim().baudRate(), 115200);
+    sDevSimFault once;
+    once.count = 1;
+    once.index = CMD_BAUD_RATE;
+    sim().injectFault(EDevSimFault::LoseRequest, once);
+    sim().clearRecords();
+    baud = 19200;
+    ASSERT_EQ(protocol().setBoudRate(baud), 0);
+    EXPECT_EQ(sim().counters().requestsLost, 1);
+    EXPECT_EQ(sim().requestLog().size(), 1) << "the request sent again is taken";
+    EXPECT_EQ(sim().baudRate(), 19200);
+    EXPECT_EQ(protocol().readActStatus(), 0);
+    EXPECT_EQ(sim().counters().bytesDropped, 0);
+}
+
 TEST_F(CqvnProtocol2Robust, SlowSilentDeviceLeavesTheDataSetAsItWas)
 {
     fillWithMarkers();

@@ -1,3 +1,4 @@
+#include "CMainFormFixture.h"
 #include "CPageSetFixture.h"
 
 #include "TDlgPrintForm.h"
@@ -7,16 +8,24 @@
 
 #include "NSMD_UNI.h"
 
+#include "../CFullFileSystem.h"
 #include "../utilities/CFakePrinterDevice.h"
 #include "../utilities/CSuppliedReportTexts.h"
 #include "CHtmlFile.h"
 #include "CPrint.h"
+#include "CTextFile.h"
 #include "NReportList.h"
 
+#include "NSystem.h"
+
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QDate>
 #include <QLabel>
 #include <QLocale>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QTimer>
 
 #include <initializer_list>
 #include <ostream>
@@ -349,4 +358,116 @@ INSTANTIATE_TEST_SUITE_P(
                     sLanguageCase{"Japanese", "LangID=3\nLangExt=.jpn\n"},
                     sLanguageCase{"Chinese", "LangID=6\nLangExt=.chs\n"}),
     [](const testing::TestParamInfo<sLanguageCase> &info) { return std::string(info.param.name); });
+
+// ---- a printout that fails
+
+// The main window on the program's pages, its parameter report printed with File > Print
+// into a PDF file the test names.
+class ReportPrintedToAFile : public CMainFormFixture
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(CMainFormFixture::SetUp());
+        TqvnMainForm &made = makeForm();
+        made.show();
+        if (auto *timer = made.findChild<QTimer *>(QStringLiteral("TimerStartScreen"));
+            timer && timer->isActive())
+            made.TimerStartScreenTimer();
+        (void)data().setData(E_WDUGL_CODE_ART_NUMBER,
+                             CEditValue(QString::fromLatin1(ARTICLE_0523)));
+        (void)data().setData(E_WDU_LOGIC_CODE, CEditValue(CODE_0523));
+        (void)made.perform(CMainFormMessages::WM_DATA_CHANGED, 0, 0);
+        m_boxes.clear();
+    }
+    /// Every section chosen, and the print dialog's printer a PDF file.
+    void answerPrinting(const QString &pdf)
+    {
+        m_modal = [pdf](QWidget &window) {
+            if (auto *selection = qobject_cast<TDlgPrintForm *>(&window)) {
+                for (QCheckBox *box : selection->findChildren<QCheckBox *>())
+                    box->setChecked(true);
+                selection->BtnOkClick();
+                return selection->modalResult();
+            }
+            if (auto *dialog = qobject_cast<QPrintDialog *>(&window)) {
+                dialog->printer()->setOutputFormat(QPrinter::PdfFormat);
+                dialog->printer()->setOutputFileName(pdf);
+                return int(QDialog::Accepted);
+            }
+            return 0;
+        };
+    }
+    static QByteArray contentsOf(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    static constexpr int CODE_0523 = 21800523;
+    static constexpr qint64 DISK_BYTES = 1024 * 1024;
+};
+
+// On a full disk the report's PDF is not written: an error box says so, as a failed save
+// does, and an earlier file of that name stays as it was, with no part of the new one beside
+// it. With room again the report is printed over it, without a box.
+TEST_F(ReportPrintedToAFile, APdfThatCannotBeWrittenSaysSoAndKeepsTheEarlierFile)
+{
+    const CFullFileSystem disk(m_base + QStringLiteral("disk"), DISK_BYTES);
+    if (!disk.isMounted())
+        GTEST_SKIP() << disk.skipReason().toStdString();
+    const QString pdf = disk.path(QStringLiteral("report.pdf"));
+    const QByteArray earlier("%PDF-1.4 an earlier report\n");
+    {
+        QFile file(pdf);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(earlier) == earlier.size());
+    }
+    ASSERT_TRUE(disk.fill());
+    answerPrinting(pdf);
+    trigger("ACFilePrint");
+    ASSERT_EQ(m_modalWindows, (QStringList{QStringLiteral("TDlgPrintForm"),
+                                           QStringLiteral("QPrintDialog")}));
+    ASSERT_EQ(m_boxes.count(), 1);
+    EXPECT_EQ(m_boxes.last().caption, QStringLiteral("Printout"));
+    EXPECT_EQ(m_boxes.last().text,
+              QStringLiteral("The report could not be written to the file \"%1\" (%2). An "
+                             "existing file of that name is unchanged.")
+                  .arg(pdf, NSystem::errorText(ENOSPC)));
+    EXPECT_EQ(m_boxes.last().icon, EMsgIcon::Error);
+    EXPECT_EQ(m_boxes.last().buttons, EMsgButtons::Ok);
+    EXPECT_TRUE(contentsOf(pdf) == earlier) << contentsOf(pdf).size() << " bytes";
+    const QStringList names{QString::fromLatin1(CFullFileSystem::FILLER_NAME),
+                            QStringLiteral("report.pdf")};
+    EXPECT_EQ(disk.fileNames(), names);
+
+    ASSERT_TRUE(QFile::remove(disk.path(QString::fromLatin1(CFullFileSystem::FILLER_NAME))));
+    m_boxes.clear();
+    trigger("ACFilePrint");
+    EXPECT_EQ(m_boxes.count(), 0) << m_boxes.texts().join(u'|').toStdString();
+    EXPECT_TRUE(contentsOf(pdf).startsWith("%PDF-"));
+    EXPECT_NE(contentsOf(pdf), earlier);
+    EXPECT_EQ(disk.fileNames(), QStringList{QStringLiteral("report.pdf")});
+}
+
+// The error boxes of a failed printout in every language of the program.
+TEST(ReportPrintFailureTexts, EveryLanguageHasThemWithTheirPlaceholders)
+{
+    for (const char *extension : {"GER", "ENG", "JPN", "CHS"}) {
+        SCOPED_TRACE(extension);
+        CTextFile texts;
+        ASSERT_EQ(texts.loadFile(QStringLiteral(QVN_RESOURCE_DIR "/Txt/Main.")
+                                 + QString::fromLatin1(extension)),
+                  CTextFile::LOAD_OK);
+        const QString section = QStringLiteral("MsgBox");
+        for (const int index : {16, 17, 18}) {
+            bool found = false;
+            const QString text = texts.getText(section, index, found);
+            EXPECT_TRUE(found) << index;
+            EXPECT_FALSE(text.isEmpty()) << index;
+        }
+        bool found = false;
+        const QString file = texts.getText(section, 17, found);
+        EXPECT_TRUE(file.contains(QStringLiteral("%1")) && file.contains(QStringLiteral("%2")));
+    }
+}
 } // namespace

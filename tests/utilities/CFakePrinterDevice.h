@@ -13,7 +13,8 @@
 // 10 pixels per point high and every character 5 pixels per point wide, a 'W' twice that
 // (so "H!" in the 10-point body font is 100 pixels high and "h" 50 wide). pages() holds
 // what was drawn, page by page; anything drawn outside beginDoc/endDoc counts as stray.
-// Faults: unreadableMetrics, zeroLineHeight, zeroWidthOfH ("h" alone measures 0), failBegin.
+// Faults: unreadableMetrics, zeroLineHeight, zeroWidthOfH ("h" alone measures 0), failBegin,
+// endError (endDoc fails and documentError gives it, as a PDF file that was not written).
 class CFakePrinterDevice : public CPrinterDevice
 {
 public:
@@ -55,6 +56,8 @@ public:
     bool zeroLineHeight = false;
     bool zeroWidthOfH = false;
     bool failBegin = false;
+    QString endError;
+    QString pdfFile;            ///< pdfFileName(): where the document goes
 
     bool metrics(sPrinterMetrics &metrics) const override
     {
@@ -89,8 +92,11 @@ public:
     {
         const bool wasOpen = m_open;
         m_open = false;
-        return wasOpen;
+        m_documentError = wasOpen ? endError : QString();
+        return wasOpen && endError.isEmpty();
     }
+    QString pdfFileName() const override { return pdfFile; }
+    QString documentError() const override { return m_documentError; }
 
     void setFont(const QFont &font) override { m_font = font; }
     QFont font() const override { return m_font; }
@@ -142,6 +148,7 @@ private:
     QList<sPage> m_pages;
     QFont m_font;
     QString m_jobTitle;
+    QString m_documentError;
     int m_beginCount = 0;
     int m_stray = 0;
     bool m_open = false;

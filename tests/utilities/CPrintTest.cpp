@@ -515,6 +515,20 @@ INSTANTIATE_TEST_SUITE_P(
         sJobFaultCase{"beginFails", [](auto &p) { p.failBegin = true; }, 1}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// A document that did not reach its file whole is a failed print, with the printer's reason.
+TEST_F(CPrintFixture, ADocumentThatDoesNotReachItsFileFailsWithTheReason)
+{
+    const QStringList report = rows(3);
+    QString reason = QStringLiteral("left from before");
+    EXPECT_EQ(m_print.printReport(&m_printer, &report, QStringLiteral("Report"), &reason), 0);
+    EXPECT_TRUE(reason.isEmpty());
+    m_printer.endError = QStringLiteral("No space left on device");
+    EXPECT_EQ(m_print.printReport(&m_printer, &report, QStringLiteral("Report"), &reason), 1);
+    EXPECT_EQ(reason, m_printer.endError);
+    EXPECT_FALSE(m_printer.isOpen());
+    EXPECT_EQ(m_printer.strayDrawings(), 0);
+}
+
 TEST_F(CPrintFixture, MissingDialogPrinterOrReportIsRefused)
 {
     const QStringList report = rows(1);

@@ -464,6 +464,7 @@ struct sMalformedCase
 {
     const char *name;
     QString body;                       ///< below the root, or the whole text if it names it
+    bool badUtf16 = false;              ///< as bytes: a code unit that UTF-16 does not have
 };
 
 void PrintTo(const sMalformedCase &c, std::ostream *out)
@@ -495,7 +496,8 @@ TEST_P(MalformedXml, IsRefusedLikeAnyTextThatDoesNotParse)
     EXPECT_FALSE(tooDeep);
     QDomDocument document;
     EXPECT_EQ(Store::parseDocument(xml, document), Store::EParseResult::Malformed);
-    EXPECT_EQ(Store::parseDocument(utf16Bytes(xml), document), Store::EParseResult::Malformed);
+    EXPECT_EQ(Store::parseDocument(utf16Bytes(xml), document),
+              c.badUtf16 ? Store::EParseResult::BadBytes : Store::EParseResult::Malformed);
 }
 
 const QString LONE_HIGH(QChar(0xD800));
@@ -515,14 +517,15 @@ INSTANTIATE_TEST_SUITE_P(Documents, MalformedXml, testing::Values(
     sMalformedCase{"attributeNameStartingWithMiddleDot", QString::fromUtf8("<S \u00B7a=\"1\"/>")},
     sMalformedCase{"elementNameWithTimesSign", QString::fromUtf8("<S\u00D7T/>")},
     sMalformedCase{"elementNameStartingWithCombiningMark", QString::fromUtf8("<\u0300S/>")},
-    sMalformedCase{"elementNameWithLoneSurrogate", "<S" + LONE_HIGH + "/>"},
-    sMalformedCase{"loneHighSurrogateInText", "<N Type=\"STRING\">a" + LONE_HIGH + "</N>"},
-    sMalformedCase{"loneLowSurrogateInText", "<N Type=\"STRING\">" + LONE_LOW + "a</N>"},
+    sMalformedCase{"elementNameWithLoneSurrogate", "<S" + LONE_HIGH + "/>", true},
+    sMalformedCase{"loneHighSurrogateInText", "<N Type=\"STRING\">a" + LONE_HIGH + "</N>",
+                   true},
+    sMalformedCase{"loneLowSurrogateInText", "<N Type=\"STRING\">" + LONE_LOW + "a</N>", true},
     sMalformedCase{"swappedSurrogatesInText",
-                   "<N Type=\"STRING\">" + LONE_LOW + LONE_HIGH + "</N>"},
-    sMalformedCase{"loneSurrogateInAttribute", "<N Type=\"STR" + LONE_HIGH + "\"/>"},
-    sMalformedCase{"loneSurrogateInComment", "<!--" + LONE_LOW + "-->"},
-    sMalformedCase{"loneSurrogateInCdata", "<N><![CDATA[" + LONE_HIGH + "]]></N>"},
+                   "<N Type=\"STRING\">" + LONE_LOW + LONE_HIGH + "</N>", true},
+    sMalformedCase{"loneSurrogateInAttribute", "<N Type=\"STR" + LONE_HIGH + "\"/>", true},
+    sMalformedCase{"loneSurrogateInComment", "<!--" + LONE_LOW + "-->", true},
+    sMalformedCase{"loneSurrogateInCdata", "<N><![CDATA[" + LONE_HIGH + "]]></N>", true},
     sMalformedCase{"noncharacterInText", "<N>" + QString(QChar(0xFFFE)) + "</N>"},
     sMalformedCase{"controlCharacterInText", "<N>a" + QString(QChar(1)) + "</N>"},
     sMalformedCase{"referenceToControlCharacter", "<N>&#1;</N>"},
@@ -531,7 +534,7 @@ INSTANTIATE_TEST_SUITE_P(Documents, MalformedXml, testing::Values(
     sMalformedCase{"referenceToNoncharacter", "<N>&#xFFFF;</N>"},
     sMalformedCase{"referenceToSurrogateInAttribute", "<N a=\"&#xDC00;\"/>"},
     sMalformedCase{"undeclaredEntity", "<N>&m;</N>"},
-    sMalformedCase{"processingInstructionWithLoneSurrogate", "<?pi " + LONE_HIGH + "?>"}),
+    sMalformedCase{"processingInstructionWithLoneSurrogate", "<?pi " + LONE_HIGH + "?>", true}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(CRegistryKiller, NamesAndCharactersThatXmlAllowsStillLoad)

@@ -203,6 +203,29 @@ void CDevSim::clearFaults()
     m_faults.clear();
 }
 
+void CDevSim::powerOff()
+{
+    const std::scoped_lock lock(m_lock);
+    m_poweredOff = true;
+}
+
+void CDevSim::powerOn()
+{
+    const std::scoped_lock lock(m_lock);
+    if (!m_poweredOff)
+        return;
+    m_poweredOff = false;
+    m_receiverStale = true;
+    m_device.powerOn();
+    m_lastValidAt = Clock::now();
+}
+
+bool CDevSim::poweredOff() const
+{
+    const std::scoped_lock lock(m_lock);
+    return m_poweredOff;
+}
+
 std::optional<sDevSimFault> CDevSim::fault(EDevSimFault fault) const
 {
     const std::scoped_lock lock(m_lock);
@@ -298,6 +321,7 @@ void CDevSim::_receive(const QByteArray &bytes, Clock::time_point now)
     QString mismatch;       ///< to be logged: the first bytes of a new mismatch
     {
         const std::scoped_lock lock(m_lock);
+        _dropStaleReceiver();
         if (_linkCut()) {
             m_counters.bytesCut += bytes.size();
             _resetReceiver();
@@ -400,6 +424,10 @@ CDevSim::sOutputPlan CDevSim::_receiveByte(quint8 byte, Clock::time_point now)
 
 void CDevSim::_checkTimers(Clock::time_point now)
 {
+    {
+        const std::scoped_lock lock(m_lock);
+        _dropStaleReceiver();
+    }
     if (!m_frame.isEmpty() && now - m_lastByteAt >= m_config.frameDrop) {
         m_frame.clear();
         const std::scoped_lock lock(m_lock);
@@ -417,6 +445,15 @@ void CDevSim::_resetReceiver()
 {
     m_frame.clear();
     m_awaitingReply = false;
+}
+
+void CDevSim::_dropStaleReceiver()
+{
+    if (!m_receiverStale)
+        return;
+    m_receiverStale = false;
+    _resetReceiver();
+    m_wireLoss = 0;
 }
 
 CDevSim::sOutputPlan CDevSim::_onTelegram(const QByteArray &telegram, Clock::time_point now)
@@ -611,6 +648,8 @@ bool CDevSim::_faultActive(EDevSimFault fault) const
 
 bool CDevSim::_linkCut() const
 {
+    if (m_poweredOff)
+        return true;
     const auto cut = m_faults.find(EDevSimFault::CutLink);
     return cut != m_faults.end() && cut->second.index == sDevSimFault::ANY_INDEX;
 }
@@ -664,7 +703,7 @@ int CDevSim::_writePaced(const QByteArray &bytes, int baud, Clock::time_point st
     // The whole burst in one write once its last byte would have left the wire: a late
     // wake-up delays it, but can never open a gap inside it that the device did not mean.
     _pauseUntil(start + wireTime(int(bytes.size()), baud));
-    if (m_stop)
+    if (m_stop || poweredOff())
         return 0;
     return _writeNow(bytes.constData(), bytes.size());
 }

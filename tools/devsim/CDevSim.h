@@ -48,6 +48,12 @@ public:
     void injectFault(EDevSimFault fault, const sDevSimFault &setting = {});
     void clearFault(EDevSimFault fault);
     void clearFaults();
+    /// Switched off: no byte arrives and none leaves, as on a cut line, until powerOn().
+    void powerOff();
+    /// Switched on again: the drive starts as after power-on (CDevSimDevice::powerOn), at
+    /// 19200 Bd, and keeps nothing of a frame or an answer from before.
+    void powerOn();
+    bool poweredOff() const;
     /// What is left of an injected fault; nothing when it is not active.
     std::optional<sDevSimFault> fault(EDevSimFault fault) const;
 
@@ -94,6 +100,8 @@ private:
     bool _lostOnTheWay(const QByteArray &bytes, int at);
     void _checkTimers(Clock::time_point now);
     void _resetReceiver();
+    /// Under m_lock: after a power cycle, the receiver forgets what came before it.
+    void _dropStaleReceiver();
 
     // Under m_lock.
     sOutputPlan _onTelegram(const QByteArray &telegram, Clock::time_point now);
@@ -106,7 +114,8 @@ private:
     std::optional<sDevSimFault> _takeFault(EDevSimFault fault,
                                            int index = sDevSimFault::ANY_INDEX);
     [[nodiscard]] bool _faultActive(EDevSimFault fault) const;
-    /// No byte passes the wire (a CutLink that waits for its request does not count).
+    /// No byte passes the wire (a CutLink that waits for its request does not count), or
+    /// the drive is off.
     [[nodiscard]] bool _linkCut() const;
     void _setBaudRate(int baud, Clock::time_point now);
 
@@ -137,6 +146,8 @@ private:
     std::mt19937 m_random;          ///< byte faults
     Clock::time_point m_lastValidAt;
     Clock::time_point m_lastSentAt;
+    bool m_poweredOff = false;
+    bool m_receiverStale = false;   ///< powered on: the worker drops its frame and answer
     bool m_cutAfterReply = false;   ///< the request of an armed CutLink is being replied to
 
     // Worker thread only.

@@ -151,6 +151,16 @@ quint32 CDevSimDevice::wireStatusWord() const
     return word;
 }
 
+void CDevSimDevice::powerOn()
+{
+    m_state.bootLoader = false;
+    m_state.firmwarePrepared = false;
+    m_state.statusWord = 0;
+    m_state.speedReference = 0;
+    m_state.locked = protocol() == 1;
+    m_state.baudRate = NDevSimTypes::DEFAULT_BAUD_RATE;
+}
+
 sDevSimReply CDevSimDevice::handle(quint8 index, const QByteArray &data)
 {
     if (!_lengthFits(index, data.size()))
@@ -262,13 +272,7 @@ sDevSimReply CDevSimDevice::_execute(quint8 index, const QByteArray &data)
     case 78:
         return _takeFirmwareRecord(data);
     case 79:
-        // The new firmware starts like after power-on.
-        s.bootLoader = false;
-        s.firmwarePrepared = false;
-        s.statusWord = 0;
-        s.speedReference = 0;
-        s.locked = protocol() == 1;
-        s.baudRate = NDevSimTypes::DEFAULT_BAUD_RATE;
+        powerOn();                  // the new firmware starts like after power-on
         return acknowledged();
     case 80:
         return _changeBaudRate(data);

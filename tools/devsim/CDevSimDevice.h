@@ -26,6 +26,10 @@ public:
     /// parameter-block or motor-set write while locked (protocol 1) is refused.
     sDevSimReply handle(quint8 index, const QByteArray &data);
 
+    /// Starts the firmware as after power-on: normal firmware at 19200 Bd, converter off, no
+    /// speed reference, a protocol-1 drive asking for its unlock code; what it stored stays.
+    void powerOn();
+
     const sDevSimState &state() const { return m_state; }
     sDevSimState &state() { return m_state; }
     /// 1 or 2: the telegram lengths the device uses.

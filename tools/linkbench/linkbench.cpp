@@ -10,7 +10,9 @@
 // same status reads of a bare client, the rig's floor without a verdict; K status reads whose
 // whole reply is damaged or lost, against the clean reads between them (a damaged one at most
 // 5 clean reads, a lost one at most 5 beside the answer time-out it waits out); the same
-// faults, one exchange at a time, on drives as slow as the protocol allows (NAnyDriveRecovery);
+// faults, one exchange at a time, on drives as slow as the protocol allows, and on drives that
+// fall back to 19200 Bd after 1.8 s (NAnyDriveRecovery); the link coming back after a cut line,
+// a failed request, a power cycle, and closing while the drive is silent (NLinkReturn);
 // read-all and send-all of a protocol-2 drive through the polling thread (<= 1.15) and its
 // cyclic status polls (>= 0.90 of the rate the wire allows), with the processor share while
 // polling; a firmware download of a 256 KiB image at 115200 Bd without a report target
@@ -32,13 +34,14 @@
 #include "CMessageBoxRecorder.h"
 #include "CSerialPort.h"
 #include "NExecutable.h"
-#include "NPortNames.h"
 
 #include "NAnyDriveRecovery.h"
+#include "NBenchInstallation.h"
 #include "NBenchWire.h"
+#include "NLinkReturn.h"
 
 #include <QApplication>
-#include <QDir>
+#include <QCommandLineParser>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -531,43 +534,6 @@ double benchBareDownload(const sDevSimType &type, CVerdicts &verdicts)
     return ratio;
 }
 
-// A temporary installation of the build's texts, trees and catalogue whose option file names
-// the drive's port; false after the reason was printed.
-bool installForWindow(const QString &base, const QString &port)
-{
-    for (const char *name : {"KQ_Ini", "KQ_Txt", "KQ_Img"}) {
-        const QString source = QStringLiteral(QVN_BUILD_BASE "/") + QString::fromLatin1(name);
-        const QString target = base + u'/' + QString::fromLatin1(name);
-        if (!QDir().mkpath(target))
-            return false;
-        for (const QString &entry : QDir(source).entryList(QDir::Files)) {
-            if (!QFile::copy(source + u'/' + entry, target + u'/' + entry)) {
-                std::fprintf(stderr, "cannot copy %s\n", qPrintable(entry));
-                return false;
-            }
-        }
-    }
-    for (const char *name : {"KQ_Data", "KQ_Hlp", "KQ_Exe"}) {
-        if (!QDir().mkpath(base + u'/' + QString::fromLatin1(name)))
-            return false;
-    }
-    QFile program(base + QStringLiteral("/KQ_Exe/linkbench"));
-    QFile options(base + QStringLiteral("/KQ_Ini/quorivanthOpt.ini"));
-    QString setting = NPortNames::settingForPath(port);
-    if (setting.isEmpty())
-        setting = port;
-    const QByteArray text = "[Options]\nLangID=1\nLangExt=.eng\nStartoption=0\n[Comm]\nComPort="
-                            + setting.toUtf8() + "\nCbr=19200\n";
-    (void)options.remove();
-    if (!program.open(QIODevice::WriteOnly) || !options.open(QIODevice::WriteOnly)
-        || options.write(text) != text.size()) {
-        std::fprintf(stderr, "cannot write the temporary installation\n");
-        return false;
-    }
-    NExecutable::setFilePathOverride(program.fileName());
-    return true;
-}
-
 // The same download through the polling thread of the main window, which it reports to: the
 // meter and the status line painted in the downloading (GUI) thread. Its ratio, negative on
 // failure.
@@ -576,7 +542,7 @@ double benchWindowDownload(const sDevSimType &type, CVerdicts &verdicts)
     const std::unique_ptr<CDevSim> simulator = startPacedSimulator(type);
     QTemporaryDir directory;
     if (!simulator || !directory.isValid()
-        || !installForWindow(directory.path(), simulator->slavePath()))
+        || !NBenchInstallation::install(directory.path(), simulator->slavePath(), 19200))
         return -1.0;
     const QString file = directory.filePath(QStringLiteral("bench.s3"));
     const QList<QByteArray> records = writeFirmwareFile(file);
@@ -638,6 +604,32 @@ bool benchDownload(CVerdicts &verdicts)
                 window - bare);
     return true;
 }
+const QStringList SECTIONS = {QStringLiteral("exchanges"), QStringLiteral("reply"),
+                               QStringLiteral("any-drive"), QStringLiteral("fallback"),
+                               QStringLiteral("whole-set"), QStringLiteral("download"),
+                               QStringLiteral("link-return")};
+
+// The sections asked for, all without --only; empty after the reason was printed.
+QStringList sectionsOf(const QCommandLineParser &parser, const QCommandLineOption &only)
+{
+    if (!parser.isSet(only))
+        return SECTIONS;
+    QStringList chosen;
+    for (const QString &name : parser.value(only).split(u',', Qt::SkipEmptyParts)) {
+        if (!SECTIONS.contains(name)) {
+            std::fprintf(stderr, "unknown section \"%s\"; the sections: %s\n", qPrintable(name),
+                         qPrintable(SECTIONS.join(QStringLiteral(", "))));
+            return {};
+        }
+        chosen.append(name);
+    }
+    return chosen;
+}
+
+int countArgument(const QStringList &arguments, int position, int fallback)
+{
+    return arguments.size() > position ? arguments[position].toInt() : fallback;
+}
 } // namespace
 
 int main(int argc, char **argv)
@@ -645,18 +637,51 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const int count = argc > 1 ? std::atoi(argv[1]) : 200;
-    const int wholeSetCount = argc > 2 ? std::atoi(argv[2]) : 3;
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Times the serial link against the simulated drive; a missed target prints FAIL and "
+        "the exit code is 1."));
+    parser.addHelpOption();
+    const QCommandLineOption only(
+        QStringLiteral("only"),
+        QStringLiteral("Runs only these sections, comma-separated: %1.")
+            .arg(SECTIONS.join(QStringLiteral(", "))),
+        QStringLiteral("sections"));
+    parser.addOption(only);
+    parser.addPositionalArgument(QStringLiteral("N"), QStringLiteral(
+        "Motor-set and status reads per rate (exchanges; default 200)."));
+    parser.addPositionalArgument(QStringLiteral("M"), QStringLiteral(
+        "Read-all and send-all runs per rate (whole-set; default 3)."));
+    parser.addPositionalArgument(QStringLiteral("K"), QStringLiteral(
+        "Status reads with a damaged and with a lost reply (reply; default 10)."));
+    parser.addPositionalArgument(QStringLiteral("L"), QStringLiteral(
+        "Faulted reads per drive and rate (any-drive, fallback; default 1, 0 skips them)."));
+    parser.process(app);
+    const QStringList arguments = parser.positionalArguments();
+    const int count = countArgument(arguments, 0, 200);
+    const int wholeSetCount = countArgument(arguments, 1, 3);
+    const int recoveryCount = countArgument(arguments, 2, 10);
+    const int anyDriveCount = countArgument(arguments, 3, 1);
+    const QStringList sections = sectionsOf(parser, only);
+    if (sections.isEmpty())
+        return 1;
     sDevSimType type;
     if (!NDevSimTypes::identify(QStringLiteral("047.80.3105A"), -1, &type))
         return 1;
     CVerdicts verdicts;
-    const int recoveryCount = argc > 3 ? std::atoi(argv[3]) : 10;
-    const int anyDriveCount = argc > 4 ? std::atoi(argv[4]) : 1;
-    const bool ran = benchExchanges(type, count, verdicts)
-                     && benchRecovery(type, recoveryCount, verdicts)
-                     && (anyDriveCount <= 0 || NAnyDriveRecovery::bench(anyDriveCount, verdicts))
-                     && benchWholeSet(type, wholeSetCount, verdicts) && benchDownload(verdicts);
+    const auto runs = [&sections](const char *name) {
+        return sections.contains(QString::fromLatin1(name));
+    };
+    const bool ran =
+        (!runs("exchanges") || benchExchanges(type, count, verdicts))
+        && (!runs("reply") || benchRecovery(type, recoveryCount, verdicts))
+        && (!runs("any-drive") || anyDriveCount <= 0
+            || NAnyDriveRecovery::bench(anyDriveCount, verdicts))
+        && (!runs("fallback") || anyDriveCount <= 0
+            || NAnyDriveRecovery::benchEarlyFallback(anyDriveCount, verdicts))
+        && (!runs("whole-set") || benchWholeSet(type, wholeSetCount, verdicts))
+        && (!runs("download") || benchDownload(verdicts))
+        && (!runs("link-return") || NLinkReturn::bench(verdicts));
     if (!ran) {
         std::printf("FAIL: a run could not complete\n");
         return 1;

@@ -37,6 +37,8 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
+#include <string>
 
 using namespace NSDataConst;
 
@@ -301,17 +303,68 @@ TEST_F(TFormMotorOpenSaveTest, MenuShowsTheHistoryNewestFirstWithNamesAsTheyAre)
     EXPECT_EQ(menuFiles(*page), files);
 }
 
-TEST_F(TFormMotorOpenSaveTest, LoadingAMenuFileInOtherLetterCaseAddsNoEntryAndKeepsTheOrder)
+TEST_F(TFormMotorOpenSaveTest, LoadingAMenuFileAddsNoEntryAndKeepsTheOrder)
 {
     const QStringList files = {motorPath("a.mqv"), motorPath("pump.mqv"), motorPath("c.mqv")};
     setHistory(files);
-    const QString other = writeMotorFile("PUMP.mqv", "Pump");
+    const QString again = writeMotorFile("pump.mqv", "Pump");
     const auto page = makePage();
-    ASSERT_EQ(page->loadAllDataFromFile(other), 0);
+    ASSERT_EQ(page->loadAllDataFromFile(again), 0);
     EXPECT_EQ(menuFiles(*page), files);
     EXPECT_EQ(history(), files);
-    EXPECT_EQ(recorded(), other);
+    EXPECT_EQ(recorded(), again);
 }
+
+struct sLetterCaseCase
+{
+    const char *name;
+    QString first;
+    QString second;                     ///< the first in other letter case
+};
+
+void PrintTo(const sLetterCaseCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class TFormMotorOpenSaveLetterCase : public TFormMotorOpenSaveTest,
+                                     public testing::WithParamInterface<sLetterCaseCase>
+{
+};
+
+// Names that differ in letter case are two files on this system.
+TEST_P(TFormMotorOpenSaveLetterCase, NameInOtherLetterCaseIsAnotherFile)
+{
+    const sLetterCaseCase &c = GetParam();
+    setHistory({});
+    const QString first = writeMotorFile(c.first, "First");
+    const QString second = writeMotorFile(c.second, "Second");
+    {
+        const auto page = makePage();
+        ASSERT_EQ(page->loadAllDataFromFile(first), 0);
+        ASSERT_EQ(page->loadAllDataFromFile(second), 0);
+        EXPECT_EQ(menuFiles(*page), QStringList({second, first}));
+    }
+    EXPECT_EQ(history(), QStringList({second, first}));
+    const auto restarted = makePage();
+    ASSERT_EQ(menuFiles(*restarted), QStringList({second, first}));
+    const QList<QAction *> items = child<QMenu>(*restarted, "PopupMenuOpen")->actions();
+    restarted->PopupMenuItemsClick(items.value(1));
+    EXPECT_EQ(designation(), "First");
+    EXPECT_EQ(recorded(), first);
+    restarted->PopupMenuItemsClick(items.value(0));
+    EXPECT_EQ(designation(), "Second");
+    EXPECT_EQ(recorded(), second);
+    EXPECT_EQ(m_boxes.count(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, TFormMotorOpenSaveLetterCase,
+    testing::Values(
+        sLetterCaseCase{"ascii", QStringLiteral("Motor.mqv"), QStringLiteral("motor.mqv")},
+        sLetterCaseCase{"umlaut", QString::fromUtf8("\u00c4.mqv"),
+                        QString::fromUtf8("\u00e4.mqv")}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(TFormMotorOpenSaveTest, FifthDistinctFileDropsTheOldestFromMenuAndHistory)
 {

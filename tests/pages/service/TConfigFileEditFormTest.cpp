@@ -695,15 +695,38 @@ QByteArray utf8Catalogue(const QByteArray &power, bool declared = true)
            + power + "</power></dev_047.80.5013B></dev_80></device></qvndevicetypes>\n";
 }
 
-class TConfigFileEditFormNoUtf8 : public TConfigFileEditFormTest,
-                                  public testing::WithParamInterface<sEncodingCase>
+/// What the editor says of bytes that the encoding, named as given, does not have.
+QString badBytesText(int line, const char *encoding)
+{
+    return QStringLiteral("The file is no device file: line %1 holds bytes that its encoding %2 "
+                          "does not have.")
+        .arg(QString::number(line), QLatin1String(encoding));
+}
+
+struct sRefusedBytesCase
+{
+    const char *name;
+    QByteArray bytes;
+    QString message;
+};
+
+void PrintTo(const sRefusedBytesCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class TConfigFileEditFormBadBytes : public TConfigFileEditFormTest,
+                                    public testing::WithParamInterface<sRefusedBytesCase>
 {
 };
 
-TEST_P(TConfigFileEditFormNoUtf8, IsRefusedAsTheProgramRefusesIt)
+// Bytes that the file's encoding does not have open nothing that a save would write back as
+// replacement characters; the box tells their line.
+TEST_P(TConfigFileEditFormBadBytes, AreRefusedWithTheirLineAsTheProgramRefusesThem)
 {
+    const sRefusedBytesCase &c = GetParam();
     const QString path = filePath(QStringLiteral("Device.xml"));
-    writeFile(path, GetParam().bytes);
+    writeFile(path, c.bytes);
     CDeviceFile program;
     ASSERT_EQ(program.openFile(path), 1);
     open(writeCatalogue(QStringLiteral("k.xml"), catalogueText({"047.80.5015A"})));
@@ -711,7 +734,7 @@ TEST_P(TConfigFileEditFormNoUtf8, IsRefusedAsTheProgramRefusesIt)
     m_boxes.clear();
 
     open(path);
-    EXPECT_EQ(m_boxes.texts(), QStringList{NOT_WELL_FORMED_TEXT});
+    EXPECT_EQ(m_boxes.texts(), QStringList{c.message});
     EXPECT_EQ(label(), path);
     EXPECT_TRUE(listed().isEmpty());
     m_boxes.clear();
@@ -722,19 +745,26 @@ TEST_P(TConfigFileEditFormNoUtf8, IsRefusedAsTheProgramRefusesIt)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Bytes, TConfigFileEditFormNoUtf8,
+    Utf8, TConfigFileEditFormBadBytes,
     testing::Values(
-        sEncodingCase{"utf16LeDeclaredUtf8",
-                      utf16Le(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n")
-                              + ONE_ENTRY_BODY)},
-        sEncodingCase{"leadByteWithoutItsFollower", utf8Catalogue("0.3\xC3" "7")},
-        sEncodingCase{"leadByteAfterTheMark", UTF8_BOM + utf8Catalogue("0.3\xC3" "7")},
-        sEncodingCase{"leadByteWithoutDeclaration",
-                      utf8Catalogue("0.3\xC3" "7", false)},
-        sEncodingCase{"byteThatStartsNoCharacter", utf8Catalogue("0.3\xFF" "7")},
-        sEncodingCase{"encodedSurrogate", utf8Catalogue("0.3\xED\xA0\x80" "7")},
-        sEncodingCase{"overlongSlash", utf8Catalogue("0.3\xC0\xAF" "7")},
-        sEncodingCase{"cutSequenceInAComment", utf8Catalogue("0.37<!-- \xE2\x82 -->")}),
+        sRefusedBytesCase{"utf16LeDeclaredUtf8",
+                          utf16Le(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n")
+                                  + ONE_ENTRY_BODY),
+                          NOT_WELL_FORMED_TEXT},
+        sRefusedBytesCase{"leadByteWithoutItsFollower", utf8Catalogue("0.3\xC3" "7"),
+                          badBytesText(2, "UTF-8")},
+        sRefusedBytesCase{"leadByteAfterTheMark", UTF8_BOM + utf8Catalogue("0.3\xC3" "7"),
+                          badBytesText(2, "UTF-8")},
+        sRefusedBytesCase{"leadByteWithoutDeclaration", utf8Catalogue("0.3\xC3" "7", false),
+                          badBytesText(1, "UTF-8")},
+        sRefusedBytesCase{"byteThatStartsNoCharacter", utf8Catalogue("0.3\xFF" "7"),
+                          badBytesText(2, "UTF-8")},
+        sRefusedBytesCase{"encodedSurrogate", utf8Catalogue("0.3\xED\xA0\x80" "7"),
+                          badBytesText(2, "UTF-8")},
+        sRefusedBytesCase{"overlongSlash", utf8Catalogue("0.3\xC0\xAF" "7"),
+                          badBytesText(2, "UTF-8")},
+        sRefusedBytesCase{"cutSequenceInAComment", utf8Catalogue("0.37<!-- \xE2\x82 -->"),
+                          badBytesText(2, "UTF-8")}),
     [](const auto &info) { return std::string(info.param.name); });
 
 struct sDeclaredCase
@@ -802,6 +832,49 @@ INSTANTIATE_TEST_SUITE_P(
                       "Ger\xE4te f\xFCr \x84" "80\x93 ab 99 \x80",
                       QStringLiteral(u"Ger\u00e4te f\u00fcr \u201e80\u201c ab 99 \u20ac")}),
     [](const auto &info) { return std::string(info.param.name); });
+
+/// The shipped catalogue declared in that encoding, with a comment of those bytes on line 2.
+QByteArray catalogueWithComment(const char *encoding, const QByteArray &commentBytes)
+{
+    return declaredCatalogue({"", encoding, commentBytes, QString()});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    OtherEncodings, TConfigFileEditFormBadBytes,
+    testing::Values(
+        sRefusedBytesCase{"utf8FolderDeclaredAscii",
+                          catalogueWithComment("US-ASCII", "Daten \xC3\xA4 \xE2\x82\xAC"),
+                          badBytesText(2, "US-ASCII")},
+        sRefusedBytesCase{"gbkBrokenPair", catalogueWithComment("GBK", "\xC4\xE3\xBA x"),
+                          badBytesText(2, "GBK")},
+        sRefusedBytesCase{"shiftJisBrokenPair", catalogueWithComment("Shift_JIS", "\x82 x"),
+                          badBytesText(2, "Shift_JIS")},
+        sRefusedBytesCase{"utf16LoneSurrogate",
+                          utf16Le(UTF16_DECLARATION + QStringLiteral("<qvndevicetypes>\n<!-- ")
+                                  + QChar(0xD800) + QStringLiteral(" -->\n</qvndevicetypes>\n")),
+                          badBytesText(3, "UTF-16")}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(TConfigFileEditFormTest, EveryLanguageTellsTheLineAndEncodingOfBadBytes)
+{
+    const QString path = filePath(QStringLiteral("gbk.xml"));
+    writeFile(path, catalogueWithComment("GBK", "\xC4 x"));
+    for (const char *language : {".ger", ".eng", ".jpn", ".chs"}) {
+        ASSERT_NO_FATAL_FAILURE(setOptionLanguage(language));
+        TConfigFileEditForm page(nullptr);
+        page.setFileChooser([&path](const NFileDialog::sFileDialog &) { return path; });
+        child<QAction>(page, "ACFileOpen")->trigger();
+    }
+    const QStringList texts = m_boxes.texts();
+    ASSERT_EQ(texts.size(), 4);
+    expectEveryTextGiven(texts);
+    EXPECT_EQ(texts.at(1), badBytesText(2, "GBK"));
+    EXPECT_EQ(QSet<QString>(texts.begin(), texts.end()).size(), texts.size());
+    for (const QString &text : texts) {
+        EXPECT_TRUE(text.contains(u'2') && text.contains(QStringLiteral("GBK")))
+            << text.toStdString();
+    }
+}
 
 TEST_F(TConfigFileEditFormTest, EveryLanguageSaysWhyAFileIsNoCatalogue)
 {

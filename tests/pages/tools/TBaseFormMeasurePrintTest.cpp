@@ -131,6 +131,28 @@ public:
     bool cursorValuesShown = false;
 };
 
+// Stands in for the main form that prints the extended printout on the page's printer, as
+// the navigation does.
+class CPrintingMainForm : public CMainFormRecorder
+{
+public:
+    int perform(unsigned message, int wParam, int lParam) override
+    {
+        if (message == CMainFormMessages::WM_PRINT_MEASURE && page) {
+            QStringList header;
+            QStringList parameters;
+            (void)page->getHeaderPrintList(&header);
+            (void)page->getParmPrintList(&parameters);
+            const QList<sPrintPart> parts{{&header, nullptr}, {&parameters, nullptr}};
+            (void)CqvnPrint().printMeasureValues(page->currentPrinter(), &parts, 1, 1, 0, 0,
+                                                 NReportList::lineName(header.value(0)));
+        }
+        return CMainFormRecorder::perform(message, wParam, lParam);
+    }
+
+    TBaseFormMeasureTool *page = nullptr;
+};
+
 // The page of a series-80 type-71 device with a fake device; print dialogs are answered by
 // the test.
 class TBaseFormMeasurePrintTest : public CPageFormFixture
@@ -150,7 +172,11 @@ protected:
                                          CEditValue(QStringLiteral("Motor %1").arg(set + 1)), set),
                       0);
         ASSERT_EQ(m_data->setRntData(E_RNT_ONLINE, CEditValue(1)), 0);
+        ASSERT_EQ(m_data->setRntData(E_RNT_MOTOR_SET, CEditValue(ACTIVE_SET)), 0);
     }
+
+    /// The drive runs set 1 ("Motor 2"), which the motor list shows.
+    static constexpr int ACTIVE_SET = 1;
 
     std::unique_ptr<TFormMeasurePrintProbe> page(int graphs)
     {
@@ -158,7 +184,7 @@ protected:
                                                              graphs);
         made->resize(700, 520);
         made->setMotorList();
-        made->CbActMotor->setCurrentIndex(1);
+        made->CbActMotor->setCurrentIndex(ACTIVE_SET);
         made->EditSetSpeed->SetMaxRange(3000);
         made->EditSetSpeed->SetValue(1500);
         made->show();
@@ -384,6 +410,74 @@ TEST_F(TBaseFormMeasurePrintTest, PrintingAsksWhileValuesAreUnsentOrTheDataSetIs
             EXPECT_EQ(m_boxes.count(), test.asks ? 1 : 0) << where;
             EXPECT_EQ(m_mainForm.messages().size() - before, prints ? 1 : 0) << where;
         }
+    }
+}
+
+// A printout whose PDF file was not written, or that could not be made at all, ends with an
+// error box that says so; one that printed shows none.
+TEST_F(TBaseFormMeasurePrintTest, APrintoutThatFailsSaysSo)
+{
+    struct sCase
+    {
+        const char *name;
+        bool extended;
+        const char *endError;       ///< the system's reason of a file not written
+        bool unreadableMetrics;
+        int text;                   ///< of "Instruction" in the box; -1: no box
+    };
+    const sCase cases[] = {
+        {"directPrinted", false, "", false, -1},
+        {"extendedPrinted", true, "", false, -1},
+        {"directFileNotWritten", false, "No space left on device", false, 3},
+        {"extendedFileNotWritten", true, "No space left on device", false, 3},
+        {"directWithoutPrinterValues", false, "", true, 4},
+    };
+    const QString file = m_directory.path() + QStringLiteral("/Measurement - Motor 2.pdf");
+    for (const sCase &test : cases) {
+        SCOPED_TRACE(test.name);
+        auto probe = page(3);
+        CFakePrinterDevice printer;
+        printer.pdfFile = file;
+        printer.endError = QString::fromLatin1(test.endError);
+        printer.unreadableMetrics = test.unreadableMetrics;
+        printOn(*probe, printer);
+        CPrintingMainForm mainForm;
+        mainForm.page = probe.get();
+        m_boxes.clear();
+        (test.extended ? probe->AcPrintAdvDlg : probe->AcPrintDlg)->trigger();
+        EXPECT_EQ(printer.beginCount(), test.unreadableMetrics ? 0 : 1);
+        if (test.text < 0) {
+            EXPECT_EQ(m_boxes.count(), 0) << m_boxes.texts().join(u'|').toStdString();
+            continue;
+        }
+        ASSERT_EQ(m_boxes.count(), 1);
+        QString expected = englishText("Instruction", test.text);
+        if (*test.endError != '\0')
+            expected = expected.arg(file, printer.endError);
+        EXPECT_EQ(m_boxes.last().text, expected);
+        EXPECT_FALSE(m_boxes.last().text.contains(u'%'));
+        EXPECT_EQ(m_boxes.last().icon, EMsgIcon::Error);
+        EXPECT_EQ(m_boxes.last().buttons, EMsgButtons::Ok);
+    }
+}
+
+// The error boxes of a failed printout in every language of the page.
+TEST(TBaseFormMeasurePrintTexts, EveryLanguageHasTheFailureTextsWithTheirPlaceholders)
+{
+    for (const char *extension : {"GER", "ENG", "JPN", "CHS"}) {
+        SCOPED_TRACE(extension);
+        CTextFile texts;
+        ASSERT_EQ(texts.loadFile(QStringLiteral(QVN_RESOURCE_DIR "/Txt/MeasureTool.")
+                                 + QString::fromLatin1(extension)),
+                  CTextFile::LOAD_OK);
+        const QString section = QStringLiteral("Instruction");
+        bool found = false;
+        const QString file = texts.getText(section, 3, found);
+        EXPECT_TRUE(found);
+        EXPECT_TRUE(file.contains(QStringLiteral("%1")) && file.contains(QStringLiteral("%2")));
+        found = false;
+        EXPECT_FALSE(texts.getText(section, 4, found).isEmpty());
+        EXPECT_TRUE(found);
     }
 }
 

@@ -14,8 +14,11 @@
 #include "CMainFormMessages.h"
 #include "TKQIntEdit.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
 
 #include <gtest/gtest.h>
 
@@ -132,6 +135,30 @@ TEST_F(TFormMeasure826400Window, PrintoutsListTheSpeedAndThePhase)
         texts << text.text;
     EXPECT_TRUE(texts.contains(QStringLiteral("Phase")));
     EXPECT_TRUE(texts.contains(QStringLiteral("123 Degree")));
+}
+
+// Curves recorded with set 1 and the page on set 0 since: the printouts take set 1's phase.
+TEST_F(TFormMeasure826400Window, PrintoutsTakeThePhaseOfTheRecordedSet)
+{
+    ASSERT_EQ(m_data->setData(CMotorData(PHASE), CEditValue(210.0), 1), 0);
+    ASSERT_EQ(m_data->setRntData(E_RNT_MOTOR_SET, CEditValue(1)), 0);
+    m_page->changedMotor(1);
+    m_page->initMeasure();
+    ASSERT_EQ(m_data->setRntData(E_RNT_MOTOR_SET, CEditValue(0)), 0);
+    ASSERT_NO_FATAL_FAILURE(storePhase(123));
+    const QString phaseLine = m_page->LabelSetPhaseN->text() + QStringLiteral("=210 ")
+                              + m_page->LabelSetPhaseU->text();
+    QStringList lines;
+    ASSERT_EQ(m_page->getParmPrintList(&lines), 0);
+    EXPECT_EQ(lines.constLast(), phaseLine);
+    CFakePrinterDevice printer;
+    ASSERT_EQ(m_page->printMeasure(printer), 0);
+    ASSERT_FALSE(printer.pages().isEmpty());
+    QStringList texts;
+    for (const CFakePrinterDevice::sText &text : printer.pages()[0].texts)
+        texts << text.text;
+    EXPECT_TRUE(texts.contains(QStringLiteral("210 Degree")));
+    EXPECT_EQ(m_page->EditSetPhase->GetValue(), 123);
 }
 
 // Saving the phase writes the motor set and stores it in one batch.
@@ -260,6 +287,32 @@ TEST_F(TFormMeasure826400Drive, SaveStoresThePhaseInTheSetItWasTriedIn)
     EXPECT_EQ(m_drive.requestsOf(31), 1) << "the drive persists its motor data";
     EXPECT_NEAR(drivePhase(m_set), 104.0, 1e-9);
     EXPECT_FALSE(m_page->BtnSave->isEnabled());
+}
+
+// Another page shown and this one again: the recording goes on, and a phase stepped but not
+// sent stays for Send.
+TEST_F(TFormMeasure826400Drive, APageSwitchKeepsTheRecordingAndTheSteppedPhase)
+{
+    m_page->resize(900, 700);
+    m_page->show();
+    m_page->PageCtrlCurve->setCurrentWidget(m_page->TabSheetCurve);
+    if (m_page->CBAutomatic->isChecked())
+        m_page->CBAutomatic->click();
+    m_page->EditTime->setValue(3600);
+    m_page->BtnStart->click();
+    ASSERT_TRUE(m_page->isSampling());
+    m_page->UpDownPhaseUpClick();
+    m_page->UpDownPhaseUpClick();
+    ASSERT_TRUE(m_page->BtnSend->isEnabled());
+
+    ASSERT_TRUE(m_page->hideQuery());
+    m_page->hide();
+    m_page->show();
+    EXPECT_TRUE(m_page->isSampling());
+    EXPECT_EQ(m_page->EditSetPhase->GetValue(), 102);
+    ASSERT_TRUE(m_page->BtnSend->isEnabled());
+    m_page->BtnSend->click();
+    EXPECT_EQ(m_drive.state().measurementData, QByteArray::fromHex("0000660000000000000000"));
 }
 
 TEST_F(TFormMeasure826400Drive, SaveRefusedAtTheConverterQuestionWritesNothing)

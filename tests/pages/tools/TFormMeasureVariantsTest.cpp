@@ -206,6 +206,26 @@ protected:
         ASSERT_TRUE(m_page->BtnSave->isEnabled());
     }
     int persists() const { return m_drive.requestsOf(31); }
+    /// The page shown on its curves, recording an hour by hand.
+    void showAndRecord()
+    {
+        m_page->resize(900, 700);
+        m_page->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_page.get()));
+        m_page->PageCtrlCurve->setCurrentWidget(m_page->TabSheetCurve);
+        if (m_page->CBAutomatic->isChecked())
+            m_page->CBAutomatic->click();
+        m_page->EditTime->setValue(3600);
+        m_page->BtnStart->click();
+        ASSERT_TRUE(m_page->isSampling());
+    }
+    QList<double> editValues() const
+    {
+        QList<double> values;
+        for (int value = 0; value < trialCount(); ++value)
+            values << valueEdit(*m_page, value)->GetValue();
+        return values;
+    }
     void setStatus(quint32 bits)
     {
         ASSERT_TRUE(sim().modifyState([bits](sDevSimState &state) { state.statusWord = bits; }));
@@ -439,6 +459,70 @@ TEST_P(TFormMeasureVariantDrive, ARestoredWindowKeepsTheRecordingAndTheTypedValu
     EXPECT_EQ(m_page->CbActMotor->itemText(0), QStringLiteral("Renamed"));
 }
 
+// Another page shown and this one again, as the navigation does it: no motor change. The
+// recording goes on and draws what it took meanwhile, and values typed but not sent stay for
+// Send.
+TEST_P(TFormMeasureVariantDrive, APageSwitchKeepsTheRecordingAndTheTypedValues)
+{
+    const int set = m_data->getRntData(E_RNT_MOTOR_SET).getInt();
+    const QList<double> tried = triedValues(set);
+    ASSERT_NO_FATAL_FAILURE(showAndRecord());
+    typeValues(tried);
+    ASSERT_TRUE(m_page->BtnSend->isEnabled());
+
+    ASSERT_TRUE(m_page->hideQuery());
+    m_page->hide();
+    EXPECT_FALSE(m_page->TimerUpdate->isActive());
+    m_page->TimerDataTimer();                   // a sample while another page is shown
+    m_page->show();
+    EXPECT_TRUE(m_page->isSampling());
+    EXPECT_TRUE(m_page->TimerUpdate->isActive());
+    m_page->TimerUpdateTimer();
+    ASSERT_NE(m_page->valueBuffer(), nullptr);
+    EXPECT_EQ(m_page->graphs()->frame(0)->pointCount(), m_page->valueBuffer()->size());
+    expectNear(editValues(), tried, "edits");
+    ASSERT_TRUE(m_page->BtnSend->isEnabled());
+    EXPECT_FALSE(m_page->BtnSave->isEnabled());
+    if (!shotDirectory().isEmpty() && GetParam().graphs == 5) {
+        m_page->BtnPaneCtrlClick();             // the recording's controls in the look
+        EXPECT_TRUE(shoot(*m_page, QStringLiteral("measure_after_switch")));
+    }
+    m_page->BtnSend->click();
+    expectNear(driveValues(set), tried, "drive");
+}
+
+// What a show still takes from outside the page: a value the data set got meanwhile, where
+// nothing was typed (the recording goes on), and a motor set the drive changed to meanwhile,
+// which is a motor change as the status poll makes it (the recording ends with it).
+TEST_P(TFormMeasureVariantDrive, AShowTakesTheDataSetAndAChangedMotorSetOfMeanwhile)
+{
+    const int set = m_data->getRntData(E_RNT_MOTOR_SET).getInt();
+    const int other = set == 0 ? 1 : 0;
+    ASSERT_NO_FATAL_FAILURE(showAndRecord());
+    const QList<double> changed = triedValues(set);
+    for (int value = 0; value < trialCount(); ++value)
+        ASSERT_EQ(m_data->setData(CMotorData(GetParam().trialIds[value]),
+                                  CEditValue(changed[value]), set),
+                  0);
+    m_page->hide();
+    m_page->show();
+    expectNear(editValues(), changed, "the data set's values");
+    EXPECT_TRUE(m_page->isSampling());
+    EXPECT_FALSE(m_page->BtnSend->isEnabled());
+
+    m_page->hide();
+    ASSERT_EQ(m_page->sendDeviceCommand(&device(), TBaseFormMeasureTool::CMD_SELECT_MOTOR,
+                                        QByteArray(1, char(other))),
+              0);
+    ASSERT_TRUE(NDevSimTest::waitUntilProcessingEvents(
+        [this, other]() { return m_data->getRntData(E_RNT_MOTOR_SET).getInt() == other; },
+        DETECT_TIMEOUT));
+    m_page->show();
+    EXPECT_EQ(m_page->CbActMotor->currentIndex(), other);
+    expectNear(editValues(), modelValues(other), "the other set's values");
+    EXPECT_FALSE(m_page->isSampling());
+}
+
 INSTANTIATE_TEST_SUITE_P(Variants, TFormMeasureVariantDrive, testing::ValuesIn(VARIANTS),
                          [](const testing::TestParamInfo<sVariant> &info) {
                              return std::string(info.param.name);
@@ -582,6 +666,77 @@ TEST_P(TFormMeasureVariantPrint, PrintoutsListTheSpeedTheEditsAndTheVariantsRows
     EXPECT_EQ(values.mid(1 + v.trialIds.size()), v.rowValues);
     // rows 1.5 lines of the body font apart
     EXPECT_EQ(texts[3].y - texts[1].y, 150);
+}
+
+// Curves recorded with set 1, the page moved to set 0 since: both printouts name set 1 and
+// print its values, and printing leaves the page on set 0.
+TEST_P(TFormMeasureVariantPrint, PrintoutsNameAndShowTheRecordedSetAndChangeNoPage)
+{
+    const sVariant &v = GetParam();
+    constexpr double SET_1_OFFSET = 20.0;
+    for (const int set : {0, 1}) {
+        ASSERT_EQ(m_data->setUniData(NSMD_UNI::NAME,
+                                     CEditValue(QStringLiteral("MOTOR %1").arg(set + 1)), set),
+                  0);
+        ASSERT_EQ(m_data->setData(CMotorData(0), CEditValue(3000), set), 0);
+        for (int value = 0; value < v.trialIds.size(); ++value)
+            ASSERT_EQ(m_data->setData(CMotorData(v.trialIds[value]),
+                                      CEditValue(12.5 + value + set * SET_1_OFFSET), set),
+                      0);
+    }
+    for (const auto &[id, value] : v.rowData)
+        ASSERT_EQ(m_data->setData(CMotorData(id), CEditValue(value), 1), 0) << id;
+    auto made = page();
+    made->setMotorList();
+    ASSERT_EQ(m_data->setRntData(E_RNT_MOTOR_SET, CEditValue(1)), 0);
+    made->changedMotor(1);
+    made->EditSetSpeed->SetValue(1500);
+    made->initMeasure();                        // the curves of set 1
+    ASSERT_EQ(m_data->setRntData(E_RNT_MOTOR_SET, CEditValue(0)), 0);
+    made->CbActMotor->setCurrentIndex(0);
+    made->changedMotor(0);
+    const QList<double> shown = [&made, &v]() {
+        QList<double> values;
+        for (int value = 0; value < v.trialIds.size(); ++value)
+            values << valueEdit(*made, value)->GetValue();
+        return values;
+    }();
+    for (int value = 0; value < v.trialIds.size(); ++value)
+        ASSERT_DOUBLE_EQ(shown[value], 12.5 + value) << "the page shows set 0";
+    CFakePrinterDevice printer;
+    made->setPrinterChooser(
+        [&printer](const TBaseFormMeasureTool::FPrintJob &job) { return job(printer); });
+    made->AcPrintDlgExecute();
+
+    ASSERT_FALSE(printer.pages().isEmpty());
+    const QList<CFakePrinterDevice::sText> &texts = printer.pages()[0].texts;
+    ASSERT_FALSE(texts.isEmpty());
+    EXPECT_EQ(texts[0].text, QStringLiteral("MOTOR 2"));
+    EXPECT_TRUE(printer.jobTitle().endsWith(QStringLiteral(" - MOTOR 2")))
+        << printer.jobTitle().toStdString();
+    QStringList values;
+    for (int text = 2; text < texts.size(); text += 2)
+        values << texts[text].text;
+    ASSERT_EQ(values.size(), 1 + v.trialIds.size() + v.rowValues.size());
+    for (int value = 0; value < v.trialIds.size(); ++value)
+        EXPECT_TRUE(values[1 + value].startsWith(
+            QString::number(12.5 + value + SET_1_OFFSET, 'f', 1) + u' '))
+            << values[1 + value].toStdString();
+    EXPECT_EQ(values.mid(1 + v.trialIds.size()), v.rowValues);
+
+    CListTakingMainForm mainForm;
+    mainForm.page = made.get();
+    made->AcPrintAdvDlgExecute();
+    ASSERT_EQ(mainForm.parameters.size(), 2 + v.trialIds.size());
+    for (int value = 0; value < v.trialIds.size(); ++value)
+        EXPECT_TRUE(mainForm.parameters[2 + value].contains(
+            QStringLiteral("=%1 ").arg(12.5 + value + SET_1_OFFSET, 0, 'f', 1)))
+            << mainForm.parameters[2 + value].toStdString();
+
+    EXPECT_EQ(made->CbActMotor->currentIndex(), 0);
+    for (int value = 0; value < v.trialIds.size(); ++value)
+        EXPECT_DOUBLE_EQ(valueEdit(*made, value)->GetValue(), shown[value]) << value;
+    EXPECT_EQ(m_data->getRntData(E_RNT_MOTOR_SET).getInt(), 0);
 }
 
 // The speed reference not from the PC: the speed edit follows the device and the speed axis

@@ -1,0 +1,285 @@
+#include "NXmlDocument.h"
+
+#include "CRegistry.h"
+#include "CRegistryKiller.h"
+
+#include <QDomDocument>
+#include <QDomElement>
+#include <QFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+namespace
+{
+using NXmlDocument::EParseResult;
+
+const QChar REPLACEMENT = QChar(0xFFFD);
+
+/// A document whose value element, on line 3, holds the bytes given, behind a declaration of
+/// that encoding; lines end as given.
+QByteArray declared(const char *encoding, const QByteArray &value, const char *lineEnd = "\n")
+{
+    return QByteArray("<?xml version=\"1.0\" encoding=\"") + encoding + "\"?>" + lineEnd + "<r>"
+           + lineEnd + "<v>" + value + "</v>" + lineEnd + "</r>" + lineEnd;
+}
+
+/// The document of declared() in UTF-16 or UTF-32 with a byte-order mark, the value's code
+/// units given raw (in the byte order of the encoding).
+QByteArray unicodeDocument(QStringConverter::Encoding encoding, const char *declaredName,
+                           const QByteArray &valueUnits)
+{
+    const QByteArray marker("#");
+    QStringEncoder encoder(encoding, QStringConverter::Flag::WriteBom);
+    QByteArray bytes = encoder(QString::fromLatin1(declared(declaredName, marker)));
+    QStringEncoder plain(encoding);
+    const QByteArray encodedMarker = plain(QString::fromLatin1(marker));
+    return bytes.replace(bytes.indexOf(encodedMarker), encodedMarker.size(), valueUnits);
+}
+
+QByteArray utf16Le(const QString &value)
+{
+    QStringEncoder encoder(QStringConverter::Utf16LE);
+    return encoder(value);
+}
+
+/// One UTF-16LE code unit, a lone surrogate too.
+QByteArray utf16LeUnit(char16_t unit)
+{
+    return QByteArray(1, char(unit & 0xFF)) + char(unit >> 8);
+}
+
+QByteArray utf32LeUnit(quint32 unit)
+{
+    QByteArray bytes;
+    for (int shift = 0; shift < 32; shift += 8)
+        bytes.append(char((unit >> shift) & 0xFF));
+    return bytes;
+}
+
+struct sBytesCase
+{
+    const char *name;
+    QByteArray bytes;
+    EParseResult result;
+    QString value;                      ///< of the value element, when it parses
+    qint64 line = 0;                    ///< of the bad bytes
+    const char *encoding = "";          ///< as the parse tells it, with bad bytes
+};
+
+sBytesCase parsedCase(const char *name, const QByteArray &bytes, const QString &value)
+{
+    return {name, bytes, EParseResult::Parsed, value};
+}
+
+sBytesCase badCase(const char *name, const QByteArray &bytes, qint64 line, const char *encoding)
+{
+    return {name, bytes, EParseResult::BadBytes, QString(), line, encoding};
+}
+
+void PrintTo(const sBytesCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class NXmlDocumentBytes : public testing::TestWithParam<sBytesCase>
+{
+};
+
+// Every byte sequence a declared encoding does not have refuses the document with its line,
+// where the reader made it a replacement character that a save would write for good. A
+// refused parse leaves the document as it was.
+TEST_P(NXmlDocumentBytes, TakesTheEncodingsOwnBytesAndTellsTheLineOfOthers)
+{
+    const sBytesCase &c = GetParam();
+    QDomDocument document;
+    ASSERT_EQ(NXmlDocument::parse(QStringLiteral("<before/>"), document), EParseResult::Parsed);
+    NXmlDocument::sBadBytes badBytes;
+    ASSERT_EQ(NXmlDocument::parse(c.bytes, document, &badBytes), c.result);
+    EXPECT_EQ(badBytes.line, c.line);
+    EXPECT_EQ(badBytes.encoding, QLatin1String(c.encoding));
+    if (c.result == EParseResult::Parsed)
+        EXPECT_EQ(document.documentElement().firstChildElement().text(), c.value);
+    else
+        EXPECT_EQ(document.documentElement().tagName(), QStringLiteral("before"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    UsAscii, NXmlDocumentBytes,
+    testing::Values(
+        parsedCase("asciiText", declared("US-ASCII", "Daten a"), QStringLiteral("Daten a")),
+        badCase("utf8Bytes", declared("US-ASCII", "Daten \xC3\xA4 \xE2\x82\xAC"), 3,
+                "US-ASCII"),
+        badCase("highByte", declared("US-ASCII", "\x80"), 3, "US-ASCII"),
+        badCase("crLfLineEnds", declared("US-ASCII", "\xC3\xA4", "\r\n"), 3, "US-ASCII"),
+        badCase("crLineEnds", declared("US-ASCII", "\xC3\xA4", "\r"), 3, "US-ASCII"),
+        badCase("inTheDeclarationsLine",
+                "<?xml version=\"1.0\" encoding=\"US-ASCII\"?><!-- \xE4 -->\n<r/>", 1,
+                "US-ASCII"),
+        sBytesCase{"encodingQtDoesNotKnow", declared("x-unknown", "a"),
+                   EParseResult::Malformed}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// Every byte is a character of ISO-8859-1. The decoder takes windows-1252's five undefined
+// bytes (81, 8D, 8F, 90, 9D) as the control characters of the same number, as ISO-8859-1
+// does, so they are no bad bytes either.
+INSTANTIATE_TEST_SUITE_P(
+    SingleByte, NXmlDocumentBytes,
+    testing::Values(
+        parsedCase("latin1EveryHighByte", declared("ISO-8859-1", "\xE4\x80\x9F\xA0\xFF"),
+                   QString::fromUtf8("\u00e4\u0080\u009f\u00a0\u00ff")),
+        parsedCase("latin1Utf8Bytes", declared("ISO-8859-1", "\xC3\xA4"),
+                   QString::fromUtf8("\u00c3\u00a4")),
+        parsedCase("windows1252Defined", declared("windows-1252", "\x80 \x84\x93 \x9F \xE4"),
+                   QString::fromUtf8("\u20ac \u201e\u201c \u0178 \u00e4")),
+        parsedCase("windows1252Undefined", declared("windows-1252", "\x81\x8D\x8F\x90\x9D"),
+                   QString::fromUtf8("\u0081\u008d\u008f\u0090\u009d"))),
+    [](const auto &info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(
+    MultiByte, NXmlDocumentBytes,
+    testing::Values(
+        parsedCase("gbkPairs", declared("GBK", "\xC4\xE3\xBA\xC3"),
+                   QString::fromUtf8("\u4f60\u597d")),
+        badCase("gbkLeadBeforeMarkup", declared("GBK", "\xC4"), 3, "GBK"),
+        badCase("gbkLeadBeforeBlank", declared("GBK", "\x81 x"), 3, "GBK"),
+        badCase("gbkLeadAtTheEnd", declared("GBK", "x") + "\n\xC4", 6, "GBK"),
+        parsedCase("shiftJisPairAndHalfWidth", declared("Shift_JIS", "\x82\xA0\xB1"),
+                   QString::fromUtf8("\u3042\uff71")),
+        badCase("shiftJisLeadBeforeBlank", declared("Shift_JIS", "\x82 x"), 3, "Shift_JIS"),
+        badCase("shiftJisUndefinedByte", declared("Shift_JIS", "\xA0"), 3, "Shift_JIS")),
+    [](const auto &info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(
+    Utf8, NXmlDocumentBytes,
+    testing::Values(
+        parsedCase("declared", declared("UTF-8", "Daten \xC3\xA4 \xE2\x82\xAC"),
+                   QString::fromUtf8("Daten \u00e4 \u20ac")),
+        parsedCase("replacementCharacterItself", declared("UTF-8", "\xEF\xBF\xBD"),
+                   QString(REPLACEMENT)),
+        badCase("leadWithoutFollower", declared("UTF-8", "0.3\xC3" "7"), 3, "UTF-8"),
+        badCase("withoutDeclaration", "<r>\n<v>\xFF</v></r>", 2, "UTF-8"),
+        badCase("cutAtTheEnd", declared("UTF-8", "x") + "\xE2\x82", 5, "UTF-8")),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// A last odd byte of UTF-16 was always ignored, and stays so.
+INSTANTIATE_TEST_SUITE_P(
+    Utf16And32, NXmlDocumentBytes,
+    testing::Values(
+        parsedCase("utf16Pair",
+                   unicodeDocument(QStringConverter::Utf16LE, "UTF-16",
+                                   utf16Le(QString::fromUtf8("\u00e4\U0001F600"))),
+                   QString::fromUtf8("\u00e4\U0001F600")),
+        parsedCase("utf16BigEndian",
+                   unicodeDocument(QStringConverter::Utf16BE, "UTF-16", QByteArray("\x20\xAC")),
+                   QString::fromUtf8("\u20ac")),
+        badCase("utf16LoneHigh",
+                unicodeDocument(QStringConverter::Utf16LE, "UTF-16",
+                                utf16LeUnit(0xD800) + utf16LeUnit(u'x')),
+                3, "UTF-16"),
+        badCase("utf16LoneLow",
+                unicodeDocument(QStringConverter::Utf16LE, "UTF-16", utf16LeUnit(0xDC00)), 3,
+                "UTF-16"),
+        parsedCase("utf16LastOddByte",
+                   unicodeDocument(QStringConverter::Utf16LE, "UTF-16", utf16LeUnit(u'x')) + 'X',
+                   QStringLiteral("x")),
+        parsedCase("utf32Character",
+                   unicodeDocument(QStringConverter::Utf32LE, "UTF-32", utf32LeUnit(0x1F600)),
+                   QString::fromUtf8("\U0001F600")),
+        badCase("utf32BeyondUnicodeLikeAPair",
+                unicodeDocument(QStringConverter::Utf32LE, "UTF-32", utf32LeUnit(0x04010000)), 3,
+                "UTF-32"),
+        badCase("utf32Surrogate",
+                unicodeDocument(QStringConverter::Utf32LE, "UTF-32", utf32LeUnit(0xD800)), 3,
+                "UTF-32")),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// ---- the stores keep such a file as it is ----------------------------------------------------
+
+/// A folder in UTF-8 bytes, in a file declared US-ASCII.
+const QByteArray FOLDER_BYTES("Daten \xC3\xA4 \xE2\x82\xAC");
+
+class NXmlDocumentBadBytesFile : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        CRegistry::setBaseDirectory(m_dir.path());
+    }
+    void TearDown() override { CRegistry::setBaseDirectory(QString()); }
+
+    static QByteArray readBytes(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    static void writeBytes(const QString &path, const QByteArray &bytes)
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(file.write(bytes), bytes.size());
+    }
+    /// No replacement character in the file, whatever its encoding.
+    static void expectNoReplacement(const QString &path)
+    {
+        const QByteArray bytes = readBytes(path);
+        QStringDecoder decoder(
+            QStringConverter::encodingForData(bytes).value_or(QStringConverter::Utf8));
+        const QString text = decoder(bytes);
+        EXPECT_FALSE(text.isEmpty());
+        EXPECT_FALSE(text.contains(REPLACEMENT)) << qPrintable(text);
+    }
+
+    QTemporaryDir m_dir;
+};
+
+TEST_F(NXmlDocumentBadBytesFile, XmlStoreKeepsTheFileAsideAndNeverWritesReplacements)
+{
+    const QString path = m_dir.filePath(QStringLiteral("settings.xml"));
+    const QByteArray original = "<?xml version=\"1.0\" encoding=\"US-ASCII\"?>\n"
+                                "<KqConfigData Version=\"1.0\">\n<Global>\n"
+                                "<Folder Type=\"STRING\">"
+                                + FOLDER_BYTES + "</Folder>\n</Global>\n</KqConfigData>\n";
+    ASSERT_NO_FATAL_FAILURE(writeBytes(path, original));
+    {
+        CRegistryKiller store(path);
+        QString folder;
+        EXPECT_FALSE(store.getString("Global", "Folder", folder)) << qPrintable(folder);
+        ASSERT_TRUE(store.setString("Global", "Other", QStringLiteral("x"), true));
+    }
+    EXPECT_EQ(readBytes(path + QStringLiteral(".bak")), original);
+    expectNoReplacement(path);
+    const CRegistryKiller reloaded(path);
+    QString other;
+    EXPECT_TRUE(reloaded.getString("Global", "Other", other));
+    EXPECT_EQ(readBytes(path + QStringLiteral(".bak")), original);
+}
+
+TEST_F(NXmlDocumentBadBytesFile, RegistryKeepsTheFileAsideAndNeverWritesReplacements)
+{
+    const QByteArray original =
+        "<?xml version=\"1.0\" encoding=\"US-ASCII\"?>\n<Registry>"
+        "<Key Name=\"HKEY_CURRENT_USER\"><Key Name=\"Software\"><Key Name=\"VANDRELUX\">"
+        "<Key Name=\"RegApp\"><Key Name=\"Global\">\n<Value Name=\"Folder\" Kind=\"SZ\">"
+        + FOLDER_BYTES + "</Value></Key></Key></Key></Key></Key></Registry>\n";
+    const QString path = CRegistry::fileName();
+    ASSERT_NO_FATAL_FAILURE(writeBytes(path, original));
+    CRegistry registry(CRegistry::CURRENT_USER);
+    const QString app = QStringLiteral("RegApp");
+    const QString sub = QStringLiteral("Global");
+    QString folder;
+    EXPECT_FALSE(registry.getString(app, sub, QStringLiteral("Folder"), folder, false))
+        << qPrintable(folder);
+    EXPECT_EQ(readBytes(path), original);
+    ASSERT_TRUE(registry.setInt(app, sub, QStringLiteral("Other"), 7));
+    EXPECT_EQ(readBytes(path + QStringLiteral(".bak")), original);
+    expectNoReplacement(path);
+    EXPECT_FALSE(registry.getString(app, sub, QStringLiteral("Folder"), folder, false));
+}
+} // namespace

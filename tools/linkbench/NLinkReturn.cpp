@@ -1,0 +1,323 @@
+#include "NLinkReturn.h"
+
+#include "NBenchInstallation.h"
+
+#include "CqvnCommBaseThread.h"
+#include "CqvnManageComm.h"
+
+#include "CCustomData.h"
+#include "CqvnDeviceOperations.h"
+#include "E2180Command.h"
+
+#include "CDevSim.h"
+#include "NDevSimTypes.h"
+
+#include "CMessageBoxRecorder.h"
+#include "NExecutable.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <thread>
+
+using namespace std::chrono_literals;
+
+namespace
+{
+using Clock = std::chrono::steady_clock;
+using NBenchWire::CVerdicts;
+
+constexpr int FAST_BAUD = 115200;
+constexpr std::chrono::milliseconds CUT_FOR{6000};
+constexpr std::chrono::milliseconds POWERED_OFF_FOR{3000};
+constexpr std::chrono::milliseconds ANSWERED_FIRST{1000};  ///< calls to a drive that answers
+constexpr std::chrono::milliseconds PAGE_CALL_PAUSE{50};   ///< between a page's calls
+constexpr std::chrono::milliseconds CUT_BEFORE_CLOSE{2500};
+constexpr std::chrono::milliseconds START_LIMIT{20000};
+constexpr std::chrono::milliseconds FAILURE_LIMIT{15000};
+constexpr std::chrono::milliseconds RETURN_LIMIT{20000};   ///< longer counts as never
+constexpr std::chrono::milliseconds WAIT_STEP{2};
+constexpr double RETURN_TARGET_S = 4.0;
+constexpr double PAGE_CALL_TARGET_S = 3.5;                  ///< the fault's own time-outs
+constexpr double CLOSE_TARGET_S = 1.0;
+constexpr int POLLS_SEEN = 2;           ///< status reads at the fast rate: the loop polls
+const char *const ARTICLE = "047.80.3105A";
+
+double secondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// Processes queued events (the boxes the threads ask for) until the condition holds; false
+// when the limit passed first.
+bool waitUntil(const std::function<bool()> &condition, std::chrono::milliseconds limit)
+{
+    const auto end = Clock::now() + limit;
+    while (!condition()) {
+        if (Clock::now() >= end)
+            return false;
+        QCoreApplication::processEvents();
+        std::this_thread::sleep_for(WAIT_STEP);
+    }
+    return true;
+}
+
+void sleepProcessingEvents(std::chrono::milliseconds duration)
+{
+    (void)waitUntil([]() { return false; }, duration);
+}
+
+// A paced drive at 19200 Bd as after power-on, falling back 2 s after the last telegram.
+sDevSimConfig pacedDrive()
+{
+    sDevSimConfig config;
+    config.pacing = true;
+    config.moveActualValues = false;
+    return config;
+}
+
+// The program's communication manager on a simulated drive, in a temporary installation
+// whose option file names the drive's port and 115200 Bd.
+class CManagedDrive
+{
+public:
+    CManagedDrive() = default;
+    ~CManagedDrive()
+    {
+        m_manager.reset();
+        NExecutable::setFilePathOverride(QString());
+    }
+    CManagedDrive(const CManagedDrive &) = delete;
+    CManagedDrive &operator=(const CManagedDrive &) = delete;
+
+    /// Started and polling at 115200 Bd; false after the reason was printed.
+    bool start(const sDevSimConfig &config)
+    {
+        sDevSimType type;
+        if (!NDevSimTypes::identify(QString::fromLatin1(ARTICLE), -1, &type))
+            return false;
+        m_sim = std::make_unique<CDevSim>(config, NDevSimTypes::defaultState(type));
+        QString error;
+        if (!m_sim->start(&error)) {
+            std::fprintf(stderr, "devsim: %s\n", qPrintable(error));
+            return false;
+        }
+        if (!m_directory.isValid()
+            || !NBenchInstallation::install(m_directory.path(), m_sim->slavePath(), FAST_BAUD))
+            return false;
+        m_data = std::make_unique<CCustomData>(m_level);
+        (void)m_data->initDataBase();
+        m_manager = std::make_unique<CqvnManageComm>(m_data.get());
+        if (!waitUntil([this]() { return pollingFast(); }, START_LIMIT)) {
+            std::fprintf(stderr, "the manager did not come to poll at %d Bd\n", FAST_BAUD);
+            return false;
+        }
+        return true;
+    }
+
+    CDevSim &sim() { return *m_sim; }
+    /// The polling thread as the pages see it.
+    CqvnDeviceOperations &device() { return **m_manager->getCommPtr(); }
+    bool online() { return device().isDevOnline() == CqvnDeviceOperations::DEV_ONLINE; }
+
+    /// The drive at 115200 Bd, the link online and the status read at that rate since the
+    /// drive's records were last cleared.
+    bool pollingFast()
+    {
+        if (m_sim->baudRate() != FAST_BAUD || !online())
+            return false;
+        int polls = 0;
+        for (const sDevSimRequest &request : m_sim->requestLog()) {
+            if (request.index == CMD_STATUS && request.baudRate == FAST_BAUD)
+                ++polls;
+        }
+        return polls >= POLLS_SEEN;
+    }
+
+    /// The seconds from `since`, when the drive's records were cleared, until the link polls
+    /// at 115200 Bd; negative when it did not within RETURN_LIMIT.
+    double secondsUntilPollingFast(Clock::time_point since)
+    {
+        return waitUntil([this]() { return pollingFast(); }, RETURN_LIMIT) ? secondsSince(since)
+                                                                            : -1.0;
+    }
+
+    /// Destroys the manager, as the program does when it closes; its seconds.
+    double close()
+    {
+        const auto start = Clock::now();
+        m_manager.reset();
+        return secondsSince(start);
+    }
+
+private:
+    QTemporaryDir m_directory;
+    const CMessageBoxRecorder m_boxes;      // a box never blocks the bench
+    std::unique_ptr<CDevSim> m_sim;
+    EUserLevel m_level = 0;
+    std::unique_ptr<CCustomData> m_data;
+    std::unique_ptr<CqvnManageComm> m_manager;
+};
+
+// One row: the seconds (negative: not within the limit) against the target.
+void printRow(const char *name, double seconds, double target, const char *targetText,
+              CVerdicts &verdicts)
+{
+    const bool met = seconds >= 0.0 && seconds <= target;
+    const double ratio = seconds >= 0.0 ? seconds / target : -1.0;
+    const char *verdict = verdicts.check(met, name, FAST_BAUD, ratio, targetText);
+    if (seconds < 0.0) {
+        std::printf("%-22s %7d %10s %9.1f %7s %8s\n", name, FAST_BAUD, "never", target, "-",
+                    verdict);
+    } else {
+        std::printf("%-22s %7d %10.2f %9.1f %7.2f %8s\n", name, FAST_BAUD, seconds, target,
+                    ratio, verdict);
+    }
+}
+
+// What a page calling the device in a loop from its own thread saw.
+struct sPageCalls
+{
+    std::atomic<bool> stop = false;
+    double longestSeconds = 0.0;    // the page thread's until it was joined
+    int calls = 0;
+    int failed = 0;
+};
+
+// The page's loop: device-number reads through the polling thread's device operations, as
+// the pages call them, until told to stop.
+void callInLoop(CqvnDeviceOperations &device, sPageCalls &page)
+{
+    while (!page.stop) {
+        const auto start = Clock::now();
+        if (device.getDeviceNumber() != 0)
+            ++page.failed;
+        ++page.calls;
+        page.longestSeconds = std::max(page.longestSeconds, secondsSince(start));
+        std::this_thread::sleep_for(PAGE_CALL_PAUSE);
+    }
+}
+
+// The line cut for CUT_FOR and restored, a page calling the device throughout or not: the
+// time from the restore until the link polls at 115200 Bd, and the page's longest call.
+bool benchCut(bool pageCalls, CVerdicts &verdicts)
+{
+    CManagedDrive drive;
+    if (!drive.start(pacedDrive()))
+        return false;
+    sPageCalls page;
+    std::thread pageThread;
+    if (pageCalls) {
+        pageThread = std::thread(callInLoop, std::ref(drive.device()), std::ref(page));
+        sleepProcessingEvents(ANSWERED_FIRST);
+    }
+    drive.sim().injectFault(EDevSimFault::CutLink);
+    sleepProcessingEvents(CUT_FOR);
+    drive.sim().clearRecords();
+    drive.sim().clearFault(EDevSimFault::CutLink);
+    const double back = drive.secondsUntilPollingFast(Clock::now());
+    if (!pageCalls) {
+        printRow("cut 6 s", back, RETURN_TARGET_S, "<= 4 s", verdicts);
+        return true;
+    }
+    page.stop = true;                       // the call under way ends first
+    pageThread.join();
+    printRow("cut 6 s, page calls", back, RETURN_TARGET_S, "<= 4 s", verdicts);
+    printRow("  longest page call", page.longestSeconds, PAGE_CALL_TARGET_S, "<= 3.5 s",
+             verdicts);
+    std::printf("%-22s (%d device-number calls of the page, %d of them failed)\n", "",
+                page.calls, page.failed);
+    return true;
+}
+
+// A status read at 115200 Bd whose whole reply is lost, on a drive outside the target that
+// keeps a partial frame 900 ms and answers at once: the read fails and the drive falls
+// back. The time from the failure (the link offline) until it polls at 115200 Bd again.
+bool benchFailure(CVerdicts &verdicts)
+{
+    sDevSimConfig config = pacedDrive();
+    config.frameDrop = 900ms;
+    CManagedDrive drive;
+    if (!drive.start(config))
+        return false;
+    sDevSimFault once;
+    once.count = 1;
+    once.index = CMD_STATUS;
+    drive.sim().injectFault(EDevSimFault::LoseReply, once);
+    const auto injectedAt = Clock::now();
+    if (!waitUntil([&drive]() { return !drive.online(); }, FAILURE_LIMIT)) {
+        const auto servedAt = Clock::now();
+        drive.sim().clearRecords();
+        printRow("failed request", drive.secondsUntilPollingFast(servedAt), RETURN_TARGET_S,
+                 "<= 4 s", verdicts);
+        std::printf("%-22s (the faulted read was served: the link went on polling)\n", "");
+        return true;
+    }
+    const auto failedAt = Clock::now();
+    drive.sim().clearRecords();
+    const double failedAfter = std::chrono::duration<double>(failedAt - injectedAt).count();
+    printRow("failed request", drive.secondsUntilPollingFast(failedAt), RETURN_TARGET_S,
+             "<= 4 s", verdicts);
+    std::printf("%-22s (the link went offline %.2f s after the fault was armed)\n", "",
+                failedAfter);
+    return true;
+}
+
+// The drive switched off for POWERED_OFF_FOR and on again, back at 19200 Bd as after
+// power-on: the time from the power-on until the link polls at 115200 Bd.
+bool benchPowerCycle(CVerdicts &verdicts)
+{
+    CManagedDrive drive;
+    if (!drive.start(pacedDrive()))
+        return false;
+    drive.sim().powerOff();
+    sleepProcessingEvents(POWERED_OFF_FOR);
+    drive.sim().clearRecords();
+    drive.sim().powerOn();
+    printRow("power cycle 3 s", drive.secondsUntilPollingFast(Clock::now()), RETURN_TARGET_S,
+             "<= 4 s", verdicts);
+    return true;
+}
+
+// The program closes while the drive is silent: the line cut, the manager destroyed right
+// after one of the link's sends, while it waits for the reply.
+bool benchClose(CVerdicts &verdicts)
+{
+    CManagedDrive drive;
+    if (!drive.start(pacedDrive()))
+        return false;
+    drive.sim().injectFault(EDevSimFault::CutLink);
+    sleepProcessingEvents(CUT_BEFORE_CLOSE);
+    const int cut = drive.sim().counters().bytesCut;
+    const bool sending = waitUntil([&drive, cut]() {
+        return drive.sim().counters().bytesCut > cut;
+    }, RETURN_LIMIT);
+    printRow("close while cut", drive.close(), CLOSE_TARGET_S, "<= 1 s", verdicts);
+    if (!sending)
+        std::printf("%-22s (no send was under way: the link had stopped sending)\n", "");
+    return true;
+}
+} // namespace
+
+bool NLinkReturn::bench(CVerdicts &verdicts)
+{
+    std::printf("\n%-22s %7s %10s %9s %7s %8s\n", "link return", "baud", "measured s",
+                "target s", "ratio", "verdict");
+    const bool ran = benchCut(true, verdicts) && benchCut(false, verdicts)
+                     && benchFailure(verdicts) && benchPowerCycle(verdicts)
+                     && benchClose(verdicts);
+    if (ran) {
+        std::printf("%-22s (through the communication manager, [Comm] Cbr %d: the seconds "
+                    "from the restore, the failure or the power-on until the drive is at %d Bd, "
+                    "the link online and its status reads coming; a page's longest call while "
+                    "the line was cut; the manager's destruction while the line is cut)\n", "",
+                    FAST_BAUD, FAST_BAUD);
+    }
+    return ran;
+}
