@@ -39,9 +39,9 @@ int CqvnPrint::printMeasureValues(CPrinterDevice *printer, const QList<sPrintPar
     m_pageNumber = 1;
     const int result = _printPasses(passes, repeats, fromPage, toPage,
                                     [this, parts](int page) { return _printBody(*parts, page); });
-    printer->endDoc();
+    const bool ended = printer->endDoc();
     _endJob();
-    return result;
+    return ended ? result : 1;
 }
 
 int CqvnPrint::printMeasureValues(QPrinter *printer, const QList<sPrintPart> *parts, int passes,
@@ -75,9 +75,9 @@ int CqvnPrint::_printListObjects(CPrinterDevice *printer, const QList<sPrintPart
     const CPrintCopies sets = CPrintCopies::fromDialog(copies, collate);
     const int result = setDataToPrinter(parts->at(HEADER_ENTRY).report, sets.passes(),
                                         sets.repeats(), 0, 0);
-    printer->endDoc();
+    const bool ended = printer->endDoc();
     _endJob();
-    return result;
+    return ended ? result : 1;
 }
 
 int CqvnPrint::_printBody(const QList<sPrintPart> &parts, int page)

@@ -28,8 +28,10 @@ public:
     ~CqvnPrint() override;
 
     /// Every pass, page number and repeat prints one body, each after the first on a new
-    /// sheet numbered from 1. 1 for a null printer or list, fewer than two entries, or a job
-    /// that cannot be set up; otherwise 0 when the last list printed without error.
+    /// sheet numbered from 1. 1 for a null printer or list, fewer than two entries, a job
+    /// that cannot be set up, or a document that did not reach the printer or its file whole
+    /// (the printer's documentError tells why); otherwise 0 when the last list printed
+    /// without error.
     int printMeasureValues(CPrinterDevice *printer, const QList<sPrintPart> *parts, int passes,
                            int repeats, int fromPage, int toPage, const QString &title);
     /// On the printer of the caller's print dialog; a PDF file when no printer is chosen.
@@ -39,7 +41,8 @@ public:
     /// Page rectangle, fonts, line metrics and job title; 1 for a null printer or when one of
     /// them cannot be had.
     int _initPrintJob(CPrinterDevice *printer, const QString &title);
-    /// Only the header block, with copies and collation, from its first line.
+    /// Only the header block, with copies and collation, from its first line; 1 as well when
+    /// the document did not reach the printer or its file whole.
     int _printListObjects(CPrinterDevice *printer, const QList<sPrintPart> *parts, int copies,
                           bool collate, const QString &title);
 

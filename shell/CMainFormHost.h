@@ -42,6 +42,11 @@ public:
     static constexpr int MSG_REPORT_EXPORTED = 58;
     /// Text of section "MsgBox": the file does not exist.
     static constexpr int MSGBOX_FILE_MISSING = 3;
+    /// Texts of section "MsgBox" for a printout that failed: its caption, the file not written
+    /// (%1 the file, %2 the system's reason), not printed.
+    static constexpr int MSGBOX_PRINTOUT = 16;
+    static constexpr int MSGBOX_PRINT_FILE_NOT_WRITTEN = 17;
+    static constexpr int MSGBOX_NOT_PRINTED = 18;
 
     /// Results of checkConverterRunning.
     static constexpr int CONVERTER_RUNNING = 3;

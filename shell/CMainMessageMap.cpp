@@ -13,7 +13,17 @@
 #include "CCustomData.h"
 #include "NSDataConst.h"
 
+#include "CMessages.h"
+
+#include <QString>
 #include <QThread>
+
+namespace
+{
+// The error box of a printout that failed, as File > Print shows it: section "MsgBox" of the
+// window's texts.
+const QString SECTION_MSGBOX = QStringLiteral("MsgBox");
+} // namespace
 
 CMainMessageMap::CMainMessageMap(CMainFormHost &host)
     : m_host(host)
@@ -101,8 +111,17 @@ void CMainMessageMap::WMProgressInit(int wParam, int lParam)
 
 void CMainMessageMap::WMPrintMeasure()
 {
-    if (TqvnTreeAdvForm *navigation = m_host.navigation())
-        (void)navigation->printMeasureValues();
+    TqvnTreeAdvForm *navigation = m_host.navigation();
+    if (!navigation)
+        return;
+    // a file the printer could not write the measurement page tells of, from the printer
+    QString fileError;
+    if (navigation->printMeasureValues(&fileError) != 0 && fileError.isEmpty()) {
+        const TBaseFormqvn &form = m_host.form();
+        (void)CMessages::showStdError(
+            form.getFormText(SECTION_MSGBOX, CMainFormHost::MSGBOX_PRINTOUT),
+            form.getFormText(SECTION_MSGBOX, CMainFormHost::MSGBOX_NOT_PRINTED));
+    }
 }
 
 void CMainMessageMap::WMDataChanged()

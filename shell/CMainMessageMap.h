@@ -27,6 +27,8 @@ public:
     void WMStatusText(int wParam, int lParam);
     void WMProgressStep(int wParam);
     void WMProgressInit(int wParam, int lParam);
+    /// The extended printout; a failed one ends with an error box, unless its printer could
+    /// not write its file, which the measurement page tells.
     void WMPrintMeasure();
     /// The status line and its picture; the error box only when box is true.
     void showStatus(int textIndex, int lParam, bool box);

@@ -31,9 +31,6 @@ constexpr int REPORT_VALUE_COLUMN_MM = 100;
 // The error box of a printout that failed, in section "MsgBox" of the window's texts, as a
 // failed save shows its box.
 const QString SECTION_MSGBOX = QStringLiteral("MsgBox");
-constexpr unsigned MSGBOX_PRINTOUT = 16;
-constexpr unsigned MSGBOX_PRINT_FILE_NOT_WRITTEN = 17;  ///< %1 the file, %2 the system's reason
-constexpr unsigned MSGBOX_NOT_PRINTED = 18;
 } // namespace
 
 CMainReportActions::CMainReportActions(CMainFormHost &host)
@@ -84,9 +81,11 @@ void CMainReportActions::_showPrintFailure(const QString &reason) const
                              : QString();
     const QString text
         = reason.isEmpty()
-              ? form.getFormText(SECTION_MSGBOX, MSGBOX_NOT_PRINTED)
-              : form.getFormText(SECTION_MSGBOX, MSGBOX_PRINT_FILE_NOT_WRITTEN).arg(file, reason);
-    (void)CMessages::showStdError(form.getFormText(SECTION_MSGBOX, MSGBOX_PRINTOUT), text);
+              ? form.getFormText(SECTION_MSGBOX, CMainFormHost::MSGBOX_NOT_PRINTED)
+              : form.getFormText(SECTION_MSGBOX, CMainFormHost::MSGBOX_PRINT_FILE_NOT_WRITTEN)
+                    .arg(file, reason);
+    (void)CMessages::showStdError(
+        form.getFormText(SECTION_MSGBOX, CMainFormHost::MSGBOX_PRINTOUT), text);
 }
 
 void CMainReportActions::acFileExpHtmlExecute()

@@ -37,6 +37,11 @@ int CNavPage::setMotorNum(int motorNum)
     return m_page && m_setMotorNum ? m_setMotorNum(motorNum) : 1;
 }
 
+int CNavPage::getMotorNum() const
+{
+    return m_page && m_getMotorNum ? m_getMotorNum() : -1;
+}
+
 bool CNavPage::hideQuery()
 {
     return m_page && m_hideQuery ? m_hideQuery() : true;

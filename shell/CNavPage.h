@@ -35,6 +35,8 @@ public:
     int changeFormTextFile(EGLanguage language);
     /// 0 taken, 1 refused (also without the operation).
     int setMotorNum(int motorNum);
+    /// The motor set the page holds; -1 without the operation.
+    int getMotorNum() const;
     /// Whether the page may be left; true without the operation.
     bool hideQuery();
     /// 0 done, 1 for nothing to export (also without the operation); reason: why not, when
@@ -47,6 +49,7 @@ private:
     QPointer<QWidget> m_page;           // owned; the pointer notices a parent's delete
     std::function<int(EGLanguage)> m_changeFormTextFile;
     std::function<int(int)> m_setMotorNum;
+    std::function<int()> m_getMotorNum;
     std::function<bool()> m_hideQuery;
     std::function<int(QStringList *, QString *)> m_getParamExportList;
     std::function<void()> m_showControls;
@@ -62,6 +65,8 @@ std::unique_ptr<CNavPage> CNavPage::of(TPage *page)
         };
     if constexpr (requires(TPage &p) { p.setMotorNum(0); })
         handle->m_setMotorNum = [page](int motorNum) { return int(page->setMotorNum(motorNum)); };
+    if constexpr (requires(TPage &p) { p.getMotorNum(); })
+        handle->m_getMotorNum = [page] { return int(page->getMotorNum()); };
     if constexpr (requires(TPage &p) { p.hideQuery(); })
         handle->m_hideQuery = [page] { return bool(page->hideQuery()); };
     if constexpr (requires(TPage &p, QStringList *list, QString *reason) {

@@ -72,15 +72,19 @@ TBaseFormMeasureTool *TqvnTreeAdvForm::_measurePage()
     return held ? qobject_cast<TBaseFormMeasureTool *>(held->widget()) : nullptr;
 }
 
-int TqvnTreeAdvForm::printMeasureValues()
+int TqvnTreeAdvForm::printMeasureValues(QString *errorText)
 {
+    if (errorText)
+        errorText->clear();
     TBaseFormMeasureTool *measure = _measurePage();
-    return measure ? printMeasureValues(measure->currentPrinter()) : 1;
+    return measure ? printMeasureValues(measure->currentPrinter(), errorText) : 1;
 }
 
-int TqvnTreeAdvForm::printMeasureValues(CPrinterDevice *printer)
+int TqvnTreeAdvForm::printMeasureValues(CPrinterDevice *printer, QString *errorText)
 {
     constexpr int MEASURE_VALUE_COLUMN_MM = 84;
+    if (errorText)
+        errorText->clear();
     TBaseFormMeasureTool *measure = _measurePage();
     if (!measure || !printer)
         return 1;
@@ -96,9 +100,7 @@ int TqvnTreeAdvForm::printMeasureValues(CPrinterDevice *printer)
     if (measure->getHeaderPrintList(&header) == 0) {
         if (!header.isEmpty())
             title = header.constFirst().section(u'=', 0, 0);
-        CNavPage *motor = page(EPageSlot::MotorParam);
-        if (motor && motor->setMotorNum(measure->recordedMotorSet()) == 0
-            && motor->getParamExportList(&header) == 0)
+        if (_appendMotorSection(measure->recordedMotorSet(), &header) == 0)
             parts[0].report = &header;
     }
     QStringList parameters;
@@ -115,6 +117,28 @@ int TqvnTreeAdvForm::printMeasureValues(CPrinterDevice *printer)
         }
     }
     const CPrintCopies copies = CPrintCopies::of(*printer);
-    return print.printMeasureValues(printer, &parts, copies.passes(), copies.repeats(),
-                                    printer->fromPage(), printer->toPage(), title);
+    const int printed = print.printMeasureValues(printer, &parts, copies.passes(),
+                                                 copies.repeats(), printer->fromPage(),
+                                                 printer->toPage(), title);
+    if (printed != 0 && errorText)
+        *errorText = printer->documentError();
+    return printed;
+}
+
+int TqvnTreeAdvForm::_appendMotorSection(int motorSet, QStringList *list)
+{
+    CNavPage *motor = page(EPageSlot::MotorParam);
+    if (!motor)
+        return 1;
+    const int held = motor->getMotorNum();
+    if (motor->setMotorNum(motorSet) != 0)
+        return 1;
+    const int result = motor->getParamExportList(list);
+    if (held >= 0 && held != motorSet && motor->setMotorNum(held) == 0) {
+        // the export filled the page's controls from the other set: an export of its own set
+        // fills them back
+        QStringList refill;
+        (void)motor->getParamExportList(&refill);
+    }
+    return result;
 }

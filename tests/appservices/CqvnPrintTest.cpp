@@ -178,6 +178,20 @@ TEST_F(CqvnPrintFixture, JobThatCannotBeSetUpStartsNoDocument)
     EXPECT_EQ(m_printer.beginCount(), 0);
 }
 
+// A document printed whole that does not reach its file fails the job, and the printer keeps
+// the reason for the caller to tell.
+TEST_F(CqvnPrintFixture, DocumentThatDoesNotReachItsFileFailsTheJob)
+{
+    const QString reason = QStringLiteral("No space left on device");
+    m_printer.endError = reason;
+    const QList<sPrintPart> parts{{&m_header, nullptr}, {&m_parameters, nullptr}};
+    EXPECT_EQ(print(parts), 1);
+    EXPECT_EQ(m_printer.documentError(), reason);
+    EXPECT_EQ(m_print._printListObjects(&m_printer, &parts, 1, false, QString()), 1);
+    EXPECT_EQ(m_printer.beginCount(), 2);
+    EXPECT_FALSE(m_printer.isOpen());
+}
+
 TEST_F(CqvnPrintFixture, HeaderOnlyJobPrintsEntryZeroWithItsCopies)
 {
     const QList<sPrintPart> parts{{&m_header, nullptr}, {&m_parameters, nullptr}};

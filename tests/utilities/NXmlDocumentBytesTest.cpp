@@ -1,14 +1,13 @@
 #include "NXmlDocument.h"
 
+#include "CXmlSettingsFixture.h"
+
 #include "CRegistry.h"
 #include "CRegistryKiller.h"
 
 #include <QDomDocument>
 #include <QDomElement>
-#include <QFile>
-#include <QStringDecoder>
 #include <QStringEncoder>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -122,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "<?xml version=\"1.0\" encoding=\"US-ASCII\"?><!-- \xE4 -->\n<r/>", 1,
                 "US-ASCII"),
         sBytesCase{"encodingQtDoesNotKnow", declared("x-unknown", "a"),
-                   EParseResult::Malformed}),
+                   EParseResult::Malformed, QString(), 0, ""}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // Every byte is a character of ISO-8859-1. The decoder takes windows-1252's five undefined
@@ -204,39 +203,16 @@ INSTANTIATE_TEST_SUITE_P(
 /// A folder in UTF-8 bytes, in a file declared US-ASCII.
 const QByteArray FOLDER_BYTES("Daten \xC3\xA4 \xE2\x82\xAC");
 
-class NXmlDocumentBadBytesFile : public testing::Test
+class NXmlDocumentBadBytesFile : public CXmlSettingsFixture
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_dir.isValid());
-        CRegistry::setBaseDirectory(m_dir.path());
-    }
-    void TearDown() override { CRegistry::setBaseDirectory(QString()); }
-
-    static QByteArray readBytes(const QString &path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-    static void writeBytes(const QString &path, const QByteArray &bytes)
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        ASSERT_EQ(file.write(bytes), bytes.size());
-    }
     /// No replacement character in the file, whatever its encoding.
     static void expectNoReplacement(const QString &path)
     {
-        const QByteArray bytes = readBytes(path);
-        QStringDecoder decoder(
-            QStringConverter::encodingForData(bytes).value_or(QStringConverter::Utf8));
-        const QString text = decoder(bytes);
+        const QString text = decoded(readBytes(path));
         EXPECT_FALSE(text.isEmpty());
         EXPECT_FALSE(text.contains(REPLACEMENT)) << qPrintable(text);
     }
-
-    QTemporaryDir m_dir;
 };
 
 TEST_F(NXmlDocumentBadBytesFile, XmlStoreKeepsTheFileAsideAndNeverWritesReplacements)

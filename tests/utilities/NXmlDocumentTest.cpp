@@ -1,5 +1,7 @@
 #include "NXmlDocument.h"
 
+#include "CXmlSettingsFixture.h"
+
 #include "CRegistry.h"
 #include "CRegistryKiller.h"
 
@@ -7,9 +9,7 @@
 #include <QDomElement>
 #include <QFile>
 #include <QHashFunctions>
-#include <QStringDecoder>
 #include <QStringList>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -78,28 +78,9 @@ QByteArray registryFile(const QString &content)
     return text.toUtf8();
 }
 
-class NXmlDocumentSaves : public testing::Test
+class NXmlDocumentSaves : public CXmlSettingsFixture
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_dir.isValid());
-        CRegistry::setBaseDirectory(m_dir.path());
-    }
-    void TearDown() override { CRegistry::setBaseDirectory(QString()); }
-
-    static QByteArray readBytes(const QString &path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-    static void writeBytes(const QString &path, const QByteArray &bytes)
-    {
-        QFile::remove(path + QStringLiteral(".bak"));
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        ASSERT_EQ(file.write(bytes), bytes.size());
-    }
     /// The second and third save are alike, no file was put aside as unreadable, the
     /// comments stay and every save holds the value element as it was written.
     static void expectStableSaves(const std::array<QByteArray, 3> &saves, const QString &path,
@@ -108,16 +89,12 @@ protected:
         EXPECT_EQ(saves[2], saves[1]);
         EXPECT_FALSE(QFile::exists(path + QStringLiteral(".bak")));
         for (const QByteArray &saved : saves) {
-            QStringDecoder decoder(
-                QStringConverter::encodingForData(saved).value_or(QStringConverter::Utf8));
-            const QString text = decoder(saved);
+            const QString text = decoded(saved);
             for (const char *comment : COMMENTS)
                 EXPECT_TRUE(text.contains(QLatin1String(comment))) << comment;
             EXPECT_TRUE(text.contains(valueElement)) << qPrintable(text);
         }
     }
-
-    QTemporaryDir m_dir;
 };
 
 TEST_F(NXmlDocumentSaves, XmlStoreReadsEachValueAsBeforeAfterEverySave)

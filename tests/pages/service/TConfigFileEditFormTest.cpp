@@ -1,157 +1,23 @@
-#include "TConfigFileEditForm.h"
-
-#include "../common/CPageFormFixture.h"
+#include "TConfigFileEditFormFixture.h"
 
 #include "CDeviceFile.h"
 #include "CRegistryKiller.h"
 #include "NSTypeDef.h"
 
-#include "TKQIntEdit.h"
 #include "TKQRealEdit.h"
-#include "TKQStringEdit.h"
 
 #include <QAction>
 #include <QFile>
-#include <QLabel>
-#include <QListWidget>
-#include <QPushButton>
-#include <QSet>
 #include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <ostream>
 #include <string>
 
 namespace
 {
-const QString SHIPPED_CATALOGUE = QStringLiteral(QVN_RESOURCE_DIR "/Ini/Device.xml");
-// The English texts of the editor's boxes.
-constexpr const char *WRITE_ERROR_TEXT = "Error during file write process.";
-constexpr const char *NO_CATALOGUE_TEXT =
-    "No device file is loaded. Create one with New or open one first.";
-constexpr const char *NO_ARTICLE_TEXT =
-    "The ident string is no article number of series 80, 81 or 82.";
-constexpr const char *BAD_CHARACTER_TEXT =
-    "The ident string holds a character that a device entry name cannot hold.";
-constexpr const char *BAD_DCLINK_TEXT = "The DC link voltage must be a whole number from 0 to 1000.";
-constexpr const char *BAD_POWER_TEXT = "The power must be a number from 0.0 to 100.0.";
-constexpr const char *BAD_CURR_S1_TEXT = "The rated current must be a number from 0.0 to 100.0.";
-constexpr const char *BAD_CURR_PK_TEXT = "The peak current must be a number from 0.0 to 100.0.";
-const QString NO_TEXT_TEXT = QStringLiteral("The file is no device file: it holds no text.");
-const QString OTHER_ROOT_TEXT =
-    QStringLiteral("The file is no device file: its root element is not \"qvndevicetypes\".");
-
-/// UTF-16LE bytes, two per unit, without byte-order mark.
-QByteArray utf16Le(const QString &text)
-{
-    QByteArray bytes;
-    for (const QChar c : text) {
-        bytes.append(char(c.unicode() & 0xFF));
-        bytes.append(char(c.unicode() >> 8));
-    }
-    return bytes;
-}
-
-/// A catalogue text with entries of series 80 in the order given, and a comment among them.
-QString catalogueText(const QStringList &identifiers, const QString &root = "qvndevicetypes")
-{
-    QString xml = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<%1>\n"
-                                 "<device><dev_80><!-- a comment -->\n")
-                      .arg(root);
-    for (const QString &identifier : identifiers) {
-        xml += QStringLiteral("<dev_%1><dclinkvoltage Type=\"INT32\">325</dclinkvoltage>"
-                              "<power Type=\"REAL64\">1.5</power></dev_%1>\n")
-                   .arg(identifier);
-    }
-    return xml + QStringLiteral("</dev_80></device>\n</%1>\n").arg(root);
-}
-
-class TConfigFileEditFormTest : public CPageFormFixture
-{
-protected:
-    void SetUp() override
-    {
-        ASSERT_NO_FATAL_FAILURE(CPageFormFixture::SetUp());
-        ASSERT_NO_FATAL_FAILURE(
-            installShippedTexts(QString::fromLatin1(TConfigFileEditForm::TEXT_FILE)));
-        m_page = std::make_unique<TConfigFileEditForm>(nullptr);
-        m_page->resize(800, 500);
-        m_page->setFileChooser([this](const NFileDialog::sFileDialog &request) {
-            m_requests.append(request);
-            return m_answer;
-        });
-    }
-
-    QString filePath(const QString &name) const { return base() + name; }
-    /// A file given as UTF-16LE text.
-    QString writeCatalogue(const QString &name, const QString &text) const
-    {
-        const QString path = filePath(name);
-        writeFile(path, utf16Le(text));
-        return path;
-    }
-    void trigger(const char *action, const QString &answer = QString())
-    {
-        m_answer = answer;
-        QAction *found = child<QAction>(*m_page, action);
-        ASSERT_NE(found, nullptr);
-        found->trigger();
-    }
-    void open(const QString &path) { trigger("ACFileOpen", path); }
-    void saveAs(const QString &path) { trigger("ACFileSaveAs", path); }
-    QStringList listed() const
-    {
-        QStringList items;
-        const QListWidget *list = child<QListWidget>(*m_page, "ListBoxDev");
-        for (int row = 0; row < list->count(); ++row)
-            items << list->item(row)->text();
-        return items;
-    }
-    /// The whole name the file label shows, shortened to its width.
-    QString label() const { return child<QLabel>(*m_page, "LabelFile")->toolTip(); }
-    /// The edits as the user types them.
-    void enter(const QString &identifier, const QString &dcLink, const QString &power,
-               const QString &currentS1, const QString &currentPeak) const
-    {
-        child<TKQStringEdit>(*m_page, "EditSAPNum")->setText(identifier);
-        child<TKQIntEdit>(*m_page, "EditDCLink")->setText(dcLink);
-        child<TKQRealEdit>(*m_page, "EditPower")->setText(power);
-        child<TKQRealEdit>(*m_page, "EditCurrS1")->setText(currentS1);
-        child<TKQRealEdit>(*m_page, "EditCurrPK")->setText(currentPeak);
-    }
-    void add() const { QTest::mouseClick(child<QPushButton>(*m_page, "BtnAdd"), Qt::LeftButton); }
-    /// What the edits show of the entry on that row after a click on it.
-    QStringList shownEntry(int row) const
-    {
-        QListWidget *list = child<QListWidget>(*m_page, "ListBoxDev");
-        list->setCurrentRow(row);
-        emit list->itemClicked(list->item(row));
-        return {child<TKQStringEdit>(*m_page, "EditSAPNum")->text(),
-                child<TKQIntEdit>(*m_page, "EditDCLink")->text(),
-                child<TKQRealEdit>(*m_page, "EditPower")->text(),
-                child<TKQRealEdit>(*m_page, "EditCurrS1")->text(),
-                child<TKQRealEdit>(*m_page, "EditCurrPK")->text()};
-    }
-    /// The shipped catalogue, as UTF-16LE declared so, opened in the page.
-    void openShippedCatalogue()
-    {
-        QFile shipped(SHIPPED_CATALOGUE);
-        ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
-        const QString text = QString::fromUtf8(shipped.readAll())
-                                 .replace(QStringLiteral("encoding=\"UTF-8\""),
-                                          QStringLiteral("encoding=\"UTF-16\""));
-        open(writeCatalogue(QStringLiteral("Device.xml"), text));
-        ASSERT_FALSE(listed().isEmpty());
-    }
-
-    std::unique_ptr<TConfigFileEditForm> m_page;
-    QList<NFileDialog::sFileDialog> m_requests;
-    QString m_answer;
-};
-
 TEST_F(TConfigFileEditFormTest, SaveAsWritesUtf16LeWithoutBomThatOpenReadsBackUnchanged)
 {
     trigger("ACFileNew");
@@ -627,38 +493,30 @@ QString tooDeepCatalogue()
            + QStringLiteral("</a>").repeated(levels) + QStringLiteral("</qvndevicetypes>");
 }
 
-struct sNoCatalogueCase
+// A file the editor refuses, and what its box says.
+struct sRefusedFileCase
 {
     const char *name;
     QByteArray bytes;
     QString message;
 };
 
-void PrintTo(const sNoCatalogueCase &c, std::ostream *os)
+void PrintTo(const sRefusedFileCase &c, std::ostream *os)
 {
     *os << c.name;
 }
 
 class TConfigFileEditFormNoCatalogue : public TConfigFileEditFormTest,
-                                       public testing::WithParamInterface<sNoCatalogueCase>
+                                       public testing::WithParamInterface<sRefusedFileCase>
 {
 };
 
 TEST_P(TConfigFileEditFormNoCatalogue, OpenSaysWhatIsWrongAndSaveAsWritesNothing)
 {
-    const sNoCatalogueCase &c = GetParam();
+    const sRefusedFileCase &c = GetParam();
     const QString path = filePath(QStringLiteral("n.xml"));
     writeFile(path, c.bytes);
-    open(path);
-    EXPECT_EQ(m_boxes.texts(), QStringList{c.message});
-    EXPECT_EQ(label(), path);
-    EXPECT_TRUE(listed().isEmpty());
-
-    m_boxes.clear();
-    const QString saved = filePath(QStringLiteral("saved.xml"));
-    saveAs(saved);
-    EXPECT_FALSE(QFile::exists(saved));
-    EXPECT_EQ(m_boxes.texts(), QStringList{NO_CATALOGUE_TEXT});
+    expectOpenRefused(path, c.message);
 }
 
 const QString NOT_WELL_FORMED_TEXT =
@@ -667,21 +525,21 @@ const QString NOT_WELL_FORMED_TEXT =
 INSTANTIATE_TEST_SUITE_P(
     Files, TConfigFileEditFormNoCatalogue,
     testing::Values(
-        sNoCatalogueCase{"emptyFile", QByteArray(), NO_TEXT_TEXT},
-        sNoCatalogueCase{"firstUnitZero", QByteArray("\0\0<\0", 4), NOT_WELL_FORMED_TEXT},
-        sNoCatalogueCase{"plainText", QByteArray("no XML at all\n"), NOT_WELL_FORMED_TEXT},
-        sNoCatalogueCase{"unclosed", utf16Le(QStringLiteral("<qvndevicetypes><device>")),
+        sRefusedFileCase{"emptyFile", QByteArray(), NO_TEXT_TEXT},
+        sRefusedFileCase{"firstUnitZero", QByteArray("\0\0<\0", 4), NOT_WELL_FORMED_TEXT},
+        sRefusedFileCase{"plainText", QByteArray("no XML at all\n"), NOT_WELL_FORMED_TEXT},
+        sRefusedFileCase{"unclosed", utf16Le(QStringLiteral("<qvndevicetypes><device>")),
                          NOT_WELL_FORMED_TEXT},
-        sNoCatalogueCase{"controlCharacterInAnElementName",
+        sRefusedFileCase{"controlCharacterInAnElementName",
                          utf16Le(oneEntryCatalogue(QStringLiteral("<po\x19wer/>"))),
                          NOT_WELL_FORMED_TEXT},
-        sNoCatalogueCase{"controlCharacterInAnAttributeName",
+        sRefusedFileCase{"controlCharacterInAnAttributeName",
                          utf16Le(oneEntryCatalogue(
                              QStringLiteral("<power T\x19=\"1\" Type=\"REAL64\">1.5</power>"))),
                          NOT_WELL_FORMED_TEXT},
-        sNoCatalogueCase{"otherRoot", utf16Le(catalogueText({"047.80.5015A"}, "other")),
+        sRefusedFileCase{"otherRoot", utf16Le(catalogueText({"047.80.5015A"}, "other")),
                          OTHER_ROOT_TEXT},
-        sNoCatalogueCase{"tooDeep", utf16Le(tooDeepCatalogue()),
+        sRefusedFileCase{"tooDeep", utf16Le(tooDeepCatalogue()),
                          QStringLiteral("The file is no device file: its elements are nested "
                                         "deeper than 32 levels.")}),
     [](const auto &info) { return std::string(info.param.name); });
@@ -703,20 +561,8 @@ QString badBytesText(int line, const char *encoding)
         .arg(QString::number(line), QLatin1String(encoding));
 }
 
-struct sRefusedBytesCase
-{
-    const char *name;
-    QByteArray bytes;
-    QString message;
-};
-
-void PrintTo(const sRefusedBytesCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
-
 class TConfigFileEditFormBadBytes : public TConfigFileEditFormTest,
-                                    public testing::WithParamInterface<sRefusedBytesCase>
+                                    public testing::WithParamInterface<sRefusedFileCase>
 {
 };
 
@@ -724,7 +570,7 @@ class TConfigFileEditFormBadBytes : public TConfigFileEditFormTest,
 // replacement characters; the box tells their line.
 TEST_P(TConfigFileEditFormBadBytes, AreRefusedWithTheirLineAsTheProgramRefusesThem)
 {
-    const sRefusedBytesCase &c = GetParam();
+    const sRefusedFileCase &c = GetParam();
     const QString path = filePath(QStringLiteral("Device.xml"));
     writeFile(path, c.bytes);
     CDeviceFile program;
@@ -732,39 +578,30 @@ TEST_P(TConfigFileEditFormBadBytes, AreRefusedWithTheirLineAsTheProgramRefusesTh
     open(writeCatalogue(QStringLiteral("k.xml"), catalogueText({"047.80.5015A"})));
     ASSERT_EQ(listed(), QStringList{"047.80.5015A"});
     m_boxes.clear();
-
-    open(path);
-    EXPECT_EQ(m_boxes.texts(), QStringList{c.message});
-    EXPECT_EQ(label(), path);
-    EXPECT_TRUE(listed().isEmpty());
-    m_boxes.clear();
-    const QString saved = filePath(QStringLiteral("saved.xml"));
-    saveAs(saved);
-    EXPECT_FALSE(QFile::exists(saved));
-    EXPECT_EQ(m_boxes.texts(), QStringList{NO_CATALOGUE_TEXT});
+    expectOpenRefused(path, c.message);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Utf8, TConfigFileEditFormBadBytes,
     testing::Values(
-        sRefusedBytesCase{"utf16LeDeclaredUtf8",
-                          utf16Le(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n")
-                                  + ONE_ENTRY_BODY),
-                          NOT_WELL_FORMED_TEXT},
-        sRefusedBytesCase{"leadByteWithoutItsFollower", utf8Catalogue("0.3\xC3" "7"),
-                          badBytesText(2, "UTF-8")},
-        sRefusedBytesCase{"leadByteAfterTheMark", UTF8_BOM + utf8Catalogue("0.3\xC3" "7"),
-                          badBytesText(2, "UTF-8")},
-        sRefusedBytesCase{"leadByteWithoutDeclaration", utf8Catalogue("0.3\xC3" "7", false),
-                          badBytesText(1, "UTF-8")},
-        sRefusedBytesCase{"byteThatStartsNoCharacter", utf8Catalogue("0.3\xFF" "7"),
-                          badBytesText(2, "UTF-8")},
-        sRefusedBytesCase{"encodedSurrogate", utf8Catalogue("0.3\xED\xA0\x80" "7"),
-                          badBytesText(2, "UTF-8")},
-        sRefusedBytesCase{"overlongSlash", utf8Catalogue("0.3\xC0\xAF" "7"),
-                          badBytesText(2, "UTF-8")},
-        sRefusedBytesCase{"cutSequenceInAComment", utf8Catalogue("0.37<!-- \xE2\x82 -->"),
-                          badBytesText(2, "UTF-8")}),
+        sRefusedFileCase{"utf16LeDeclaredUtf8",
+                         utf16Le(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n")
+                                 + ONE_ENTRY_BODY),
+                         NOT_WELL_FORMED_TEXT},
+        sRefusedFileCase{"leadByteWithoutItsFollower", utf8Catalogue("0.3\xC3" "7"),
+                         badBytesText(2, "UTF-8")},
+        sRefusedFileCase{"leadByteAfterTheMark", UTF8_BOM + utf8Catalogue("0.3\xC3" "7"),
+                         badBytesText(2, "UTF-8")},
+        sRefusedFileCase{"leadByteWithoutDeclaration", utf8Catalogue("0.3\xC3" "7", false),
+                         badBytesText(1, "UTF-8")},
+        sRefusedFileCase{"byteThatStartsNoCharacter", utf8Catalogue("0.3\xFF" "7"),
+                         badBytesText(2, "UTF-8")},
+        sRefusedFileCase{"encodedSurrogate", utf8Catalogue("0.3\xED\xA0\x80" "7"),
+                         badBytesText(2, "UTF-8")},
+        sRefusedFileCase{"overlongSlash", utf8Catalogue("0.3\xC0\xAF" "7"),
+                         badBytesText(2, "UTF-8")},
+        sRefusedFileCase{"cutSequenceInAComment", utf8Catalogue("0.37<!-- \xE2\x82 -->"),
+                         badBytesText(2, "UTF-8")}),
     [](const auto &info) { return std::string(info.param.name); });
 
 struct sDeclaredCase
@@ -842,34 +679,26 @@ QByteArray catalogueWithComment(const char *encoding, const QByteArray &commentB
 INSTANTIATE_TEST_SUITE_P(
     OtherEncodings, TConfigFileEditFormBadBytes,
     testing::Values(
-        sRefusedBytesCase{"utf8FolderDeclaredAscii",
-                          catalogueWithComment("US-ASCII", "Daten \xC3\xA4 \xE2\x82\xAC"),
-                          badBytesText(2, "US-ASCII")},
-        sRefusedBytesCase{"gbkBrokenPair", catalogueWithComment("GBK", "\xC4\xE3\xBA x"),
-                          badBytesText(2, "GBK")},
-        sRefusedBytesCase{"shiftJisBrokenPair", catalogueWithComment("Shift_JIS", "\x82 x"),
-                          badBytesText(2, "Shift_JIS")},
-        sRefusedBytesCase{"utf16LoneSurrogate",
-                          utf16Le(UTF16_DECLARATION + QStringLiteral("<qvndevicetypes>\n<!-- ")
-                                  + QChar(0xD800) + QStringLiteral(" -->\n</qvndevicetypes>\n")),
-                          badBytesText(3, "UTF-16")}),
+        sRefusedFileCase{"utf8FolderDeclaredAscii",
+                         catalogueWithComment("US-ASCII", "Daten \xC3\xA4 \xE2\x82\xAC"),
+                         badBytesText(2, "US-ASCII")},
+        sRefusedFileCase{"gbkBrokenPair", catalogueWithComment("GBK", "\xC4\xE3\xBA x"),
+                         badBytesText(2, "GBK")},
+        sRefusedFileCase{"shiftJisBrokenPair", catalogueWithComment("Shift_JIS", "\x82 x"),
+                         badBytesText(2, "Shift_JIS")},
+        sRefusedFileCase{"utf16LoneSurrogate",
+                         utf16Le(UTF16_DECLARATION + QStringLiteral("<qvndevicetypes>\n<!-- ")
+                                 + QChar(0xD800) + QStringLiteral(" -->\n</qvndevicetypes>\n")),
+                         badBytesText(3, "UTF-16")}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(TConfigFileEditFormTest, EveryLanguageTellsTheLineAndEncodingOfBadBytes)
 {
     const QString path = filePath(QStringLiteral("gbk.xml"));
     writeFile(path, catalogueWithComment("GBK", "\xC4 x"));
-    for (const char *language : {".ger", ".eng", ".jpn", ".chs"}) {
-        ASSERT_NO_FATAL_FAILURE(setOptionLanguage(language));
-        TConfigFileEditForm page(nullptr);
-        page.setFileChooser([&path](const NFileDialog::sFileDialog &) { return path; });
-        child<QAction>(page, "ACFileOpen")->trigger();
-    }
+    ASSERT_NO_FATAL_FAILURE(openInEveryLanguage(path));
     const QStringList texts = m_boxes.texts();
-    ASSERT_EQ(texts.size(), 4);
-    expectEveryTextGiven(texts);
     EXPECT_EQ(texts.at(1), badBytesText(2, "GBK"));
-    EXPECT_EQ(QSet<QString>(texts.begin(), texts.end()).size(), texts.size());
     for (const QString &text : texts) {
         EXPECT_TRUE(text.contains(u'2') && text.contains(QStringLiteral("GBK")))
             << text.toStdString();
@@ -880,17 +709,9 @@ TEST_F(TConfigFileEditFormTest, EveryLanguageSaysWhyAFileIsNoCatalogue)
 {
     const QString other =
         writeCatalogue(QStringLiteral("o.xml"), catalogueText({"047.80.5015A"}, "other"));
-    for (const char *language : {".ger", ".eng", ".jpn", ".chs"}) {
-        ASSERT_NO_FATAL_FAILURE(setOptionLanguage(language));
-        TConfigFileEditForm page(nullptr);
-        page.setFileChooser([&other](const NFileDialog::sFileDialog &) { return other; });
-        child<QAction>(page, "ACFileOpen")->trigger();
-    }
+    ASSERT_NO_FATAL_FAILURE(openInEveryLanguage(other));
     const QStringList texts = m_boxes.texts();
-    ASSERT_EQ(texts.size(), 4);
-    expectEveryTextGiven(texts);
     EXPECT_EQ(texts.at(1), OTHER_ROOT_TEXT);
-    EXPECT_EQ(QSet<QString>(texts.begin(), texts.end()).size(), texts.size());
     for (const QString &text : texts)
         EXPECT_TRUE(text.contains(QStringLiteral("qvndevicetypes"))) << text.toStdString();
 }

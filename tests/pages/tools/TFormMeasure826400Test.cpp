@@ -4,6 +4,7 @@
 #include "CFakeDeviceOperations.h"
 #include "CFakePrinterDevice.h"
 #include "CSimulatedDriveFixture.h"
+#include "NMeasurePageTest.h"
 #include "NMotorSetBlock.h"
 
 #include "CDevSimDevice.h"
@@ -14,11 +15,8 @@
 #include "CMainFormMessages.h"
 #include "TKQIntEdit.h"
 
-#include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
-#include <QSpinBox>
-#include <QTabWidget>
 
 #include <gtest/gtest.h>
 
@@ -295,12 +293,7 @@ TEST_F(TFormMeasure826400Drive, APageSwitchKeepsTheRecordingAndTheSteppedPhase)
 {
     m_page->resize(900, 700);
     m_page->show();
-    m_page->PageCtrlCurve->setCurrentWidget(m_page->TabSheetCurve);
-    if (m_page->CBAutomatic->isChecked())
-        m_page->CBAutomatic->click();
-    m_page->EditTime->setValue(3600);
-    m_page->BtnStart->click();
-    ASSERT_TRUE(m_page->isSampling());
+    ASSERT_NO_FATAL_FAILURE(NMeasurePageTest::recordAnHourByHand(*m_page));
     m_page->UpDownPhaseUpClick();
     m_page->UpDownPhaseUpClick();
     ASSERT_TRUE(m_page->BtnSend->isEnabled());

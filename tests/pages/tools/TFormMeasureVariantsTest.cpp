@@ -10,6 +10,7 @@
 #include "../common/CPageFormFixture.h"
 #include "CFakePrinterDevice.h"
 #include "CSimulatedDriveFixture.h"
+#include "NMeasurePageTest.h"
 #include "NMotorSetBlock.h"
 
 #include "CDevSimDevice.h"
@@ -34,7 +35,6 @@
 #include <QToolButton>
 #include <QPicture>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
 
@@ -212,12 +212,7 @@ protected:
         m_page->resize(900, 700);
         m_page->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_page.get()));
-        m_page->PageCtrlCurve->setCurrentWidget(m_page->TabSheetCurve);
-        if (m_page->CBAutomatic->isChecked())
-            m_page->CBAutomatic->click();
-        m_page->EditTime->setValue(3600);
-        m_page->BtnStart->click();
-        ASSERT_TRUE(m_page->isSampling());
+        ASSERT_NO_FATAL_FAILURE(NMeasurePageTest::recordAnHourByHand(*m_page));
     }
     QList<double> editValues() const
     {
@@ -428,15 +423,7 @@ TEST_P(TFormMeasureVariantDrive, ARestoredWindowKeepsTheRecordingAndTheTypedValu
 {
     const int set = m_data->getRntData(E_RNT_MOTOR_SET).getInt();
     const QList<double> tried = triedValues(set);
-    m_page->resize(900, 700);
-    m_page->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_page.get()));
-    m_page->PageCtrlCurve->setCurrentWidget(m_page->TabSheetCurve);
-    if (m_page->CBAutomatic->isChecked())
-        m_page->CBAutomatic->click();
-    m_page->EditTime->setValue(3600);
-    m_page->BtnStart->click();
-    ASSERT_TRUE(m_page->isSampling());
+    ASSERT_NO_FATAL_FAILURE(showAndRecord());
     typeValues(tried);
     ASSERT_TRUE(m_page->BtnSend->isEnabled());
 
