@@ -119,10 +119,7 @@ int takeTerminal(int fd, int baud, bool &exclusive)
 }
 } // namespace
 
-CSerialPort::CSerialPort()
-    : m_cancelEvent(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
-{
-}
+CSerialPort::CSerialPort() = default;
 
 CSerialPort::~CSerialPort()
 {
@@ -134,9 +131,9 @@ CSerialPort::~CSerialPort()
 void CSerialPort::cancelWaits()
 {
     m_cancelled = true;
-    const eventfd_t one = 1;
-    if (m_cancelEvent >= 0)
-        (void)::eventfd_write(m_cancelEvent, one);
+    const int event = m_cancelEvent;
+    if (event >= 0)
+        (void)::eventfd_write(event, eventfd_t(1));
 }
 
 bool CSerialPort::isSupportedBaudRate(int baud)
@@ -165,6 +162,9 @@ bool CSerialPort::open(const QString &devicePath, int baud)
         return _fail(error);
     }
 
+    // kept from the first open on: a wait on the port can be cancelled from another thread
+    if (m_cancelEvent < 0)
+        m_cancelEvent = ::eventfd(m_cancelled ? 1 : 0, EFD_CLOEXEC | EFD_NONBLOCK);
     m_baud = baud;
     m_fd = fd;
     m_lastError = 0;

@@ -57,7 +57,7 @@ private:
     std::atomic<int> m_baud = 0;
     std::atomic<int> m_lastError = 0;
     std::atomic<bool> m_cancelled = false;
-    int m_cancelEvent = -1;                     ///< readable once the waits are cancelled
+    std::atomic<int> m_cancelEvent = -1;        ///< readable once the waits are cancelled
     /// Of the reads since the last write; tells a busy line.
     std::chrono::steady_clock::time_point m_lastByteAt;
 };

@@ -198,6 +198,20 @@ TEST_F(CSerialPortTest, SilentLineReturnsNothingAtTheDeadline)
     EXPECT_EQ(m_port.lastError(), 0) << "silence is no failure";
 }
 
+// The program ends: a read waiting on a silent line, and every later one, return at once
+// rather than at their deadline (a minute here).
+TEST_F(CSerialPortTest, CancelledWaitsEndAtOnce)
+{
+    const auto start = Clock::now();
+    std::jthread canceller([this] {
+        std::this_thread::sleep_for(50ms);
+        m_port.cancelWaits();
+    });
+    EXPECT_TRUE(m_port.read(5, 60s, 50ms).isEmpty());
+    EXPECT_TRUE(m_port.read(5, 60s, 50ms).isEmpty());
+    EXPECT_LT(elapsedSince(start), 30s);
+}
+
 TEST_F(CSerialPortTest, DeadlineEndsATrickleThatNeverPauses)
 {
     const auto start = Clock::now();
