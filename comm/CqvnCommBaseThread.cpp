@@ -206,7 +206,8 @@ void CqvnCommBaseThread::_pause(std::chrono::milliseconds duration)
 
 NSComm::EUpdateMode CqvnCommBaseThread::_loopMode() const
 {
-    if (m_exclusiveDepth > 0)
+    // an operation waiting its turn goes next, not behind another status read
+    if (m_exclusiveDepth > 0 || !m_exclusiveQueue.empty())
         return NSComm::E_UPDATE_EXCLUSIVE;
     if (m_mode == NSComm::E_UPDATE_CYCLIC && m_announcedUntil > 0ms
         && NClock::tickCount() < m_announcedUntil)
