@@ -37,6 +37,7 @@ private:
         using Clock = std::chrono::steady_clock;
         while (!m_stop) {
             const Clock::time_point before = Clock::now();
+            // The measured nap itself: how late it ends is the machine's lateness.
             std::this_thread::sleep_for(NAP);
             const auto late = std::chrono::duration_cast<milliseconds>(Clock::now() - before
                                                                        - NAP);

@@ -366,6 +366,7 @@ TEST_F(CqvnManageCommTest, LongPageOperationWhileTheLinkIsLostLeavesTheSupervisi
         (void)polling().runExclusive([this, &operations, &onlineAtTheSecond]() {
             if (++operations == 2)
                 onlineAtTheSecond = polling().isDevOnline();
+            // Pacing of the page's own calls only; the assertions wait on events.
             if (operations > 1)
                 std::this_thread::sleep_for(20ms);
             const auto end = std::chrono::steady_clock::now() + 13500ms;

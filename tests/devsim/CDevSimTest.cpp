@@ -369,6 +369,7 @@ TEST_F(CDevSimFixture, RateRevertsTo19200AfterSilence)
     constexpr std::chrono::milliseconds SILENCE = 500ms;
     constexpr int STRETCHES = 3;
     sDevSimConfig config = fastConfig();
+    // The fall-back itself under test, shortened from the drive's 2 s to keep the test quick.
     config.revertAfter = SILENCE;
     startSimulator(stateOf(P2_ARTICLE), config);
 

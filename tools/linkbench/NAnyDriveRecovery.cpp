@@ -180,6 +180,7 @@ bool runRow(const sCase &c, const sDrive &drive, int faultedReads, sRow &row)
     config.moveActualValues = false;
     config.frameDrop = std::chrono::milliseconds(drive.frameDrop);
     config.answerDelay = std::chrono::milliseconds(drive.answerDelay);
+    // The table's fall-back: the drive's 2 s, and the earliest 1.8 s a drive may take.
     config.revertAfter = drive.fallback;
     sDevSimState state = NDevSimTypes::defaultState(type);
     state.baudRate = baud;
