@@ -411,7 +411,9 @@ TEST_F(CqvnManageCommTest, DestroyingTheManagerEndsBothThreads)
     ASSERT_TRUE(waitUntil([this]() { return isOnline(); }));
     m_manager.reset();
     const int polls = requestCount(sim(), CMD_STATUS);
-    std::this_thread::sleep_for(100ms);
-    EXPECT_EQ(requestCount(sim(), CMD_STATUS), polls);
+    std::this_thread::sleep_for(200ms);
+    // The request written just before the end may reach the drive after it; a loop that
+    // still ran would poll on and on.
+    EXPECT_LE(requestCount(sim(), CMD_STATUS), polls + 1);
 }
 } // namespace
