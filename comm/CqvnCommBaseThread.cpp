@@ -325,6 +325,12 @@ bool CqvnCommBaseThread::exclusiveTaken() const
     return m_exclusiveDepth > 0;
 }
 
+int CqvnCommBaseThread::exclusiveWaiting() const
+{
+    const std::scoped_lock lock(m_modeLock);
+    return int(m_exclusiveQueue.size());
+}
+
 void CqvnCommBaseThread::_leaveExclusive()
 {
     {

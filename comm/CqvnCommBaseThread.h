@@ -173,6 +173,8 @@ public:
     int runExclusive(const std::function<int()> &calls) override;
     /// Whether an operation holds the exclusive mode, waiting for the loop's read or running.
     bool exclusiveTaken() const;
+    /// How many operations of other threads wait for their turn.
+    int exclusiveWaiting() const;
     /// Until the next exclusive section has ended, or ANNOUNCED_HOLD on the program's clock,
     /// the loop starts no status read.
     void announceExclusive() override;

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <atomic>
 #include <functional>
+#include <future>
 #include <thread>
 #include <typeindex>
 #include <typeinfo>
@@ -351,37 +352,51 @@ TEST_F(CqvnManageCommTest, LinkLostWhileAPageCallsInALoopIsFoundAgainSlow)
     EXPECT_EQ(sim().counters().bytesDropped, 0);
 }
 
-// A page operation that holds the link for longer than the other operations wait for it
-// (13.5 s, as a download may) while the link is lost: the supervision, which asked meanwhile,
-// keeps its turn and takes it before the page's next operation, and finds the drive.
+// A page operation that holds the link for longer than a page's operations wait for it (as a
+// download may) while the link is lost: the supervision, which asked for its turn first, keeps
+// its place ahead of an operation that asked after it, and has found the drive when that one
+// runs.
 TEST_F(CqvnManageCommTest, LongPageOperationWhileTheLinkIsLostLeavesTheSupervisionItsTurnSlow)
 {
+    using Clock = std::chrono::steady_clock;
     startManager(stateOf(QStringLiteral("047.80.3105A")), 115200,
                  CqvnManageComm::SUPERVISION_PERIOD);
     ASSERT_TRUE(waitUntil([this]() { return sim().baudRate() == 115200 && isOnline(); }));
     sim().injectFault(EDevSimFault::CutLink);
-    std::atomic<int> operations{0};
-    std::atomic<int> onlineAtTheSecond{-1};
-    const CPageCalling page([this, &operations, &onlineAtTheSecond]() {
-        (void)polling().runExclusive([this, &operations, &onlineAtTheSecond]() {
-            if (++operations == 2)
-                onlineAtTheSecond = polling().isDevOnline();
-            // Pacing of the page's own calls only; the assertions wait on events.
-            if (operations > 1)
-                std::this_thread::sleep_for(20ms);
-            const auto end = std::chrono::steady_clock::now() + 13500ms;
-            while (operations == 1 && std::chrono::steady_clock::now() < end) {
-                (void)polling().getDeviceNumber();
-                std::this_thread::sleep_for(50ms);
-            }
+
+    std::promise<void> holding;
+    std::promise<void> release;
+    std::thread longOperation([this, &holding, held = release.get_future()]() {
+        (void)polling().runExclusive([this, &holding, &held]() {
+            (void)polling().getDeviceNumber();      // meets the cut: the loss is seen
+            holding.set_value();
+            held.wait();
             return 0;
         });
     });
-    ASSERT_TRUE(waitUntil([this]() { return sim().baudRate() == 19200; }, 15s));
+    // No assertion ends the case before both operations are joined.
+    EXPECT_EQ(holding.get_future().wait_for(30s), std::future_status::ready);
+    EXPECT_TRUE(waitUntil([this]() { return polling().exclusiveWaiting() == 1; }, 15s))
+        << "the supervision asks for its turn";
+    const Clock::time_point supervisionAsked = Clock::now();
+    std::atomic<int> onlineInTheLaterTurn{-1};
+    std::thread laterOperation([this, &onlineInTheLaterTurn]() {
+        // Waits as long as it takes: only the order of the turns is under test.
+        const CqvnCommBaseThread::CExclusiveMode turn(polling(), 60s);
+        if (turn.taken())
+            onlineInTheLaterTurn = polling().isDevOnline();
+    });
+    EXPECT_TRUE(waitUntil([this]() { return polling().exclusiveWaiting() == 2; }));
+    EXPECT_TRUE(waitUntil([this]() { return sim().baudRate() == 19200; }, 15s));
     sim().clearFaults();
-    ASSERT_TRUE(waitUntil([&operations]() { return operations >= 2; }, 30s));
-    EXPECT_EQ(onlineAtTheSecond, CqvnCommBaseThread::DEV_ONLINE)
-        << "the supervision's round came before the page's next operation";
+    // The operation's length is the case: a supervision waiting no longer than a page's
+    // operation would have given up its place by now.
+    std::this_thread::sleep_until(supervisionAsked + CqvnCommBaseThread::EXCLUSIVE_WAIT + 2s);
+    release.set_value();
+    longOperation.join();
+    laterOperation.join();
+    EXPECT_EQ(onlineInTheLaterTurn, CqvnCommBaseThread::DEV_ONLINE)
+        << "the supervision's round came before the later operation";
     EXPECT_TRUE(waitUntil([this]() {
         return sim().baudRate() == 115200 && m_manager->getCBR() == 115200;
     }, 30s));
