@@ -83,9 +83,7 @@ protected:
     {
         ASSERT_NE(m_driveCase, nullptr) << "no drive started";
         makeFormOnline().show();
-        if (auto *timer = form().findChild<QTimer *>(QStringLiteral("TimerStartScreen"));
-            timer && timer->isActive())
-            form().TimerStartScreenTimer();
+        endStartScreen(form());
         trigger("ACLoaderGetPar");
         ASSERT_EQ(form().statusLine().text, READ_DONE);
         ASSERT_EQ(data().getData(E_WDU_LOGIC_CODE).getInt(), m_driveCase->logicCode);

@@ -19,6 +19,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -133,6 +134,29 @@ protected:
         QCoreApplication::processEvents();
         m_boxes.clear();                    // the link's own box about a port it cannot open
         return *m_form;
+    }
+
+    /// What the start timer does 300 ms after the start, at once, while it still runs.
+    static void endStartScreen(TqvnMainForm &form)
+    {
+        if (auto *timer = form.findChild<QTimer *>(QStringLiteral("TimerStartScreen"));
+            timer && timer->isActive())
+            form.TimerStartScreenTimer();
+    }
+
+    /// The window shown after its start, its data made the catalogue's device of the article
+    /// and logic code, unchanged; no box left recorded.
+    TqvnMainForm &makeShownAs(const char *article, int logicCode)
+    {
+        TqvnMainForm &made = makeForm();
+        made.show();
+        endStartScreen(made);
+        (void)data().setData(E_WDUGL_CODE_ART_NUMBER, CEditValue(QString::fromLatin1(article)));
+        (void)data().setData(E_WDU_LOGIC_CODE, CEditValue(logicCode));
+        (void)data().setData(E_WDU_MODIFIED, CEditValue(0));
+        (void)made.perform(CMainFormMessages::WM_DATA_CHANGED, 0, 0);
+        m_boxes.clear();
+        return made;
     }
 
     /// The window with the device online and the polling thread reading its status.

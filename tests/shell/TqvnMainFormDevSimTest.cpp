@@ -126,9 +126,7 @@ protected:
     TqvnMainForm &ready()
     {
         TqvnMainForm &created = makeFormOnline();
-        if (auto *timer = created.findChild<QTimer *>(QStringLiteral("TimerStartScreen"));
-            timer && timer->isActive())
-            created.TimerStartScreenTimer();
+        endStartScreen(created);
         sim().clearRecords();
         return created;
     }

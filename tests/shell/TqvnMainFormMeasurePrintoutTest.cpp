@@ -75,17 +75,7 @@ protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(CDriveMainFormFixture::SetUp());
-        TqvnMainForm &made = makeForm();
-        made.show();
-        if (auto *timer = made.findChild<QTimer *>(QStringLiteral("TimerStartScreen"));
-            timer && timer->isActive())
-            made.TimerStartScreenTimer();
-        (void)data().setData(E_WDUGL_CODE_ART_NUMBER,
-                             CEditValue(QString::fromLatin1(DRIVES[4].article)));
-        (void)data().setData(E_WDU_LOGIC_CODE, CEditValue(DRIVES[4].logicCode));
-        (void)data().setData(E_WDU_MODIFIED, CEditValue(0));
-        (void)made.perform(CMainFormMessages::WM_DATA_CHANGED, 0, 0);
-        m_boxes.clear();
+        (void)makeShownAs(DRIVES[4].article, DRIVES[4].logicCode);
     }
 
     TBaseFormMeasureTool *measurePage()

@@ -76,9 +76,7 @@ protected:
         TqvnMainForm &made = makeForm();
         made.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&made));
-        if (auto *timer = made.findChild<QTimer *>(QStringLiteral("TimerStartScreen"));
-            timer && timer->isActive())
-            made.TimerStartScreenTimer();
+        endStartScreen(made);
         (void)data().setData(E_WDUGL_CODE_ART_NUMBER, CEditValue(QStringLiteral("047.80.3115A")));
         (void)data().setData(E_WDU_LOGIC_CODE, CEditValue(LOGIC_0523));
         (void)made.perform(CMainFormMessages::WM_DATA_CHANGED, 0, 0);

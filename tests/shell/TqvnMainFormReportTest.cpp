@@ -176,18 +176,7 @@ protected:
     /// catalogue (the basic-device section needs a known device).
     TqvnMainForm &makeSettled()
     {
-        TqvnMainForm &made = makeForm();
-        made.show();
-        if (auto *timer = made.findChild<QTimer *>(QStringLiteral("TimerStartScreen"));
-            timer && timer->isActive())
-            made.TimerStartScreenTimer();
-        (void)data().setData(E_WDUGL_CODE_ART_NUMBER,
-                             CEditValue(QString::fromLatin1(DRIVES[4].article)));
-        (void)data().setData(E_WDU_LOGIC_CODE, CEditValue(LOGIC_0523));
-        (void)data().setData(E_WDU_MODIFIED, CEditValue(0));
-        (void)made.perform(CMainFormMessages::WM_DATA_CHANGED, 0, 0);
-        m_boxes.clear();
-        return made;
+        return makeShownAs(DRIVES[4].article, LOGIC_0523);
     }
 
     QString pdfPath(const QString &name) const

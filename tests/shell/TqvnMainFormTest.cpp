@@ -50,10 +50,7 @@ protected:
     TqvnMainForm &makeSettled(const QStringList &arguments = {})
     {
         TqvnMainForm &created = makeForm(arguments);
-        // what the start timer does 300 ms later, at once
-        if (auto *timer = created.findChild<QTimer *>(QStringLiteral("TimerStartScreen"));
-            timer && timer->isActive())
-            created.TimerStartScreenTimer();
+        endStartScreen(created);
         return created;
     }
 

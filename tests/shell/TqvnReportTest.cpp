@@ -369,16 +369,7 @@ protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(CMainFormFixture::SetUp());
-        TqvnMainForm &made = makeForm();
-        made.show();
-        if (auto *timer = made.findChild<QTimer *>(QStringLiteral("TimerStartScreen"));
-            timer && timer->isActive())
-            made.TimerStartScreenTimer();
-        (void)data().setData(E_WDUGL_CODE_ART_NUMBER,
-                             CEditValue(QString::fromLatin1(ARTICLE_0523)));
-        (void)data().setData(E_WDU_LOGIC_CODE, CEditValue(CODE_0523));
-        (void)made.perform(CMainFormMessages::WM_DATA_CHANGED, 0, 0);
-        m_boxes.clear();
+        (void)makeShownAs(ARTICLE_0523, CODE_0523);
     }
     /// Every section chosen, and the print dialog's printer a PDF file.
     void answerPrinting(const QString &pdf)
