@@ -291,7 +291,6 @@ bool CqvnBaseComm::_rateLeft() const
            && m_recovery.rateFellBack(m_port->baudRate(), std::chrono::steady_clock::now());
 }
 
-
 void CqvnBaseComm::setStateListener(std::function<void()> listener)
 {
     m_stateListener = std::move(listener);
@@ -461,9 +460,8 @@ CqvnBaseComm::ESent CqvnBaseComm::_writeDataToPort(const QByteArray &telegram,
             m_recovery.noteReplyDelay(std::chrono::ceil<std::chrono::milliseconds>(
                                           std::chrono::steady_clock::now() - send.sentAt)
                                       - send.wire - _wireTime(1));
-        }
-        if (byte == NTelegram::ACK || byte == NTelegram::NAK)
             m_recovery.noteTaken(send.sentAt + send.wire);
+        }
         if (byte == NTelegram::ACK)
             return ESent::Acknowledged;
         // to a request awaiting an answer, a NAK may be a damaged ACK with the answer behind

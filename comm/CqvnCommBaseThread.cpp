@@ -301,9 +301,11 @@ bool CqvnCommBaseThread::_enterExclusive(std::chrono::milliseconds wait)
             if (!free) {
                 m_exclusiveQueue.erase(std::find(m_exclusiveQueue.begin(),
                                                  m_exclusiveQueue.end(), ticket));
+                const bool ending = m_terminated;
                 lock.unlock();
                 m_modeChanged.notify_all();     // the next in turn may be free now
-                qCWarning(lcQvnPolling) << "the link stayed taken by another operation";
+                if (!ending)
+                    qCWarning(lcQvnPolling) << "the link stayed taken by another operation";
                 return false;
             }
             m_exclusiveQueue.pop_front();
