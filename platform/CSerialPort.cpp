@@ -119,8 +119,6 @@ int takeTerminal(int fd, int baud, bool &exclusive)
 }
 } // namespace
 
-CSerialPort::CSerialPort() = default;
-
 CSerialPort::~CSerialPort()
 {
     close();
@@ -163,8 +161,12 @@ bool CSerialPort::open(const QString &devicePath, int baud)
     }
 
     // kept from the first open on: a wait on the port can be cancelled from another thread
-    if (m_cancelEvent < 0)
-        m_cancelEvent = ::eventfd(m_cancelled ? 1 : 0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (m_cancelEvent < 0) {
+        m_cancelEvent = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+        // after the store: a cancel before it has found no event to wake
+        if (m_cancelled && m_cancelEvent >= 0)
+            (void)::eventfd_write(m_cancelEvent, eventfd_t(1));
+    }
     m_baud = baud;
     m_fd = fd;
     m_lastError = 0;

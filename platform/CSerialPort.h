@@ -12,7 +12,7 @@
 class PLATFORM_EXPORT CSerialPort final : public CBytePort
 {
 public:
-    CSerialPort();
+    CSerialPort() = default;
     ~CSerialPort() override;
     CSerialPort(const CSerialPort &) = delete;
     CSerialPort &operator=(const CSerialPort &) = delete;

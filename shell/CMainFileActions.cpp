@@ -26,7 +26,6 @@
 
 namespace
 {
-const QString SECTION_MSGBOX = QStringLiteral("MsgBox");
 const QString EXTENSION_QVN = QStringLiteral(".qvn");
 const QString EXTENSION_WDU = QStringLiteral(".wdu");
 const QString EXTENSION_LOG = QStringLiteral(".log");
@@ -126,7 +125,8 @@ int CMainFileActions::openDataFile(const QString &name)
     int result = 1;
     if (!QFileInfo(name).isFile()) {
         m_host.form().showStdMessageError(
-            m_host.form().getFormText(SECTION_MSGBOX, CMainFormHost::MSGBOX_FILE_MISSING));
+            m_host.form().getFormText(CMainFormHost::SECTION_MSGBOX,
+                                      CMainFormHost::MSGBOX_FILE_MISSING));
     } else {
         result = CManageDataFile(m_host.data()).openqvnDataFile(name);
         if (result == 0)

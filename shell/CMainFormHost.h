@@ -40,6 +40,8 @@ public:
     static constexpr int MSG_DATA_SAVED = 56;
     static constexpr int MSG_CONTROL_SOURCES_APPLIED = 57;    ///< the tool-control page's
     static constexpr int MSG_REPORT_EXPORTED = 58;
+    /// The window's section of error-box texts.
+    static inline const QString SECTION_MSGBOX = QStringLiteral("MsgBox");
     /// Text of section "MsgBox": the file does not exist.
     static constexpr int MSGBOX_FILE_MISSING = 3;
     /// Texts of section "MsgBox" for a printout that failed: its caption, the file not written

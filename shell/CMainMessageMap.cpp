@@ -18,13 +18,6 @@
 #include <QString>
 #include <QThread>
 
-namespace
-{
-// The error box of a printout that failed, as File > Print shows it: section "MsgBox" of the
-// window's texts.
-const QString SECTION_MSGBOX = QStringLiteral("MsgBox");
-} // namespace
-
 CMainMessageMap::CMainMessageMap(CMainFormHost &host)
     : m_host(host)
 {
@@ -119,8 +112,8 @@ void CMainMessageMap::WMPrintMeasure()
     if (navigation->printMeasureValues(&fileError) != 0 && fileError.isEmpty()) {
         const TBaseFormqvn &form = m_host.form();
         (void)CMessages::showStdError(
-            form.getFormText(SECTION_MSGBOX, CMainFormHost::MSGBOX_PRINTOUT),
-            form.getFormText(SECTION_MSGBOX, CMainFormHost::MSGBOX_NOT_PRINTED));
+            form.getFormText(CMainFormHost::SECTION_MSGBOX, CMainFormHost::MSGBOX_PRINTOUT),
+            form.getFormText(CMainFormHost::SECTION_MSGBOX, CMainFormHost::MSGBOX_NOT_PRINTED));
     }
 }
 

@@ -28,9 +28,6 @@ const QString FILTER_HTML = QStringLiteral("HTML file (*.html)");
 const QString EXTENSION_HTML = QStringLiteral("html");
 constexpr const char *STYLE_SHEET_FILE = "StyleSheet.css";
 constexpr int REPORT_VALUE_COLUMN_MM = 100;
-// The error box of a printout that failed, in section "MsgBox" of the window's texts, as a
-// failed save shows its box.
-const QString SECTION_MSGBOX = QStringLiteral("MsgBox");
 } // namespace
 
 CMainReportActions::CMainReportActions(CMainFormHost &host)
@@ -76,16 +73,17 @@ void CMainReportActions::ACFilePrintExecute()
 void CMainReportActions::_showPrintFailure(const QString &reason) const
 {
     const TBaseFormqvn &form = m_host.form();
+    const auto boxText = [&form](int index) {
+        return form.getFormText(CMainFormHost::SECTION_MSGBOX, index);
+    };
     const QString file = m_printer->outputFormat() == QPrinter::PdfFormat
                              ? m_printer->outputFileName()
                              : QString();
     const QString text
         = reason.isEmpty()
-              ? form.getFormText(SECTION_MSGBOX, CMainFormHost::MSGBOX_NOT_PRINTED)
-              : form.getFormText(SECTION_MSGBOX, CMainFormHost::MSGBOX_PRINT_FILE_NOT_WRITTEN)
-                    .arg(file, reason);
-    (void)CMessages::showStdError(
-        form.getFormText(SECTION_MSGBOX, CMainFormHost::MSGBOX_PRINTOUT), text);
+              ? boxText(CMainFormHost::MSGBOX_NOT_PRINTED)
+              : boxText(CMainFormHost::MSGBOX_PRINT_FILE_NOT_WRITTEN).arg(file, reason);
+    (void)CMessages::showStdError(boxText(CMainFormHost::MSGBOX_PRINTOUT), text);
 }
 
 void CMainReportActions::acFileExpHtmlExecute()

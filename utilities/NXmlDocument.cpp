@@ -218,7 +218,7 @@ const QByteArray UTF32LE_BOM("\xFF\xFE\0\0", 4);
 /// keeps the byte-order mark.
 QByteArray encodingName(const QByteArray &bytes)
 {
-    const QRegularExpression declared(QStringLiteral(
+    static const QRegularExpression declared(QStringLiteral(
         R"(^\x{FEFF}?<\?xml\s[^>]*?\bencoding\s*=\s*(["'])([A-Za-z][A-Za-z0-9._-]*)\1)"));
     const QStringConverter::Encoding shown =
         QStringConverter::encodingForData(bytes, u'<').value_or(QStringConverter::Utf8);

@@ -703,8 +703,13 @@ int CDevSim::_writePaced(const QByteArray &bytes, int baud, Clock::time_point st
     // The whole burst in one write once its last byte would have left the wire: a late
     // wake-up delays it, but can never open a gap inside it that the device did not mean.
     _pauseUntil(start + wireTime(int(bytes.size()), baud));
-    if (m_stop || poweredOff())
+    if (m_stop)
         return 0;
+    {
+        const std::scoped_lock lock(m_lock);
+        if (_linkCut())             // cut or switched off meanwhile
+            return 0;
+    }
     return _writeNow(bytes.constData(), bytes.size());
 }
 

@@ -38,10 +38,10 @@ constexpr int SERVED_DROP_MS = 300;         ///< drives the recovery must serve 
 constexpr int SERVED_DELAY_MS = 500;
 
 // The protocol's and the drive's own numbers, for what no link can do.
-constexpr int FALLBACK_BAUD = 19200;
+constexpr int FALLBACK_BAUD = NDevSimTypes::DEFAULT_BAUD_RATE;
 constexpr double ANSWER_WINDOW_MS = 1000.0; ///< the drive's ACK comes within it, or none
 constexpr double TIMER_MARGIN_MS = 20.0;    ///< for each timer of either side
-constexpr std::chrono::milliseconds DRIVE_FALLBACK{2000};
+const std::chrono::milliseconds DRIVE_FALLBACK = sDevSimConfig{}.revertAfter;
 constexpr std::chrono::milliseconds EARLY_FALLBACK{1800};   ///< "about 2 s"
 
 enum class EKind

@@ -13,6 +13,7 @@
 #include "NDevSimTypes.h"
 
 #include "CMessageBoxRecorder.h"
+#include "NEventWait.h"
 #include "NExecutable.h"
 
 #include <QCoreApplication>
@@ -42,7 +43,6 @@ constexpr std::chrono::milliseconds CUT_BEFORE_CLOSE{2500};
 constexpr std::chrono::milliseconds START_LIMIT{20000};
 constexpr std::chrono::milliseconds FAILURE_LIMIT{15000};
 constexpr std::chrono::milliseconds RETURN_LIMIT{20000};   ///< longer counts as never
-constexpr std::chrono::milliseconds WAIT_STEP{2};
 constexpr double RETURN_TARGET_S = 4.0;
 constexpr double PAGE_CALL_TARGET_S = 3.5;                  ///< the fault's own time-outs
 constexpr double CLOSE_TARGET_S = 1.0;
@@ -54,23 +54,9 @@ double secondsSince(Clock::time_point start)
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// Processes queued events (the boxes the threads ask for) until the condition holds; false
-// when the limit passed first.
-bool waitUntil(const std::function<bool()> &condition, std::chrono::milliseconds limit)
-{
-    const auto end = Clock::now() + limit;
-    while (!condition()) {
-        if (Clock::now() >= end)
-            return false;
-        QCoreApplication::processEvents();
-        std::this_thread::sleep_for(WAIT_STEP);
-    }
-    return true;
-}
-
 void sleepProcessingEvents(std::chrono::milliseconds duration)
 {
-    (void)waitUntil([]() { return false; }, duration);
+    (void)NEventWait::untilProcessingEvents([]() { return false; }, duration);
 }
 
 // A paced drive at 19200 Bd as after power-on, falling back 2 s after the last telegram.
@@ -114,7 +100,7 @@ public:
         m_data = std::make_unique<CCustomData>(m_level);
         (void)m_data->initDataBase();
         m_manager = std::make_unique<CqvnManageComm>(m_data.get());
-        if (!waitUntil([this]() { return pollingFast(); }, START_LIMIT)) {
+        if (!NEventWait::untilProcessingEvents([this]() { return pollingFast(); }, START_LIMIT)) {
             std::fprintf(stderr, "the manager did not come to poll at %d Bd\n", FAST_BAUD);
             return false;
         }
@@ -144,8 +130,10 @@ public:
     /// at 115200 Bd; negative when it did not within RETURN_LIMIT.
     double secondsUntilPollingFast(Clock::time_point since)
     {
-        return waitUntil([this]() { return pollingFast(); }, RETURN_LIMIT) ? secondsSince(since)
-                                                                            : -1.0;
+        return NEventWait::untilProcessingEvents([this]() { return pollingFast(); },
+                                                 RETURN_LIMIT)
+                   ? secondsSince(since)
+                   : -1.0;
     }
 
     /// Destroys the manager, as the program does when it closes; its seconds.
@@ -251,7 +239,7 @@ bool benchFailure(CVerdicts &verdicts)
     once.index = CMD_STATUS;
     drive.sim().injectFault(EDevSimFault::LoseReply, once);
     const auto injectedAt = Clock::now();
-    if (!waitUntil([&drive]() { return !drive.online(); }, FAILURE_LIMIT)) {
+    if (!NEventWait::untilProcessingEvents([&drive]() { return !drive.online(); }, FAILURE_LIMIT)) {
         const auto servedAt = Clock::now();
         drive.sim().clearRecords();
         printRow("failed request", drive.secondsUntilPollingFast(servedAt), RETURN_TARGET_S,
@@ -295,7 +283,7 @@ bool benchClose(CVerdicts &verdicts)
     drive.sim().injectFault(EDevSimFault::CutLink);
     sleepProcessingEvents(CUT_BEFORE_CLOSE);
     const int cut = drive.sim().counters().bytesCut;
-    const bool sending = waitUntil([&drive, cut]() {
+    const bool sending = NEventWait::untilProcessingEvents([&drive, cut]() {
         return drive.sim().counters().bytesCut > cut;
     }, RETURN_LIMIT);
     printRow("close while cut", drive.close(), CLOSE_TARGET_S, "<= 1 s", verdicts);
