@@ -1,5 +1,7 @@
 #include "CLinkRecovery.h"
 
+#include "NClock.h"
+
 #include <algorithm>
 
 namespace
@@ -12,6 +14,11 @@ void noteSlowlyForgotten(std::optional<CLinkRecovery::milliseconds> &seen,
     seen = seen ? std::max(delay, (*seen + delay) / 2) : delay;
 }
 } // namespace
+
+CLinkRecovery::Clock::time_point CLinkRecovery::Clock::now()
+{
+    return time_point(NClock::tickCount());
+}
 
 void CLinkRecovery::reset()
 {

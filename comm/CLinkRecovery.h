@@ -21,7 +21,16 @@
 class QVNCOMM_EXPORT CLinkRecovery
 {
 public:
-    using Clock = std::chrono::steady_clock;
+    /// The program's clock (NClock), so a test's clock plays every wait of the link.
+    struct Clock
+    {
+        using duration = std::chrono::milliseconds;
+        using rep = duration::rep;
+        using period = duration::period;
+        using time_point = std::chrono::time_point<Clock>;
+        static constexpr bool is_steady = true;
+        static time_point now();
+    };
     using milliseconds = std::chrono::milliseconds;
 
     static constexpr int FALLBACK_BAUD = 19200;

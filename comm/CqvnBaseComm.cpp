@@ -262,7 +262,7 @@ int CqvnBaseComm::setBoudRate(int baud)
             return 1;
         _flushCommPort();
         if (m_port->setBaudRate(baud)) {
-            m_recovery.noteRateSet(std::chrono::steady_clock::now());
+            m_recovery.noteRateSet(CLinkRecovery::Clock::now());
             return 0;
         }
         qCWarning(lcQvnComm) << "cannot set" << m_portName << "to" << baud
@@ -288,7 +288,7 @@ bool CqvnBaseComm::driveRateFellBack()
 bool CqvnBaseComm::_rateLeft() const
 {
     return m_port->isOpen()
-           && m_recovery.rateFellBack(m_port->baudRate(), std::chrono::steady_clock::now());
+           && m_recovery.rateFellBack(m_port->baudRate(), CLinkRecovery::Clock::now());
 }
 
 void CqvnBaseComm::setStateListener(std::function<void()> listener)
@@ -440,11 +440,11 @@ CqvnBaseComm::ESent CqvnBaseComm::_writeDataToPort(const QByteArray &telegram,
     bool anyReply = false;
     for (int attempt = 1; attempt <= sends; ++attempt) {
         if (attempt > 1
-            && (m_shutDown || m_recovery.rateFellBack(send, std::chrono::steady_clock::now())))
+            && (m_shutDown || m_recovery.rateFellBack(send, CLinkRecovery::Clock::now())))
             break;
         if (!_writeDataToPortLL(telegram, request.command))
             return ESent::NotAcknowledged;
-        send.sentAt = std::chrono::steady_clock::now();
+        send.sentAt = CLinkRecovery::Clock::now();
         if (attempt == 1)
             send.requestSentAt = send.sentAt;
         QByteArray reply;
@@ -458,7 +458,7 @@ CqvnBaseComm::ESent CqvnBaseComm::_writeDataToPort(const QByteArray &telegram,
         const quint8 byte = quint8(reply[0]);
         if (byte == NTelegram::ACK || byte == NTelegram::NAK) {
             m_recovery.noteReplyDelay(std::chrono::ceil<std::chrono::milliseconds>(
-                                          std::chrono::steady_clock::now() - send.sentAt)
+                                          CLinkRecovery::Clock::now() - send.sentAt)
                                       - send.wire - _wireTime(1));
             m_recovery.noteTaken(send.sentAt + send.wire);
         }
@@ -542,20 +542,20 @@ CqvnBaseComm::ESent CqvnBaseComm::_askForLostAnswer(const sRequest &request,
     if (!_writeDataToPortLL(QByteArray(1, char(NTelegram::NAK)), request.command))
         return ESent::NotAcknowledged;
     const int length = request.telegramLength();
-    const auto asked = std::chrono::steady_clock::now();
+    const auto asked = CLinkRecovery::Clock::now();
     const QByteArray answer = _readBurst(length, ANSWER_TIMEOUT);
     if (answer.isEmpty()) {
         _purgeCommPort();
         return ESent::NotAcknowledged;
     }
     if (answer.size() == length)
-        _noteAnswerDelay(std::chrono::steady_clock::now() - asked, length);
+        _noteAnswerDelay(CLinkRecovery::Clock::now() - asked, length);
     // the lost answer was the device's first
     return _receiveDataFromWdu(request, payload, &answer, MAXTRAIL - 1) ? ESent::Answered
                                                                         : ESent::AnswerRefused;
 }
 
-void CqvnBaseComm::_noteAnswerDelay(std::chrono::steady_clock::duration took, int bytes)
+void CqvnBaseComm::_noteAnswerDelay(CLinkRecovery::Clock::duration took, int bytes)
 {
     m_recovery.noteAnswerDelay(std::chrono::ceil<std::chrono::milliseconds>(took)
                                - _wireTime(bytes));
@@ -606,10 +606,10 @@ bool CqvnBaseComm::_receiveDataFromWdu(const sRequest &request, QByteArray &payl
             answer = *firstAnswer;
             read = _takeTelegramRead(answer, length, request.command);
         } else {
-            const auto asked = std::chrono::steady_clock::now();
+            const auto asked = CLinkRecovery::Clock::now();
             read = _readDataFromPort(answer, E_RECEIVE_TELEGRAM, length, request.command);
             if (read)
-                _noteAnswerDelay(std::chrono::steady_clock::now() - asked, length);
+                _noteAnswerDelay(CLinkRecovery::Clock::now() - asked, length);
         }
         // a whole telegram of the expected length has nothing behind it: refused at once
         if (read && NTelegram::checkAnswer(answer, request.counter, request.answerLength)

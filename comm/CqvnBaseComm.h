@@ -175,7 +175,7 @@ protected:
     ESent _askForLostAnswer(const sRequest &request, QByteArray &payload);
     /// Takes the time a whole answer of `bytes` took to arrive since the device was asked for
     /// it, less its wire time, as the drive's answer delay.
-    void _noteAnswerDelay(std::chrono::steady_clock::duration took, int bytes);
+    void _noteAnswerDelay(CLinkRecovery::Clock::duration took, int bytes);
     /// The time `bytes` take on the line at its rate.
     std::chrono::milliseconds _wireTime(int bytes) const;
     /// The first byte within `firstByteWait`, then the rest of `count` bytes as one burst.
