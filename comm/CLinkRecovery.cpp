@@ -26,7 +26,6 @@ void CLinkRecovery::reset()
     m_replyDelay.reset();
     m_lastTakenAt.reset();
     m_partialFramesKept = false;
-    m_partialFramesSuspected = false;
 }
 
 void CLinkRecovery::noteTaken(Clock::time_point at)
@@ -78,9 +77,9 @@ CLinkRecovery::milliseconds CLinkRecovery::replyWait(const sSend &send) const
 
 void CLinkRecovery::noteReply(sSend &send, bool replied)
 {
-    if (replied && m_partialFramesSuspected)
+    if (replied && send.partialFrameSuspected)
         m_partialFramesKept = true;         // it was there, and took the next send
-    m_partialFramesSuspected = !replied && send.afterPartialFrameWait;
+    send.partialFrameSuspected = !replied && send.afterPartialFrameWait;
     send.afterPartialFrameWait = !replied && send.followsSilence && send.awaitsAnswer;
     send.followsSilence = !replied && !send.silenceSeen;
     send.silenceSeen = send.silenceSeen || !replied;

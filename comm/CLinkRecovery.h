@@ -66,6 +66,9 @@ public:
         Clock::time_point requestSentAt;
         bool silenceSeen = false;           ///< a send of this request met silence
         bool afterPartialFrameWait = false; ///< the send before this one waited that out
+        /// The send after the partial-frame wait met silence: a reply to the next send of
+        /// this request tells of a drive that keeps partial frames longer.
+        bool partialFrameSuspected = false;
     };
 
     /// Another port or another drive: nothing seen.
@@ -95,9 +98,10 @@ public:
     /// to keep partial frames longer, the usual one).
     milliseconds replyWait(const sSend &send) const;
     /// Whether the send got a reply byte: prepares the request's next send. A send after the
-    /// partial-frame wait met by silence, whose next send the drive replies to, tells of a
-    /// drive that keeps a partial frame longer; silence after it tells of nothing (a cut line,
-    /// a drive switched off).
+    /// partial-frame wait met by silence, whose next send of the same request the drive
+    /// replies to, tells of a drive that keeps a partial frame longer; silence after it, or a
+    /// reply to another request, tells of nothing (a cut line, a drive switched off, a drive
+    /// that fell back to 19200 Bd meanwhile).
     void noteReply(sSend &send, bool replied);
     /// After a reply byte that is neither ACK nor NAK with nothing within BYTE_GAP behind it:
     /// how much longer an answer may still come (a damaged ACK), before the byte counts as a
@@ -115,5 +119,4 @@ private:
     std::optional<milliseconds> m_replyDelay;
     std::optional<Clock::time_point> m_lastTakenAt;
     bool m_partialFramesKept = false;
-    bool m_partialFramesSuspected = false;  // a send after the partial-frame wait met silence
 };

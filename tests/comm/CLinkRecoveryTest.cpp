@@ -130,15 +130,24 @@ TEST(CLinkRecovery, APartialFrameKeptLongIsLearnedOnlyFromADriveThatRepliedInThe
 }
 
 // At a higher rate the send after the partial-frame wait may be the last before the
-// fall-back: the drive's reply to the next request, at 19200 Bd, teaches as well.
-TEST(CLinkRecovery, APartialFrameKeptLongIsLearnedFromTheNextRequestsReply)
+// fall-back: a request that failed so (a clean failure, a cut of about 2 s) teaches nothing,
+// whatever the next request's reply, at the same rate or at 19200 Bd after the fall-back.
+TEST(CLinkRecovery, AFailedRequestTeachesNothingOfPartialFrames)
 {
-    CLinkRecovery recovery;
-    (void)silentRequest(recovery, 0, 3);
-    CLinkRecovery::sSend next = reSentAfterSilence(19200);
-    next.followsSilence = false;
-    recovery.noteReply(next, true);
-    EXPECT_EQ(recovery.replyWait(reSentAfterSilence(19200)), 1004ms);
+    for (const int nextBaud : {115200, 19200}) {
+        SCOPED_TRACE(nextBaud);
+        CLinkRecovery recovery;
+        recovery.noteAnswerDelay(0ms);
+        EXPECT_EQ(silentRequest(recovery, 0, 3).size(), 3U);
+        CLinkRecovery::sSend next = reSentAfterSilence(nextBaud);
+        next.followsSilence = false;
+        recovery.noteReply(next, true);
+        // the next lost reply waits out the partial frame as before the failure
+        EXPECT_EQ(recovery.replyWait(reSentAfterSilence(115200)),
+                  CLinkRecovery::PARTIAL_FRAME_WAIT);
+        EXPECT_EQ(recovery.replyWait(reSentAfterSilence(19200)),
+                  CLinkRecovery::PARTIAL_FRAME_WAIT);
+    }
 }
 
 TEST(CLinkRecovery, AnswerAndReplyDelaysAreMaximaThatFadeOut)
