@@ -91,7 +91,8 @@ CLinkRecovery::milliseconds CLinkRecovery::answerWait() const
     const milliseconds rest = ANSWER_TIMEOUT - BYTE_GAP;
     if (!m_answerDelay)
         return rest;
-    return std::min(rest, 2 * *m_answerDelay + MARGIN);
+    const milliseconds seen = *m_answerDelay;
+    return std::min(rest, std::max(2 * seen, seen + ANSWER_SPREAD) + MARGIN);
 }
 
 bool CLinkRecovery::rateFellBack(int baud, Clock::time_point now) const

@@ -50,6 +50,9 @@ public:
     static constexpr milliseconds RATE_FALLBACK{2000};
     /// "About 2 s": the earliest fall-back a send meant for the drive's rate has to beat.
     static constexpr milliseconds RATE_FALLBACK_EARLIEST{1800};
+    /// How much later than its usual delay a drive may put one answer on the line: an
+    /// answer behind a damaged ACK is awaited that long at least.
+    static constexpr milliseconds ANSWER_SPREAD{300};
     /// Beside each fall-back time, for the drive's clock and ours.
     static constexpr milliseconds FALLBACK_MARGIN{50};
 
@@ -105,7 +108,8 @@ public:
     void noteReply(sSend &send, bool replied);
     /// After a reply byte that is neither ACK nor NAK with nothing within BYTE_GAP behind it:
     /// how much longer an answer may still come (a damaged ACK), before the byte counts as a
-    /// damaged refusal. Twice the answer delay seen in all, the whole window while none was.
+    /// damaged refusal. Twice the answer delay seen, or that delay and ANSWER_SPREAD when
+    /// longer, within the window; the whole window while none was seen.
     milliseconds answerWait() const;
     /// At a higher rate, no telegram taken for longer than the drive keeps that rate: it is
     /// back at 19200 Bd if it goes back at all.

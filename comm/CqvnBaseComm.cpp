@@ -436,6 +436,9 @@ CqvnBaseComm::ESent CqvnBaseComm::_writeDataToPort(const QByteArray &telegram,
     send.baud = m_port->baudRate();
     send.awaitsAnswer = request.awaitsAnswer;
     bool askedAgain = false;                            // once per request
+    // a NAK with no answer behind it was a refusal: the drive's later NAKs to this request
+    // are taken as refusals at once
+    bool refused = false;
     const int sends = m_lineSilent ? 1 : m_sendLimit.load();
     bool anyReply = false;
     for (int attempt = 1; attempt <= sends; ++attempt) {
@@ -465,7 +468,7 @@ CqvnBaseComm::ESent CqvnBaseComm::_writeDataToPort(const QByteArray &telegram,
         if (byte == NTelegram::ACK)
             return ESent::Acknowledged;
         // to a request awaiting an answer, a NAK may be a damaged ACK with the answer behind
-        if (byte == NTelegram::NAK && !request.awaitsAnswer)
+        if (byte == NTelegram::NAK && (!request.awaitsAnswer || refused))
             continue;
         if (!request.awaitsAnswer) {
             _settleLine();                              // a stray byte: more may follow
@@ -476,6 +479,7 @@ CqvnBaseComm::ESent CqvnBaseComm::_writeDataToPort(const QByteArray &telegram,
             m_recovery.noteTaken(send.sentAt + send.wire);
             return behind;
         }
+        refused = refused || byte == NTelegram::NAK;
     }
     m_lineSilent = !anyReply;
     _purgeCommPort();

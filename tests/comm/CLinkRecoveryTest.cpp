@@ -172,12 +172,16 @@ TEST(CLinkRecovery, AnswerAndReplyDelaysAreMaximaThatFadeOut)
     EXPECT_FALSE(recovery.replyDelay());
 }
 
-TEST(CLinkRecovery, AnswerAfterADamagedReplyIsAwaitedTwiceTheDelaySeenWithinTheWindow)
+// A quick drive may put one answer 100 to 300 ms late: a re-send then would meet it, and the
+// drive would take its length byte for the reply to the answer.
+TEST(CLinkRecovery, AnswerAfterADamagedReplyIsAwaitedTwiceTheDelaySeenOrItsSpreadInTheWindow)
 {
     CLinkRecovery recovery;
     EXPECT_EQ(recovery.answerWait(), 950ms) << "the rest of the window while none was seen";
     recovery.noteAnswerDelay(0ms);
-    EXPECT_EQ(recovery.answerWait(), 20ms) << "beside the byte gap already waited";
+    EXPECT_EQ(recovery.answerWait(), 320ms) << "an answer up to 300 ms late, beside the margin";
+    recovery.noteAnswerDelay(200ms);
+    EXPECT_EQ(recovery.answerWait(), 520ms);
     recovery.noteAnswerDelay(400ms);
     EXPECT_EQ(recovery.answerWait(), 820ms);
     recovery.noteAnswerDelay(600ms);

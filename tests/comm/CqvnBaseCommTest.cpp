@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <thread>
 #include <utility>
@@ -445,6 +446,27 @@ TEST_F(LinkFixture, ASendLimitEndsWithItsOperation)
     port().respond(ACK);
     EXPECT_EQ(link().setDevData(1, QByteArray()), 0);
     EXPECT_EQ(port().written().size(), 4);
+}
+
+// A NAK to a read may be a damaged ACK with the answer behind it: the answer is awaited after
+// the first NAK of a request. Once none came, the drive refuses the request, and its later NAKs
+// are refusals at once.
+TEST_F(LinkFixture, ReadRefusedAtEverySendAwaitsAnAnswerOnlyBehindTheFirstNak)
+{
+    port().respond(ACK + PAUSED);
+    QByteArray answer;
+    int length = 5;
+    ASSERT_EQ(link().getDevData(63, answer, length), 0);
+    for (int send = 0; send < CqvnBaseComm::MAXTRAIL; ++send)
+        port().respond(NAK);
+    const qsizetype before = port().deadlines().size();
+    length = 5;
+    EXPECT_EQ(link().getDevData(63, answer, length), 1);
+    EXPECT_EQ(port().written().size(), 2 + CqvnBaseComm::MAXTRAIL) << "the read before, its ACK";
+    const QList<std::chrono::milliseconds> reads = port().deadlines().mid(before);
+    const auto answerWaits = std::count(reads.begin(), reads.end(),
+                                        CLinkRecovery::ANSWER_SPREAD + CLinkRecovery::MARGIN);
+    EXPECT_EQ(answerWaits, 1) << "the answer awaited behind the first NAK only";
 }
 
 // Noise behind a damaged reply: the NAK asks for the answer again, and the answer is awaited

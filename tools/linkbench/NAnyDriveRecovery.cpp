@@ -36,6 +36,9 @@ constexpr double SILENT_EXTRA_MS = 700.0;   ///< beside the one time-out of a si
 constexpr int RESENT_ANSWER_AFTER_MS = 800;
 constexpr int SERVED_DROP_MS = 300;         ///< drives the recovery must serve at its cost
 constexpr int SERVED_DELAY_MS = 500;
+/// How much later than usual a drive may put one answer: behind a damaged reply byte no link
+/// can tell a refusal sooner.
+constexpr double ANSWER_SPREAD_MS = 300.0;
 
 // The protocol's and the drive's own numbers, for what no link can do.
 constexpr int FALLBACK_BAUD = NDevSimTypes::DEFAULT_BAUD_RATE;
@@ -316,7 +319,10 @@ bool benchTable(const char *title, std::span<const sCase> cases,
                     // its late re-send
                     double allowed = silent ? ANSWER_WINDOW_MS + SILENT_EXTRA_MS : 0.0;
                     if (c.kind == EKind::NakDamaged)
-                        allowed = std::min(ANSWER_WINDOW_MS, 2.0 * answerDelay + 70.0);
+                        allowed = std::min(ANSWER_WINDOW_MS,
+                                           std::max(2.0 * answerDelay,
+                                                    answerDelay + ANSWER_SPREAD_MS)
+                                               + 70.0);
                     if (c.kind == EKind::ResendLate)
                         allowed = RESENT_ANSWER_AFTER_MS;
                     const double ratio = row.failed > 0 ? -1.0
