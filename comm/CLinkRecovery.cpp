@@ -51,6 +51,18 @@ void CLinkRecovery::noteReplyDelay(milliseconds delay)
 
 CLinkRecovery::milliseconds CLinkRecovery::replyWait(const sSend &send) const
 {
+    const milliseconds limit = std::chrono::floor<milliseconds>(
+        send.requestSentAt + REQUEST_LIMIT - send.sentAt);
+    return std::max(std::min(_replyWaitInTheWindow(send), limit), milliseconds(0));
+}
+
+bool CLinkRecovery::timeLeft(const sSend &send, Clock::time_point now) const
+{
+    return now + send.wire + BYTE_GAP + MARGIN <= send.requestSentAt + REQUEST_LIMIT;
+}
+
+CLinkRecovery::milliseconds CLinkRecovery::_replyWaitInTheWindow(const sSend &send) const
+{
     const milliseconds window = ANSWER_TIMEOUT + send.wire;
     if (!send.followsSilence || !send.awaitsAnswer)
         return window;

@@ -50,6 +50,9 @@ public:
     static constexpr milliseconds RATE_FALLBACK{2000};
     /// "About 2 s": the earliest fall-back a send meant for the drive's rate has to beat.
     static constexpr milliseconds RATE_FALLBACK_EARLIEST{1800};
+    /// A request's reply waits end within this of its first send, so a silent drive blocks
+    /// the caller of one request no longer than this (and a few ms of writing).
+    static constexpr milliseconds REQUEST_LIMIT{3400};
     /// How much later than its usual delay a drive may put one answer on the line: an
     /// answer behind a damaged ACK is awaited that long at least.
     static constexpr milliseconds ANSWER_SPREAD{300};
@@ -98,8 +101,11 @@ public:
     /// answer, the partial-frame wait instead, or the drive's reply delay seen when that is
     /// longer (the window once the drive was seen to keep a partial frame longer), at most
     /// until the next send would come too late for the earliest fall-back (for a drive seen
-    /// to keep partial frames longer, the usual one).
+    /// to keep partial frames longer, the usual one); never past the request's limit.
     milliseconds replyWait(const sSend &send) const;
+    /// Whether another send of the request, made now, still has a reply wait worth its name
+    /// before the request's limit.
+    bool timeLeft(const sSend &send, Clock::time_point now) const;
     /// Whether the send got a reply byte: prepares the request's next send. A send after the
     /// partial-frame wait met by silence, whose next send of the same request the drive
     /// replies to, tells of a drive that keeps a partial frame longer; silence after it, or a
@@ -119,6 +125,8 @@ public:
     bool rateFellBack(const sSend &send, Clock::time_point now) const;
 
 private:
+    milliseconds _replyWaitInTheWindow(const sSend &send) const;
+
     std::optional<milliseconds> m_answerDelay;
     std::optional<milliseconds> m_replyDelay;
     std::optional<Clock::time_point> m_lastTakenAt;

@@ -441,9 +441,12 @@ CqvnBaseComm::ESent CqvnBaseComm::_writeDataToPort(const QByteArray &telegram,
     bool refused = false;
     const int sends = m_lineSilent ? 1 : m_sendLimit.load();
     bool anyReply = false;
+    bool silentBefore = false;
     for (int attempt = 1; attempt <= sends; ++attempt) {
+        const auto now = CLinkRecovery::Clock::now();
         if (attempt > 1
-            && (m_shutDown || m_recovery.rateFellBack(send, CLinkRecovery::Clock::now())))
+            && (m_shutDown || m_recovery.rateFellBack(send, now)
+                || !m_recovery.timeLeft(send, now) || (silentBefore && _givesWay())))
             break;
         if (!_writeDataToPortLL(telegram, request.command))
             return ESent::NotAcknowledged;
@@ -454,6 +457,7 @@ CqvnBaseComm::ESent CqvnBaseComm::_writeDataToPort(const QByteArray &telegram,
         const bool replied = _readDataFromPort(reply, E_RECEIVE_BYTE, 1, request.command,
                                                m_recovery.replyWait(send));
         m_recovery.noteReply(send, replied);
+        silentBefore = !replied;
         if (!replied)
             continue;                                   // the same telegram again
         anyReply = true;
@@ -603,6 +607,7 @@ bool CqvnBaseComm::_receiveDataFromWdu(const sRequest &request, QByteArray &payl
 {
     const QByteArray nak(1, char(NTelegram::NAK));
     const int length = request.telegramLength();
+    bool anyHeard = firstAnswer != nullptr;
     for (int attempt = 1; attempt <= answers; ++attempt) {
         QByteArray answer;
         bool read = false;
@@ -611,9 +616,14 @@ bool CqvnBaseComm::_receiveDataFromWdu(const sRequest &request, QByteArray &payl
             read = _takeTelegramRead(answer, length, request.command);
         } else {
             const auto asked = CLinkRecovery::Clock::now();
-            read = _readDataFromPort(answer, E_RECEIVE_TELEGRAM, length, request.command);
+            bool heard = false;
+            read = _readDataFromPort(answer, E_RECEIVE_TELEGRAM, length, request.command,
+                                     ANSWER_TIMEOUT, &heard);
             if (read)
                 _noteAnswerDelay(CLinkRecovery::Clock::now() - asked, length);
+            anyHeard = anyHeard || heard;
+            if (!heard && attempt < answers && _givesWay())
+                break;
         }
         // a whole telegram of the expected length has nothing behind it: refused at once
         if (read && NTelegram::checkAnswer(answer, request.counter, request.answerLength)
@@ -625,16 +635,21 @@ bool CqvnBaseComm::_receiveDataFromWdu(const sRequest &request, QByteArray &payl
         if (!_writeDataToPortLL(nak, request.command))
             return false;
     }
+    // the drive went silent after its ACK: the line is cut as after a silent request
+    m_lineSilent = m_lineSilent || !anyHeard;
     return false;
 }
 
 bool CqvnBaseComm::_readDataFromPort(QByteArray &buffer, EReceiveOption option, int length,
-                                     quint8 command, std::chrono::milliseconds wait)
+                                     quint8 command, std::chrono::milliseconds wait,
+                                     bool *heard)
 {
     buffer.clear();
     if (option == E_RECEIVE_TELEGRAM) {
         // the whole telegram in one read, so the reader wakes once for it
         buffer = m_port->read(length, wait, BYTE_GAP);
+        if (heard)
+            *heard = !buffer.isEmpty();
         return _takeTelegramRead(buffer, length, command);
     }
     buffer = m_port->read(1, wait, BYTE_GAP);
@@ -685,6 +700,11 @@ bool CqvnBaseComm::_takeTelegramRead(QByteArray &buffer, int length, quint8 comm
             _settleLine();
     }
     return ok;
+}
+
+bool CqvnBaseComm::_givesWay() const
+{
+    return m_othersWait && m_othersWait();
 }
 
 bool CqvnBaseComm::_answersProbe()

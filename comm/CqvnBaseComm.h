@@ -110,6 +110,23 @@ public:
     private:
         CqvnBaseComm &m_link;
     };
+    /// For the requests of one operation that gives way (the polling loop's status read):
+    /// after a silent wait, while `othersWait` says an operation waits for the link, the
+    /// request sends nothing more and fails, so the operation waits one answer window at most.
+    class CGivingWay
+    {
+    public:
+        CGivingWay(CqvnBaseComm &link, std::function<bool()> othersWait) : m_link(link)
+        {
+            m_link.m_othersWait = std::move(othersWait);
+        }
+        ~CGivingWay() { m_link.m_othersWait = nullptr; }
+        CGivingWay(const CGivingWay &) = delete;
+        CGivingWay &operator=(const CGivingWay &) = delete;
+
+    private:
+        CqvnBaseComm &m_link;
+    };
     /// The loss watch for the length of one operation.
     class CLossWatch
     {
@@ -159,7 +176,10 @@ protected:
                              const QByteArray *firstAnswer = nullptr, int answers = MAXTRAIL);
     /// A reply byte within `wait`, or a telegram whose first byte comes within it.
     bool _readDataFromPort(QByteArray &buffer, EReceiveOption option, int length,
-                           quint8 command, std::chrono::milliseconds wait = ANSWER_TIMEOUT);
+                           quint8 command, std::chrono::milliseconds wait = ANSWER_TIMEOUT,
+                           bool *heard = nullptr);
+    /// Under the exchange: a request that gives way meets an operation waiting for the link.
+    bool _givesWay() const;
     /// Whether bytes read for an answer telegram of `length` bytes are one; a failed read
     /// leaves the line quiet and the buffer empty.
     bool _takeTelegramRead(QByteArray &buffer, int length, quint8 command);
@@ -227,6 +247,7 @@ private:
     // comes, each request is sent once: a silent line costs one answer window a request.
     bool m_lineSilent = false;
     std::atomic<bool> m_shutDown{false};
+    std::function<bool()> m_othersWait;     // set by the requesting thread, see CGivingWay
     std::function<void()> m_stateListener;
     std::unique_ptr<CLogComm> m_log;        // created on demand
     std::atomic<bool> m_dataLogging{false};

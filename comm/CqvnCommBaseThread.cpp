@@ -179,6 +179,11 @@ void CqvnCommBaseThread::_round()
         _roundDecided(mode);
     switch (mode) {
     case NSComm::E_UPDATE_CYCLIC: {
+        // an operation that asks meanwhile waits one answer window of a silent drive at most
+        const CqvnBaseComm::CGivingWay giveWay(*m_link, [this]() {
+            const std::scoped_lock lock(m_modeLock);
+            return m_exclusiveDepth > 0 || !m_exclusiveQueue.empty();
+        });
         const int result = _readActStatus();
         _endStatusRead();
         if (result == 1)

@@ -161,47 +161,67 @@ void CqvnManageComm::_supervise(bool &lost)
             return;
         m_rateOfLoss = _portRate();
         m_silentRounds = 0;
+        m_rateLowered = false;
     }
     CqvnCommBaseThread &thread = *m_pollingThread;
-    // The whole round in one turn: operations the pages ask for meanwhile wait for it, so
-    // however often they call, the drive is probed at the rate it falls back to.
-    const CqvnCommBaseThread::CExclusiveMode turn(thread, CqvnCommBaseThread::SUPERVISION_WAIT);
-    if (!turn.taken())
-        return;                                 // the next round tries again
-    if (_portRate() != FALLBACK_BAUD) {
-        // asked at the old rate unless the drive has left it already
-        int baud = FALLBACK_BAUD;
-        (void)thread.setBoudRate(baud);
-        if (_portRate() != FALLBACK_BAUD)
-            return;                             // the port kept its rate: the next round
-    }
+    // Each step takes a turn of its own: the pages' operations wait one exchange of the round
+    // at most, and the round keeps its place behind theirs, however often they call.
+    const bool lowered = _inTurn(thread, [this, &thread, &lost]() {
+        if (!m_rateLowered && m_link->getOnlineState()) {
+            lost = false;                       // an exchange since the loss got through
+            return false;
+        }
+        if (_portRate() != FALLBACK_BAUD) {
+            // asked at the old rate unless the drive has left it already
+            int baud = FALLBACK_BAUD;
+            (void)thread.setBoudRate(baud);
+            if (_portRate() != FALLBACK_BAUD)
+                return false;                   // the port kept its rate: the next round
+        }
+        m_rateLowered = true;
+        return true;
+    });
+    if (!lowered)
+        return;
     m_baud = FALLBACK_BAUD;
-    if (!thread.isDeviceOnline() && !_askAtTheRateOfLoss(thread)) {
-        (void)thread.getWduInfos();
+    if (!_inTurn(thread, [&thread]() { return thread.isDeviceOnline(); })
+        && !_askAtTheRateOfLoss(thread)) {
+        (void)_inTurn(thread, [&thread]() { return thread.getWduInfos() == 0; });
         return;
     }
-    _switchProtocol();
-    int baud = _getMaxCBR(m_baud);
-    (void)thread.setBoudRate(baud);
-    m_baud = baud;
+    (void)_inTurn(thread, [this, &thread]() {
+        _switchProtocol();
+        int baud = _getMaxCBR(m_baud);
+        (void)thread.setBoudRate(baud);
+        m_baud = baud;
+        return true;
+    });
     lost = !m_link->getOnlineState();
+    m_rateLowered = m_rateLowered && lost;
 }
 
 bool CqvnManageComm::_askAtTheRateOfLoss(CqvnCommBaseThread &thread)
 {
     if (m_rateOfLoss == FALLBACK_BAUD || ++m_silentRounds % RATE_OF_LOSS_ROUNDS != 0)
         return false;
-    if (m_link->setBoudRate(m_rateOfLoss) != 0)
-        return false;
-    {
-        // one send: a drive that went back to 19200 Bd by itself pays one answer window
-        const CqvnBaseComm::CSendLimit once(*m_link, 1);
-        int baud = FALLBACK_BAUD;
-        (void)thread.setBoudRate(baud);
-    }
-    if (_portRate() != FALLBACK_BAUD && m_link->setBoudRate(FALLBACK_BAUD) != 0)
-        return false;
-    return thread.isDeviceOnline();
+    const bool atFallBack = _inTurn(thread, [this, &thread]() {
+        if (m_link->setBoudRate(m_rateOfLoss) != 0)
+            return false;
+        {
+            // one send: a drive that went back to 19200 Bd by itself pays one answer window
+            const CqvnBaseComm::CSendLimit once(*m_link, 1);
+            int baud = FALLBACK_BAUD;
+            (void)thread.setBoudRate(baud);
+        }
+        return _portRate() == FALLBACK_BAUD || m_link->setBoudRate(FALLBACK_BAUD) == 0;
+    });
+    return atFallBack && _inTurn(thread, [&thread]() { return thread.isDeviceOnline(); });
+}
+
+bool CqvnManageComm::_inTurn(CqvnCommBaseThread &thread, const std::function<bool()> &step)
+{
+    const CqvnCommBaseThread::CExclusiveMode turn(thread, CqvnCommBaseThread::SUPERVISION_WAIT);
+    return turn.taken() && step();
 }
 
 int CqvnManageComm::_portRate() const

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -74,6 +75,8 @@ private:
     /// In a lost round, the drive silent at 19200 Bd: in every few such rounds, asks it at
     /// the rate of the loss to go to 19200 Bd. Ends at 19200 Bd; whether it answers there.
     bool _askAtTheRateOfLoss(CqvnCommBaseThread &thread);
+    /// The step in a turn of the supervision's own; false when it got none or the step failed.
+    bool _inTurn(CqvnCommBaseThread &thread, const std::function<bool()> &step);
     /// Detects the device's protocol and installs its class.
     void _switchProtocol();
     int _getMaxCBR(int defaultBaud);
@@ -90,6 +93,7 @@ private:
     const std::chrono::milliseconds m_period;
     int m_rateOfLoss = FALLBACK_BAUD;           // the supervising thread's: the port's rate
     int m_silentRounds = 0;                     // when the loss was seen, and its rounds
+    bool m_rateLowered = false;                 // the port was set to 19200 Bd since then
 
     std::mutex m_stopLock;
     std::condition_variable m_stopChanged;

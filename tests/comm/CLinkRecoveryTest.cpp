@@ -65,7 +65,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, CLinkRecoveryReplyWait, testing::Values(
     // a drive seen to reply 700 ms after a request gets its reply awaited, beside the gap
     sWaitCase{"silenceLateReply", 19200, true, true, 1004ms, 0ms, 4ms, 774ms, 700ms},
     sWaitCase{"silenceQuickReply", 19200, true, true, 1004ms, 0ms, 4ms, 650ms, 5ms},
-    sWaitCase{"silenceLateReplyFast", 115200, true, true, 1001ms, 0ms, 1ms, 748ms, 900ms}),
+    sWaitCase{"silenceLateReplyFast", 115200, true, true, 1001ms, 0ms, 1ms, 748ms, 900ms},
+    // four sends of a silent request at 19200 Bd end by the request's limit, 3.4 s
+    sWaitCase{"fourthSendUntilTheLimit", 19200, true, false, 2662ms, 0ms, 4ms, 738ms},
+    sWaitCase{"sendAtTheLimit", 19200, false, false, 3400ms, 0ms, 4ms, 0ms}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // The waits of the four sends of a request met by silence each time, at 115200 Bd on a quick
@@ -115,9 +118,11 @@ TEST(CLinkRecovery, APartialFrameKeptLongIsLearnedOnlyFromADriveThatRepliedInThe
     recovery.noteReply(answered, true);
     EXPECT_EQ(recovery.replyWait(reSent), CLinkRecovery::PARTIAL_FRAME_WAIT);
 
+    // the fourth send, 3003 ms after the first, waits until the request's limit
     EXPECT_EQ(silentRequest(recovery),
               (std::vector<std::chrono::milliseconds>{1001ms, CLinkRecovery::PARTIAL_FRAME_WAIT,
-                                                      1001ms, 1001ms}));
+                                                      1001ms,
+                                                      CLinkRecovery::REQUEST_LIMIT - 3003ms}));
     EXPECT_EQ(silentRequest(recovery), silentRequest(recovery)) << "a silent line teaches nothing";
     EXPECT_EQ(recovery.replyWait(reSent), CLinkRecovery::PARTIAL_FRAME_WAIT);
 

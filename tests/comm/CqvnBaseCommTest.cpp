@@ -431,6 +431,55 @@ TEST_F(LinkFixture, SilentDeviceIsAwaitedTheWindowAndOnceThePartialFrameWait)
     EXPECT_EQ(port().deadlines().mid(before), silentRequest);
 }
 
+// The polling loop's status read gives way to an operation waiting for the link: after a
+// silent wait, for its reply byte or for its answer, it sends nothing more; a NAK (the drive is
+// there) is sent again as usual. A drive that went silent after its ACK is a silent line: the
+// next request goes once.
+struct sGivingWayCase
+{
+    const char *name;
+    bool othersWait;
+    QList<QByteArray> replies;
+    int writes;                 ///< the request's sends and the link's NAKs to answers
+    int answerWaits;            ///< reads of the whole window for an answer after the ACK
+    bool silentLine;            ///< the next request goes once
+};
+
+class LinkGivingWay : public LinkFixture, public testing::WithParamInterface<sGivingWayCase>
+{
+};
+
+TEST_P(LinkGivingWay, StopsAtASilentWaitWhileAnOperationWaits)
+{
+    const sGivingWayCase &c = GetParam();
+    for (const QByteArray &reply : c.replies)
+        port().respond(reply);
+    {
+        const CqvnBaseComm::CGivingWay giveWay(link(), [&c]() { return c.othersWait; });
+        QByteArray answer;
+        int length = 5;
+        EXPECT_EQ(link().getDevData(63, answer, length), 1);
+    }
+    EXPECT_EQ(port().written().size(), c.writes);
+    const QList<std::chrono::milliseconds> reads = port().deadlines();
+    EXPECT_EQ(std::count(reads.begin(), reads.end(), CqvnBaseComm::ANSWER_TIMEOUT),
+              c.answerWaits);
+
+    const qsizetype before = port().written().size();
+    EXPECT_EQ(link().setDevData(1, QByteArray()), 1);
+    EXPECT_EQ(port().written().size(), before + (c.silentLine ? 1 : CqvnBaseComm::MAXTRAIL));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LinkGivingWay, testing::Values(
+    sGivingWayCase{"silentWhileOthersWait", true, {}, 1, 0, true},
+    sGivingWayCase{"silentAlone", false, {}, CqvnBaseComm::MAXTRAIL, 0, true},
+    sGivingWayCase{"refusedWhileOthersWait", true, {NAK, NAK, NAK, NAK}, CqvnBaseComm::MAXTRAIL,
+                   0, false},
+    sGivingWayCase{"silentAfterTheAckWhileOthersWait", true, {ACK}, 1, 1, true},
+    sGivingWayCase{"silentAfterTheAckAlone", false, {ACK}, 1 + CqvnBaseComm::MAXTRAIL, 4,
+                   true}),
+    [](const auto &info) { return std::string(info.param.name); });
+
 // A send limit holds for its operation only: the next request is sent again as often as the
 // protocol allows.
 TEST_F(LinkFixture, ASendLimitEndsWithItsOperation)

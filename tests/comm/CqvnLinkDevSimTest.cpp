@@ -345,9 +345,8 @@ TEST_F(LinkOnDevSim, SlowCutLinkFailsAndRecoversWhenRestored)
     m_sim->injectFault(EDevSimFault::CutLink);
     const auto begin = std::chrono::steady_clock::now();
     EXPECT_EQ(read(63, STATUS_LENGTH_P2), 1);
-    // three ACK waits and the partial-frame wait
-    EXPECT_GE(std::chrono::steady_clock::now() - begin,
-              3 * CqvnBaseComm::ANSWER_TIMEOUT + CLinkRecovery::PARTIAL_FRAME_WAIT);
+    // the four sends' waits, the last one until the request's limit
+    EXPECT_GE(std::chrono::steady_clock::now() - begin, CLinkRecovery::REQUEST_LIMIT - 2ms);
     m_sim->clearFault(EDevSimFault::CutLink);
     EXPECT_EQ(read(63, STATUS_LENGTH_P2), 0);
     EXPECT_TRUE(m_link.getOnlineState());

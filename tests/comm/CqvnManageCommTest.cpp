@@ -354,8 +354,8 @@ TEST_F(CqvnManageCommTest, LinkLostWhileAPageCallsInALoopIsFoundAgainSlow)
 
 // A page operation that holds the link for longer than a page's operations wait for it (as a
 // download may) while the link is lost: the supervision, which asked for its turn first, keeps
-// its place ahead of an operation that asked after it, and has found the drive when that one
-// runs.
+// its place ahead of an operation that asked after it, and has taken the port to 19200 Bd when
+// that one runs.
 TEST_F(CqvnManageCommTest, LongPageOperationWhileTheLinkIsLostLeavesTheSupervisionItsTurnSlow)
 {
     using Clock = std::chrono::steady_clock;
@@ -379,12 +379,12 @@ TEST_F(CqvnManageCommTest, LongPageOperationWhileTheLinkIsLostLeavesTheSupervisi
     EXPECT_TRUE(waitUntil([this]() { return polling().exclusiveWaiting() == 1; }, 15s))
         << "the supervision asks for its turn";
     const Clock::time_point supervisionAsked = Clock::now();
-    std::atomic<int> onlineInTheLaterTurn{-1};
-    std::thread laterOperation([this, &onlineInTheLaterTurn]() {
+    std::atomic<int> rateInTheLaterTurn{-1};
+    std::thread laterOperation([this, &rateInTheLaterTurn]() {
         // Waits as long as it takes: only the order of the turns is under test.
         const CqvnCommBaseThread::CExclusiveMode turn(polling(), 60s);
         if (turn.taken())
-            onlineInTheLaterTurn = polling().isDevOnline();
+            rateInTheLaterTurn = m_manager->getCBR();
     });
     EXPECT_TRUE(waitUntil([this]() { return polling().exclusiveWaiting() == 2; }));
     EXPECT_TRUE(waitUntil([this]() { return sim().baudRate() == 19200; }, 15s));
@@ -395,11 +395,37 @@ TEST_F(CqvnManageCommTest, LongPageOperationWhileTheLinkIsLostLeavesTheSupervisi
     release.set_value();
     longOperation.join();
     laterOperation.join();
-    EXPECT_EQ(onlineInTheLaterTurn, CqvnCommBaseThread::DEV_ONLINE)
-        << "the supervision's round came before the later operation";
+    EXPECT_EQ(rateInTheLaterTurn, CqvnManageComm::FALLBACK_BAUD)
+        << "the supervision's turn came before the later operation";
     EXPECT_TRUE(waitUntil([this]() {
         return sim().baudRate() == 115200 && m_manager->getCBR() == 115200;
     }, 30s));
+}
+
+// A page's operation asked while the supervision probes a silent drive runs after the probe
+// under way: each exchange of a lost round takes a turn of its own, so the page waits one
+// answer window, not the round's two to four.
+TEST_F(CqvnManageCommTest, OperationAskedDuringALostRoundWaitsOneExchangeOfItSlow)
+{
+    startManager(stateOf(QStringLiteral("047.80.3105A")), 115200,
+                 CqvnManageComm::SUPERVISION_PERIOD);
+    ASSERT_TRUE(waitUntil([this]() { return sim().baudRate() == 115200 && isOnline(); }));
+    sim().injectFault(EDevSimFault::Silent);
+    ASSERT_TRUE(waitUntil([this]() {
+        return m_manager->getCBR() == 19200 && sim().baudRate() == 19200;
+    }, 15s));
+    for (int probe = 0; probe < 3; ++probe) {
+        SCOPED_TRACE(probe);
+        const int probes = sim().counters().telegramsPerIndex[CMD_DEVICE_INFO];
+        ASSERT_TRUE(waitUntil([this, probes]() {
+            return sim().counters().telegramsPerIndex[CMD_DEVICE_INFO] > probes;
+        }, 15s));
+        const int before = sim().counters().telegramsUnanswered;
+        const CqvnCommBaseThread::CExclusiveMode turn(polling(), 60s);
+        ASSERT_TRUE(turn.taken());
+        EXPECT_EQ(sim().counters().telegramsUnanswered, before)
+            << "no exchange of the round after the one under way";
+    }
 }
 
 // A drive without the fall-back to 19200 Bd (switched off: the link must reach a drive that
