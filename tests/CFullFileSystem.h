@@ -1,89 +1,77 @@
 #pragma once
 
-#include <QByteArray>
 #include <QDir>
-#include <QFile>
 #include <QString>
 #include <QStringList>
 
 #include <cerrno>
-#include <cstring>
+#include <csignal>
 
-#include <fcntl.h>
-#include <sys/mount.h>
-#include <sys/statvfs.h>
-#include <unistd.h>
+#include <sys/resource.h>
 
-// A small tmpfs mounted for one test and always unmounted with it; fill() takes every free
-// byte, so the next write meets a full disk. Mounting needs root: where it cannot be done,
-// isMounted() is false and skipReason() says why.
+// A folder on a disk that fills up for one test, with no root needed: while full, a write that
+// takes a file past the room left fails, as on a full disk, with FULL_ERROR in place of ENOSPC.
+// The room is the process's file-size limit (RLIMIT_FSIZE, its signal SIGXFSZ ignored
+// meanwhile), so it holds for every file the process writes, the folder's and any other, until
+// free() or the end of the object; a write that was cut shows as on a full disk too.
 class CFullFileSystem
 {
 public:
-    static constexpr const char *FILLER_NAME = "filler";
+    /// What a write that does not fit fails with.
+    static constexpr int FULL_ERROR = EFBIG;
 
-    CFullFileSystem(const QString &mountPoint, qint64 sizeBytes)
-        : m_mountPoint(mountPoint)
+    explicit CFullFileSystem(const QString &folder)
+        : m_folder(folder)
     {
-        if (geteuid() != 0) {
-            m_skipReason = QStringLiteral("a full file system needs root to mount a tmpfs");
-            return;
-        }
-        if (!QDir().mkpath(mountPoint)) {
-            m_skipReason = QStringLiteral("cannot make the mount point ") + mountPoint;
-            return;
-        }
-        const QByteArray options = "size=" + QByteArray::number(sizeBytes) + ",mode=0755";
-        if (mount("tmpfs", QFile::encodeName(mountPoint).constData(), "tmpfs",
-                  MS_NOSUID | MS_NODEV | MS_NOEXEC, options.constData()) != 0) {
-            m_skipReason = QStringLiteral("cannot mount a tmpfs: ")
-                           + QString::fromLocal8Bit(std::strerror(errno));
-            return;
-        }
-        m_mounted = true;
+        m_made = QDir().mkpath(folder);
     }
-    ~CFullFileSystem()
-    {
-        const QByteArray mountPoint = QFile::encodeName(m_mountPoint);
-        // a file a failed test left open keeps it busy: then it goes once that is closed
-        if (m_mounted && umount(mountPoint.constData()) != 0)
-            (void)umount2(mountPoint.constData(), MNT_DETACH);
-    }
+    ~CFullFileSystem() { free(); }
     CFullFileSystem(const CFullFileSystem &) = delete;
     CFullFileSystem &operator=(const CFullFileSystem &) = delete;
 
-    bool isMounted() const { return m_mounted; }
-    QString skipReason() const { return m_skipReason; }
-    QString path(const QString &name) const { return m_mountPoint + u'/' + name; }
+    /// Whether the folder is there.
+    bool isMade() const { return m_made; }
+    QString path(const QString &name) const { return m_folder + u'/' + name; }
 
-    /// Writes a filler file until the file system is full; true when no block is left.
-    bool fill() const
+    /// No byte left: the next write that grows a file fails.
+    bool fill() { return leaveRoom(0); }
+    /// Room for a file of that many bytes and no more.
+    bool leaveRoom(qint64 bytes)
     {
-        const int fd = open(QFile::encodeName(path(QString::fromLatin1(FILLER_NAME))).constData(),
-                            O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-        if (fd < 0)
-            return false;
-        const QByteArray block(FILL_BLOCK, 'f');
-        while (write(fd, block.constData(), size_t(block.size())) > 0) {
+        if (!m_full) {
+            if (getrlimit(RLIMIT_FSIZE, &m_room) != 0)
+                return false;
+            struct sigaction ignore {};
+            ignore.sa_handler = SIG_IGN;
+            if (sigaction(SIGXFSZ, &ignore, &m_signal) != 0)
+                return false;
+            m_full = true;
         }
-        const bool full = errno == ENOSPC;
-        (void)close(fd);
-        struct statvfs state {};
-        return full && statvfs(QFile::encodeName(m_mountPoint).constData(), &state) == 0
-               && state.f_bavail == 0;
+        rlimit room = m_room;
+        room.rlim_cur = rlim_t(bytes);
+        return setrlimit(RLIMIT_FSIZE, &room) == 0;
     }
-    /// Every name in the file system, the filler's included, sorted.
+    /// As much room as before.
+    void free()
+    {
+        if (!m_full)
+            return;
+        // the room first: with the signal back, a write past the limit would end the process
+        (void)setrlimit(RLIMIT_FSIZE, &m_room);
+        (void)sigaction(SIGXFSZ, &m_signal, nullptr);
+        m_full = false;
+    }
+    /// Every name in the folder, sorted.
     QStringList fileNames() const
     {
-        return QDir(m_mountPoint)
-            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                       QDir::Name);
+        return QDir(m_folder).entryList(
+            QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
     }
 
 private:
-    static constexpr int FILL_BLOCK = 4096;
-
-    QString m_mountPoint;
-    QString m_skipReason;
-    bool m_mounted = false;
+    QString m_folder;
+    bool m_made = false;
+    bool m_full = false;
+    rlimit m_room{};                // the limit before the disk filled
+    struct sigaction m_signal {};   // SIGXFSZ's action before
 };

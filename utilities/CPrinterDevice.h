@@ -48,6 +48,9 @@ public:
     /// Why the last document did not reach its file whole, in the system's words; empty when
     /// it did, and for a document that is still open.
     virtual QString documentError() const { return {}; }
+    /// The error box's text of a document that failed: fileNotWritten with the PDF file (%1)
+    /// and documentError (%2) where it tells why, notPrinted for any other failure.
+    QString failureText(const QString &notPrinted, const QString &fileNotWritten) const;
 
     virtual void setFont(const QFont &font) = 0;
     virtual QFont font() const = 0;

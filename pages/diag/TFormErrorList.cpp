@@ -109,6 +109,8 @@ constexpr unsigned MESSAGE_NOT_SAVED = 2;
 constexpr unsigned MESSAGE_ACCESS_DENIED = 3;
 constexpr unsigned MESSAGE_PROMPT_CAPTION = 4;
 constexpr unsigned MESSAGE_PROMPT = 5;
+constexpr unsigned MESSAGE_FILE_NOT_WRITTEN = 6;    // %1 the file, %2 the system's reason
+constexpr unsigned MESSAGE_NOT_PRINTED = 7;
 
 QString latin1(const char *text)
 {
@@ -510,7 +512,11 @@ QString TFormErrorList::_chooseFile(const sSaveDialog &request)
 void TFormErrorList::BtnPrintClick()
 {
     _choosePrinter([this](CPrinterDevice &printer, bool wholeMemo) {
-        (void)printMemo(printer, wholeMemo);
+        if (printMemo(printer, wholeMemo) == 0)
+            return;
+        const QString section = latin1(SECTION_MESSAGE);
+        showStdMessageError(printer.failureText(getFormText(section, MESSAGE_NOT_PRINTED),
+                                                getFormText(section, MESSAGE_FILE_NOT_WRITTEN)));
     });
 }
 
@@ -574,8 +580,7 @@ int TFormErrorList::printMemo(CPrinterDevice &printer, bool wholeMemo)
                 y += lineHeight;
             }
         });
-    printer.endDoc();
-    return 0;
+    return printer.endDoc() ? 0 : 1;
 }
 
 // ---- the hidden combination ----------------------------------------------------------------

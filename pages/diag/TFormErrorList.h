@@ -93,7 +93,8 @@ public:
     static QString versionText(int value);
 
     /// The memo on the printer, with its copies, collation and range: 0 printed, 1 when the
-    /// printer cannot be measured or the document not begun.
+    /// printer cannot be measured, or the document was not begun or did not reach its
+    /// printer or file whole.
     int printMemo(CPrinterDevice &printer, bool wholeMemo);
     /// Lines on one printed page of that height for that line height (at least 1).
     static int linesPerPage(int pageHeight, int lineHeight);

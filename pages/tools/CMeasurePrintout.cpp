@@ -176,12 +176,9 @@ void CMeasurePrintout::runJob(QWidget *dialogParent, const QString &title, const
 
 void CMeasurePrintout::_showPrintFailure(const CPrinterDevice &printer) const
 {
-    const QString reason = printer.documentError();
     const QString text
-        = reason.isEmpty()
-              ? m_source.printText(INSTRUCTION, INSTRUCTION_NOT_PRINTED)
-              : m_source.printText(INSTRUCTION, INSTRUCTION_FILE_NOT_WRITTEN)
-                    .arg(printer.pdfFileName(), reason);
+        = printer.failureText(m_source.printText(INSTRUCTION, INSTRUCTION_NOT_PRINTED),
+                              m_source.printText(INSTRUCTION, INSTRUCTION_FILE_NOT_WRITTEN));
     (void)NMessageBox::show(QCoreApplication::applicationName(), text, EMsgButtons::Ok,
                             EMsgIcon::Error);
 }

@@ -101,6 +101,10 @@ TBaseChartFrm::TBaseChartFrm(QWidget *owner)
     Chart->setAnimationOptions(QChart::NoAnimation);
     Chart->setBackgroundRoundness(0);
     Chart->setMargins(QMargins(MARGIN_LEFT, MARGIN_TOP, MARGIN_RIGHT, MARGIN_BOTTOM));
+    // Only the margins above: the layout's own would take a short chart's height, and the
+    // bottom axis gets at most 0.4 of what is left, too little for a line of labels, which
+    // the chart then cuts to "...".
+    Chart->layout()->setContentsMargins(0, 0, 0, 0);
     Chart->setPlotAreaBackgroundVisible(false);          // a clear back wall
     Chart->setTitleFont(boldArial(TITLE_FONT_PX));
     Chart->setTitleBrush(Qt::black);

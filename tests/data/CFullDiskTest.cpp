@@ -51,20 +51,17 @@ void PrintTo(const sFullDiskCase &c, std::ostream *out)
 class CFullDiskTest : public CDataFileFixture, public testing::WithParamInterface<sFullDiskCase>
 {
 protected:
-    static constexpr qint64 DISK_BYTES = 1024 * 1024;
-
     void SetUp() override
     {
         CDataFileFixture::SetUp();
-        m_disk = std::make_unique<CFullFileSystem>(m_base + QStringLiteral("full"), DISK_BYTES);
-        if (!m_disk->isMounted())
-            GTEST_SKIP() << m_disk->skipReason().toStdString();
+        m_disk = std::make_unique<CFullFileSystem>(m_base + QStringLiteral("full"));
+        ASSERT_TRUE(m_disk->isMade());
         m_data = dataSet(QStringLiteral("047.80.5015A"), E_DEVICE_80_50);
         m_previousOpener = CHtmlFile::setFileOpener([](const QString &) {});
     }
     void TearDown() override
     {
-        if (m_disk && m_disk->isMounted())
+        if (m_disk && m_disk->isMade())
             CHtmlFile::setFileOpener(m_previousOpener);
         m_settings.reset();
         m_disk.reset();
@@ -146,10 +143,7 @@ TEST_P(CFullDiskTest, FailedSaveIsReportedAndLeavesTheOldFileWhole)
 
     EXPECT_FALSE(save(2));
     EXPECT_EQ(readFile(path()), old);
-    QStringList names = {QString::fromLatin1(CFullFileSystem::FILLER_NAME),
-                         QString::fromLatin1(c.fileName)};
-    names.sort();
-    EXPECT_EQ(m_disk->fileNames(), names);
+    EXPECT_EQ(m_disk->fileNames(), QStringList{QString::fromLatin1(c.fileName)});
     if (isDataKind()) {
         EXPECT_EQ(m_data->getData(E_WDU_MODIFIED).getInt(), MODIFIED);
         ASSERT_EQ(m_boxes.count(), 1);

@@ -218,9 +218,8 @@ TEST_F(NDevSimStateFileFixture, UnwritablePlaceIsReported)
 
 TEST_F(NDevSimStateFileFixture, SaveOnAFullDiskFailsAndKeepsTheOldFile)
 {
-    const CFullFileSystem disk(path("full"), 256 * 1024);
-    if (!disk.isMounted())
-        GTEST_SKIP() << disk.skipReason().toStdString();
+    CFullFileSystem disk(path("full"));
+    ASSERT_TRUE(disk.isMade());
     const QString file = disk.path(QStringLiteral("state.json"));
     ASSERT_TRUE(NDevSimStateFile::save(file, stateOf(QStringLiteral("047.80.5023"))));
     const auto contents = [&file] {
@@ -231,5 +230,5 @@ TEST_F(NDevSimStateFileFixture, SaveOnAFullDiskFailsAndKeepsTheOldFile)
     ASSERT_TRUE(disk.fill());
     EXPECT_FALSE(NDevSimStateFile::save(file, unusualState()));
     EXPECT_EQ(contents(), old);
-    EXPECT_EQ(disk.fileNames(), (QStringList{CFullFileSystem::FILLER_NAME, "state.json"}));
+    EXPECT_EQ(disk.fileNames(), QStringList{"state.json"});
 }

@@ -203,12 +203,9 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
-        m_disk = std::make_unique<CFullFileSystem>(m_dir.filePath("full"), DISK_BYTES);
-        if (!m_disk->isMounted())
-            GTEST_SKIP() << m_disk->skipReason().toStdString();
+        m_disk = std::make_unique<CFullFileSystem>(m_dir.filePath("full"));
+        ASSERT_TRUE(m_disk->isMade());
     }
-
-    static constexpr qint64 DISK_BYTES = 512 * 1024;
 
     QTemporaryDir m_dir;
     std::unique_ptr<CFullFileSystem> m_disk;
@@ -222,9 +219,9 @@ TEST_P(NSafeFileFullDisk, WriteFailsWithTheReasonAndKeepsTheOldFile)
     ASSERT_TRUE(m_disk->fill());
     QString error;
     EXPECT_FALSE(NSafeFile::writeWhole(path, QByteArray(GetParam(), 'n'), &error));
-    EXPECT_EQ(error, NSystem::errorText(ENOSPC));
+    EXPECT_EQ(error, NSystem::errorText(CFullFileSystem::FULL_ERROR));
     EXPECT_EQ(contentsOf(path), old);
-    EXPECT_EQ(m_disk->fileNames(), (QStringList{"data.qvn", CFullFileSystem::FILLER_NAME}));
+    EXPECT_EQ(m_disk->fileNames(), QStringList{"data.qvn"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, NSafeFileFullDisk, testing::Values(1, 4000, 15000, 100000),

@@ -260,9 +260,8 @@ INSTANTIATE_TEST_SUITE_P(
 // that name stays as it was. With room again it is printed over it, without a box.
 TEST_F(TqvnMainFormMeasurePrintoutTest, APdfThatCannotBeWrittenIsToldOnceAndKeepsTheEarlierFile)
 {
-    const CFullFileSystem disk(m_base + QStringLiteral("disk"), 1024 * 1024);
-    if (!disk.isMounted())
-        GTEST_SKIP() << disk.skipReason().toStdString();
+    CFullFileSystem disk(m_base + QStringLiteral("disk"));
+    ASSERT_TRUE(disk.isMade());
     const QString pdf = disk.path(QStringLiteral("measure.pdf"));
     const QByteArray earlier("%PDF-1.4 an earlier printout\n");
     {
@@ -280,12 +279,12 @@ TEST_F(TqvnMainFormMeasurePrintoutTest, APdfThatCannotBeWrittenIsToldOnceAndKeep
         printExtended(*page, device);
     }
     ASSERT_EQ(m_boxes.count(), 1) << m_boxes.texts().join(u'|').toStdString();
-    EXPECT_EQ(m_boxes.last().text, FILE_NOT_WRITTEN.arg(pdf, NSystem::errorText(ENOSPC)));
+    EXPECT_EQ(m_boxes.last().text,
+              FILE_NOT_WRITTEN.arg(pdf, NSystem::errorText(CFullFileSystem::FULL_ERROR)));
     EXPECT_TRUE(contentsOf(pdf) == earlier) << contentsOf(pdf).size() << " bytes";
-    EXPECT_EQ(disk.fileNames(), (QStringList{QString::fromLatin1(CFullFileSystem::FILLER_NAME),
-                                             QStringLiteral("measure.pdf")}));
+    EXPECT_EQ(disk.fileNames(), QStringList{QStringLiteral("measure.pdf")});
 
-    ASSERT_TRUE(QFile::remove(disk.path(QString::fromLatin1(CFullFileSystem::FILLER_NAME))));
+    disk.free();
     m_boxes.clear();
     {
         CQtPrinterDevice device(printer, pdf);

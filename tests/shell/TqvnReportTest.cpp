@@ -396,7 +396,6 @@ protected:
     }
 
     static constexpr int CODE_0523 = 21800523;
-    static constexpr qint64 DISK_BYTES = 1024 * 1024;
 };
 
 // On a full disk the report's PDF is not written: an error box says so, as a failed save
@@ -404,9 +403,8 @@ protected:
 // it. With room again the report is printed over it, without a box.
 TEST_F(ReportPrintedToAFile, APdfThatCannotBeWrittenSaysSoAndKeepsTheEarlierFile)
 {
-    const CFullFileSystem disk(m_base + QStringLiteral("disk"), DISK_BYTES);
-    if (!disk.isMounted())
-        GTEST_SKIP() << disk.skipReason().toStdString();
+    CFullFileSystem disk(m_base + QStringLiteral("disk"));
+    ASSERT_TRUE(disk.isMade());
     const QString pdf = disk.path(QStringLiteral("report.pdf"));
     const QByteArray earlier("%PDF-1.4 an earlier report\n");
     {
@@ -423,15 +421,13 @@ TEST_F(ReportPrintedToAFile, APdfThatCannotBeWrittenSaysSoAndKeepsTheEarlierFile
     EXPECT_EQ(m_boxes.last().text,
               QStringLiteral("The report could not be written to the file \"%1\" (%2). An "
                              "existing file of that name is unchanged.")
-                  .arg(pdf, NSystem::errorText(ENOSPC)));
+                  .arg(pdf, NSystem::errorText(CFullFileSystem::FULL_ERROR)));
     EXPECT_EQ(m_boxes.last().icon, EMsgIcon::Error);
     EXPECT_EQ(m_boxes.last().buttons, EMsgButtons::Ok);
     EXPECT_TRUE(contentsOf(pdf) == earlier) << contentsOf(pdf).size() << " bytes";
-    const QStringList names{QString::fromLatin1(CFullFileSystem::FILLER_NAME),
-                            QStringLiteral("report.pdf")};
-    EXPECT_EQ(disk.fileNames(), names);
+    EXPECT_EQ(disk.fileNames(), QStringList{QStringLiteral("report.pdf")});
 
-    ASSERT_TRUE(QFile::remove(disk.path(QString::fromLatin1(CFullFileSystem::FILLER_NAME))));
+    disk.free();
     m_boxes.clear();
     trigger("ACFilePrint");
     EXPECT_EQ(m_boxes.count(), 0) << m_boxes.texts().join(u'|').toStdString();

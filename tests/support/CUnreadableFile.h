@@ -1,19 +1,16 @@
 #pragma once
 
+#include "CFileModesHonoured.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QString>
 
-#include <initializer_list>
+#include <memory>
 
-#include <linux/capability.h>
-#include <sys/syscall.h>
-#include <unistd.h>
-
-// A file of mode 0000 that the calling thread cannot read while the object lives. A test run
-// as root gives up, for this thread alone, the capabilities that read past a file's mode, and
-// takes them back at the end. Where the file can be read all the same, isUnreadable() is false
-// and skipReason() says why.
+// A file of mode 0000 that the calling thread cannot read while the object lives, also in a
+// test run as root (CFileModesHonoured). Where the file can be read all the same,
+// isUnreadable() is false and skipReason() says why.
 class CUnreadableFile
 {
 public:
@@ -30,23 +27,14 @@ public:
             m_skipReason = QStringLiteral("cannot take the read right of ") + path;
             return;
         }
-        m_capsSaved = syscall(SYS_capget, &m_header, m_saved) == 0;
-        if (m_capsSaved) {
-            __user_cap_data_struct reduced[CAP_WORDS];
-            for (int word = 0; word < CAP_WORDS; ++word)
-                reduced[word] = m_saved[word];
-            for (const int capability : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH})
-                reduced[CAP_TO_INDEX(capability)].effective &= ~CAP_TO_MASK(capability);
-            (void)syscall(SYS_capset, &m_header, reduced);
-        }
+        m_modes = std::make_unique<CFileModesHonoured>();
         QFile probe(path);
         if (probe.open(QIODevice::ReadOnly))
             m_skipReason = QStringLiteral("this process reads a file of mode 0000");
     }
     ~CUnreadableFile()
     {
-        if (m_capsSaved)
-            (void)syscall(SYS_capset, &m_header, m_saved);
+        m_modes.reset();
         (void)QFile::setPermissions(m_path, QFile::ReadOwner | QFile::WriteOwner);
     }
     CUnreadableFile(const CUnreadableFile &) = delete;
@@ -56,11 +44,7 @@ public:
     QString skipReason() const { return m_skipReason; }
 
 private:
-    static constexpr int CAP_WORDS = 2;            // of _LINUX_CAPABILITY_VERSION_3
-
     QString m_path;
     QString m_skipReason;
-    __user_cap_header_struct m_header{_LINUX_CAPABILITY_VERSION_3, 0};
-    __user_cap_data_struct m_saved[CAP_WORDS]{};
-    bool m_capsSaved = false;
+    std::unique_ptr<CFileModesHonoured> m_modes;
 };

@@ -7,6 +7,7 @@
 #include "../QvnTestFiles.h"
 
 #include "NPdfText.h"
+#include "NSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -160,14 +161,13 @@ QByteArray contentsOf(const QString &path)
 }
 } // namespace
 
-// A report printed to a PDF file on a disk with less room than the file needs, at every fill
-// level from no room to one block short: the print fails with the system's reason, leaves no
-// part of the file and no temporary file, and an earlier file of that name keeps its bytes.
-// With room enough the new file replaces it whole.
+// A report printed to a PDF file on a disk with less room than the file needs, from no room
+// to one block short: the print fails with the system's reason, leaves no part of the file
+// and no temporary file, and an earlier file of that name keeps its bytes. With room enough
+// the new file replaces it whole.
 TEST(CQtPrinterDeviceFullDisk, APdfThatDoesNotFitLeavesNoPartAndKeepsTheEarlierFile)
 {
-    constexpr qint64 BLOCK = 4096;              // tmpfs pages
-    constexpr qint64 DISK_BYTES = 1024 * 1024;
+    constexpr qint64 BLOCK = 4096;
     QStringList report{QStringLiteral("Parameter report:=Title_0")};
     for (int row = 0; row < 150; ++row)
         report << QStringLiteral("Row %1:=value %1 rpm").arg(row);
@@ -178,32 +178,27 @@ TEST(CQtPrinterDeviceFullDisk, APdfThatDoesNotFitLeavesNoPartAndKeepsTheEarlierF
     const qint64 blocksNeeded = (QFileInfo(measured).size() + BLOCK - 1) / BLOCK;
     ASSERT_GT(blocksNeeded, 1);
 
-    const CFullFileSystem disk(scratch.filePath(QStringLiteral("disk")), DISK_BYTES);
-    if (!disk.isMounted())
-        GTEST_SKIP() << disk.skipReason().toStdString();
+    CFullFileSystem disk(scratch.filePath(QStringLiteral("disk")));
+    ASSERT_TRUE(disk.isMade());
     const QString pdf = disk.path(QStringLiteral("report.pdf"));
     const QByteArray earlier("%PDF-1.4 an earlier printout\n");
     {
         QFile file(pdf);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(earlier) == earlier.size());
     }
-    ASSERT_TRUE(disk.fill());
-    QFile filler(disk.path(QString::fromLatin1(CFullFileSystem::FILLER_NAME)));
-    const qint64 full = filler.size();
-    const QStringList names{QString::fromLatin1(CFullFileSystem::FILLER_NAME),
-                            QStringLiteral("report.pdf")};
+    const QStringList names{QStringLiteral("report.pdf")};
     for (qint64 room = 0; room < blocksNeeded; ++room) {
         SCOPED_TRACE(QStringLiteral("%1 of %2 blocks free").arg(room).arg(blocksNeeded)
                          .toStdString());
-        ASSERT_TRUE(filler.resize(full - room * BLOCK));
+        ASSERT_TRUE(disk.leaveRoom(room * BLOCK));
         QString reason;
         EXPECT_EQ(CPrint().printReport(&report, title, pdf, &reason), 1);
-        EXPECT_FALSE(reason.isEmpty());
+        EXPECT_EQ(reason, NSystem::errorText(CFullFileSystem::FULL_ERROR));
         EXPECT_TRUE(contentsOf(pdf) == earlier) << contentsOf(pdf).size() << " bytes";
         EXPECT_EQ(disk.fileNames(), names);
     }
 
-    ASSERT_TRUE(filler.resize(0));
+    disk.free();
     QString reason;
     ASSERT_EQ(CPrint().printReport(&report, title, pdf, &reason), 0);
     EXPECT_TRUE(reason.isEmpty());

@@ -22,13 +22,21 @@
 #include <QToolButton>
 
 #include "NPdfText.h"
+#include "NSystem.h"
+
+#include "../../CFullFileSystem.h"
+#include "CFileModesHonoured.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <chrono>
+#include <cerrno>
 #include <memory>
+#include <optional>
+#include <ostream>
 #include <set>
+#include <string>
 
 namespace
 {
@@ -128,6 +136,19 @@ TEST_F(TFormErrorListTest, OnlyASuccessfulSaveSaysSoInTheStatusLine)
 }
 
 // ---- printing ------------------------------------------------------------------------------
+
+/// The whole memo printed to a PDF file, as the print dialog gives it.
+void printWholeTo(TFormErrorList &page, const QString &pdf)
+{
+    page.setPrinterChooser([&pdf](const TFormErrorList::FPrintJob &job) {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        CQtPrinterDevice device(printer, pdf);
+        job(device, true);
+    });
+    page.BtnPrintClick();
+}
 
 class TFormErrorListPrint : public TFormErrorListTest
 {
@@ -267,14 +288,7 @@ TEST_F(TFormErrorListTest, MultiPageListPrintsWholeToPdf)
     const QString directory = shotDirectory().isEmpty() ? m_directory.path() : shotDirectory();
     const QString pdf = directory + QStringLiteral("/errorlist.pdf");
     QFile::remove(pdf);
-    page.setPrinterChooser([&](const TFormErrorList::FPrintJob &job) {
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdf);
-        CQtPrinterDevice device(printer, pdf);
-        job(device, true);
-    });
-    page.BtnPrintClick();
+    printWholeTo(page, pdf);
     const QStringList pages = NPdfText::pages(pdf);
     ASSERT_GE(pages.size(), 2) << memo.size() << " lines";
     qsizetype sheet = 0;
@@ -287,6 +301,140 @@ TEST_F(TFormErrorListTest, MultiPageListPrintsWholeToPdf)
         ASSERT_LT(sheet, pages.size()) << "line missing or out of order: " << text.toStdString();
     }
     EXPECT_TRUE(pages.last().contains("[10]")) << "the last entry is printed";
+}
+
+// A printer that fails with no file to blame: one box says the printout could not be made; a
+// printout that reaches its printer shows none.
+TEST_F(TFormErrorListPrint, APrinterThatFailsSaysSoOnce)
+{
+    const struct
+    {
+        const char *name;
+        bool CFakePrinterDevice::*fault;    ///< none: it prints
+    } cases[] = {
+        {"printed", nullptr},
+        {"unreadableMetrics", &CFakePrinterDevice::unreadableMetrics},
+        {"unmeasurableFont", &CFakePrinterDevice::zeroLineHeight},
+        {"refusedDocument", &CFakePrinterDevice::failBegin},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        m_boxes.clear();
+        m_printer = CFakePrinterDevice();
+        m_printer.values.pageHeight = PAGE_HEIGHT;
+        if (c.fault)
+            m_printer.*c.fault = true;
+        print(true);
+        if (!c.fault) {
+            EXPECT_EQ(m_boxes.count(), 0) << m_boxes.texts().join(u'|').toStdString();
+            continue;
+        }
+        ASSERT_EQ(m_boxes.count(), 1);
+        EXPECT_EQ(m_boxes.last().text, englishText("Message", 7));
+        EXPECT_EQ(m_boxes.last().icon, EMsgIcon::Error);
+    }
+}
+
+// A PDF the printout cannot write: one box names the file and the system's reason, and the
+// folder keeps what it held, an earlier file of that name too, with no part of the new one.
+// Once the folder takes it the printout is written without a box.
+enum class EPdfFolder { Full, ReadOnly, Missing };
+
+struct sUnwritablePdfCase
+{
+    const char *name;
+    EPdfFolder folder;
+    int error;                      ///< the reason the box gives
+};
+
+void PrintTo(const sUnwritablePdfCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class TFormErrorListUnwritablePdf : public TFormErrorListTest,
+                                    public testing::WithParamInterface<sUnwritablePdfCase>
+{
+protected:
+    static QStringList namesIn(const QString &folder)
+    {
+        return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                                      QDir::Name);
+    }
+    static QByteArray contentsOf(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+};
+
+TEST_P(TFormErrorListUnwritablePdf, SaysSoOnceAndLeavesTheFolderAsItWas)
+{
+    const sUnwritablePdfCase &c = GetParam();
+    const QString folder = base() + QStringLiteral("printouts");
+    const QString pdf = folder + QStringLiteral("/errorlist.pdf");
+    const QByteArray earlier("%PDF-1.4 an earlier printout\n");
+    if (c.folder != EPdfFolder::Missing) {
+        ASSERT_TRUE(QDir().mkpath(folder));
+        QFile file(pdf);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(earlier) == earlier.size());
+    }
+    const QStringList names = namesIn(folder);
+    TFormErrorList page(nullptr, nullptr, m_data.get());
+    page.show();
+    {
+        std::optional<CFullFileSystem> disk;
+        std::optional<CFileModesHonoured> modes;
+        if (c.folder == EPdfFolder::Full) {
+            disk.emplace(folder);
+            ASSERT_TRUE(disk->fill());
+        } else if (c.folder == EPdfFolder::ReadOnly) {
+            ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+            modes.emplace();
+        }
+        printWholeTo(page, pdf);
+    }
+    (void)QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    ASSERT_EQ(m_boxes.count(), 1) << m_boxes.texts().join(u'|').toStdString();
+    EXPECT_EQ(m_boxes.last().text,
+              englishText("Message", 6).arg(pdf, NSystem::errorText(c.error)));
+    EXPECT_EQ(m_boxes.last().icon, EMsgIcon::Error);
+    EXPECT_EQ(namesIn(folder), names);
+    EXPECT_TRUE(contentsOf(pdf) == (c.folder == EPdfFolder::Missing ? QByteArray() : earlier))
+        << contentsOf(pdf).size() << " bytes";
+
+    ASSERT_TRUE(QDir().mkpath(folder));
+    m_boxes.clear();
+    printWholeTo(page, pdf);
+    EXPECT_EQ(m_boxes.count(), 0) << m_boxes.texts().join(u'|').toStdString();
+    EXPECT_TRUE(contentsOf(pdf).startsWith("%PDF-"));
+    EXPECT_NE(contentsOf(pdf), earlier);
+    EXPECT_EQ(namesIn(folder), QStringList{QStringLiteral("errorlist.pdf")});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, TFormErrorListUnwritablePdf,
+    testing::Values(sUnwritablePdfCase{"fullDisk", EPdfFolder::Full, CFullFileSystem::FULL_ERROR},
+                    sUnwritablePdfCase{"readOnlyFolder", EPdfFolder::ReadOnly, EACCES},
+                    sUnwritablePdfCase{"missingFolder", EPdfFolder::Missing, ENOENT}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// The boxes of a printout that failed, in every language.
+TEST(TFormErrorListPrintTexts, EveryLanguageHasThemWithTheirPlaceholders)
+{
+    for (const char *extension : {"GER", "ENG", "JPN", "CHS"}) {
+        SCOPED_TRACE(extension);
+        CTextFile texts;
+        ASSERT_EQ(texts.loadFile(QStringLiteral(QVN_RESOURCE_DIR "/Txt/ErrorList.")
+                                 + QString::fromLatin1(extension)),
+                  CTextFile::LOAD_OK);
+        bool found = false;
+        const QString file = texts.getText(QStringLiteral("Message"), 6, found);
+        EXPECT_TRUE(found && file.contains(QStringLiteral("%1"))
+                    && file.contains(QStringLiteral("%2")));
+        const QString printer = texts.getText(QStringLiteral("Message"), 7, found);
+        EXPECT_TRUE(found && !printer.isEmpty() && !printer.contains(u'%'));
+    }
 }
 
 // ---- every language ------------------------------------------------------------------------

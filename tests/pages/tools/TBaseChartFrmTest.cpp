@@ -330,9 +330,9 @@ TEST_F(ChartRecordingFixture, CursorValuesAtFixedPositionsAreAsBefore)
         const char *x, *y;
     };
     // as a recording of these samples showed them before the screen drew fewer points
-    const sCase cases[] = {{{80, 30}, "0.4", "83.7"}, {{214, 60}, "24.4", "44.4"},
-                           {{400, 80}, "57.8", "18.3"}, {{300, 25}, "39.8", "90.2"},
-                           {{418, 90}, nullptr, nullptr}};      // below the plot
+    const sCase cases[] = {{{80, 30}, "1.9", "77.2"}, {{214, 60}, "24.7", "45.5"},
+                           {{400, 80}, "56.3", "24.3"}, {{300, 25}, "39.3", "82.5"},
+                           {{418, 110}, nullptr, nullptr}};     // below the plot
     for (const sCase &c : cases) {
         moveMouse(c.position);
         const QStringList expected = c.x ? QStringList{c.x, c.y} : QStringList();
