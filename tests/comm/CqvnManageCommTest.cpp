@@ -431,20 +431,36 @@ TEST_F(CqvnManageCommTest, OperationAskedDuringALostRoundWaitsOneExchangeOfItSlo
 // A drive without the fall-back to 19200 Bd (switched off: the link must reach a drive that
 // stays at its rate, too), after a cut long enough that the link no longer sends at that
 // rate: a later lost round asks it there, and it is polled at the option file's rate again.
-TEST_F(CqvnManageCommTest, DriveThatKeepsItsRateIsAskedAtTheRateOfTheLossSlow)
+class DriveThatKeepsItsRate : public CqvnManageCommTest, public testing::WithParamInterface<int>
 {
+};
+
+// Whatever rate it was lost at; the ask sends once, and the requests after it have their sends
+// again: a request lost on its way is sent again and answered.
+TEST_P(DriveThatKeepsItsRate, IsAskedAtTheRateOfTheLossSlow)
+{
+    const int baud = GetParam();
     sDevSimConfig config = fastConfig();
     config.revertAfter = std::chrono::hours(1);
-    startManager(stateOf(QStringLiteral("047.80.3105A")), 115200, QUICK_SUPERVISION, config);
-    ASSERT_TRUE(waitUntil([this]() { return sim().baudRate() == 115200 && isOnline(); }));
+    startManager(stateOf(QStringLiteral("047.80.3105A")), baud, QUICK_SUPERVISION, config);
+    ASSERT_TRUE(waitUntil([this, baud]() { return sim().baudRate() == baud && isOnline(); }));
     sim().injectFault(EDevSimFault::CutLink);
     ASSERT_TRUE(waitUntil([this]() { return m_manager->getCBR() == 19200; }, 15s));
     sim().clearFaults();
-    EXPECT_EQ(sim().baudRate(), 115200);
-    EXPECT_TRUE(waitUntil([this]() {
-        return isOnline() && m_manager->getCBR() == 115200 && requestCount(sim(), CMD_STATUS) > 0;
+    EXPECT_EQ(sim().baudRate(), baud);
+    ASSERT_TRUE(waitUntil([this, baud]() {
+        return isOnline() && m_manager->getCBR() == baud && requestCount(sim(), CMD_STATUS) > 0;
     }, 40s));
+
+    sDevSimFault once;
+    once.count = 1;
+    once.index = CMD_DEVICE_NUMBER;
+    sim().injectFault(EDevSimFault::LoseRequest, once);
+    EXPECT_EQ(polling().getDeviceNumber(), 0);
+    EXPECT_EQ(sim().counters().requestsLost, 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Rates, DriveThatKeepsItsRate, testing::Values(38400, 57600, 115200));
 
 TEST_F(CqvnManageCommTest, DestroyingTheManagerEndsBothThreads)
 {

@@ -16,6 +16,7 @@
 #include "NEventWait.h"
 #include "NExecutable.h"
 
+#include <QByteArray>
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
@@ -35,7 +36,9 @@ using Clock = std::chrono::steady_clock;
 using NBenchWire::CVerdicts;
 
 constexpr int FAST_BAUD = 115200;
+constexpr int FALLBACK_BAUD = NDevSimTypes::DEFAULT_BAUD_RATE;
 constexpr std::chrono::milliseconds CUT_FOR{6000};
+constexpr std::chrono::milliseconds LONG_CUT_FOR{60000};
 constexpr std::chrono::milliseconds POWERED_OFF_FOR{3000};
 constexpr std::chrono::milliseconds ANSWERED_FIRST{1000};  ///< calls to a drive that answers
 constexpr std::chrono::milliseconds PAGE_CALL_PAUSE{50};   ///< between a page's calls
@@ -73,7 +76,8 @@ sDevSimConfig pacedDrive()
 class CManagedDrive
 {
 public:
-    CManagedDrive() = default;
+    /// The option file's maximum rate, the one the link polls at.
+    explicit CManagedDrive(int baud = FAST_BAUD) : m_baud(baud) {}
     ~CManagedDrive()
     {
         m_manager.reset();
@@ -82,7 +86,7 @@ public:
     CManagedDrive(const CManagedDrive &) = delete;
     CManagedDrive &operator=(const CManagedDrive &) = delete;
 
-    /// Started and polling at 115200 Bd; false after the reason was printed.
+    /// Started and polling at its rate; false after the reason was printed.
     bool start(const sDevSimConfig &config)
     {
         sDevSimType type;
@@ -95,13 +99,13 @@ public:
             return false;
         }
         if (!m_directory.isValid()
-            || !NBenchInstallation::install(m_directory.path(), m_sim->slavePath(), FAST_BAUD))
+            || !NBenchInstallation::install(m_directory.path(), m_sim->slavePath(), m_baud))
             return false;
         m_data = std::make_unique<CCustomData>(m_level);
         (void)m_data->initDataBase();
         m_manager = std::make_unique<CqvnManageComm>(m_data.get());
         if (!NEventWait::untilProcessingEvents([this]() { return pollingFast(); }, START_LIMIT)) {
-            std::fprintf(stderr, "the manager did not come to poll at %d Bd\n", FAST_BAUD);
+            std::fprintf(stderr, "the manager did not come to poll at %d Bd\n", m_baud);
             return false;
         }
         return true;
@@ -112,22 +116,24 @@ public:
     CqvnDeviceOperations &device() { return **m_manager->getCommPtr(); }
     bool online() { return device().isDevOnline() == CqvnDeviceOperations::DEV_ONLINE; }
 
-    /// The drive at 115200 Bd, the link online and the status read at that rate since the
+    int baud() const { return m_baud; }
+
+    /// The drive at the rate, the link online and the status read at that rate since the
     /// drive's records were last cleared.
     bool pollingFast()
     {
-        if (m_sim->baudRate() != FAST_BAUD || !online())
+        if (m_sim->baudRate() != m_baud || !online())
             return false;
         int polls = 0;
         for (const sDevSimRequest &request : m_sim->requestLog()) {
-            if (request.index == CMD_STATUS && request.baudRate == FAST_BAUD)
+            if (request.index == CMD_STATUS && request.baudRate == m_baud)
                 ++polls;
         }
         return polls >= POLLS_SEEN;
     }
 
     /// The seconds from `since`, when the drive's records were cleared, until the link polls
-    /// at 115200 Bd; negative when it did not within RETURN_LIMIT.
+    /// at its rate; negative when it did not within RETURN_LIMIT.
     double secondsUntilPollingFast(Clock::time_point since)
     {
         return NEventWait::untilProcessingEvents([this]() { return pollingFast(); },
@@ -145,6 +151,7 @@ public:
     }
 
 private:
+    const int m_baud;
     QTemporaryDir m_directory;
     const CMessageBoxRecorder m_boxes;      // a box never blocks the bench
     std::unique_ptr<CDevSim> m_sim;
@@ -155,17 +162,17 @@ private:
 
 // One row: the seconds (negative: not within the limit) against the target.
 void printRow(const char *name, double seconds, double target, const char *targetText,
-              CVerdicts &verdicts)
+              CVerdicts &verdicts, int baud = FAST_BAUD)
 {
     const bool met = seconds >= 0.0 && seconds <= target;
     const double ratio = seconds >= 0.0 ? seconds / target : -1.0;
-    const char *verdict = verdicts.check(met, name, FAST_BAUD, ratio, targetText);
+    const char *verdict = verdicts.check(met, name, baud, ratio, targetText);
     if (seconds < 0.0) {
-        std::printf("%-22s %7d %10s %9.1f %7s %8s\n", name, FAST_BAUD, "never", target, "-",
+        std::printf("%-22s %7d %10s %9.1f %7s %8s\n", name, baud, "never", target, "-",
                     verdict);
     } else {
-        std::printf("%-22s %7d %10.2f %9.1f %7.2f %8s\n", name, FAST_BAUD, seconds, target,
-                    ratio, verdict);
+        std::printf("%-22s %7d %10.2f %9.1f %7.2f %8s\n", name, baud, seconds, target, ratio,
+                    verdict);
     }
 }
 
@@ -192,11 +199,12 @@ void callInLoop(CqvnDeviceOperations &device, sPageCalls &page)
     }
 }
 
-// The line cut for CUT_FOR and restored, a page calling the device throughout or not: the
-// time from the restore until the link polls at 115200 Bd, and the page's longest call.
-bool benchCut(bool pageCalls, CVerdicts &verdicts)
+// The line cut for `cutFor` and restored, a page calling the device throughout or not, the
+// option file's rate `baud`: the time from the restore until the link polls at that rate, and
+// the page's longest call.
+bool benchCut(bool pageCalls, int baud, std::chrono::milliseconds cutFor, CVerdicts &verdicts)
 {
-    CManagedDrive drive;
+    CManagedDrive drive(baud);
     if (!drive.start(pacedDrive()))
         return false;
     sPageCalls page;
@@ -206,19 +214,22 @@ bool benchCut(bool pageCalls, CVerdicts &verdicts)
         sleepProcessingEvents(ANSWERED_FIRST);
     }
     drive.sim().injectFault(EDevSimFault::CutLink);
-    sleepProcessingEvents(CUT_FOR);
+    sleepProcessingEvents(cutFor);
     drive.sim().clearRecords();
     drive.sim().clearFault(EDevSimFault::CutLink);
     const double back = drive.secondsUntilPollingFast(Clock::now());
+    const QByteArray name = QByteArrayLiteral("cut ")
+                            + QByteArray::number(int(cutFor.count() / 1000)) + " s";
     if (!pageCalls) {
-        printRow("cut 6 s", back, RETURN_TARGET_S, "<= 4 s", verdicts);
+        printRow(name.constData(), back, RETURN_TARGET_S, "<= 4 s", verdicts, baud);
         return true;
     }
     page.stop = true;                       // the call under way ends first
     pageThread.join();
-    printRow("cut 6 s, page calls", back, RETURN_TARGET_S, "<= 4 s", verdicts);
+    printRow((name + ", page calls").constData(), back, RETURN_TARGET_S, "<= 4 s", verdicts,
+             baud);
     printRow("  longest page call", page.longestSeconds, PAGE_CALL_TARGET_S, "<= 3.5 s",
-             verdicts);
+             verdicts, baud);
     std::printf("%-22s (%d device-number calls of the page, %d of them failed)\n", "",
                 page.calls, page.failed);
     return true;
@@ -297,15 +308,19 @@ bool NLinkReturn::bench(CVerdicts &verdicts)
 {
     std::printf("\n%-22s %7s %10s %9s %7s %8s\n", "link return", "baud", "measured s",
                 "target s", "ratio", "verdict");
-    const bool ran = benchCut(true, verdicts) && benchCut(false, verdicts)
+    const bool ran = benchCut(true, FAST_BAUD, CUT_FOR, verdicts)
+                     && benchCut(true, FAST_BAUD, LONG_CUT_FOR, verdicts)
+                     && benchCut(true, FALLBACK_BAUD, CUT_FOR, verdicts)
+                     && benchCut(true, FALLBACK_BAUD, LONG_CUT_FOR, verdicts)
+                     && benchCut(false, FAST_BAUD, CUT_FOR, verdicts)
                      && benchFailure(verdicts) && benchPowerCycle(verdicts)
                      && benchClose(verdicts);
     if (ran) {
-        std::printf("%-22s (through the communication manager, [Comm] Cbr %d: the seconds "
-                    "from the restore, the failure or the power-on until the drive is at %d Bd, "
-                    "the link online and its status reads coming; a page's longest call while "
-                    "the line was cut; the manager's destruction while the line is cut)\n", "",
-                    FAST_BAUD, FAST_BAUD);
+        std::printf("%-22s (through the communication manager, [Comm] Cbr the row's rate: "
+                    "the seconds from the restore, the failure or the power-on until the drive is at the "
+                    "row's rate (%d Bd where no other is given), the link online and its status "
+                    "reads coming; a page's longest call while the line was cut; the manager's "
+                    "destruction while the line is cut)\n", "", FAST_BAUD);
     }
     return ran;
 }
