@@ -61,6 +61,11 @@ bool CLinkRecovery::timeLeft(const sSend &send, Clock::time_point now) const
     return now + send.wire + BYTE_GAP + MARGIN <= send.requestSentAt + REQUEST_LIMIT;
 }
 
+bool CLinkRecovery::answerTimeLeft(Clock::time_point requestSentAt, Clock::time_point now)
+{
+    return now + ANSWER_TIMEOUT <= requestSentAt + REQUEST_LIMIT;
+}
+
 CLinkRecovery::milliseconds CLinkRecovery::_replyWaitInTheWindow(const sSend &send) const
 {
     const milliseconds window = ANSWER_TIMEOUT + send.wire;

@@ -106,6 +106,9 @@ public:
     /// Whether another send of the request, made now, still has a reply wait worth its name
     /// before the request's limit.
     bool timeLeft(const sSend &send, Clock::time_point now) const;
+    /// Whether the answer, asked for again now after a silent answer window, can still be
+    /// awaited its whole window before the limit of the request first sent at `requestSentAt`.
+    static bool answerTimeLeft(Clock::time_point requestSentAt, Clock::time_point now);
     /// Whether the send got a reply byte: prepares the request's next send. A send after the
     /// partial-frame wait met by silence, whose next send of the same request the drive
     /// replies to, tells of a drive that keeps a partial frame longer; silence after it, or a

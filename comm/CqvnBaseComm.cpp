@@ -451,8 +451,10 @@ CqvnBaseComm::ESent CqvnBaseComm::_writeDataToPort(const QByteArray &telegram,
         if (!_writeDataToPortLL(telegram, request.command))
             return ESent::NotAcknowledged;
         send.sentAt = CLinkRecovery::Clock::now();
-        if (attempt == 1)
+        if (attempt == 1) {
             send.requestSentAt = send.sentAt;
+            m_requestSentAt = send.sentAt;
+        }
         QByteArray reply;
         const bool replied = _readDataFromPort(reply, E_RECEIVE_BYTE, 1, request.command,
                                                m_recovery.replyWait(send));
@@ -622,7 +624,12 @@ bool CqvnBaseComm::_receiveDataFromWdu(const sRequest &request, QByteArray &payl
             if (read)
                 _noteAnswerDelay(CLinkRecovery::Clock::now() - asked, length);
             anyHeard = anyHeard || heard;
-            if (!heard && attempt < answers && _givesWay())
+            // a drive silent for a whole window has gone rather than lost its answer: asked
+            // again only while the caller's wait stays within the request's limit
+            if (!heard && attempt < answers
+                && (_givesWay()
+                    || !CLinkRecovery::answerTimeLeft(m_requestSentAt,
+                                                      CLinkRecovery::Clock::now())))
                 break;
         }
         // a whole telegram of the expected length has nothing behind it: refused at once

@@ -242,6 +242,7 @@ private:
     QString m_portPath;
     int m_reportedConfigureError = NO_REPORTED_ERROR;
     CLinkRecovery m_recovery;               // under the exchange: what this line has seen
+    CLinkRecovery::Clock::time_point m_requestSentAt;   // under the exchange: its first send
     std::atomic<int> m_sendLimit{MAXTRAIL};
     // Under the exchange: the last request met silence at every send. Until a reply byte
     // comes, each request is sent once: a silent line costs one answer window a request.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CBytePort.h"
+#include "NClock.h"
 
 #include <QList>
 
@@ -88,6 +89,8 @@ public:
         }
         const QByteArray bytes = m_input.left(count);
         m_input.remove(0, bytes.size());
+        if (bytes.isEmpty() && m_clock)
+            m_clock->advance(deadline);     // silence lasts the whole wait
         return bytes;
     }
 
@@ -152,6 +155,8 @@ public:
         return m_reads;
     }
     void failWrites(bool fail) { m_failWrites = fail; }
+    /// A silent read moves the test's clock on by its deadline (nullptr: time stands still).
+    void passTimeOn(CManualClock *clock) { m_clock = clock; }
     /// 0 opens again.
     void refuseOpen(int error)
     {
@@ -207,4 +212,5 @@ private:
     std::atomic<bool> m_failWrites{false};
     bool m_holdReads = false;
     bool m_chatter = false;
+    CManualClock *m_clock = nullptr;        // borrowed: the test's
 };

@@ -480,6 +480,31 @@ INSTANTIATE_TEST_SUITE_P(Cases, LinkGivingWay, testing::Values(
                    true}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// A caller waits on a silent drive no longer than the request's limit: the fourth send of a
+// silent request waits the rest of it, and a drive that went silent after its ACK is asked
+// for its answer again only while a whole window fits before the limit.
+TEST_F(LinkFixture, SilentDriveHoldsARequestNoLongerThanItsLimit)
+{
+    CManualClock clock;
+    port().passTimeOn(&clock);
+    QByteArray answer;
+    int length = 5;
+    const auto start = clock.tickCount();
+    EXPECT_EQ(link().getDevData(63, answer, length), 1);
+    EXPECT_EQ(clock.tickCount() - start, CLinkRecovery::REQUEST_LIMIT);
+    EXPECT_EQ(port().deadlines(),
+              (QList<std::chrono::milliseconds>{1004ms, CLinkRecovery::PARTIAL_FRAME_WAIT,
+                                                1004ms, 742ms}));
+
+    port().respond(ACK);
+    const qsizetype writes = port().written().size();
+    const auto acknowledged = clock.tickCount();
+    length = 5;
+    EXPECT_EQ(link().getDevData(63, answer, length), 1);
+    EXPECT_EQ(port().written().size(), writes + 3) << "the request once (a silent line), two NAKs";
+    EXPECT_LE(clock.tickCount() - acknowledged, CLinkRecovery::REQUEST_LIMIT);
+}
+
 // A send limit holds for its operation only: the next request is sent again as often as the
 // protocol allows.
 TEST_F(LinkFixture, ASendLimitEndsWithItsOperation)
