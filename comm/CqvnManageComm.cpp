@@ -184,11 +184,12 @@ void CqvnManageComm::_supervise(bool &lost)
     if (!lowered)
         return;
     m_baud = FALLBACK_BAUD;
+    // the second probe counts too: a drive back by then is detected in this round, not
+    // after another period
     if (!_inTurn(thread, [&thread]() { return thread.isDeviceOnline(); })
-        && !_askAtTheRateOfLoss(thread)) {
-        (void)_inTurn(thread, [&thread]() { return thread.getWduInfos() == 0; });
+        && !_askAtTheRateOfLoss(thread)
+        && !_inTurn(thread, [&thread]() { return thread.getWduInfos() == 0; }))
         return;
-    }
     (void)_inTurn(thread, [this, &thread]() {
         _switchProtocol();
         int baud = _getMaxCBR(m_baud);
