@@ -225,6 +225,7 @@ int CqvnBaseComm::openCOMPort(const QString &name)
             m_portName = name;
             m_portPath = path;
             m_reportedConfigureError = NO_REPORTED_ERROR;
+            m_warnedError = NO_REPORTED_ERROR;
             m_recovery.reset();             // another drive may be on this line
             m_lineSilent = false;
             _flushCommPort();
@@ -263,12 +264,15 @@ int CqvnBaseComm::setBoudRate(int baud)
         _flushCommPort();
         if (m_port->setBaudRate(baud)) {
             m_recovery.noteRateSet(CLinkRecovery::Clock::now());
+            m_warnedError = NO_REPORTED_ERROR;
             return 0;
         }
-        qCWarning(lcQvnComm) << "cannot set" << m_portName << "to" << baud
-                             << m_port->lastErrorText();
-        viewLastError();
         const int error = m_port->lastError();
+        if (_warnsOf(error)) {
+            qCWarning(lcQvnComm) << "cannot set" << m_portName << "to" << baud
+                                 << m_port->lastErrorText();
+        }
+        viewLastError();
         if (error == m_reportedConfigureError)
             return 1;                       // the supervision probes again: told once
         m_reportedConfigureError = error;
@@ -277,6 +281,16 @@ int CqvnBaseComm::setBoudRate(int baud)
     }
     showPortFailure(failure);
     return 1;
+}
+
+bool CqvnBaseComm::_warnsOf(int error)
+{
+    const CLinkRecovery::Clock::time_point now = CLinkRecovery::Clock::now();
+    if (error == m_warnedError && now - m_warnedAt < WARNING_REPEAT)
+        return false;
+    m_warnedError = error;
+    m_warnedAt = now;
+    return true;
 }
 
 bool CqvnBaseComm::driveRateFellBack()
@@ -380,9 +394,7 @@ int CqvnBaseComm::_setCommandGetData(quint8 command, QByteArrayView data, bool a
         if (_rateLeft()) {
             // the drive is back at 19200 Bd if it is there at all: the supervision follows it
             _logMessage(QStringLiteral("The drive has left the link's rate: request not sent."));
-            setOnlineState(false);
-            if (m_stateListener)
-                m_stateListener();
+            setOnlineState(false);          // the listener hears of it only as the link goes
             return 1;
         }
 

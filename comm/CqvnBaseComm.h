@@ -39,6 +39,8 @@ public:
     /// Reads of up to BYTE_GAP that wait for a silent line after a failed read.
     static constexpr int SILENCE_READS = int(ANSWER_TIMEOUT / BYTE_GAP);
     static constexpr int BITS_PER_BYTE = 10;        ///< start bit, 8 data bits, stop bit
+    /// A port failure that stays is logged once, and again after this long.
+    static constexpr std::chrono::minutes WARNING_REPEAT{1};
 
     enum EReceiveOption
     {
@@ -92,8 +94,7 @@ public:
     /// rate: nothing more is sent at it. Waits for the exchange under way.
     bool driveRateFellBack();
     /// Called from the requesting thread, under its exchange, when the online state changes
-    /// or a request was refused because the drive has left the link's rate. Set it before
-    /// any request; it must not call the link.
+    /// (not for every failed request). Set it before any request; it must not call the link.
     void setStateListener(std::function<void()> listener);
     /// From now on no request is sent, and one under way sends nothing more: the program
     /// ends.
@@ -217,6 +218,9 @@ protected:
     int _untoldPortError();
     /// Under the exchange: the port runs at a rate the drive has left.
     bool _rateLeft() const;
+    /// Under the exchange: whether a failure of the port with this error goes to the log now:
+    /// the first after a success or another error, then one every WARNING_REPEAT.
+    bool _warnsOf(int error);
 
     /// Takes the link for one exchange; false when it stayed busy for the whole wait.
     [[nodiscard]] bool _beginExchange(std::chrono::milliseconds wait);
@@ -241,6 +245,10 @@ private:
     QString m_portName;
     QString m_portPath;
     int m_reportedConfigureError = NO_REPORTED_ERROR;
+    // Under the exchange: the rate failure last logged, and when; a port that fails every
+    // call is probed again and again.
+    int m_warnedError = NO_REPORTED_ERROR;
+    CLinkRecovery::Clock::time_point m_warnedAt;
     CLinkRecovery m_recovery;               // under the exchange: what this line has seen
     CLinkRecovery::Clock::time_point m_requestSentAt;   // under the exchange: its first send
     std::atomic<int> m_sendLimit{MAXTRAIL};

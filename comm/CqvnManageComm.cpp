@@ -13,8 +13,14 @@
 #include <QCoreApplication>
 
 CqvnManageComm::CqvnManageComm(CCustomData *data, std::chrono::milliseconds supervisionPeriod)
+    : CqvnManageComm(data, std::make_unique<CqvnCustomComm>(), supervisionPeriod)
+{
+}
+
+CqvnManageComm::CqvnManageComm(CCustomData *data, std::unique_ptr<CqvnCustomComm> link,
+                               std::chrono::milliseconds supervisionPeriod)
     : m_data(data)
-    , m_link(std::make_unique<CqvnCustomComm>())
+    , m_link(std::move(link))
     , m_period(supervisionPeriod)
 {
     m_link->setStateListener([this]() { wake(); });
@@ -25,7 +31,6 @@ CqvnManageComm::CqvnManageComm(CCustomData *data, std::chrono::milliseconds supe
 
 CqvnManageComm::~CqvnManageComm()
 {
-    m_link->shutDown();                     // a silent drive keeps no thread waiting
     terminate();
     if (m_pollingThreadObject)
         m_pollingThreadObject->terminate();
@@ -40,6 +45,7 @@ CqvnManageComm::~CqvnManageComm()
 
 void CqvnManageComm::terminate()
 {
+    m_link->shutDown();                     // first: the round may wait for a silent drive
     {
         const std::scoped_lock lock(m_stopLock);
         m_terminated = true;

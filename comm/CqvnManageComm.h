@@ -42,12 +42,16 @@ public:
     /// shorten its round.
     explicit CqvnManageComm(CCustomData *data,
                             std::chrono::milliseconds supervisionPeriod = SUPERVISION_PERIOD);
+    /// The same on a link of the caller's, its port not open yet (tests give it a fake port).
+    CqvnManageComm(CCustomData *data, std::unique_ptr<CqvnCustomComm> link,
+                   std::chrono::milliseconds supervisionPeriod = SUPERVISION_PERIOD);
     /// Ends and joins the supervising thread first, then the polling thread.
     ~CqvnManageComm();
     CqvnManageComm(const CqvnManageComm &) = delete;
     CqvnManageComm &operator=(const CqvnManageComm &) = delete;
 
-    /// Tells the supervising thread to end after its round.
+    /// Tells the supervising thread to end after its round. The program ends: the link sends
+    /// nothing more and a wait on the port ends at once, so a silent drive holds no round.
     void terminate();
     /// Starts the next round now.
     void wake();

@@ -9,6 +9,7 @@
 #include "NFormServices.h"
 
 #include "CqvnCommBaseThread.h"
+#include "CqvnCustomComm.h"
 #include "CqvnManageComm.h"
 
 #include "CCustomData.h"
@@ -16,6 +17,7 @@
 #include "CqvnOption.h"
 
 
+#include "CBytePort.h"
 #include "NSystem.h"
 
 #include <QAction>
@@ -98,7 +100,11 @@ TqvnMainForm::TqvnMainForm(const QStringList &arguments, const sSetup &setup)
     m_menus->setUnprotectEnabled(false);
     _stepSplash();
 
-    m_comm = std::make_unique<CqvnManageComm>(m_data.get(), m_setup.supervisionPeriod);
+    m_comm = std::make_unique<CqvnManageComm>(
+        m_data.get(),
+        m_setup.makePort ? std::make_unique<CqvnCustomComm>(m_setup.makePort())
+                         : std::make_unique<CqvnCustomComm>(),
+        m_setup.supervisionPeriod);
     const bool fileOpened = m_files.processCommandLine(arguments);
     CqvnCommBaseThread **place = m_comm->getCommPtr();
     m_thread = place ? *place : nullptr;

@@ -28,6 +28,7 @@
 #include <functional>
 #include <memory>
 
+class CBytePort;
 class CCustomData;
 class CPageFactory;
 class CqvnCommBaseThread;
@@ -73,6 +74,8 @@ public:
     using FFileChooser = std::function<QString(const sFileDialog &dialog)>;
     /// Hands a help file or manual to the desktop.
     using FFileOpener = std::function<void(const QString &path)>;
+    /// The port the link uses.
+    using FPortMaker = std::function<std::unique_ptr<CBytePort>()>;
 
     // How the window is built. Empty hooks: the real dialogs and the desktop.
     struct sSetup
@@ -85,6 +88,7 @@ public:
         FFileChooser chooseFile;
         FModalRunner runModal;
         FFileOpener openFile;
+        FPortMaker makePort;                            ///< empty: the system's serial port
     };
 
     /// arguments: the command line without the program name.

@@ -2,9 +2,10 @@
 
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 
 // What the benchmarks against the paced simulator share: the wire time of bytes and of
-// exchanges on an 8N1 line, and the targets met and missed.
+// exchanges on an 8N1 line, processor times, and the targets met and missed.
 namespace NBenchWire
 {
 constexpr int BITS_PER_BYTE = 10;                 // start, eight data bits, stop
@@ -30,6 +31,14 @@ inline double exchangeMilliseconds(int baud, const sExchange &exchange)
     if (exchange.answer >= 0)
         bytes += exchange.answer + TELEGRAM_OVERHEAD + 1;
     return exchange.times * bytesMilliseconds(baud, bytes);
+}
+
+/// The processor time of the clock: CLOCK_PROCESS_CPUTIME_ID, CLOCK_THREAD_CPUTIME_ID.
+inline std::chrono::nanoseconds cpuTime(clockid_t clock)
+{
+    timespec used{};
+    (void)clock_gettime(clock, &used);
+    return std::chrono::seconds(used.tv_sec) + std::chrono::nanoseconds(used.tv_nsec);
 }
 
 inline double millisecondsSince(std::chrono::steady_clock::time_point start)

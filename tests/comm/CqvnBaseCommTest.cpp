@@ -1,4 +1,5 @@
 #include "CFakeBytePort.h"
+#include "CLogLines.h"
 
 #include "CqvnCustomComm.h"
 #include "NTelegram.h"
@@ -130,6 +131,55 @@ TEST_F(LinkFixture, EachPortFailureGivesOneBox)
     ASSERT_EQ(link().openCOMPort("COM129"), 0);         // opened anew: told again
     EXPECT_EQ(link().setBoudRate(115200), 1);
     EXPECT_EQ(m_boxes.boxes().size(), start + 4);
+}
+
+// A port that keeps failing (the supervision probes it every round) goes to the log once, and
+// again after a minute; after a success or with another cause at once.
+TEST_F(LinkFixture, RateFailureThatStaysIsLoggedOnceAMinute)
+{
+    CManualClock clock;
+    const CLogLines log;
+    port().failBaudRate(EIO);
+    const auto failOnce = [this]() { EXPECT_EQ(link().setBoudRate(19200), 1); };
+    for (int round = 0; round < 3; ++round)
+        failOnce();
+    EXPECT_EQ(log.lines().size(), 1);
+    clock.advance(CqvnBaseComm::WARNING_REPEAT - 1ms);
+    failOnce();
+    EXPECT_EQ(log.lines().size(), 1);
+    clock.advance(1ms);
+    failOnce();
+    EXPECT_EQ(log.lines().size(), 2) << "a minute later";
+
+    port().failBaudRate(EINVAL);
+    failOnce();
+    EXPECT_EQ(log.lines().size(), 3) << "another cause";
+    port().failBaudRate(0);
+    ASSERT_EQ(link().setBoudRate(19200), 0);
+    port().failBaudRate(EINVAL);
+    failOnce();
+    EXPECT_EQ(log.lines().size(), 4) << "after a success";
+    EXPECT_TRUE(log.lines().last().startsWith(QStringLiteral("qvn.comm: cannot set")))
+        << log.lines().join(u'|').toStdString();
+}
+
+// Past the fall-back time of a drive at 115200 Bd, requests are refused without a send; the
+// listener hears of the link going offline, not of every refusal.
+TEST_F(LinkFixture, RefusalsAtARateTheDriveHasLeftTellTheListenerOnlyOfTheChange)
+{
+    CManualClock clock;
+    int told = 0;
+    link().setStateListener([&told]() { ++told; });
+    link().setOnlineState(true);
+    ASSERT_EQ(link().setBoudRate(115200), 0);
+    clock.advance(CLinkRecovery::RATE_FALLBACK + CLinkRecovery::FALLBACK_MARGIN);
+    const int sent = int(port().written().size());
+    for (int request = 0; request < 3; ++request)
+        EXPECT_EQ(link().setDevData(1, QByteArray()), 1);
+
+    EXPECT_EQ(port().written().size(), sent);
+    EXPECT_FALSE(link().getOnlineState());
+    EXPECT_EQ(told, 2) << "online, then offline";
 }
 
 struct sLanguageCase

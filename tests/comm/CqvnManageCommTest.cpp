@@ -1,5 +1,7 @@
+#include "CLogLines.h"
 #include "CqvnCommBaseThreadFixture.h"
 #include "CqvnManageComm.h"
+#include "CWatchedSerialPort.h"
 
 #include "CqvnProtocol1.h"
 #include "CqvnProtocol2V1.h"
@@ -9,6 +11,7 @@
 #include "CManageDataFile.h"
 
 #include "CIniFile.h"
+#include "NClock.h"
 
 #include <algorithm>
 #include <atomic>
@@ -48,8 +51,10 @@ protected:
         startManagerOn(m_drive.portName(), maximumBaud, supervision);
     }
 
+    /// The manager on the program's link, or on the given one.
     void startManagerOn(const QString &port, int maximumBaud,
-                        std::chrono::milliseconds supervision = QUICK_SUPERVISION)
+                        std::chrono::milliseconds supervision = QUICK_SUPERVISION,
+                        std::unique_ptr<CqvnCustomComm> link = nullptr)
     {
         CqvnOption options;
         ASSERT_EQ(options.setOptComPort(port), 0);
@@ -57,8 +62,18 @@ protected:
             ASSERT_EQ(options.setIniI32(NOptionIni::SEC_COMM, NOptionIni::KEY_CBR, maximumBaud),
                       0);
         }
-        m_manager = std::make_unique<CqvnManageComm>(m_data.get(), supervision);
+        m_manager = link ? std::make_unique<CqvnManageComm>(m_data.get(), std::move(link),
+                                                            supervision)
+                         : std::make_unique<CqvnManageComm>(m_data.get(), supervision);
         ASSERT_NE(*m_manager->getCommPtr(), nullptr);
+    }
+
+    /// On the drive, through the system's serial port that m_watch watches.
+    void startManagerOnWatchedPort(int maximumBaud, std::chrono::milliseconds supervision)
+    {
+        startManagerOn(m_drive.portName(), maximumBaud, supervision,
+                       std::make_unique<CqvnCustomComm>(
+                           std::make_unique<CWatchedSerialPort>(m_watch)));
     }
 
     CqvnCommBaseThread &polling() { return **m_manager->getCommPtr(); }
@@ -69,11 +84,24 @@ protected:
     }
 
     bool sawRequest(quint8 index) const { return requestCount(sim(), index) > 0; }
+    /// The status reads at the rate since a rate was last agreed with the drive; none before.
+    int statusReadsAfterAgreeing(int baud) const
+    {
+        int reads = -1;
+        for (const sDevSimRequest &request : sim().requestLog()) {
+            if (request.index == CMD_BAUD_RATE)
+                reads = 0;
+            else if (reads >= 0 && request.index == CMD_STATUS && request.baudRate == baud)
+                ++reads;
+        }
+        return std::max(reads, 0);
+    }
     QString connectedArticle()
     {
         return polling().getDeviceIdentity().value(E_WDU_DEVICE_TYPE).getText();
     }
 
+    CWatchedSerialPort::sWatch m_watch;     // outlives the manager and its port
     std::unique_ptr<CqvnManageComm> m_manager;
 };
 
@@ -461,6 +489,195 @@ TEST_P(DriveThatKeepsItsRate, IsAskedAtTheRateOfTheLossSlow)
 }
 
 INSTANTIATE_TEST_SUITE_P(Rates, DriveThatKeepsItsRate, testing::Values(38400, 57600, 115200));
+
+// ---- the program's end while the drive is silent, and a port gone under the program
+
+/// Far beyond any answer window: a wait on the port that nobody cancels lasts that long.
+constexpr std::chrono::milliseconds HOLD = 10s;
+
+void sleepProcessingEvents(std::chrono::milliseconds duration)
+{
+    (void)waitUntil([]() { return false; }, duration);
+}
+
+struct sEndCase
+{
+    const char *name;
+    std::function<void(std::unique_ptr<CqvnManageComm> &)> end;
+};
+
+class EndingTheSupervision : public CqvnManageCommTest,
+                             public testing::WithParamInterface<sEndCase>
+{
+};
+
+// The line cut and given up, the supervision in its round, a thread waiting on the port for
+// the silent drive: the supervision's end, as the main window asks for it or as the manager's
+// destruction does, cancels that wait at once.
+TEST_P(EndingTheSupervision, CancelsTheWaitOnThePortForASilentDriveSlow)
+{
+    startDevice(stateOf(QStringLiteral("047.80.3105A")));
+    startManagerOnWatchedPort(19200, QUICK_SUPERVISION);
+    ASSERT_TRUE(waitUntil([this]() { return isOnline(); }));
+    sim().injectFault(EDevSimFault::CutLink);
+    ASSERT_TRUE(waitUntil([this]() { return !isOnline(); }, 30s));
+    m_watch.holdFor = HOLD;
+    ASSERT_TRUE(waitUntil([this]() {
+        return m_watch.readsHeld > 0 && polling().exclusiveTaken();
+    }, 15s)) << "the supervision's round waits for the drive";
+
+    GetParam().end(m_manager);
+    EXPECT_EQ(m_watch.readsRunOut, 0) << "the wait on the port was not cancelled";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Callers, EndingTheSupervision,
+    testing::Values(sEndCase{"terminateThenWait",
+                             [](std::unique_ptr<CqvnManageComm> &manager) {
+                                 manager->terminate();      // the main window's order
+                                 manager->waitFor();
+                             }},
+                    sEndCase{"destruction",
+                             [](std::unique_ptr<CqvnManageComm> &manager) { manager.reset(); }}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+/// More than the threads can make in a second when they wait their periods out (the polling
+/// thread a second after a failed read, the supervision its period), on any machine; threads
+/// that spin make thousands.
+constexpr int PORT_CALLS_PER_SECOND = 50;
+const QString CONFIGURE_BOX = QStringLiteral("Unable to configure the serial port");
+
+struct sGoneCase
+{
+    const char *name;
+    int baud;
+};
+
+class PortGoneUnderTheProgram : public CqvnManageCommTest,
+                                public testing::WithParamInterface<sGoneCase>
+{
+};
+
+// The port's USB adapter pulled while the program polls at the rate: every call of the port
+// fails, and the port keeps the rate it cannot leave. Once the drive's fall-back time has
+// passed, the link sends nothing more above 19200 Bd; the polling thread and the supervision
+// go on at their pace, each failure is logged once and told in one box.
+TEST_P(PortGoneUnderTheProgram, LeavesTheThreadsAtTheirPaceAndTellsEachFailureOnceSlow)
+{
+    const int baud = GetParam().baud;
+    startDevice(stateOf(QStringLiteral("047.80.3105A")));
+    startManagerOnWatchedPort(baud, CqvnManageComm::SUPERVISION_PERIOD);
+    ASSERT_TRUE(waitUntil([this, baud]() {
+        return statusReadsAfterAgreeing(baud) >= 2 && isOnline();
+    }, 15s));
+    m_boxes.clear();
+    const CLogLines log;
+
+    m_watch.pulled = true;
+    sleepProcessingEvents(CLinkRecovery::RATE_FALLBACK + CLinkRecovery::FALLBACK_MARGIN + 500ms);
+    const int callsBefore = m_watch.failedCalls;
+    sleepProcessingEvents(1s);
+    const int calls = m_watch.failedCalls - callsBefore;
+
+    EXPECT_LE(calls, PORT_CALLS_PER_SECOND) << "calls of the port in a second";
+    const QStringList lines = log.lines();
+    QStringList kinds = lines;
+    kinds.removeDuplicates();
+    EXPECT_EQ(lines.size(), kinds.size())
+        << lines.size() << " log lines, of them: " << kinds.join(u'|').toStdString();
+    EXPECT_EQ(m_boxes.texts().filter(CONFIGURE_BOX).size(), 1)
+        << m_boxes.texts().join(u'|').toStdString();
+    EXPECT_FALSE(isOnline());
+}
+
+INSTANTIATE_TEST_SUITE_P(Rates, PortGoneUnderTheProgram,
+                         testing::Values(sGoneCase{"fallbackRate", 19200},
+                                         sGoneCase{"fastRate", 115200}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// A silent fake port that counts the device-information requests of the program's own
+// threads: the supervision's probes (the polling thread reads the status only).
+class CProbeCountingPort : public CFakeBytePort
+{
+public:
+    static constexpr int INDEX_BYTE = 5;
+
+    bool write(QByteArrayView bytes) override
+    {
+        if (std::this_thread::get_id() != m_testThread && bytes.size() > INDEX_BYTE
+            && quint8(bytes[INDEX_BYTE]) == CMD_DEVICE_INFO)
+            ++m_probes;
+        return CFakeBytePort::write(bytes);
+    }
+    int probes() const { return m_probes; }
+
+private:
+    const std::thread::id m_testThread = std::this_thread::get_id();
+    std::atomic<int> m_probes{0};
+};
+
+/// The supervision's period in these cases: no round comes of it while they run.
+constexpr std::chrono::milliseconds LONG_PERIOD = std::chrono::hours(1);
+/// Long enough to see rounds nobody asked for: a supervision that runs them runs them at once.
+constexpr std::chrono::milliseconds QUIET_WINDOW = 500ms;
+
+// The manager on a silent fake port, its supervision's first (lost) round over, the link on
+// the program's clock, which the test moves.
+class CqvnManageCommOnFakePort : public CqvnManageCommTest
+{
+protected:
+    static constexpr int PROBES_PER_ROUND = 2;      // whether it answers, and its information
+
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(CqvnManageCommTest::SetUp());
+        auto port = std::make_unique<CProbeCountingPort>();
+        m_port = port.get();
+        auto link = std::make_unique<CqvnCustomComm>(std::move(port));
+        m_line = link.get();
+        ASSERT_NO_FATAL_FAILURE(
+            startManagerOn(QStringLiteral("COM129"), 19200, LONG_PERIOD, std::move(link)));
+        ASSERT_TRUE(waitUntil([this]() {
+            return m_port->probes() == PROBES_PER_ROUND && !polling().exclusiveTaken();
+        })) << m_port->probes() << " probes";
+    }
+
+    CManualClock m_clock;
+    CProbeCountingPort *m_port = nullptr;   // owned by the link
+    CqvnCustomComm *m_line = nullptr;       // owned by the manager
+};
+
+// The link coming online wakes the supervision: its round runs long before the period ends.
+// The wake is for that wait only: after the round and the one its own loss of the drive asks
+// for, the supervision keeps its period again.
+TEST_F(CqvnManageCommOnFakePort, ChangeOfTheOnlineStateStartsOneLostRoundAtOnce)
+{
+    m_line->setOnlineState(true);           // as after a request the drive answered
+
+    EXPECT_TRUE(waitUntil([this]() { return m_port->probes() > PROBES_PER_ROUND; }));
+    sleepProcessingEvents(QUIET_WINDOW);
+    EXPECT_LE(m_port->probes(), 3 * PROBES_PER_ROUND) << "the wakes were not used up";
+}
+
+// Above 19200 Bd, past the drive's fall-back time, a request is refused while the link is
+// offline already: no change of the online state, so no round before the period is over.
+TEST_F(CqvnManageCommOnFakePort, RequestRefusedAtARateTheDriveHasLeftStartsNoRound)
+{
+    {
+        const CqvnCommBaseThread::CExclusiveMode turn(polling());
+        ASSERT_TRUE(turn.taken());
+        ASSERT_EQ(polling().switchProtocol(2), 0);  // a round would ask the drive down
+    }
+    ASSERT_EQ(m_line->setBoudRate(115200), 0);
+    m_clock.advance(CLinkRecovery::RATE_FALLBACK + CLinkRecovery::FALLBACK_MARGIN);
+    QByteArray answer;
+    int length = CqvnCommBaseThread::COMM_ACTVALUE_BOOT_LENGTH;
+    ASSERT_EQ(m_line->getDevData(CMD_STATUS, answer, length), 1);
+
+    sleepProcessingEvents(QUIET_WINDOW);
+    EXPECT_EQ(m_port->probes(), PROBES_PER_ROUND);
+    EXPECT_EQ(m_port->baudRate(), 115200) << "a round set the port to 19200 Bd";
+}
 
 TEST_F(CqvnManageCommTest, DestroyingTheManagerEndsBothThreads)
 {

@@ -125,6 +125,7 @@ protected:
         };
         setup.openFile = [this](const QString &path) { m_openedFiles.append(path); };
         setup.pages = m_pages;
+        setup.makePort = m_makePort;
         return setup;
     }
 
@@ -193,6 +194,7 @@ protected:
     FModal m_modal;
     QStringList m_openedFiles;
     const CPageFactory *m_pages = nullptr;  // null: the program's pages
+    TqvnMainForm::FPortMaker m_makePort;    // empty: the system's serial port
     CSimulatedDrive m_drive;
     std::unique_ptr<TqvnMainForm> m_form;
 };

@@ -1,4 +1,5 @@
 #include "CMainFormFixture.h"
+#include "CWatchedSerialPort.h"
 
 #include "CDevSimDevice.h"
 #include "CqvnBaseComm.h"
@@ -7,6 +8,8 @@
 #include "TStatusPanelBar.h"
 
 #include "CDeviceOperationScope.h"
+
+#include "CSerialPort.h"
 
 #include <QFileInfo>
 #include <QImage>
@@ -417,6 +420,56 @@ TEST_F(TqvnMainFormDevSimTest, DeviceLostAndFoundAgainWhileTheWindowIsOpenSlow)
     EXPECT_EQ(form().statusLine().text, READ_DONE);
     EXPECT_EQ(data().getData(E_WDUGL_CODE_ART_NUMBER).getText(), ARTICLE);
 }
+
+struct sSilenceCase
+{
+    const char *name;
+    bool cut;                       ///< the line cut; else the drive switched off
+};
+
+// The main window on the drive, its link's port watched.
+class ClosingWhileTheDriveIsSilent : public TqvnMainFormDevSimTest,
+                                     public testing::WithParamInterface<sSilenceCase>
+{
+protected:
+    /// Far beyond the drive's answer window: a wait on the port nobody cancels lasts that long.
+    static constexpr std::chrono::milliseconds HOLD = 10s;
+
+    void SetUp() override
+    {
+        TqvnMainFormDevSimTest::SetUp();
+        m_makePort = [this]() { return std::make_unique<CWatchedSerialPort>(m_watch); };
+    }
+
+    CWatchedSerialPort::sWatch m_watch;     // outlives the window and its port
+};
+
+// The drive silent, given up, and the supervision in its round, a thread waiting on the port
+// for the drive: destroying the window (File > Exit) cancels that wait, so the program ends at
+// once, and the port is free for the next start.
+TEST_P(ClosingWhileTheDriveIsSilent, CancelsTheWaitOnThePortAndLeavesThePortFreeSlow)
+{
+    ready();
+    if (GetParam().cut)
+        sim().injectFault(EDevSimFault::CutLink);
+    else
+        sim().powerOff();
+    ASSERT_TRUE(waitUntil([this]() { return !linkOnline(); }, 30s));
+    m_watch.holdFor = HOLD;
+    ASSERT_TRUE(waitUntil([this]() {
+        return m_watch.readsHeld > 0 && form().pollingThread()->exclusiveTaken();
+    }, 15s)) << "the supervision's round waits for the drive";
+
+    m_form.reset();
+    EXPECT_EQ(m_watch.readsRunOut, 0) << "the wait on the port was not cancelled";
+    CSerialPort next;
+    EXPECT_TRUE(next.open(m_drive.portName(), 19200)) << next.lastErrorText().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Silences, ClosingWhileTheDriveIsSilent,
+                         testing::Values(sSilenceCase{"lineCut", true},
+                                         sSilenceCase{"driveOff", false}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 // The simulator at wire speed: a read-all lasts many page-timer intervals on any machine.
 class TqvnMainFormPacedTest : public TqvnMainFormDevSimTest

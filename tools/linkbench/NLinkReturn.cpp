@@ -1,5 +1,6 @@
 #include "NLinkReturn.h"
 
+#include "NBenchDrive.h"
 #include "NBenchInstallation.h"
 
 #include "CqvnCommBaseThread.h"
@@ -92,13 +93,8 @@ public:
         sDevSimType type;
         if (!NDevSimTypes::identify(QString::fromLatin1(ARTICLE), -1, &type))
             return false;
-        m_sim = std::make_unique<CDevSim>(config, NDevSimTypes::defaultState(type));
-        QString error;
-        if (!m_sim->start(&error)) {
-            std::fprintf(stderr, "devsim: %s\n", qPrintable(error));
-            return false;
-        }
-        if (!m_directory.isValid()
+        m_sim = NBenchDrive::start(config, type);
+        if (!m_sim || !m_directory.isValid()
             || !NBenchInstallation::install(m_directory.path(), m_sim->slavePath(), m_baud))
             return false;
         m_data = std::make_unique<CCustomData>(m_level);
@@ -142,10 +138,13 @@ public:
                    : -1.0;
     }
 
-    /// Destroys the manager, as the program does when it closes; its seconds.
+    /// Ends the manager as the main window does when the program closes, the supervision
+    /// first; its seconds.
     double close()
     {
         const auto start = Clock::now();
+        m_manager->terminate();
+        m_manager->waitFor();
         m_manager.reset();
         return secondsSince(start);
     }
@@ -317,10 +316,11 @@ bool NLinkReturn::bench(CVerdicts &verdicts)
                      && benchClose(verdicts);
     if (ran) {
         std::printf("%-22s (through the communication manager, [Comm] Cbr the row's rate: "
-                    "the seconds from the restore, the failure or the power-on until the drive is at the "
-                    "row's rate (%d Bd where no other is given), the link online and its status "
-                    "reads coming; a page's longest call while the line was cut; the manager's "
-                    "destruction while the line is cut)\n", "", FAST_BAUD);
+                    "the seconds from the restore, the failure or the power-on until the drive "
+                    "is at the row's rate (%d Bd where no other is given), the link online and "
+                    "its status reads coming; a page's longest call while the line was cut; the "
+                    "manager's end, as the main window ends it, while the line is cut)\n", "",
+                    FAST_BAUD);
     }
     return ran;
 }

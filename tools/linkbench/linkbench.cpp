@@ -18,7 +18,8 @@
 // polling; a firmware download of a 256 KiB image at 115200 Bd without a report target
 // (<= 1.10) and the same download reporting to the main window, shown offscreen, as the
 // version page runs it (<= 1.05), each with the downloading thread's processor time per
-// record.
+// record; the process's processor share with the port gone under the program at 19200 and
+// 115200 Bd (under 1 % of a core, NPortGone).
 #include "CqvnCommBaseThread.h"
 #include "CqvnCustomComm.h"
 #include "NSRecordFile.h"
@@ -36,9 +37,11 @@
 #include "NExecutable.h"
 
 #include "NAnyDriveRecovery.h"
+#include "NBenchDrive.h"
 #include "NBenchInstallation.h"
 #include "NBenchWire.h"
 #include "NLinkReturn.h"
+#include "NPortGone.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -57,6 +60,7 @@ using namespace std::chrono_literals;
 
 namespace
 {
+using NBenchWire::cpuTime;
 using NBenchWire::CVerdicts;
 using NBenchWire::exchangeMilliseconds;
 using NBenchWire::millisecondsSince;
@@ -78,13 +82,6 @@ double sequenceMilliseconds(int baud, const sExchange (&sequence)[N])
     return total;
 }
 
-std::chrono::nanoseconds cpuTime(clockid_t clock)
-{
-    timespec used{};
-    (void)clock_gettime(clock, &used);
-    return std::chrono::seconds(used.tv_sec) + std::chrono::nanoseconds(used.tv_nsec);
-}
-
 std::chrono::nanoseconds processCpuTime()
 {
     return cpuTime(CLOCK_PROCESS_CPUTIME_ID);
@@ -97,13 +94,7 @@ std::unique_ptr<CDevSim> startPacedSimulator(const sDevSimType &type)
     sDevSimConfig config;
     config.pacing = true;
     config.revertAfter = 60s;
-    auto sim = std::make_unique<CDevSim>(config, NDevSimTypes::defaultState(type));
-    QString error;
-    if (!sim->start(&error)) {
-        std::fprintf(stderr, "devsim: %s\n", qPrintable(error));
-        return nullptr;
-    }
-    return sim;
+    return NBenchDrive::start(config, type);
 }
 
 bool waitOnline(const CCustomData &data)
@@ -607,7 +598,7 @@ bool benchDownload(CVerdicts &verdicts)
 const QStringList SECTIONS = {QStringLiteral("exchanges"), QStringLiteral("reply"),
                                QStringLiteral("any-drive"), QStringLiteral("fallback"),
                                QStringLiteral("whole-set"), QStringLiteral("download"),
-                               QStringLiteral("link-return")};
+                               QStringLiteral("link-return"), QStringLiteral("port-gone")};
 
 // The sections asked for, all without --only; empty after the reason was printed.
 QStringList sectionsOf(const QCommandLineParser &parser, const QCommandLineOption &only)
@@ -681,7 +672,8 @@ int main(int argc, char **argv)
             || NAnyDriveRecovery::benchEarlyFallback(anyDriveCount, verdicts))
         && (!runs("whole-set") || benchWholeSet(type, wholeSetCount, verdicts))
         && (!runs("download") || benchDownload(verdicts))
-        && (!runs("link-return") || NLinkReturn::bench(verdicts));
+        && (!runs("link-return") || NLinkReturn::bench(verdicts))
+        && (!runs("port-gone") || NPortGone::bench(verdicts));
     if (!ran) {
         std::printf("FAIL: a run could not complete\n");
         return 1;
