@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <mutex>
 
 #include <dirent.h>
@@ -27,6 +28,11 @@ constexpr mode_t PRIVATE_MODE = 0600;   // until the old file's permissions are 
 constexpr mode_t PERMISSION_BITS = 07777;
 constexpr QByteArrayView SUFFIX_CHARACTERS =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+constexpr qsizetype TEMPORARY_PREFIX_MAX = NAME_MAX
+                                           - qsizetype(sizeof(NSafeFile::TEMPORARY_INFIX) - 1)
+                                           - NSafeFile::TEMPORARY_SUFFIX_LENGTH;
+constexpr uchar UTF8_CONTINUATION_MASK = 0xC0;
+constexpr uchar UTF8_CONTINUATION = 0x80;
 
 struct sAccessCounts
 {
@@ -88,12 +94,25 @@ bool failWith(int errorCode, QString *errorText)
     return false;
 }
 
+/// The start of the temporary file names of a target: its whole name, or as much of it as
+/// leaves room for the rest within NAME_MAX, not cut inside a UTF-8 character.
+QByteArrayView temporaryPrefix(QByteArrayView target)
+{
+    if (target.size() <= TEMPORARY_PREFIX_MAX)
+        return target;
+    qsizetype length = TEMPORARY_PREFIX_MAX;
+    while (length > 0 && (uchar(target[length]) & UTF8_CONTINUATION_MASK) == UTF8_CONTINUATION)
+        --length;
+    return target.first(length);
+}
+
 bool isTemporaryName(QByteArrayView name, QByteArrayView target)
 {
     const QByteArrayView infix(NSafeFile::TEMPORARY_INFIX);
-    const qsizetype prefixLength = target.size() + infix.size();
+    const QByteArrayView prefix = temporaryPrefix(target);
+    const qsizetype prefixLength = prefix.size() + infix.size();
     if (target.isEmpty() || name.size() != prefixLength + NSafeFile::TEMPORARY_SUFFIX_LENGTH
-        || !name.startsWith(target) || name.sliced(target.size(), infix.size()) != infix)
+        || !name.startsWith(prefix) || name.sliced(prefix.size(), infix.size()) != infix)
         return false;
     const QByteArrayView suffix = name.sliced(prefixLength);
     return std::all_of(suffix.begin(), suffix.end(),
@@ -158,11 +177,15 @@ void waitForLock(int fd)
         continue;
 }
 
-/// A new temporary file beside the target, locked; -1 with errno set when there is none.
-int createTemporary(const QByteArray &target, mode_t mode, QByteArray &temporaryPath)
+/// A new temporary file in the target's directory, locked; -1 with errno set when there is
+/// none.
+int createTemporary(const QByteArray &directory, const QByteArray &targetName, mode_t mode,
+                    QByteArray &temporaryPath)
 {
+    const QByteArray start = directory + '/' + temporaryPrefix(targetName).toByteArray()
+                             + NSafeFile::TEMPORARY_INFIX;
     for (int attempt = 0; attempt < CREATE_ATTEMPTS_MAX; ++attempt) {
-        temporaryPath = target + NSafeFile::TEMPORARY_INFIX + randomSuffix();
+        temporaryPath = start + randomSuffix();
         const int fd = open(temporaryPath.constData(),
                             O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         if (fd < 0 && errno == EEXIST)
@@ -249,9 +272,10 @@ bool writeWhole(const QString &path, const QByteArray &bytes, QString *errorText
         return failWith(errno, errorText);
 
     const QByteArray directory = QFile::encodeName(target.absolutePath());
-    removeStaleTemporaries(directory, QFile::encodeName(target.fileName()));
+    const QByteArray targetName = QFile::encodeName(target.fileName());
+    removeStaleTemporaries(directory, targetName);
     QByteArray temporaryPath;
-    const int fd = createTemporary(targetPath, exists ? PRIVATE_MODE : NEW_FILE_MODE,
+    const int fd = createTemporary(directory, targetName, exists ? PRIVATE_MODE : NEW_FILE_MODE,
                                    temporaryPath);
     if (fd < 0)
         return failWith(errno, errorText);

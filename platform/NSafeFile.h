@@ -10,8 +10,9 @@
 // renamed over the target, so a failed write leaves the old file as it was.
 namespace NSafeFile
 {
-/// A write's temporary file is "<target's file name>.qvntmp.<6 letters or digits>"; the
-/// writer holds an exclusive flock on it until it is renamed or removed.
+/// A write's temporary file is "<target's file name>.qvntmp.<6 letters or digits>", the name
+/// cut before a character where the whole would pass NAME_MAX; the writer holds an exclusive
+/// flock on it until it is renamed or removed.
 inline constexpr char TEMPORARY_INFIX[] = ".qvntmp.";
 inline constexpr int TEMPORARY_SUFFIX_LENGTH = 6;
 
