@@ -6,9 +6,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QLoggingCategory>
 #include <QRandomGenerator>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <mutex>
@@ -18,6 +20,8 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+Q_LOGGING_CATEGORY(lcSafeFile, "qvn.platform.safefile")
 
 namespace
 {
@@ -33,6 +37,8 @@ constexpr qsizetype TEMPORARY_PREFIX_MAX = NAME_MAX
                                            - NSafeFile::TEMPORARY_SUFFIX_LENGTH;
 constexpr uchar UTF8_CONTINUATION_MASK = 0xC0;
 constexpr uchar UTF8_CONTINUATION = 0x80;
+
+std::atomic<int> injectedSyncError{0};
 
 struct sAccessCounts
 {
@@ -87,11 +93,11 @@ private:
     const QString &m_path;
 };
 
-bool failWith(int errorCode, QString *errorText)
+NSafeFile::sWriteResult failWith(int errorCode, QString *errorText)
 {
     if (errorText)
         *errorText = NSystem::errorText(errorCode);
-    return false;
+    return {NSafeFile::EWriteOutcome::Failed};
 }
 
 /// The start of the temporary file names of a target: its whole name, or as much of it as
@@ -236,14 +242,16 @@ int syncDirectory(const QByteArray &directory)
     const int fd = open(directory.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return 0;
-    const int error = fsync(fd) == 0 || errno == EINVAL ? 0 : errno;
+    int error = fsync(fd) == 0 || errno == EINVAL ? 0 : errno;
+    if (const int injected = injectedSyncError.load(); injected != 0)
+        error = injected;
     (void)close(fd);
     return error;
 }
 
 /// Removes the temporary file while it is still locked, then lets go of it.
-bool discard(const QByteArray &temporaryPath, int fd, int lockFd, int errorCode,
-             QString *errorText)
+NSafeFile::sWriteResult discard(const QByteArray &temporaryPath, int fd, int lockFd,
+                                int errorCode, QString *errorText)
 {
     (void)unlink(temporaryPath.constData());
     if (fd >= 0)
@@ -256,7 +264,7 @@ bool discard(const QByteArray &temporaryPath, int fd, int lockFd, int errorCode,
 
 namespace NSafeFile
 {
-bool writeWhole(const QString &path, const QByteArray &bytes, QString *errorText)
+sWriteResult writeWhole(const QString &path, const QByteArray &bytes, QString *errorText)
 {
     const CCountedWrite counted(path);
     const QFileInfo target(finalPath(path));
@@ -299,7 +307,13 @@ bool writeWhole(const QString &path, const QByteArray &bytes, QString *errorText
     // the new file is in place, but without the sync a crash may bring back the old one
     error = syncDirectory(directory);
     (void)close(lockFd);
-    return error == 0 || failWith(error, errorText);
+    if (error == 0)
+        return {EWriteOutcome::Written};
+    qCWarning(lcSafeFile).noquote() << target.filePath()
+                                    << "was written, but its folder could not be synced ("
+                                        + NSystem::errorText(error)
+                                        + "): a power loss may bring back the old file";
+    return {EWriteOutcome::NotSynced};
 }
 
 bool readWhole(const QString &path, QByteArray &bytes, QString *errorText)
@@ -333,5 +347,10 @@ quint64 readCount(const QString &path)
 bool isTemporaryOf(const QString &fileName, const QString &targetName)
 {
     return isTemporaryName(QFile::encodeName(fileName), QFile::encodeName(targetName));
+}
+
+void injectDirectorySyncError(int errorCode)
+{
+    injectedSyncError = errorCode;
 }
 } // namespace NSafeFile

@@ -126,7 +126,7 @@ bool CRegistryKiller::saveDocument()
         return false;
     QStringEncoder encoder(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
     const QByteArray bytes = encoder(_xmlText());
-    return NSafeFile::writeWhole(m_fileName, bytes);
+    return bool(NSafeFile::writeWhole(m_fileName, bytes));
 }
 
 void CRegistryKiller::createEmptyDocument()

@@ -2,6 +2,7 @@
 
 #include "../CFullFileSystem.h"
 
+#include "CDirectorySyncFault.h"
 #include "NSystem.h"
 
 #include <QDir>
@@ -71,6 +72,56 @@ TEST(NSafeFile, FailedWriteKeepsTheOldFileAndSaysWhy)
     EXPECT_EQ(namesIn(dir), (QStringList{"blocked", "data.qvn"}));
     QByteArray bytes;
     EXPECT_FALSE(NSafeFile::readWhole(dir.filePath("missing"), bytes, &error));
+}
+
+// The warnings logged while it lives.
+class CWarningLog
+{
+public:
+    CWarningLog() : m_previous(qInstallMessageHandler(&CWarningLog::record)) { s_lines.clear(); }
+    ~CWarningLog() { qInstallMessageHandler(m_previous); }
+    CWarningLog(const CWarningLog &) = delete;
+    CWarningLog &operator=(const CWarningLog &) = delete;
+
+    QStringList lines() const { return s_lines; }
+
+private:
+    static void record(QtMsgType type, const QMessageLogContext &, const QString &text)
+    {
+        if (type == QtWarningMsg)
+            s_lines << text;
+    }
+
+    static inline QStringList s_lines;
+    QtMessageHandler m_previous;
+};
+
+// After the rename the new file is in place: a folder sync that fails then is no failed write,
+// which would claim the old file unchanged, but a write that says it may not last.
+TEST(NSafeFile, FolderSyncThatFailsAfterTheRenameLeavesTheNewFileAndSaysItMayNotLast)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("data.qvn");
+    ASSERT_TRUE(NSafeFile::writeWhole(path, "old"));
+    QString error;
+    {
+        const CDirectorySyncFault fault(EIO);
+        const CWarningLog log;
+        const NSafeFile::sWriteResult written = NSafeFile::writeWhole(path, "new", &error);
+        EXPECT_TRUE(written);
+        EXPECT_EQ(written.outcome, NSafeFile::EWriteOutcome::NotSynced);
+        EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+        ASSERT_EQ(log.lines().size(), 1);
+        EXPECT_TRUE(log.lines().first().contains(path)) << log.lines().first().toStdString();
+        EXPECT_TRUE(log.lines().first().contains(NSystem::errorText(EIO)));
+        EXPECT_EQ(contentsOf(path), "new");
+        EXPECT_EQ(namesIn(dir), QStringList{"data.qvn"});
+        // a write that fails before its rename still fails
+        EXPECT_EQ(NSafeFile::writeWhole(dir.filePath("missing/data.qvn"), "x").outcome,
+                  NSafeFile::EWriteOutcome::Failed);
+    }
+    EXPECT_EQ(NSafeFile::writeWhole(path, "newer").outcome, NSafeFile::EWriteOutcome::Written);
+    EXPECT_EQ(contentsOf(path), "newer");
 }
 
 constexpr qsizetype TEMPORARY_PREFIX_MAX =
