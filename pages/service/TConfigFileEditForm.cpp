@@ -459,8 +459,9 @@ void TConfigFileEditForm::ACFileSaveAsAccept(const QString &fileName)
         showStdMessageError(_messageText(TEXT_NOT_WRITTEN).arg(fault));
         return;
     }
-    if (!NSafeFile::writeWhole(fileName, _encodeUtf16Le(*m_xmlBuffer))) {
-        showStdMessageError(_messageText(TEXT_WRITE_ERROR));
+    QString reason;
+    if (!NSafeFile::writeWhole(fileName, _encodeUtf16Le(*m_xmlBuffer), &reason)) {
+        showStdMessageError(_messageText(TEXT_WRITE_ERROR) + QStringLiteral("\n\n") + reason);
         return;
     }
     _showFileName(fileName);

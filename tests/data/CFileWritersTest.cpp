@@ -1,12 +1,14 @@
 #include "CEveryFileKindFixture.h"
 
 #include "CDirectorySyncFault.h"
+#include "NSystem.h"
 
 #include <QDir>
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <climits>
 
 using namespace NEveryFileKind;
 
@@ -51,5 +53,48 @@ TEST_P(CUnsyncedFolderTest, SaveIsASaveOfTheNewFile)
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, CUnsyncedFolderTest, testing::ValuesIn(everyFileKind()),
+                         caseName);
+
+/// The case's file name stretched to that many bytes before its extension.
+QString nameOfBytes(const char *fileName, int bytes)
+{
+    const QString name = QString::fromLatin1(fileName);
+    const qsizetype dot = name.lastIndexOf(u'.');
+    return name.left(dot) + QString(bytes - name.size(), u'n') + name.mid(dot);
+}
+
+// As long as ext4 allows a name (NAME_MAX), the file is saved; longer, the box of the data
+// files tells why it is not.
+class CLongFileNameTest : public CEveryFileKindFixture
+{
+protected:
+    QString path() const override
+    {
+        return m_base + QStringLiteral("files/") + nameOfBytes(GetParam().fileName, m_bytes);
+    }
+
+    int m_bytes = NAME_MAX;
+};
+
+TEST_P(CLongFileNameTest, NameOfNameMaxBytesIsSavedAndALongerOneRefusedWithTheReason)
+{
+    ASSERT_EQ(QFile::encodeName(QFileInfo(path()).fileName()).size(), NAME_MAX);
+    EXPECT_TRUE(save(1));
+    EXPECT_EQ(m_boxes.count(), 0) << m_boxes.texts().join(u'|').toStdString();
+    EXPECT_EQ(namesBeside(path()), QStringList{QFileInfo(path()).fileName()});
+    EXPECT_FALSE(readFile(path()).isEmpty());
+
+    m_bytes = NAME_MAX + 1;
+    m_settings.reset();                                 // a store is bound to its file
+    EXPECT_FALSE(save(2));
+    EXPECT_FALSE(QFileInfo::exists(path()));
+    if (isDataKind()) {
+        ASSERT_EQ(m_boxes.count(), 1);
+        EXPECT_EQ(m_boxes.last().text, QString::fromLatin1(GetParam().boxText) + "\n\n"
+                                           + NSystem::errorText(ENAMETOOLONG));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, CLongFileNameTest, testing::ValuesIn(everyFileKind()),
                          caseName);
 } // namespace

@@ -3,8 +3,11 @@
 #include "../CFullFileSystem.h"
 #include "CEveryFileKindFixture.h"
 
+#include "NSystem.h"
+
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <memory>
 
 using namespace NEveryFileKind;
@@ -65,7 +68,8 @@ TEST_P(CFullDiskTest, FailedSaveIsReportedAndLeavesTheOldFileWhole)
     if (isDataKind()) {
         EXPECT_EQ(m_data->getData(E_WDU_MODIFIED).getInt(), MODIFIED);
         ASSERT_EQ(m_boxes.count(), 1);
-        EXPECT_EQ(m_boxes.last().text, c.boxText);
+        EXPECT_EQ(m_boxes.last().text,
+                  QString::fromLatin1(c.boxText) + "\n\n" + NSystem::errorText(ENOSPC));
     }
 }
 

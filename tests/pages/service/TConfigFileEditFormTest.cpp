@@ -6,6 +6,8 @@
 
 #include "TKQRealEdit.h"
 
+#include "NSystem.h"
+
 #include <QAction>
 #include <QFile>
 #include <QTest>
@@ -13,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <ostream>
 #include <string>
 
@@ -264,7 +267,8 @@ TEST_F(TConfigFileEditFormTest, FailedWriteShowsItsBoxAndKeepsTheLabel)
 {
     trigger("ACFileNew");
     saveAs(filePath(QStringLiteral("missing/dir/new.xml")));
-    EXPECT_EQ(m_boxes.texts(), QStringList{WRITE_ERROR_TEXT});
+    EXPECT_EQ(m_boxes.texts(),
+              QStringList{WRITE_ERROR_TEXT + QStringLiteral("\n\n") + NSystem::errorText(ENOENT)});
     EXPECT_EQ(label(), QStringLiteral("New device file"));
 }
 
