@@ -488,7 +488,7 @@ bool CRegistryKiller::_loadFile()
     QDomDocument parsed;
     sBadBytes badBytes;
     const EParseResult result = parseDocument(bytes, parsed, &badBytes);
-    if (result == EParseResult::BadBytes)
+    if (result == EParseResult::BadBytes || result == EParseResult::UnknownEncoding)
         qCWarning(lcXmlStore).noquote() << m_fileName << NXmlDocument::logText(badBytes);
     if (result != EParseResult::Parsed)
         return false;

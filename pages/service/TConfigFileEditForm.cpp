@@ -426,6 +426,8 @@ QString TConfigFileEditForm::_parseFault(NXmlDocument::EParseResult parsed,
         return _messageText(TEXT_TOO_DEEP).arg(CRegistryKiller::MAX_DOCUMENT_DEPTH);
     if (parsed == NXmlDocument::EParseResult::BadBytes)
         return _messageText(TEXT_BAD_BYTES).arg(QString::number(badBytes.line), badBytes.encoding);
+    if (parsed == NXmlDocument::EParseResult::UnknownEncoding)
+        return _messageText(TEXT_UNKNOWN_ENCODING).arg(badBytes.encoding);
     return _messageText(TEXT_NOT_WELL_FORMED);
 }
 
