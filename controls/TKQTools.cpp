@@ -235,6 +235,6 @@ bool TKQTools::SaveDataToFile(const QString &fileName, const QByteArray &buffer,
         if (!existing->isOpen())
             return false;
     }
-    return NSafeFile::writeWhole(fileName,
-                                 QByteArray::fromRawData(buffer.constData(), qsizetype(count)));
+    return bool(NSafeFile::writeWhole(
+        fileName, QByteArray::fromRawData(buffer.constData(), qsizetype(count))));
 }

@@ -273,6 +273,11 @@ int CAdvData::getDeviceList(QStringList *list) const
     return m_deviceFile->getDevList(list);
 }
 
+bool CAdvData::isDeviceCatalogueLoaded() const
+{
+    return m_deviceFile->isLoaded();
+}
+
 int CAdvData::getDeviceData(const QString &article, NSTypeDef::sDevData &data) const
 {
     return m_deviceFile->getDeviceData(article, data);

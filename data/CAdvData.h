@@ -62,6 +62,8 @@ public:
     /// The voltage of a volt-class letter; -1 when the catalogue has no such class.
     [[nodiscard]] int getDCLinkValue(const QString &letter, bool *found = nullptr) const;
     int getDeviceList(QStringList *list) const;
+    /// Whether the device catalogue was loaded; the queries of one that was not find nothing.
+    [[nodiscard]] bool isDeviceCatalogueLoaded() const;
     int getDeviceData(const QString &article, NSTypeDef::sDevData &data) const;
     int getDeviceStr(NSDataConst::EDeviceType code, int voltage, double power,
                      QString &name) const;

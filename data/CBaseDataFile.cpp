@@ -610,9 +610,9 @@ int CBaseDataFile::_saveText(const QString &path, const QString &text)
     QByteArray bytes;
     if (encode(bytes, text) != 0)
         return E_FILE_WRITE_ERROR;
-    QString reason;
-    if (!NSafeFile::writeWhole(path, bytes, &reason)) {
-        qCWarning(lcDataFile) << "cannot write" << path << reason;
+    m_writeError.clear();
+    if (!NSafeFile::writeWhole(path, bytes, &m_writeError)) {
+        qCWarning(lcDataFile) << "cannot write" << path << m_writeError;
         return 1;
     }
     return 0;

@@ -118,6 +118,8 @@ public:
     /// The header was refused because the know-how password holds such a character: a
     /// changed password would no longer be the device's.
     bool passwordRefused() const { return m_passwordRefused; }
+    /// The system's reason when the last save could not write its file; empty otherwise.
+    QString writeError() const { return m_writeError; }
     /// Section items since the last load that were there but held no readable value, and
     /// motor items that were missing; each gave its parameter the integer 0.
     int unreadableItems() const { return m_unreadableItems; }
@@ -197,4 +199,5 @@ private:
     QString m_dataFileName;
     ChangedTexts m_changedTexts;
     bool m_passwordRefused = false;
+    QString m_writeError;
 };

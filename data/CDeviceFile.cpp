@@ -2,16 +2,21 @@
 
 #include "CArticleNum.h"
 
+#include "CFormText.h"
 #include "CMessages.h"
 #include "CStringUtil.h"
+#include "CTextFile.h"
 
 #include "NNumberParse.h"
 #include "NSafeFile.h"
+#include "NSystem.h"
 
 #include <QCoreApplication>
 #include <QDomDocument>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <memory>
 #include <optional>
 
 using namespace NSDataConst;
@@ -22,6 +27,8 @@ const QString ENTRY_PREFIX = QStringLiteral("dev_");
 const QString COMMENT_START = QStringLiteral("<!--");
 const QString DEFAULT_VOLT_CLASS = QStringLiteral("y");
 const QString OPEN_FAILED_TEXT = QStringLiteral("Unable to open Device list.");
+constexpr char TEXT_FILE[] = "Main";
+const QString MSGBOX_SECTION = QStringLiteral("MsgBox");
 const QString TAB = QStringLiteral("\t");
 const QString TAB_AS_BLANKS = QStringLiteral("  ");
 constexpr QChar NODE_NAME_MARK = u'#';            ///< comments and texts, never an element
@@ -86,18 +93,57 @@ CDeviceFile::~CDeviceFile() = default;
 int CDeviceFile::openFile(const QString &path)
 {
     const QString root = QLatin1String(FILE_ROOT_NODE);
-    bool loaded = false;
-    if (QFileInfo(path).isFile()) {
+    const QFileInfo file(path);
+    QString systemReason = NSystem::errorText(file.isDir() ? EISDIR : ENOENT);
+    EParseResult parsed = EParseResult::Malformed;
+    sBadBytes badBytes;
+    if (file.isFile()) {
         m_fileName = path;
         QByteArray bytes;
-        loaded = NSafeFile::readWhole(path, bytes) && loadFileBytes(bytes) == 0;
+        if (NSafeFile::readWhole(path, bytes, &systemReason)) {
+            systemReason.clear();
+            if (loadFileBytes(bytes, &parsed, &badBytes) == 0)
+                return 0;
+        }
     }
-    if (loaded)
-        return 0;
     QString none;
     (void)loadDocumentFromXML(&none, root);            // leaves the empty document
-    CMessages::showStdError(QCoreApplication::applicationName(), OPEN_FAILED_TEXT);
+    CMessages::showStdError(QCoreApplication::applicationName(),
+                            OPEN_FAILED_TEXT + QStringLiteral("\n\n") + path + u'\n'
+                                + _refusalText(systemReason, parsed, badBytes));
     return 1;
+}
+
+QString CDeviceFile::_refusalText(const QString &systemReason, EParseResult parsed,
+                                  const sBadBytes &badBytes)
+{
+    if (!systemReason.isEmpty())
+        return systemReason;
+    std::unique_ptr<CTextFile> texts;
+    (void)CFormText().getFormTextFile(texts, TEXT_FILE);
+    const auto text = [&texts](int index) {
+        return texts ? texts->getText(MSGBOX_SECTION, index)
+                     : QString::fromLatin1(CTextFile::TEXT_NO_FILE);
+    };
+    switch (parsed) {
+    case EParseResult::Parsed:
+        return text(MSGBOX_OTHER_ROOT).arg(QLatin1String(FILE_ROOT_NODE));
+    case EParseResult::TooDeep:
+        return text(MSGBOX_TOO_DEEP).arg(MAX_DOCUMENT_DEPTH);
+    case EParseResult::BadBytes:
+        return text(MSGBOX_BAD_BYTES).arg(QString::number(badBytes.line), badBytes.encoding);
+    case EParseResult::UnknownEncoding:
+        return text(MSGBOX_UNKNOWN_ENCODING).arg(badBytes.encoding);
+    case EParseResult::Malformed:
+        break;
+    }
+    return text(MSGBOX_NOT_WELL_FORMED);
+}
+
+bool CDeviceFile::isLoaded() const
+{
+    QStringList topLevel;
+    return getEntryList(QString(), &topLevel);
 }
 
 int CDeviceFile::loadFileBytes(const QByteArray &bytes, EParseResult *parsed,

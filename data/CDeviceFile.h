@@ -31,8 +31,16 @@ public:
     CDeviceFile();
     ~CDeviceFile() override;
 
-    /// Replaces the document by the file's; shows "Unable to open Device list." and keeps an
-    /// empty document when the file is missing, unreadable or no catalogue. 0 or 1.
+    /// Texts of section "MsgBox" of the text file "Main": why openFile refused a file.
+    static constexpr int MSGBOX_NOT_WELL_FORMED = 19;
+    static constexpr int MSGBOX_TOO_DEEP = 20;              ///< %1 the nesting bound
+    static constexpr int MSGBOX_BAD_BYTES = 21;             ///< %1 the line, %2 the encoding
+    static constexpr int MSGBOX_UNKNOWN_ENCODING = 22;      ///< %1 the encoding
+    static constexpr int MSGBOX_OTHER_ROOT = 23;            ///< %1 the catalogue's root
+
+    /// Replaces the document by the file's; keeps an empty document when the file is missing,
+    /// unreadable or no catalogue, and shows "Unable to open Device list." with the file and
+    /// the reason. 0 or 1.
     int openFile(const QString &path);
     /// Replaces the document by the catalogue of a file's bytes, read as openFile reads them:
     /// in the encoding their declaration or byte-order mark names. 0, or 1 with the empty
@@ -42,6 +50,8 @@ public:
                       sBadBytes *badBytes = nullptr);
     /// The file last given to openFile. The store itself keeps no file name in this form.
     QString getFilename() const { return m_fileName; }
+    /// Whether the store holds a catalogue: false after a refused file, until one loads.
+    bool isLoaded() const;
 
     /// Every device of the three series, without the "dev_" of the entry names.
     int getDevList(QStringList *list) const;
@@ -76,6 +86,10 @@ public:
     static QString _getDevSubStr(NSDataConst::EDeviceType code);
 
 private:
+    /// Why openFile refused a file: the system's reason, or the file's fault in the text
+    /// file's words.
+    static QString _refusalText(const QString &systemReason, EParseResult parsed,
+                                const sBadBytes &badBytes);
     /// The entries of a code that contain the letter (all of them for the empty letter).
     QStringList _entriesWithLetter(NSDataConst::EDeviceType code, const QString &letter) const;
     bool _getEntryPower(NSDataConst::EDeviceType code, const QString &entry,

@@ -454,9 +454,9 @@ void saveOldFileVersion(QByteArray &file, EDataFileType kind)
     writeLine(file, QString());
 }
 
-int writeFile(const QString &path, const QByteArray &bytes)
+int writeFile(const QString &path, const QByteArray &bytes, QString &reason)
 {
-    QString reason;
+    reason.clear();
     if (NSafeFile::writeWhole(path, bytes, &reason))
         return 0;
     qCWarning(lcLegacyFile) << "cannot write" << path << ":" << reason;
@@ -569,7 +569,7 @@ int CLoadSaveFile::saveConfigurationFile(const QString &path, CAdvData *data,
     saveDeviceSection(file, *data, SECTION_ANALOG, ANALOG_KEYS, changed);
     saveDeviceSection(file, *data, SECTION_DIGITAL, DIGITAL_KEYS, changed);
     saveRemainingData(file, *data, changed);
-    if (const int result = writeFile(path, file); result != 0)
+    if (const int result = writeFile(path, file, m_writeError); result != 0)
         return result;
     (void)data->setData(E_WDU_MODIFIED, CEditValue(0));
     return 0;
@@ -585,7 +585,7 @@ int CLoadSaveFile::saveMotorDataFile(const QString &path, CAdvData *data, int se
     QByteArray file;
     saveOldFileVersion(file, E_MOTOR_FILE);
     saveMotorData(file, *data, set, E_MOTOR_FILE, changed);
-    return writeFile(path, file);
+    return writeFile(path, file, m_writeError);
 }
 
 int CLoadSaveFile::openOldMotorDataFile(const QString &path, CAdvData *data)

@@ -103,6 +103,8 @@ public:
     /// The real value of text; defaultValue for the empty text, and for a text that is no
     /// number, which is also reported once per object (_reportUnreadableValues).
     double strTof64(const QString &text, double defaultValue);
+    /// The system's reason when the last save could not write its file; empty otherwise.
+    QString writeError() const { return m_writeError; }
     /// The error box of a code 128 to 135; nothing for any other code.
     void _showMessage(int code) const;
     /// The box of values that could not be read and were set to 0, once per object.
@@ -111,4 +113,5 @@ public:
 private:
     CTextFile *m_texts = nullptr;          // borrowed: the data-file manager's "Main" texts
     bool m_realErrorShown = false;
+    QString m_writeError;
 };

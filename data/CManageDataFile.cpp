@@ -111,6 +111,7 @@ int CManageDataFile::saveqvnDataFile(const QString &path)
     int result = E_FILE_WRONG_TYPE;
     ChangedTexts changed;
     bool passwordRefused = false;
+    QString writeError;
     if (m_data == nullptr) {
         result = 1;
     } else if (isExtension(extension, FILE_EXT_QVN)) {
@@ -118,10 +119,12 @@ int CManageDataFile::saveqvnDataFile(const QString &path)
         result = file.saveConfigurationFile(path);
         changed = file.changedTexts();
         passwordRefused = file.passwordRefused();
+        writeError = file.writeError();
     } else if (isExtension(extension, FILE_EXT_OLD)) {
         const CEditValue marker = m_data->getData(E_WDU_MODIFIED);
         CLoadSaveFile legacy(_texts());
         result = legacy.saveConfigurationFile(path, m_data, &changed);
+        writeError = legacy.writeError();
         if (result != 0)
             (void)m_data->setData(E_WDU_MODIFIED, marker);
     }
@@ -131,7 +134,7 @@ int CManageDataFile::saveqvnDataFile(const QString &path)
     } else if (passwordRefused) {
         _showError(MSG_PASSWORD_REFUSED);
     } else {
-        _showMessage(result, true);
+        _showMessage(result, true, writeError);
     }
     return result;
 }
@@ -180,15 +183,17 @@ int CManageDataFile::saveqvnMotorFile(const QString &path, int set)
 {
     int result = E_FILE_WRONG_TYPE;
     ChangedTexts changed;
+    QString writeError;
     if (m_data == nullptr || !isMotorSet(set)) {
         result = 1;
     } else if (isExtension(extensionOf(path), FILE_EXT_QVNM)) {
         CCustomDataFile file(m_data, path);
         result = file.saveMotorFile(path, set);
         changed = file.changedTexts();
+        writeError = file.writeError();
     }
     if (result != 0)
-        _showMessage(result, true);
+        _showMessage(result, true, writeError);
     else
         _showChangedTexts(changed);
     return result;
@@ -206,11 +211,11 @@ int CManageDataFile::getqvnDataFileStr(const QString &path, QStringList *list)
     return file.getqvnDataFileStr(path, kind, list);
 }
 
-void CManageDataFile::_showMessage(int code, bool saving) const
+void CManageDataFile::_showMessage(int code, bool saving, const QString &reason) const
 {
     const int index = messageIndex(code, saving);
     if (index >= 0)
-        _showError(index);
+        _showError(index, reason);
 }
 
 int CManageDataFile::messageIndex(int code, bool saving)
@@ -224,9 +229,12 @@ int CManageDataFile::messageIndex(int code, bool saving)
     return -1;
 }
 
-void CManageDataFile::_showError(int index) const
+void CManageDataFile::_showError(int index, const QString &reason) const
 {
-    CMessages::showStdError(_text(MSG_CAPTION), _text(index));
+    CMessages::showStdError(_text(MSG_CAPTION), reason.isEmpty()
+                                                    ? _text(index)
+                                                    : _text(index) + QStringLiteral("\n\n")
+                                                          + reason);
 }
 
 void CManageDataFile::_showChangedTexts(const ChangedTexts &changed) const

@@ -53,9 +53,10 @@ public:
     /// when the file cannot be opened or read, or 1; no box.
     [[nodiscard]] int getqvnDataFileStr(const QString &path, QStringList *list);
 
-    /// The error box of a result; 1 shows the format-error text after an open and the
-    /// write-error text after a save. Nothing for a code without a text.
-    void _showMessage(int code, bool saving = false) const;
+    /// The error box of a result, with the system's reason below its text when there is one;
+    /// 1 shows the format-error text after an open and the write-error text after a save.
+    /// Nothing for a code without a text.
+    void _showMessage(int code, bool saving = false, const QString &reason = QString()) const;
     /// The "MsgBox" text of a result, or -1 when it shows none.
     [[nodiscard]] static int messageIndex(int code, bool saving);
     /// The part of the file name from its last dot on.
@@ -65,7 +66,7 @@ private:
     /// The texts of "Main", loaded once; null when they could not be read.
     CTextFile *_texts() const;
     QString _text(int index) const;
-    void _showError(int index) const;
+    void _showError(int index, const QString &reason = QString()) const;
     /// The notice of texts that were saved changed: each with its place, as it was and as
     /// it was written.
     void _showChangedTexts(const ChangedTexts &changed) const;

@@ -55,7 +55,7 @@ bool writeLines(const QString &fileName, const sIniLines &ini, QString *errorTex
     QString text;
     for (const QString &line : ini.lines)
         text += line + ini.lineEnd;
-    return NSafeFile::writeWhole(fileName, text.toUtf8(), errorText);
+    return bool(NSafeFile::writeWhole(fileName, text.toUtf8(), errorText));
 }
 
 bool isComment(const QString &trimmed)

@@ -6,10 +6,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QLoggingCategory>
 #include <QRandomGenerator>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <climits>
 #include <mutex>
 
 #include <dirent.h>
@@ -17,6 +20,8 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+Q_LOGGING_CATEGORY(lcSafeFile, "qvn.platform.safefile")
 
 namespace
 {
@@ -27,6 +32,13 @@ constexpr mode_t PRIVATE_MODE = 0600;   // until the old file's permissions are 
 constexpr mode_t PERMISSION_BITS = 07777;
 constexpr QByteArrayView SUFFIX_CHARACTERS =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+constexpr qsizetype TEMPORARY_PREFIX_MAX = NAME_MAX
+                                           - qsizetype(sizeof(NSafeFile::TEMPORARY_INFIX) - 1)
+                                           - NSafeFile::TEMPORARY_SUFFIX_LENGTH;
+constexpr uchar UTF8_CONTINUATION_MASK = 0xC0;
+constexpr uchar UTF8_CONTINUATION = 0x80;
+
+std::atomic<int> injectedSyncError{0};
 
 struct sAccessCounts
 {
@@ -81,19 +93,32 @@ private:
     const QString &m_path;
 };
 
-bool failWith(int errorCode, QString *errorText)
+NSafeFile::sWriteResult failWith(int errorCode, QString *errorText)
 {
     if (errorText)
         *errorText = NSystem::errorText(errorCode);
-    return false;
+    return {NSafeFile::EWriteOutcome::Failed};
+}
+
+/// The start of the temporary file names of a target: its whole name, or as much of it as
+/// leaves room for the rest within NAME_MAX, not cut inside a UTF-8 character.
+QByteArrayView temporaryPrefix(QByteArrayView target)
+{
+    if (target.size() <= TEMPORARY_PREFIX_MAX)
+        return target;
+    qsizetype length = TEMPORARY_PREFIX_MAX;
+    while (length > 0 && (uchar(target[length]) & UTF8_CONTINUATION_MASK) == UTF8_CONTINUATION)
+        --length;
+    return target.first(length);
 }
 
 bool isTemporaryName(QByteArrayView name, QByteArrayView target)
 {
     const QByteArrayView infix(NSafeFile::TEMPORARY_INFIX);
-    const qsizetype prefixLength = target.size() + infix.size();
+    const QByteArrayView prefix = temporaryPrefix(target);
+    const qsizetype prefixLength = prefix.size() + infix.size();
     if (target.isEmpty() || name.size() != prefixLength + NSafeFile::TEMPORARY_SUFFIX_LENGTH
-        || !name.startsWith(target) || name.sliced(target.size(), infix.size()) != infix)
+        || !name.startsWith(prefix) || name.sliced(prefix.size(), infix.size()) != infix)
         return false;
     const QByteArrayView suffix = name.sliced(prefixLength);
     return std::all_of(suffix.begin(), suffix.end(),
@@ -158,11 +183,15 @@ void waitForLock(int fd)
         continue;
 }
 
-/// A new temporary file beside the target, locked; -1 with errno set when there is none.
-int createTemporary(const QByteArray &target, mode_t mode, QByteArray &temporaryPath)
+/// A new temporary file in the target's directory, locked; -1 with errno set when there is
+/// none.
+int createTemporary(const QByteArray &directory, const QByteArray &targetName, mode_t mode,
+                    QByteArray &temporaryPath)
 {
+    const QByteArray start = directory + '/' + temporaryPrefix(targetName).toByteArray()
+                             + NSafeFile::TEMPORARY_INFIX;
     for (int attempt = 0; attempt < CREATE_ATTEMPTS_MAX; ++attempt) {
-        temporaryPath = target + NSafeFile::TEMPORARY_INFIX + randomSuffix();
+        temporaryPath = start + randomSuffix();
         const int fd = open(temporaryPath.constData(),
                             O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         if (fd < 0 && errno == EEXIST)
@@ -213,14 +242,16 @@ int syncDirectory(const QByteArray &directory)
     const int fd = open(directory.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return 0;
-    const int error = fsync(fd) == 0 || errno == EINVAL ? 0 : errno;
+    int error = fsync(fd) == 0 || errno == EINVAL ? 0 : errno;
+    if (const int injected = injectedSyncError.load(); injected != 0)
+        error = injected;
     (void)close(fd);
     return error;
 }
 
 /// Removes the temporary file while it is still locked, then lets go of it.
-bool discard(const QByteArray &temporaryPath, int fd, int lockFd, int errorCode,
-             QString *errorText)
+NSafeFile::sWriteResult discard(const QByteArray &temporaryPath, int fd, int lockFd,
+                                int errorCode, QString *errorText)
 {
     (void)unlink(temporaryPath.constData());
     if (fd >= 0)
@@ -233,7 +264,7 @@ bool discard(const QByteArray &temporaryPath, int fd, int lockFd, int errorCode,
 
 namespace NSafeFile
 {
-bool writeWhole(const QString &path, const QByteArray &bytes, QString *errorText)
+sWriteResult writeWhole(const QString &path, const QByteArray &bytes, QString *errorText)
 {
     const CCountedWrite counted(path);
     const QFileInfo target(finalPath(path));
@@ -249,9 +280,10 @@ bool writeWhole(const QString &path, const QByteArray &bytes, QString *errorText
         return failWith(errno, errorText);
 
     const QByteArray directory = QFile::encodeName(target.absolutePath());
-    removeStaleTemporaries(directory, QFile::encodeName(target.fileName()));
+    const QByteArray targetName = QFile::encodeName(target.fileName());
+    removeStaleTemporaries(directory, targetName);
     QByteArray temporaryPath;
-    const int fd = createTemporary(targetPath, exists ? PRIVATE_MODE : NEW_FILE_MODE,
+    const int fd = createTemporary(directory, targetName, exists ? PRIVATE_MODE : NEW_FILE_MODE,
                                    temporaryPath);
     if (fd < 0)
         return failWith(errno, errorText);
@@ -275,7 +307,13 @@ bool writeWhole(const QString &path, const QByteArray &bytes, QString *errorText
     // the new file is in place, but without the sync a crash may bring back the old one
     error = syncDirectory(directory);
     (void)close(lockFd);
-    return error == 0 || failWith(error, errorText);
+    if (error == 0)
+        return {EWriteOutcome::Written};
+    qCWarning(lcSafeFile).noquote() << target.filePath()
+                                    << "was written, but its folder could not be synced ("
+                                        + NSystem::errorText(error)
+                                        + "): a power loss may bring back the old file";
+    return {EWriteOutcome::NotSynced};
 }
 
 bool readWhole(const QString &path, QByteArray &bytes, QString *errorText)
@@ -309,5 +347,10 @@ quint64 readCount(const QString &path)
 bool isTemporaryOf(const QString &fileName, const QString &targetName)
 {
     return isTemporaryName(QFile::encodeName(fileName), QFile::encodeName(targetName));
+}
+
+void injectDirectorySyncError(int errorCode)
+{
+    injectedSyncError = errorCode;
 }
 } // namespace NSafeFile

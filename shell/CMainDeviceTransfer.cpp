@@ -201,6 +201,12 @@ void CMainDeviceTransfer::_pause(std::chrono::milliseconds duration)
 int CMainDeviceTransfer::checkDeviceCatalogue()
 {
     CCustomData *data = m_host.data();
+    if (!data->isDeviceCatalogueLoaded()) {
+        // the box of the start told why
+        m_host.form().showStdMessageWarning(
+            m_host.message(CMainFormHost::MSG_CATALOGUE_NOT_LOADED));
+        return 1;
+    }
     const CArticleNum article(data->getData(E_WDUGL_CODE_ART_NUMBER).getText());
     NSTypeDef::sDevData record;
     if (data->getDeviceData(article.getDotArticle(), record) == 1) {

@@ -19,7 +19,8 @@ public:
 
     void ACLoaderGetParExecute();
     void ACLoaderSetParExecute();
-    /// 1 when the article of the data set is not in the device catalogue (after a warning).
+    /// 1 when the article of the data set is not in the device catalogue, or no catalogue was
+    /// loaded (after a warning saying which).
     int checkDeviceCatalogue();
     /// CONVERTER_RUNNING (after a warning) or CONVERTER_NOT_RUNNING.
     int checkConverterRunning();

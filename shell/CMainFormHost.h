@@ -33,6 +33,7 @@ public:
     static constexpr int MSG_QUERY_MODIFIED = 30;
     static constexpr int MSG_CONVERTER_ON = 40;
     static constexpr int MSG_NO_PROTECTION = 50;
+    static constexpr int MSG_CATALOGUE_NOT_LOADED = 51;
     static constexpr int MSG_NOT_IN_CATALOGUE = 52;
     static constexpr int MSG_READ_FILE_RELEASED = 53;
     static constexpr int MSG_REPORT_NOT_PRINTED = 54;   ///< %1 the section, %2 the reason

@@ -232,7 +232,7 @@ private:
                 return;
             }
             m_broken = true;
-            if (badBytes.line > 0)
+            if (!badBytes.encoding.isEmpty())
                 m_brokenReason = NXmlDocument::logText(badBytes);
         }
         m_document = NXmlDocument::emptyDocument();

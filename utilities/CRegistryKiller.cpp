@@ -126,7 +126,7 @@ bool CRegistryKiller::saveDocument()
         return false;
     QStringEncoder encoder(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
     const QByteArray bytes = encoder(_xmlText());
-    return NSafeFile::writeWhole(m_fileName, bytes);
+    return bool(NSafeFile::writeWhole(m_fileName, bytes));
 }
 
 void CRegistryKiller::createEmptyDocument()
@@ -488,7 +488,7 @@ bool CRegistryKiller::_loadFile()
     QDomDocument parsed;
     sBadBytes badBytes;
     const EParseResult result = parseDocument(bytes, parsed, &badBytes);
-    if (result == EParseResult::BadBytes)
+    if (result == EParseResult::BadBytes || result == EParseResult::UnknownEncoding)
         qCWarning(lcXmlStore).noquote() << m_fileName << NXmlDocument::logText(badBytes);
     if (result != EParseResult::Parsed)
         return false;

@@ -252,6 +252,63 @@ qsizetype unitBytes(const QByteArray &name)
     }
 }
 
+/// A pair that KS X 1001 gained in 1998 and 2002 and Qt's EUC-KR decoder still lacks; other
+/// readers (glibc's iconv, libxml2) take it.
+struct sAddedPair
+{
+    uchar lead;
+    uchar trail;
+    char16_t character;
+};
+constexpr sAddedPair EUC_KR_ADDED_PAIRS[] = {
+    {0xA2, 0xE6, 0x20AC},               // euro sign
+    {0xA2, 0xE7, 0x00AE},               // registered sign
+    {0xA2, 0xE8, 0x327E},               // circled Hangul ieung u
+};
+constexpr char EUC_KR[] = "EUC-KR";     ///< the decoder's name for each of its aliases
+constexpr uchar EUC_KR_FIRST_PAIR_BYTE = 0xA1;
+constexpr uchar EUC_KR_LAST_PAIR_BYTE = 0xFE;
+
+bool isEucKrPairByte(uchar byte)
+{
+    return byte >= EUC_KR_FIRST_PAIR_BYTE && byte <= EUC_KR_LAST_PAIR_BYTE;
+}
+
+char16_t addedEucKrCharacter(uchar lead, uchar trail)
+{
+    for (const sAddedPair &pair : EUC_KR_ADDED_PAIRS) {
+        if (pair.lead == lead && pair.trail == trail)
+            return pair.character;
+    }
+    return 0;
+}
+
+/// The bytes as the decoder reads them, and in EUC-KR the added pairs as their characters;
+/// the decoder's hasError() tells of the bytes it does not have.
+QString decode(QStringDecoder &decoder, QByteArrayView bytes)
+{
+    if (qstrcmp(decoder.name(), EUC_KR) != 0)
+        return decoder(bytes);
+    QString text;
+    qsizetype start = 0;                                // of the bytes not yet decoded
+    for (qsizetype i = 0; i + 1 < bytes.size();) {
+        const uchar lead = uchar(bytes[i]);
+        const uchar trail = uchar(bytes[i + 1]);
+        if (!isEucKrPairByte(lead) || !isEucKrPairByte(trail)) {
+            ++i;                                        // ASCII, or left to the decoder
+            continue;
+        }
+        if (const char16_t added = addedEucKrCharacter(lead, trail); added != 0) {
+            text += decoder(bytes.sliced(start, i - start));
+            text += QChar(added);
+            start = i + 2;
+        }
+        i += 2;
+    }
+    text += decoder(bytes.sliced(start));
+    return text;
+}
+
 /// The line that follows text, as XML counts line ends (CR LF, CR, LF).
 qint64 lineAfter(QStringView text)
 {
@@ -271,7 +328,7 @@ qint64 reportedSequenceLine(QByteArrayView bytes, const QByteArray &name)
 {
     const auto decodes = [&bytes, &name](qsizetype count, QString *text = nullptr) {
         QStringDecoder decoder(name.constData());
-        const QString decoded = decoder(bytes.first(count));
+        const QString decoded = decode(decoder, bytes.first(count));
         if (text != nullptr)
             *text = decoded;
         return !decoder.hasError();
@@ -329,7 +386,7 @@ qsizetype firstBadUtf32Unit(QByteArrayView bytes, const QByteArray &name)
 
 struct sDecoded
 {
-    EParseResult result = EParseResult::Parsed;     ///< Malformed: an encoding Qt does not know
+    EParseResult result = EParseResult::Parsed;
     QString text;
     NXmlDocument::sBadBytes badBytes;
 };
@@ -340,12 +397,13 @@ sDecoded decodeBytes(const QByteArray &bytes)
     const QByteArray name = encodingName(bytes);
     QStringDecoder decoder(name.constData(), QStringConverter::Flag::Stateless);
     if (!decoder.isValid()) {
-        decoded.result = EParseResult::Malformed;
+        decoded.result = EParseResult::UnknownEncoding;
+        decoded.badBytes = {QString::fromLatin1(name), 0};
         return decoded;
     }
     const qsizetype unit = unitBytes(name);
     const QByteArrayView whole = QByteArrayView(bytes).first(bytes.size() - bytes.size() % unit);
-    decoded.text = decoder(whole);
+    decoded.text = decode(decoder, whole);
     qint64 line = 0;
     if (decoder.hasError()) {
         line = reportedSequenceLine(whole, name);
@@ -554,7 +612,7 @@ EParseResult parse(const QByteArray &bytes, QDomDocument &document, sBadBytes *b
 {
     ++parses;
     const sDecoded decoded = decodeBytes(bytes);
-    if (decoded.result == EParseResult::BadBytes && badBytes != nullptr)
+    if (decoded.result != EParseResult::Parsed && badBytes != nullptr)
         *badBytes = decoded.badBytes;
     if (decoded.result != EParseResult::Parsed)
         return decoded.result;
@@ -563,6 +621,8 @@ EParseResult parse(const QByteArray &bytes, QDomDocument &document, sBadBytes *b
 
 QString logText(const sBadBytes &badBytes)
 {
+    if (badBytes.line == 0)
+        return QStringLiteral("the encoding %1 is not supported").arg(badBytes.encoding);
     return QStringLiteral("line %1 holds bytes that %2 does not have")
         .arg(QString::number(badBytes.line), badBytes.encoding);
 }

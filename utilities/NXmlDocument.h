@@ -22,13 +22,15 @@ enum class EParseResult
     Malformed,                          ///< not well formed, or with a document type
     TooDeep,                            ///< nested deeper than MAX_DEPTH elements
     BadBytes,                           ///< bytes that the document's encoding does not have
+    UnknownEncoding,                    ///< declared in an encoding that the decoder does not know
 };
 
-/// Where parse met bytes that the document's encoding does not have.
+/// Where parse met bytes that the document's encoding does not have, or which encoding it
+/// does not know.
 struct sBadBytes
 {
     QString encoding;                   ///< as the declaration names it, or as the bytes show it
-    qint64 line = 0;                    ///< of the first such sequence, from 1
+    qint64 line = 0;                    ///< of the first such sequence, from 1; 0: unknown encoding
 };
 
 /// An empty document that is not null, so that it serialises (to no text) like a created one.
@@ -47,11 +49,13 @@ TORVIBASE_EXPORT QString holdableText(const QString &text);
 /// dropped. A document type, an entity reference, a name or a character that XML does not
 /// allow make the text malformed. A byte sequence that the encoding does not have makes the
 /// bytes BadBytes, told in badBytes, instead of a replacement character that a save would
-/// write for good; a last incomplete code unit of UTF-16 or UTF-32 is ignored.
+/// write for good; a last incomplete code unit of UTF-16 or UTF-32 is ignored. A declared
+/// encoding that the decoder does not know makes them UnknownEncoding, named in badBytes.
 TORVIBASE_EXPORT EParseResult parse(const QString &text, QDomDocument &document);
 TORVIBASE_EXPORT EParseResult parse(const QByteArray &bytes, QDomDocument &document,
                                     sBadBytes *badBytes = nullptr);
-/// The place of bad bytes as a log says it: "line 3 holds bytes that US-ASCII does not have".
+/// The place of bad bytes as a log says it: "line 3 holds bytes that US-ASCII does not have",
+/// or "the encoding ISO-8859-16 is not supported".
 TORVIBASE_EXPORT QString logText(const sBadBytes &badBytes);
 /// How many texts and byte arrays this process has parsed.
 [[nodiscard]] TORVIBASE_EXPORT quint64 parseCount();

@@ -426,6 +426,8 @@ QString TConfigFileEditForm::_parseFault(NXmlDocument::EParseResult parsed,
         return _messageText(TEXT_TOO_DEEP).arg(CRegistryKiller::MAX_DOCUMENT_DEPTH);
     if (parsed == NXmlDocument::EParseResult::BadBytes)
         return _messageText(TEXT_BAD_BYTES).arg(QString::number(badBytes.line), badBytes.encoding);
+    if (parsed == NXmlDocument::EParseResult::UnknownEncoding)
+        return _messageText(TEXT_UNKNOWN_ENCODING).arg(badBytes.encoding);
     return _messageText(TEXT_NOT_WELL_FORMED);
 }
 
@@ -459,8 +461,9 @@ void TConfigFileEditForm::ACFileSaveAsAccept(const QString &fileName)
         showStdMessageError(_messageText(TEXT_NOT_WRITTEN).arg(fault));
         return;
     }
-    if (!NSafeFile::writeWhole(fileName, _encodeUtf16Le(*m_xmlBuffer))) {
-        showStdMessageError(_messageText(TEXT_WRITE_ERROR));
+    QString reason;
+    if (!NSafeFile::writeWhole(fileName, _encodeUtf16Le(*m_xmlBuffer), &reason)) {
+        showStdMessageError(_messageText(TEXT_WRITE_ERROR) + QStringLiteral("\n\n") + reason);
         return;
     }
     _showFileName(fileName);

@@ -62,6 +62,8 @@ public:
     static constexpr unsigned TEXT_BAD_CURR_PK = 14;
     /// Why a file is no catalogue: %1 the line, %2 the encoding, whose bytes it does not have.
     static constexpr unsigned TEXT_BAD_BYTES = 15;
+    /// Why a file cannot be read: %1 the encoding it is declared in, which is not supported.
+    static constexpr unsigned TEXT_UNKNOWN_ENCODING = 16;
     /// The captions: the texts of section "Main".
     static constexpr const char *CAPTION_SECTION = "Main";
 

@@ -3,10 +3,12 @@
 #include "CInstallationFixture.h"
 
 #include "CMessageBoxRecorder.h"
+#include "NSystem.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cerrno>
 #include <memory>
 #include <thread>
 
@@ -35,6 +37,7 @@ protected:
         }
         m_data = std::make_unique<CAdvData>(m_level);
         ASSERT_EQ(m_boxes.count(), withCatalogue() ? 0 : 1);
+        ASSERT_EQ(m_data->isDeviceCatalogueLoaded(), withCatalogue());
     }
     void TearDown() override
     {
@@ -455,8 +458,10 @@ protected:
 TEST_F(CAdvDataWithoutCatalogueTest, EveryDataSetReportsTheMissingCatalogueOnce)
 {
     ASSERT_EQ(m_boxes.count(), 1);
-    EXPECT_EQ(m_boxes.last().text, OPEN_FAILED_TEXT);
+    EXPECT_EQ(m_boxes.last().text, OPEN_FAILED_TEXT + "\n\n" + iniPath() + "Device.xml\n"
+                                       + NSystem::errorText(ENOENT));
     EXPECT_EQ(m_boxes.last().icon, EMsgIcon::Error);
+    EXPECT_FALSE(data().isDeviceCatalogueLoaded());
     {
         const CAdvData second(m_level);
     }

@@ -3,7 +3,9 @@
 #include "CDeviceFile.h"
 
 #include "CMessageBoxRecorder.h"
+#include "CTestInstallation.h"
 #include "NSafeFile.h"
+#include "NSystem.h"
 #include "NXmlDocument.h"
 
 #include <QDir>
@@ -12,6 +14,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 using namespace NSDataConst;
 
@@ -29,7 +33,12 @@ constexpr EDeviceType ALL_CODES[] = {
 class CDeviceFileTest : public testing::Test
 {
 protected:
-    void SetUp() override { ASSERT_TRUE(m_directory.isValid()); }
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_directory.isValid());
+        ASSERT_NO_FATAL_FAILURE(m_installation.create());
+        ASSERT_NO_FATAL_FAILURE(m_installation.installShippedTexts(QStringLiteral("Main")));
+    }
 
     void openFixture(const QString &name = QStringLiteral("Device.xml"))
     {
@@ -46,40 +55,74 @@ protected:
     }
 
     QTemporaryDir m_directory;
+    CTestInstallation m_installation;
     CMessageBoxRecorder m_boxes;
     CDeviceFile m_catalogue;
 };
 
+const QString OTHER_ROOT = QStringLiteral("Its root element is not \"qvndevicetypes\".");
+const QString NOT_WELL_FORMED = QStringLiteral("Its text is not well-formed XML.");
+
 struct sBrokenCase
 {
     const char *name;
-    const char *content;            ///< nullptr: no file
+    QByteArray content;             ///< null: no file; "/": a folder
+    QString reason;                 ///< below the file's name in the box
 };
 
-TEST_F(CDeviceFileTest, CatalogueThatCannotBeReadShowsOneBoxAndAnswersAsEmpty)
+/// A catalogue whose elements are nested one level deeper than a document may be.
+QByteArray tooDeepCatalogue()
+{
+    QByteArray text = "<qvndevicetypes>";
+    for (int level = 0; level < NXmlDocument::MAX_DEPTH; ++level)
+        text += "<e>";
+    for (int level = 0; level < NXmlDocument::MAX_DEPTH; ++level)
+        text += "</e>";
+    return text + "</qvndevicetypes>";
+}
+
+// The box names the file and why it was refused, in the words the catalogue editor uses, and
+// the store answers as an empty catalogue.
+TEST_F(CDeviceFileTest, CatalogueThatCannotBeReadShowsOneBoxWithTheReasonAndAnswersAsEmpty)
 {
     const sBrokenCase cases[] = {
-        {"missing", nullptr},
-        {"otherRoot", "<KqConfigData Version=\"1.0\"><device><dev_80><dev_047.80.3112A>"
-                      "<dclinkvoltage Type=\"STRING\">325</dclinkvoltage>"
-                      "</dev_047.80.3112A></dev_80></device></KqConfigData>"},
-        {"rootCase", "<QvnDeviceTypes Version=\"1.0\"/>"},
-        {"notXml", "qvndevicetypes"},
-        {"unclosed", "<qvndevicetypes Version=\"1.0\"><device>"},
-        {"empty", ""},
+        {"missing", QByteArray(), NSystem::errorText(ENOENT)},
+        {"folder", "/", NSystem::errorText(EISDIR)},
+        {"otherRoot",
+         "<KqConfigData Version=\"1.0\"><device><dev_80><dev_047.80.3112A>"
+         "<dclinkvoltage Type=\"STRING\">325</dclinkvoltage>"
+         "</dev_047.80.3112A></dev_80></device></KqConfigData>",
+         OTHER_ROOT},
+        {"rootCase", "<QvnDeviceTypes Version=\"1.0\"/>", OTHER_ROOT},
+        {"notXml", "qvndevicetypes", NOT_WELL_FORMED},
+        {"unclosed", "<qvndevicetypes Version=\"1.0\"><device>", NOT_WELL_FORMED},
+        {"empty", "", NOT_WELL_FORMED},
+        {"tooDeep", tooDeepCatalogue(),
+         QStringLiteral("Its elements are nested deeper than 32 levels.")},
+        {"badBytes",
+         "<?xml version=\"1.0\" encoding=\"US-ASCII\"?>\n<qvndevicetypes>\n"
+         "<!-- \xE4 -->\n</qvndevicetypes>\n",
+         QStringLiteral("Line 3 holds bytes that its encoding US-ASCII does not have.")},
+        {"unknownEncoding",
+         "<?xml version=\"1.0\" encoding=\"ISO-8859-16\"?>\n<qvndevicetypes/>\n",
+         QStringLiteral("Its encoding ISO-8859-16 is not supported.")},
     };
     for (const sBrokenCase &c : cases) {
         SCOPED_TRACE(c.name);
         m_boxes.clear();
         openFixture();                                  // a good catalogue is replaced
-        const QString path = c.content == nullptr
-                                 ? m_directory.filePath(QStringLiteral("absent.xml"))
-                                 : writeFile(QString::fromLatin1(c.name), c.content);
+        EXPECT_TRUE(m_catalogue.isLoaded());
+        QString path = m_directory.filePath(QString::fromLatin1(c.name));
+        if (c.content == "/")
+            ASSERT_TRUE(QDir().mkpath(path));
+        else if (!c.content.isNull())
+            path = writeFile(QString::fromLatin1(c.name), c.content);
         EXPECT_EQ(m_catalogue.openFile(path), 1);
         ASSERT_EQ(m_boxes.count(), 1);
-        EXPECT_EQ(m_boxes.last().text, OPEN_FAILED_TEXT);
+        EXPECT_EQ(m_boxes.last().text, OPEN_FAILED_TEXT + "\n\n" + path + "\n" + c.reason);
         EXPECT_EQ(m_boxes.last().icon, EMsgIcon::Error);
         EXPECT_EQ(m_boxes.last().buttons, EMsgButtons::Ok);
+        EXPECT_FALSE(m_catalogue.isLoaded());
 
         QStringList list = {"old"};
         EXPECT_EQ(m_catalogue.getDevList(&list), 0);

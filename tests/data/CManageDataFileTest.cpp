@@ -5,10 +5,13 @@
 
 #include "CTextFile.h"
 
+#include "NSystem.h"
+
 #include <QDir>
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <functional>
 #include <random>
 #include <string>
@@ -73,7 +76,7 @@ struct sErrorCase
     const char *name;
     std::function<int()> action;
     int result;
-    const char *boxText;
+    QString boxText;
 };
 
 TEST_F(CManageDataFileTest, EveryFailureShowsTheBoxOfItsCode)
@@ -146,10 +149,11 @@ TEST_F(CManageDataFileTest, EveryFailureShowsTheBoxOfItsCode)
              return open(path);
          },
          E_FILE_SECTION_MISSING, "text 3"},
+        // a file that cannot be written says why
         {"legacyIntoMissingDirectory", [this] { return save(m_base + "missing/old.wdu"); },
-         E_FILE_CANNOT_CREATE, "text 5"},
+         E_FILE_CANNOT_CREATE, "text 5\n\n" + NSystem::errorText(ENOENT)},
         {"saveIntoMissingDirectory", [this] { return save(m_base + "missing/data.qvn"); }, 1,
-         "text 6"},
+         "text 6\n\n" + NSystem::errorText(ENOENT)},
         {"saveWithoutVersionInformation",
          [this] {
              NExecutable::setFilePathOverride(m_base + "KQ_Exe/missing");

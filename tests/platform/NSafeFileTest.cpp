@@ -2,6 +2,7 @@
 
 #include "../CFullFileSystem.h"
 
+#include "CDirectorySyncFault.h"
 #include "NSystem.h"
 
 #include <QDir>
@@ -11,8 +12,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -68,6 +72,140 @@ TEST(NSafeFile, FailedWriteKeepsTheOldFileAndSaysWhy)
     EXPECT_EQ(namesIn(dir), (QStringList{"blocked", "data.qvn"}));
     QByteArray bytes;
     EXPECT_FALSE(NSafeFile::readWhole(dir.filePath("missing"), bytes, &error));
+}
+
+// The warnings logged while it lives.
+class CWarningLog
+{
+public:
+    CWarningLog() : m_previous(qInstallMessageHandler(&CWarningLog::record)) { s_lines.clear(); }
+    ~CWarningLog() { qInstallMessageHandler(m_previous); }
+    CWarningLog(const CWarningLog &) = delete;
+    CWarningLog &operator=(const CWarningLog &) = delete;
+
+    QStringList lines() const { return s_lines; }
+
+private:
+    static void record(QtMsgType type, const QMessageLogContext &, const QString &text)
+    {
+        if (type == QtWarningMsg)
+            s_lines << text;
+    }
+
+    static inline QStringList s_lines;
+    QtMessageHandler m_previous;
+};
+
+// After the rename the new file is in place: a folder sync that fails then is no failed write,
+// which would claim the old file unchanged, but a write that says it may not last.
+TEST(NSafeFile, FolderSyncThatFailsAfterTheRenameLeavesTheNewFileAndSaysItMayNotLast)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("data.qvn");
+    ASSERT_TRUE(NSafeFile::writeWhole(path, "old"));
+    QString error;
+    {
+        const CDirectorySyncFault fault(EIO);
+        const CWarningLog log;
+        const NSafeFile::sWriteResult written = NSafeFile::writeWhole(path, "new", &error);
+        EXPECT_TRUE(written);
+        EXPECT_EQ(written.outcome, NSafeFile::EWriteOutcome::NotSynced);
+        EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+        ASSERT_EQ(log.lines().size(), 1);
+        EXPECT_TRUE(log.lines().first().contains(path)) << log.lines().first().toStdString();
+        EXPECT_TRUE(log.lines().first().contains(NSystem::errorText(EIO)));
+        EXPECT_EQ(contentsOf(path), "new");
+        EXPECT_EQ(namesIn(dir), QStringList{"data.qvn"});
+        // a write that fails before its rename still fails
+        EXPECT_EQ(NSafeFile::writeWhole(dir.filePath("missing/data.qvn"), "x").outcome,
+                  NSafeFile::EWriteOutcome::Failed);
+    }
+    EXPECT_EQ(NSafeFile::writeWhole(path, "newer").outcome, NSafeFile::EWriteOutcome::Written);
+    EXPECT_EQ(contentsOf(path), "newer");
+}
+
+constexpr qsizetype TEMPORARY_PREFIX_MAX =
+    NAME_MAX - qsizetype(sizeof(NSafeFile::TEMPORARY_INFIX) - 1)
+    - NSafeFile::TEMPORARY_SUFFIX_LENGTH;
+
+struct sLongNameCase
+{
+    const char *name;
+    int bytes;                          ///< of the name in UTF-8
+    const char *filler;                 ///< of the name before its last letters
+};
+
+void PrintTo(const sLongNameCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+/// A name of that many bytes of UTF-8, ending in ".qvn".
+QString nameOfBytes(int bytes, const QString &filler = QStringLiteral("n"))
+{
+    const QString extension = QStringLiteral(".qvn");
+    QString name;
+    while ((name + filler).toUtf8().size() + extension.size() <= bytes)
+        name += filler;
+    while (name.toUtf8().size() + extension.size() < bytes)
+        name += u'n';
+    return name + extension;
+}
+
+class NSafeFileLongName : public testing::TestWithParam<sLongNameCase>
+{
+};
+
+// The temporary file beside a target of a long name stays within NAME_MAX (255 on ext4 and
+// tmpfs): the name is written, and a temporary a killed write left is found and removed.
+TEST_P(NSafeFileLongName, IsWrittenThroughATemporaryThatFits)
+{
+    QTemporaryDir dir;
+    const QString fileName = nameOfBytes(GetParam().bytes, QString::fromUtf8(GetParam().filler));
+    const QString path = dir.filePath(fileName);
+    ASSERT_EQ(QFile::encodeName(fileName).size(), GetParam().bytes);
+    QString error;
+    ASSERT_TRUE(NSafeFile::writeWhole(path, "old", &error)) << error.toStdString();
+    ASSERT_EQ(contentsOf(path), "old");
+
+    EXPECT_EQ(namesIn(dir), QStringList{fileName});
+
+    // a temporary a killed write left: the name cut where a whole character still fits
+    const QByteArray name = QFile::encodeName(fileName);
+    qsizetype kept = std::min<qsizetype>(name.size(), TEMPORARY_PREFIX_MAX);
+    while (kept < name.size() && (uchar(name[kept]) & 0xC0) == 0x80)
+        --kept;
+    const QString left = QFile::decodeName(name.first(kept) + NSafeFile::TEMPORARY_INFIX
+                                           + "AbC123");
+    ASSERT_LE(QFile::encodeName(left).size(), NAME_MAX);
+    EXPECT_TRUE(NSafeFile::isTemporaryOf(left, fileName));
+    {
+        QFile file(dir.filePath(left));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << file.errorString().toStdString();
+    }
+
+    ASSERT_TRUE(NSafeFile::writeWhole(path, "new", &error)) << error.toStdString();
+    EXPECT_EQ(contentsOf(path), "new");
+    EXPECT_EQ(namesIn(dir), QStringList{fileName});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, NSafeFileLongName,
+    testing::Values(sLongNameCase{"bytes241", 241, "n"}, sLongNameCase{"bytes242", 242, "n"},
+                    sLongNameCase{"bytes255", NAME_MAX, "n"},
+                    // the cut falls inside a character of two or three bytes
+                    sLongNameCase{"umlauts255", NAME_MAX, "\u00e4"},
+                    sLongNameCase{"euros255", NAME_MAX, "\u20ac"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// Longer than any file system takes: refused with the system's reason, nothing left behind.
+TEST(NSafeFile, NameLongerThanNameMaxIsRefusedWithTheReason)
+{
+    QTemporaryDir dir;
+    QString error;
+    EXPECT_FALSE(NSafeFile::writeWhole(dir.filePath(nameOfBytes(NAME_MAX + 1)), "new", &error));
+    EXPECT_EQ(error, NSystem::errorText(ENAMETOOLONG));
+    EXPECT_TRUE(namesIn(dir).isEmpty());
 }
 
 TEST(NSafeFile, SymbolicLinkIsWrittenThroughAndPermissionsAreKept)

@@ -193,6 +193,44 @@ TEST_F(TqvnMainFormDevSimTest, ReadSaveOpenAgainAndSendRoundTrip)
     EXPECT_FALSE(form().deviceOperationRuns());
 }
 
+struct sCatalogueCase
+{
+    const char *name;
+    QByteArray catalogue;               ///< KQ_Ini/Device.xml at the start
+    QString warning;                    ///< after the read
+};
+
+// After a read the warning tells an article the catalogue lacks from a catalogue that was not
+// loaded at the start, which lacks every article.
+TEST_F(TqvnMainFormDevSimTest, ReadWarnsOfTheArticleOnlyWhenTheCatalogueWasLoaded)
+{
+    const sCatalogueCase cases[] = {
+        {"refusedAtTheStart", "<qvndevicetypes Version=\"1.0\"><device>",
+         QStringLiteral("The device catalogue (Device.xml) was not loaded, so the article "
+                        "number of the data set could not be looked up in it. The motor current "
+                        "limits need the article in the catalogue: until then they are 0.00 to "
+                        "0.00.")},
+        {"withoutTheArticle", "<qvndevicetypes Version=\"1.0\"/>",
+         QStringLiteral("The article number of the data set is not in the device catalogue "
+                        "(Device.xml). The motor current limits need the article in the "
+                        "catalogue: until then they are 0.00 to 0.00.")},
+    };
+    for (const sCatalogueCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        m_form.reset();
+        writeFile(iniPath() + QStringLiteral("Device.xml"), c.catalogue);
+        ready();
+        m_boxes.clear();
+
+        trigger("ACLoaderGetPar");
+
+        ASSERT_EQ(form().statusLine().text, READ_DONE);
+        EXPECT_EQ(m_boxes.texts(), QStringList{c.warning});
+        ASSERT_EQ(m_boxes.count(), 1);
+        EXPECT_EQ(m_boxes.last().icon, EMsgIcon::Warning);
+    }
+}
+
 TEST_F(TqvnMainFormDevSimTest, SendOfDataForAnotherDeviceIsRefusedByTheVerification)
 {
     ready();

@@ -6,11 +6,13 @@
 #include "../CFullFileSystem.h"
 #include "../QvnTestFiles.h"
 
+#include "CDirectorySyncFault.h"
 #include "NPdfText.h"
 #include "NSystem.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -20,6 +22,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <cerrno>
 #include <string>
 
 namespace
@@ -209,4 +212,29 @@ TEST(CQtPrinterDeviceFullDisk, APdfThatDoesNotFitLeavesNoPartAndKeepsTheEarlierF
     ASSERT_GE(pages.size(), 2);
     EXPECT_TRUE(pages.constFirst().contains(QStringLiteral("Parameter report")));
     EXPECT_TRUE(pages.constLast().contains(QStringLiteral("Row 149:")));
+}
+
+// A printout whose PDF is in place when the folder sync after the rename fails is printed: no
+// reason comes back that the report and measuring pages would show as a file not written.
+TEST(CQtPrinterDevice, APdfInPlaceWhoseFolderCannotBeSyncedIsPrinted)
+{
+    const QStringList report{QStringLiteral("Parameter report:=Title_0"),
+                             QStringLiteral("Row 1:=value 1 rpm")};
+    QTemporaryDir scratch;
+    const QString pdf = scratch.filePath(QStringLiteral("report.pdf"));
+    const QByteArray earlier("%PDF-1.4 an earlier printout\n");
+    {
+        QFile file(pdf);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(earlier) == earlier.size());
+    }
+    QString reason;
+    {
+        const CDirectorySyncFault fault(EIO);
+        EXPECT_EQ(CPrint().printReport(&report, QStringLiteral("Report"), pdf, &reason), 0);
+    }
+    EXPECT_TRUE(reason.isEmpty()) << reason.toStdString();
+    EXPECT_TRUE(contentsOf(pdf).startsWith("%PDF-"));
+    EXPECT_NE(contentsOf(pdf), earlier);
+    EXPECT_EQ(QDir(scratch.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("report.pdf")});
 }

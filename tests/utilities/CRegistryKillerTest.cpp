@@ -2,6 +2,8 @@
 
 #include "CEditValue.h"
 
+#include "../platform/CFileSizeLimit.h"
+
 #include <QDir>
 #include <QDomDocument>
 #include <QFile>
@@ -979,15 +981,19 @@ TEST_F(CRegistryKillerFileTest, FailedSaveReturnsFalseAndKeepsTheValueInMemory)
 
 TEST_F(CRegistryKillerFileTest, FailedSaveLeavesTheOldFileWhole)
 {
-    // The file's name is as long as a name may be, so the temporary file beside it cannot be
-    // made, whoever runs the test.
-    const QString name = QString(250, u'n') + ".xml";
+    const QString name = QStringLiteral("settings.xml");
     const QByteArray before = R"(<KqConfigData><K><V Type="INT32">1</V></K></KqConfigData>)";
     writeBytes(path(name), before);
     Store store(path(name));
-    EXPECT_FALSE(store.setInt("K", "V", 2, true));
+    {
+        // the temporary file cannot take the new document
+        const CFileSizeLimit limit(16);
+        ASSERT_TRUE(limit.isActive());
+        EXPECT_FALSE(store.setInt("K", "V", 2, true));
+    }
     EXPECT_EQ(readBytes(path(name)), before);
     EXPECT_FALSE(QFile::exists(path(name) + ".bak"));
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{name});
 }
 
 // --- lock ---------------------------------------------------------------------------------

@@ -81,6 +81,11 @@ sBytesCase badCase(const char *name, const QByteArray &bytes, qint64 line, const
     return {name, bytes, EParseResult::BadBytes, QString(), line, encoding};
 }
 
+sBytesCase unknownCase(const char *name, const char *encoding)
+{
+    return {name, declared(encoding, "a"), EParseResult::UnknownEncoding, QString(), 0, encoding};
+}
+
 void PrintTo(const sBytesCase &c, std::ostream *os)
 {
     *os << c.name;
@@ -120,8 +125,42 @@ INSTANTIATE_TEST_SUITE_P(
         badCase("inTheDeclarationsLine",
                 "<?xml version=\"1.0\" encoding=\"US-ASCII\"?><!-- \xE4 -->\n<r/>", 1,
                 "US-ASCII"),
-        sBytesCase{"encodingQtDoesNotKnow", declared("x-unknown", "a"),
-                   EParseResult::Malformed, QString(), 0, ""}),
+        unknownCase("encodingQtDoesNotKnow", "x-unknown")),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// A file in an encoding the decoder does not know is no malformed file: its encoding is named.
+INSTANTIATE_TEST_SUITE_P(
+    Unknown, NXmlDocumentBytes,
+    testing::Values(unknownCase("iso8859_16", "ISO-8859-16"),
+                    unknownCase("madeUpName", "x-no-such-encoding")),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// EUC-KR as KS X 1001 has it since 2002, as glibc's iconv and libxml2 read it: the pairs
+// A2E6, A2E7 and A2E8 added in 1998 and 2002, which Qt's decoder lacks, are characters; the
+// decoder reads everything else, and a pair that looks like one of them across two
+// characters is not one.
+INSTANTIATE_TEST_SUITE_P(
+    EucKr, NXmlDocumentBytes,
+    testing::Values(
+        parsedCase("hangul", declared("EUC-KR", "\xB0\xA1"), QString::fromUtf8("\uac00")),
+        parsedCase("euroAndRegistered", declared("EUC-KR", "\xA2\xE6 \xA2\xE7"),
+                   QString::fromUtf8("\u20ac \u00ae")),
+        parsedCase("circledIeungU", declared("EUC-KR", "\xA2\xE8"), QString::fromUtf8("\u327e")),
+        parsedCase("addedPairsBetweenHangul", declared("EUC-KR", "\xB0\xA1\xA2\xE6\xB0\xA2x"),
+                   QString::fromUtf8("\uac00\u20ac\uac01x")),
+        parsedCase("trailAndLeadLikeAnAddedPair", declared("EUC-KR", "\xB0\xA2\xE6\xA1"),
+                   QString::fromUtf8("\uac01\uf983")),
+        parsedCase("aliasOfTheDeclaration", declared("csEUCKR", "\xA2\xE6"),
+                   QString::fromUtf8("\u20ac")),
+        badCase("undefinedPairInTheSameRow", declared("EUC-KR", "\xA2\xE9"), 3, "EUC-KR"),
+        badCase("undefinedPairBehindAnAddedOne", declared("EUC-KR", "\xA2\xE6\n\xA2\xE9"), 4,
+                "EUC-KR"),
+        badCase("leadBeforeMarkup", declared("EUC-KR", "\xA2"), 3, "EUC-KR"),
+        // the unified Hangul code has the pairs in its own table; GBK's are other characters
+        parsedCase("windows949OwnPairs", declared("KS_C_5601-1987", "\xA2\xE6\xA2\xE7"),
+                   QString::fromUtf8("\u20ac\u00ae")),
+        parsedCase("gbkSameBytes", declared("GBK", "\xA2\xE6\xA2\xE9"),
+                   QString::fromUtf8("\u3221\u3224"))),
     [](const auto &info) { return std::string(info.param.name); });
 
 // Every byte is a character of ISO-8859-1. The decoder takes windows-1252's five undefined

@@ -6,6 +6,8 @@
 
 #include "TKQRealEdit.h"
 
+#include "NSystem.h"
+
 #include <QAction>
 #include <QFile>
 #include <QTest>
@@ -13,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <ostream>
 #include <string>
 
@@ -264,7 +267,8 @@ TEST_F(TConfigFileEditFormTest, FailedWriteShowsItsBoxAndKeepsTheLabel)
 {
     trigger("ACFileNew");
     saveAs(filePath(QStringLiteral("missing/dir/new.xml")));
-    EXPECT_EQ(m_boxes.texts(), QStringList{WRITE_ERROR_TEXT});
+    EXPECT_EQ(m_boxes.texts(),
+              QStringList{WRITE_ERROR_TEXT + QStringLiteral("\n\n") + NSystem::errorText(ENOENT)});
     EXPECT_EQ(label(), QStringLiteral("New device file"));
 }
 
@@ -667,7 +671,10 @@ INSTANTIATE_TEST_SUITE_P(
                       QStringLiteral(u"Ger\u00e4te f\u00fcr die Reihen 80 bis 82")},
         sDeclaredCase{"windows1252", "windows-1252",
                       "Ger\xE4te f\xFCr \x84" "80\x93 ab 99 \x80",
-                      QStringLiteral(u"Ger\u00e4te f\u00fcr \u201e80\u201c ab 99 \u20ac")}),
+                      QStringLiteral(u"Ger\u00e4te f\u00fcr \u201e80\u201c ab 99 \u20ac")},
+        // the pairs KS X 1001 added in 1998, which glibc's iconv and libxml2 read
+        sDeclaredCase{"eucKrEuroAndRegistered", "EUC-KR", "\xB0\xA1 \xA2\xE6 \xA2\xE7",
+                      QStringLiteral(u"\uac00 \u20ac \u00ae")}),
     [](const auto &info) { return std::string(info.param.name); });
 
 /// The shipped catalogue declared in that encoding, with a comment of those bytes on line 2.
@@ -692,6 +699,19 @@ INSTANTIATE_TEST_SUITE_P(
                          badBytesText(3, "UTF-16")}),
     [](const auto &info) { return std::string(info.param.name); });
 
+/// What the editor says of a file declared in an encoding that is not supported.
+QString unknownEncodingText(const char *encoding)
+{
+    return QStringLiteral("The file cannot be read: its encoding %1 is not supported.")
+        .arg(QLatin1String(encoding));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    UnknownEncodings, TConfigFileEditFormBadBytes,
+    testing::Values(sRefusedFileCase{"iso885916", catalogueWithComment("ISO-8859-16", "x"),
+                                     unknownEncodingText("ISO-8859-16")}),
+    [](const auto &info) { return std::string(info.param.name); });
+
 TEST_F(TConfigFileEditFormTest, EveryLanguageTellsTheLineAndEncodingOfBadBytes)
 {
     const QString path = filePath(QStringLiteral("gbk.xml"));
@@ -703,6 +723,17 @@ TEST_F(TConfigFileEditFormTest, EveryLanguageTellsTheLineAndEncodingOfBadBytes)
         EXPECT_TRUE(text.contains(u'2') && text.contains(QStringLiteral("GBK")))
             << text.toStdString();
     }
+}
+
+TEST_F(TConfigFileEditFormTest, EveryLanguageNamesAnEncodingThatIsNotSupported)
+{
+    const QString path = filePath(QStringLiteral("romanian.xml"));
+    writeFile(path, catalogueWithComment("ISO-8859-16", "x"));
+    ASSERT_NO_FATAL_FAILURE(openInEveryLanguage(path));
+    const QStringList texts = m_boxes.texts();
+    EXPECT_EQ(texts.at(1), unknownEncodingText("ISO-8859-16"));
+    for (const QString &text : texts)
+        EXPECT_TRUE(text.contains(QStringLiteral("ISO-8859-16"))) << text.toStdString();
 }
 
 TEST_F(TConfigFileEditFormTest, EveryLanguageSaysWhyAFileIsNoCatalogue)

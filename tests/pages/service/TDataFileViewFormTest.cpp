@@ -123,10 +123,12 @@ TEST_F(TDataFileViewFormTest, OtherFilesGoToTheCatalogueReader)
     {
         const char *file;
         QByteArray bytes;
+        QString reason;
     } refused[] = {
-        {"notes.txt", "just some notes\n"},
-        {"broken.xml", "<qvndevicetypes><device>"},
-        {"other.xml", "<other/>"},
+        {"notes.txt", "just some notes\n", QStringLiteral("Its text is not well-formed XML.")},
+        {"broken.xml", "<qvndevicetypes><device>",
+         QStringLiteral("Its text is not well-formed XML.")},
+        {"other.xml", "<other/>", QStringLiteral("Its root element is not \"qvndevicetypes\".")},
     };
     for (const auto &c : refused) {
         SCOPED_TRACE(c.file);
@@ -134,7 +136,8 @@ TEST_F(TDataFileViewFormTest, OtherFilesGoToTheCatalogueReader)
         const QString path = filePath(QString::fromLatin1(c.file));
         writeFile(path, c.bytes);
         open(path);
-        EXPECT_EQ(m_boxes.texts(), QStringList{"Unable to open Device list."});
+        EXPECT_EQ(m_boxes.texts(),
+                  QStringList{"Unable to open Device list.\n\n" + path + "\n" + c.reason});
         EXPECT_EQ(text(), shown);
         EXPECT_EQ(label(), filePath(QStringLiteral("shipped.xml")));
     }

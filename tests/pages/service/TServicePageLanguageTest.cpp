@@ -265,7 +265,10 @@ const sBoxCase BOXES[] = {
          TConfigFileEditForm page(nullptr);
          page.ACFileNewExecute();
          page.ACFileSaveAsAccept(directory.path() + QStringLiteral("/missing/new.xml"));
-         return boxes.texts();
+         const QStringList texts = boxes.texts();
+         // the system's reason follows the text
+         return texts.isEmpty() ? texts
+                                : QStringList{texts.first().section(QStringLiteral("\n\n"), 0, 0)};
      }},
     {"CatalogueNotLoaded", TConfigFileEditForm::TEXT_FILE, TConfigFileEditForm::TEXT_SECTION,
      TConfigFileEditForm::TEXT_NO_CATALOGUE,
