@@ -430,6 +430,37 @@ TEST_F(CqvnManageCommTest, LongPageOperationWhileTheLinkIsLostLeavesTheSupervisi
     }, 30s));
 }
 
+// A step refused four times within an operation wakes the supervision, but the operation's
+// next step gets through: once the supervision has its turn, the link is online again, and it
+// runs no lost round (the drive is not asked down to 19200 Bd and up again).
+TEST_F(CqvnManageCommTest, OperationThatGotOverARefusedStepLeavesNoLostRound)
+{
+    startManager(stateOf(QStringLiteral("047.80.3105A")), 115200,
+                 CqvnManageComm::SUPERVISION_PERIOD);
+    ASSERT_TRUE(waitUntil([this]() { return sim().baudRate() == 115200 && isOnline(); }));
+    sDevSimFault refusals;
+    refusals.count = CqvnBaseComm::MAXTRAIL;
+    refusals.index = CMD_DEVICE_NUMBER;
+    sim().injectFault(EDevSimFault::Nak, refusals);
+    const int rateRequests = requestCount(sim(), CMD_BAUD_RATE);
+    bool supervisionWaited = false;
+    EXPECT_EQ(polling().runExclusive([this, &supervisionWaited]() {
+        EXPECT_NE(polling().getDeviceNumber(), 0);
+        supervisionWaited = waitUntil([this]() { return polling().exclusiveWaiting() == 1; });
+        return polling().getWduInfos();
+    }), 0);
+    EXPECT_TRUE(supervisionWaited) << "the refusal woke the supervision";
+    {
+        // behind the supervision's turn: its step has run
+        const CqvnCommBaseThread::CExclusiveMode after(polling(), 60s);
+        ASSERT_TRUE(after.taken());
+    }
+    EXPECT_EQ(requestCount(sim(), CMD_BAUD_RATE), rateRequests);
+    EXPECT_EQ(sim().baudRate(), 115200);
+    EXPECT_EQ(m_manager->getCBR(), 115200);
+    EXPECT_TRUE(isOnline());
+}
+
 // A page's operation asked while the supervision probes a silent drive runs after the probe
 // under way: each exchange of a lost round takes a turn of its own, so the page waits one
 // answer window, not the round's two to four.
