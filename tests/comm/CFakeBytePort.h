@@ -65,6 +65,10 @@ public:
             if (!m_replies.front().second.isEmpty())
                 m_late.push_back(m_replies.front().second);
             m_replies.pop_front();
+            m_replyDelay = m_replyDelays.empty() ? std::chrono::milliseconds(0)
+                                                 : m_replyDelays.front();
+            if (!m_replyDelays.empty())
+                m_replyDelays.pop_front();
         }
         return true;
     }
@@ -91,6 +95,10 @@ public:
         m_input.remove(0, bytes.size());
         if (bytes.isEmpty() && m_clock)
             m_clock->advance(deadline);     // silence lasts the whole wait
+        if (!bytes.isEmpty() && m_clock && m_replyDelay.count() > 0) {
+            m_clock->advance(m_replyDelay); // the reply came that late
+            m_replyDelay = std::chrono::milliseconds(0);
+        }
         return bytes;
     }
 
@@ -114,6 +122,14 @@ public:
     {
         const std::scoped_lock lock(m_lock);
         m_replies.emplace_back(bytes, late);
+        m_replyDelays.push_back(std::chrono::milliseconds(0));
+    }
+    /// As respond, the bytes coming `delay` after the write on the clock of passTimeOn.
+    void respondAfter(std::chrono::milliseconds delay, const QByteArray &bytes)
+    {
+        const std::scoped_lock lock(m_lock);
+        m_replies.emplace_back(bytes, QByteArray());
+        m_replyDelays.push_back(delay);
     }
     /// Bytes that came in now, before any write.
     void arrive(const QByteArray &bytes)
@@ -196,6 +212,8 @@ private:
     std::condition_variable m_changed;
     std::deque<std::pair<QByteArray, QByteArray>> m_replies;   // at once, late
     std::deque<QByteArray> m_late;
+    std::deque<std::chrono::milliseconds> m_replyDelays;    // of m_replies, in turn
+    std::chrono::milliseconds m_replyDelay{0};  // of the bytes of the last write's reply
     QByteArray m_input;
     QList<QByteArray> m_written;
     QList<std::chrono::milliseconds> m_deadlines;

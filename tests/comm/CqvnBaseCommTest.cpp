@@ -555,6 +555,27 @@ TEST_F(LinkFixture, SilentDriveHoldsARequestNoLongerThanItsLimit)
     EXPECT_LE(clock.tickCount() - acknowledged, CLinkRecovery::REQUEST_LIMIT);
 }
 
+// A drive seen to reply 700 ms after a request keeps that in mind: a later re-send after
+// silence awaits its reply that long, not only the partial-frame wait, so the next send does not
+// meet the reply on the line.
+TEST_F(LinkFixture, ReplyDelayOfTheDriveIsAwaitedAfterSilence)
+{
+    CManualClock clock;
+    port().passTimeOn(&clock);
+    port().respondAfter(700ms, ACK + answerTelegram(1, 63, QByteArray(5, '\x03')));
+    QByteArray answer;
+    int length = 5;
+    ASSERT_EQ(link().getDevData(63, answer, length), 0);
+    port().respond({});
+    port().respond(ACK + answerTelegram(2, 63, QByteArray(5, '\x03')));
+    const qsizetype before = port().deadlinesAfterWrites().size();
+    length = 5;
+    ASSERT_EQ(link().getDevData(63, answer, length), 0);
+    const QList<std::chrono::milliseconds> waits = port().deadlinesAfterWrites().mid(before);
+    ASSERT_GE(waits.size(), 2);
+    EXPECT_GE(waits[1], 700ms + CLinkRecovery::BYTE_GAP) << "the re-send after silence";
+}
+
 // A send limit holds for its operation only: the next request is sent again as often as the
 // protocol allows.
 TEST_F(LinkFixture, ASendLimitEndsWithItsOperation)
