@@ -50,6 +50,9 @@ constexpr std::chrono::milliseconds RETURN_LIMIT{20000};   ///< longer counts as
 constexpr double RETURN_TARGET_S = 4.0;
 constexpr double PAGE_CALL_TARGET_S = 3.5;                  ///< the fault's own time-outs
 constexpr double CLOSE_TARGET_S = 1.0;
+/// A drive answering that long after its ACK pays it at each exchange of its re-detection.
+constexpr std::chrono::milliseconds LATE_ANSWER{300};
+constexpr double LATE_POWER_ON_TARGET_S = 4.5;
 constexpr int POLLS_SEEN = 2;           ///< status reads at the fast rate: the loop polls
 const char *const ARTICLE = "047.80.3105A";
 
@@ -235,12 +238,14 @@ bool benchCut(bool pageCalls, int baud, std::chrono::milliseconds cutFor, CVerdi
 }
 
 // A status read at 115200 Bd whose whole reply is lost, on a drive outside the target that
-// keeps a partial frame 900 ms and answers at once: the read fails and the drive falls
-// back. The time from the failure (the link offline) until it polls at 115200 Bd again.
-bool benchFailure(CVerdicts &verdicts)
+// keeps a partial frame 900 ms (and answers `answerDelay` after its ACK): the read fails and
+// the drive falls back. The time from the failure (the link offline) until it polls at
+// 115200 Bd again.
+bool benchFailure(const char *name, std::chrono::milliseconds answerDelay, CVerdicts &verdicts)
 {
     sDevSimConfig config = pacedDrive();
     config.frameDrop = 900ms;
+    config.answerDelay = answerDelay;
     CManagedDrive drive;
     if (!drive.start(config))
         return false;
@@ -252,34 +257,36 @@ bool benchFailure(CVerdicts &verdicts)
     if (!NEventWait::untilProcessingEvents([&drive]() { return !drive.online(); }, FAILURE_LIMIT)) {
         const auto servedAt = Clock::now();
         drive.sim().clearRecords();
-        printRow("failed request", drive.secondsUntilPollingFast(servedAt), RETURN_TARGET_S,
-                 "<= 4 s", verdicts);
+        printRow(name, drive.secondsUntilPollingFast(servedAt), RETURN_TARGET_S, "<= 4 s",
+                 verdicts);
         std::printf("%-22s (the faulted read was served: the link went on polling)\n", "");
         return true;
     }
     const auto failedAt = Clock::now();
     drive.sim().clearRecords();
     const double failedAfter = std::chrono::duration<double>(failedAt - injectedAt).count();
-    printRow("failed request", drive.secondsUntilPollingFast(failedAt), RETURN_TARGET_S,
-             "<= 4 s", verdicts);
+    printRow(name, drive.secondsUntilPollingFast(failedAt), RETURN_TARGET_S, "<= 4 s", verdicts);
     std::printf("%-22s (the link went offline %.2f s after the fault was armed)\n", "",
                 failedAfter);
     return true;
 }
 
-// The drive switched off for POWERED_OFF_FOR and on again, back at 19200 Bd as after
-// power-on: the time from the power-on until the link polls at 115200 Bd.
-bool benchPowerCycle(CVerdicts &verdicts)
+// The drive (answering `answerDelay` after its ACK) switched off for POWERED_OFF_FOR and on
+// again, back at 19200 Bd as after power-on: the time from the power-on until the link polls
+// at 115200 Bd.
+bool benchPowerCycle(const char *name, std::chrono::milliseconds answerDelay, double target,
+                     const char *targetText, CVerdicts &verdicts)
 {
+    sDevSimConfig config = pacedDrive();
+    config.answerDelay = answerDelay;
     CManagedDrive drive;
-    if (!drive.start(pacedDrive()))
+    if (!drive.start(config))
         return false;
     drive.sim().powerOff();
     sleepProcessingEvents(POWERED_OFF_FOR);
     drive.sim().clearRecords();
     drive.sim().powerOn();
-    printRow("power cycle 3 s", drive.secondsUntilPollingFast(Clock::now()), RETURN_TARGET_S,
-             "<= 4 s", verdicts);
+    printRow(name, drive.secondsUntilPollingFast(Clock::now()), target, targetText, verdicts);
     return true;
 }
 
@@ -312,7 +319,12 @@ bool NLinkReturn::bench(CVerdicts &verdicts)
                      && benchCut(true, FALLBACK_BAUD, CUT_FOR, verdicts)
                      && benchCut(true, FALLBACK_BAUD, LONG_CUT_FOR, verdicts)
                      && benchCut(false, FAST_BAUD, CUT_FOR, verdicts)
-                     && benchFailure(verdicts) && benchPowerCycle(verdicts)
+                     && benchFailure("failed request", 0ms, verdicts)
+                     && benchFailure("failed, answers 300", LATE_ANSWER, verdicts)
+                     && benchPowerCycle("power cycle 3 s", 0ms, RETURN_TARGET_S, "<= 4 s",
+                                        verdicts)
+                     && benchPowerCycle("power, answers 300", LATE_ANSWER,
+                                        LATE_POWER_ON_TARGET_S, "<= 4.5 s", verdicts)
                      && benchClose(verdicts);
     if (ran) {
         std::printf("%-22s (through the communication manager, [Comm] Cbr the row's rate: "
