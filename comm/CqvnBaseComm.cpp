@@ -622,6 +622,7 @@ bool CqvnBaseComm::_receiveDataFromWdu(const sRequest &request, QByteArray &payl
     const QByteArray nak(1, char(NTelegram::NAK));
     const int length = request.telegramLength();
     bool anyHeard = firstAnswer != nullptr;
+    int silentWindows = 0;                  // in a row
     for (int attempt = 1; attempt <= answers; ++attempt) {
         QByteArray answer;
         bool read = false;
@@ -636,10 +637,11 @@ bool CqvnBaseComm::_receiveDataFromWdu(const sRequest &request, QByteArray &payl
             if (read)
                 _noteAnswerDelay(CLinkRecovery::Clock::now() - asked, length);
             anyHeard = anyHeard || heard;
-            // a drive silent for a whole window has gone rather than lost its answer: asked
-            // again only while the caller's wait stays within the request's limit
+            silentWindows = heard ? 0 : silentWindows + 1;
+            // a drive silent for whole windows has gone rather than lost its answer: asked
+            // again once, and only while the caller's wait stays within the request's limit
             if (!heard && attempt < answers
-                && (_givesWay()
+                && (silentWindows >= SILENT_ANSWER_WINDOWS || _givesWay()
                     || !CLinkRecovery::answerTimeLeft(m_requestSentAt,
                                                       CLinkRecovery::Clock::now())))
                 break;

@@ -39,6 +39,9 @@ public:
     /// Reads of up to BYTE_GAP that wait for a silent line after a failed read.
     static constexpr int SILENCE_READS = int(ANSWER_TIMEOUT / BYTE_GAP);
     static constexpr int BITS_PER_BYTE = 10;        ///< start bit, 8 data bits, stop bit
+    /// Answer windows in a row without a byte after the drive's ACK that end the request: the
+    /// drive has gone rather than lost its answer.
+    static constexpr int SILENT_ANSWER_WINDOWS = 2;
     /// A port failure that stays is logged once, and again after this long.
     static constexpr std::chrono::minutes WARNING_REPEAT{1};
 

@@ -526,13 +526,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, LinkGivingWay, testing::Values(
     sGivingWayCase{"refusedWhileOthersWait", true, {NAK, NAK, NAK, NAK}, CqvnBaseComm::MAXTRAIL,
                    0, false},
     sGivingWayCase{"silentAfterTheAckWhileOthersWait", true, {ACK}, 1, 1, true},
-    sGivingWayCase{"silentAfterTheAckAlone", false, {ACK}, 1 + CqvnBaseComm::MAXTRAIL, 4,
-                   true}),
+    sGivingWayCase{"silentAfterTheAckAlone", false, {ACK}, 2, 2, true}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // A caller waits on a silent drive no longer than the request's limit: the fourth send of a
 // silent request waits the rest of it, and a drive that went silent after its ACK is asked
-// for its answer again only while a whole window fits before the limit.
+// for its answer again once (and only while a whole window fits before the limit).
 TEST_F(LinkFixture, SilentDriveHoldsARequestNoLongerThanItsLimit)
 {
     CManualClock clock;
@@ -551,8 +550,9 @@ TEST_F(LinkFixture, SilentDriveHoldsARequestNoLongerThanItsLimit)
     const auto acknowledged = clock.tickCount();
     length = 5;
     EXPECT_EQ(link().getDevData(63, answer, length), 1);
-    EXPECT_EQ(port().written().size(), writes + 3) << "the request once (a silent line), two NAKs";
-    EXPECT_LE(clock.tickCount() - acknowledged, CLinkRecovery::REQUEST_LIMIT);
+    EXPECT_EQ(port().written().size(), writes + 2) << "the request once (a silent line), a NAK";
+    EXPECT_EQ(clock.tickCount() - acknowledged,
+              CqvnBaseComm::SILENT_ANSWER_WINDOWS * CqvnBaseComm::ANSWER_TIMEOUT);
 }
 
 // A drive seen to reply 700 ms after a request keeps that in mind: a later re-send after
