@@ -9,15 +9,14 @@ namespace
 {
 constexpr int COUNTER_OFFSET = 1;
 constexpr int INDEX_OFFSET = 5;
+} // namespace
 
-std::chrono::nanoseconds wireTime(int bytes, int baud)
+std::chrono::nanoseconds CDevSimDrive::wireTime(int bytes, int baud)
 {
     if (baud <= 0)
         return {};
-    return std::chrono::nanoseconds(std::chrono::seconds(CDevSimDrive::BITS_PER_BYTE)) * bytes
-           / baud;
+    return std::chrono::nanoseconds(std::chrono::seconds(BITS_PER_BYTE)) * bytes / baud;
 }
-} // namespace
 
 CDevSimDrive::Time CDevSimDrive::sBurst::end(bool paced) const
 {

@@ -43,6 +43,9 @@ public:
     /// receive(): bytes sent with line settings the device cannot read, whatever the rate.
     static constexpr int UNREADABLE = 0;
 
+    /// The time the bytes take on a wire at the rate; none at no rate.
+    static std::chrono::nanoseconds wireTime(int bytes, int baud);
+
     /// Bytes the drive puts on the line in one go: paced, byte k has left it at start plus
     /// k + 1 byte times of the rate; unpaced, all at start.
     struct sBurst
