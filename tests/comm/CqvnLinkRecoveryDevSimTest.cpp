@@ -98,8 +98,9 @@ TEST_P(LinkRecoveryOnAPseudoTerminal, SlowRightAnswerOrACleanFailureNeverAWrongO
     } else {
         EXPECT_FALSE(m_link->getOnlineState());
     }
-    if (m_link->driveRateFellBack())
+    if (m_link->driveRateFellBack()) {
         ASSERT_NO_FATAL_FAILURE(followTheDriveToTheFallBackRate());
+    }
 
     // The drive answers the next read; at 19200 Bd once it has fallen back meanwhile.
     QByteArray next;

@@ -124,7 +124,7 @@ bool setCloseOnExec(int fd)
 } // namespace
 
 CDevSim::CDevSim(const sDevSimConfig &config, const sDevSimState &state)
-    : m_line(detached(config), detached(state), lineNow())
+    : m_drive(detached(config), detached(state), lineNow())
 {
 }
 
@@ -166,7 +166,7 @@ bool CDevSim::start(QString *errorText)
     }
     {
         const std::scoped_lock lock(m_lock);
-        m_line.start(lineNow());
+        m_drive.start(lineNow());
     }
     m_stop = false;
     m_worker = std::thread(&CDevSim::_run, this);
@@ -189,49 +189,49 @@ void CDevSim::stop()
 void CDevSim::injectFault(EDevSimFault fault, const sDevSimFault &setting)
 {
     const std::scoped_lock lock(m_lock);
-    m_line.injectFault(fault, setting);
+    m_drive.injectFault(fault, setting);
 }
 
 void CDevSim::clearFault(EDevSimFault fault)
 {
     const std::scoped_lock lock(m_lock);
-    m_line.clearFault(fault);
+    m_drive.clearFault(fault);
 }
 
 void CDevSim::clearFaults()
 {
     const std::scoped_lock lock(m_lock);
-    m_line.clearFaults();
+    m_drive.clearFaults();
 }
 
 void CDevSim::powerOff()
 {
     const std::scoped_lock lock(m_lock);
-    m_line.powerOff();
+    m_drive.powerOff();
 }
 
 void CDevSim::powerOn()
 {
     const std::scoped_lock lock(m_lock);
-    m_line.powerOn(lineNow());
+    m_drive.powerOn(lineNow());
 }
 
 bool CDevSim::poweredOff() const
 {
     const std::scoped_lock lock(m_lock);
-    return m_line.poweredOff();
+    return m_drive.poweredOff();
 }
 
 std::optional<sDevSimFault> CDevSim::fault(EDevSimFault fault) const
 {
     const std::scoped_lock lock(m_lock);
-    return m_line.fault(fault);
+    return m_drive.fault(fault);
 }
 
 sDevSimState CDevSim::state() const
 {
     const std::scoped_lock lock(m_lock);
-    return detached(m_line.state());
+    return detached(m_drive.state());
 }
 
 bool CDevSim::setState(const sDevSimState &state, QString *errorText)
@@ -242,28 +242,28 @@ bool CDevSim::setState(const sDevSimState &state, QString *errorText)
 bool CDevSim::modifyState(const std::function<void(sDevSimState &)> &change, QString *errorText)
 {
     const std::scoped_lock lock(m_lock);
-    sDevSimState changed = detached(m_line.state());
+    sDevSimState changed = detached(m_drive.state());
     change(changed);
-    return m_line.setState(detached(changed), lineNow(), errorText);
+    return m_drive.setState(detached(changed), lineNow(), errorText);
 }
 
 int CDevSim::baudRate() const
 {
     const std::scoped_lock lock(m_lock);
-    return m_line.baudRate();
+    return m_drive.baudRate();
 }
 
 sDevSimCounters CDevSim::counters() const
 {
     const std::scoped_lock lock(m_lock);
-    return m_line.counters();
+    return m_drive.counters();
 }
 
 QList<sDevSimRequest> CDevSim::requestLog() const
 {
     const std::scoped_lock lock(m_lock);
     QList<sDevSimRequest> log;
-    for (const sDevSimRequest &request : m_line.requestLog())
+    for (const sDevSimRequest &request : m_drive.requestLog())
         log.append({request.index, request.counter, detached(request.data), request.baudRate});
     return log;
 }
@@ -271,19 +271,19 @@ QList<sDevSimRequest> CDevSim::requestLog() const
 std::chrono::steady_clock::time_point CDevSim::lastSentAt() const
 {
     const std::scoped_lock lock(m_lock);
-    return steadyTime(m_line.lastSentAt());
+    return steadyTime(m_drive.lastSentAt());
 }
 
 bool CDevSim::awaitsReply() const
 {
     const std::scoped_lock lock(m_lock);
-    return m_line.awaitsReply();
+    return m_drive.awaitsReply();
 }
 
 void CDevSim::clearRecords()
 {
     const std::scoped_lock lock(m_lock);
-    m_line.clearRecords();
+    m_drive.clearRecords();
 }
 
 void CDevSim::_run()
@@ -305,7 +305,7 @@ void CDevSim::_run()
         }
         _sendPlanned();
         const std::scoped_lock lock(m_lock);
-        m_line.advance(lineNow());
+        m_drive.advance(lineNow());
     }
 }
 
@@ -317,16 +317,16 @@ void CDevSim::_receive(const QByteArray &bytes, Clock::time_point now)
     QString mismatch;       ///< to be logged: the first bytes of a new mismatch
     {
         const std::scoped_lock lock(m_lock);
-        baud = m_line.baudRate();
-        if (m_line.linkCut(at)) {
-            m_line.receive(bytes, at, baud);        // swallowed by the cut
+        baud = m_drive.baudRate();
+        if (m_drive.linkCut(at)) {
+            m_drive.receive(bytes, at, baud);        // swallowed by the cut
             return;
         }
         const QString programLine = _programLine();
         matches = programLine == lineText(baud);
         if (!matches && programLine != m_loggedMismatch)
             mismatch = programLine;
-        m_line.receive(bytes, at, matches ? baud : CDevSimDrive::UNREADABLE);
+        m_drive.receive(bytes, at, matches ? baud : CDevSimDrive::UNREADABLE);
     }
     if (matches)
         m_loggedMismatch.clear();
@@ -344,8 +344,8 @@ void CDevSim::_sendPlanned()
         bool paced = true;
         {
             const std::scoped_lock lock(m_lock);
-            burst = m_line.nextBurst();
-            paced = m_line.config().pacing;
+            burst = m_drive.nextBurst();
+            paced = m_drive.config().pacing;
         }
         if (!burst)
             return;
@@ -356,13 +356,13 @@ void CDevSim::_sendPlanned()
             return;
         {
             const std::scoped_lock lock(m_lock);
-            burst = m_line.takeBurst();
+            burst = m_drive.takeBurst();
         }
         if (!burst)
             return;                 // cut or switched off meanwhile
         const int written = _writeNow(burst->bytes.constData(), int(burst->bytes.size()));
         const std::scoped_lock lock(m_lock);
-        m_line.noteSent(written, lineNow());
+        m_drive.noteSent(written, lineNow());
     }
 }
 

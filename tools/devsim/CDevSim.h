@@ -20,11 +20,11 @@
 #include <thread>
 
 // A KR5x drive on the master side of a pseudo-terminal: the program opens slavePath() like
-// any port and sets its line. A worker thread hands what it reads to the drive (CDevSimDrive),
-// which frames, checks and answers the telegrams at the device's own baud rate, 8N1, and
-// writes what the drive sends when it is due, on the steady clock; bytes sent with other line
-// settings are garbage to it. Paced, a request takes its wire time before the answer starts.
-// All public operations are thread-safe.
+// any port and sets its line. A worker thread hands what it reads to the drive (CDevSimDrive:
+// framing, checks and answers at the device's own baud rate, 8N1) and writes what the drive
+// sends when it is due, on the steady clock; bytes sent with other line settings are garbage
+// to it. Paced, a request takes its wire time before the answer starts. All public operations
+// are thread-safe.
 class CDevSim
 {
 public:
@@ -98,8 +98,8 @@ private:
     std::thread m_worker;
     std::atomic<bool> m_stop = false;
 
-    mutable std::mutex m_lock;      ///< guards m_line
-    CDevSimDrive m_line;
+    mutable std::mutex m_lock;      ///< guards m_drive
+    CDevSimDrive m_drive;
 
     // Worker thread only.
     QString m_loggedMismatch;       ///< the program's line settings last logged as wrong
