@@ -320,7 +320,8 @@ TEST_F(LinkOnDevSim, SwitchesTheBaudRateWithTheDevice)
     int length = 3;
     ASSERT_EQ(m_link.setDevData(CMD_BAUD_RATE, QByteArray::fromHex("2D0000"), answer, length), 0);
     EXPECT_EQ(answer, QByteArray::fromHex("2D0000"));
-    std::this_thread::sleep_for(100ms);
+    // the drive switches once it has read the ACK: a request sent before is garbage to it
+    ASSERT_TRUE(waitUntil([this]() { return m_sim->baudRate() == 115200; }));
     ASSERT_EQ(m_link.setBoudRate(115200), 0);
     int baud = 0;
     ASSERT_EQ(m_link.getBoudRate(baud), 0);

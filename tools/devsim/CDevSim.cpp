@@ -1,6 +1,5 @@
 #include "CDevSim.h"
 
-#include "NDevSimTelegram.h"
 #include "NDevSimTypes.h"
 
 #include <QtDebug>
@@ -22,9 +21,6 @@ namespace
 {
 constexpr int POLL_INTERVAL_MS = 10;
 constexpr int READ_CHUNK = 512;
-constexpr int BITS_PER_BYTE = 10;           ///< start bit, 8 data bits, stop bit
-constexpr int LENGTH_BYTE_END = 2;          ///< ACK and length byte, when a gap follows them
-constexpr int COUNTER_OFFSET = 1;
 constexpr unsigned long WORKER_TIMER_SLACK_NS = 1000;
 
 QString systemError(const char *what)
@@ -65,10 +61,21 @@ QString lineText(int baud)
     return QStringLiteral("%1 Bd 8N1").arg(baud);
 }
 
-std::chrono::steady_clock::duration wireTime(int bytes, int baud)
+CDevSimDrive::Time lineTime(std::chrono::steady_clock::time_point at)
 {
-    return std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-        std::chrono::nanoseconds(std::chrono::seconds(BITS_PER_BYTE)) * bytes / baud);
+    return CDevSimDrive::Time(
+        std::chrono::duration_cast<CDevSimDrive::Clock::duration>(at.time_since_epoch()));
+}
+
+std::chrono::steady_clock::time_point steadyTime(CDevSimDrive::Time at)
+{
+    return std::chrono::steady_clock::time_point(
+        std::chrono::duration_cast<std::chrono::steady_clock::duration>(at.time_since_epoch()));
+}
+
+CDevSimDrive::Time lineNow()
+{
+    return lineTime(std::chrono::steady_clock::now());
 }
 
 // Copies that share no buffer with the original, so no Qt container is shared between the
@@ -117,9 +124,7 @@ bool setCloseOnExec(int fd)
 } // namespace
 
 CDevSim::CDevSim(const sDevSimConfig &config, const sDevSimState &state)
-    : m_config(detached(config))
-    , m_device(m_config, detached(state))
-    , m_random(config.seed)
+    : m_drive(detached(config), detached(state), lineNow())
 {
 }
 
@@ -161,8 +166,7 @@ bool CDevSim::start(QString *errorText)
     }
     {
         const std::scoped_lock lock(m_lock);
-        m_lastValidAt = Clock::now();
-        m_lastSentAt = m_lastValidAt;
+        m_drive.start(lineNow());
     }
     m_stop = false;
     m_worker = std::thread(&CDevSim::_run, this);
@@ -185,60 +189,49 @@ void CDevSim::stop()
 void CDevSim::injectFault(EDevSimFault fault, const sDevSimFault &setting)
 {
     const std::scoped_lock lock(m_lock);
-    if (setting.count == 0)
-        m_faults.erase(fault);
-    else
-        m_faults[fault] = setting;
+    m_drive.injectFault(fault, setting);
 }
 
 void CDevSim::clearFault(EDevSimFault fault)
 {
     const std::scoped_lock lock(m_lock);
-    m_faults.erase(fault);
+    m_drive.clearFault(fault);
 }
 
 void CDevSim::clearFaults()
 {
     const std::scoped_lock lock(m_lock);
-    m_faults.clear();
+    m_drive.clearFaults();
 }
 
 void CDevSim::powerOff()
 {
     const std::scoped_lock lock(m_lock);
-    m_poweredOff = true;
+    m_drive.powerOff();
 }
 
 void CDevSim::powerOn()
 {
     const std::scoped_lock lock(m_lock);
-    if (!m_poweredOff)
-        return;
-    m_poweredOff = false;
-    m_receiverStale = true;
-    m_device.powerOn();
-    m_lastValidAt = Clock::now();
+    m_drive.powerOn(lineNow());
 }
 
 bool CDevSim::poweredOff() const
 {
     const std::scoped_lock lock(m_lock);
-    return m_poweredOff;
+    return m_drive.poweredOff();
 }
 
 std::optional<sDevSimFault> CDevSim::fault(EDevSimFault fault) const
 {
     const std::scoped_lock lock(m_lock);
-    const auto it = m_faults.find(fault);
-    if (it == m_faults.end())
-        return std::nullopt;
-    return it->second;
+    return m_drive.fault(fault);
 }
 
 sDevSimState CDevSim::state() const
 {
     const std::scoped_lock lock(m_lock);
-    return detached(m_device.state());
+    return detached(m_drive.state());
 }
 
 bool CDevSim::setState(const sDevSimState &state, QString *errorText)
@@ -249,33 +242,28 @@ bool CDevSim::setState(const sDevSimState &state, QString *errorText)
 bool CDevSim::modifyState(const std::function<void(sDevSimState &)> &change, QString *errorText)
 {
     const std::scoped_lock lock(m_lock);
-    sDevSimState changed = detached(m_device.state());
+    sDevSimState changed = detached(m_drive.state());
     change(changed);
-    if (!NDevSimTypes::checkState(changed, errorText))
-        return false;
-    if (changed.baudRate != m_device.state().baudRate)
-        m_lastValidAt = Clock::now();
-    m_device.state() = detached(changed);
-    return true;
+    return m_drive.setState(detached(changed), lineNow(), errorText);
 }
 
 int CDevSim::baudRate() const
 {
     const std::scoped_lock lock(m_lock);
-    return m_device.state().baudRate;
+    return m_drive.baudRate();
 }
 
 sDevSimCounters CDevSim::counters() const
 {
     const std::scoped_lock lock(m_lock);
-    return m_counters;
+    return m_drive.counters();
 }
 
 QList<sDevSimRequest> CDevSim::requestLog() const
 {
     const std::scoped_lock lock(m_lock);
     QList<sDevSimRequest> log;
-    for (const sDevSimRequest &request : m_log)
+    for (const sDevSimRequest &request : m_drive.requestLog())
         log.append({request.index, request.counter, detached(request.data), request.baudRate});
     return log;
 }
@@ -283,14 +271,19 @@ QList<sDevSimRequest> CDevSim::requestLog() const
 std::chrono::steady_clock::time_point CDevSim::lastSentAt() const
 {
     const std::scoped_lock lock(m_lock);
-    return m_lastSentAt;
+    return steadyTime(m_drive.lastSentAt());
+}
+
+bool CDevSim::awaitsReply() const
+{
+    const std::scoped_lock lock(m_lock);
+    return m_drive.awaitsReply();
 }
 
 void CDevSim::clearRecords()
 {
     const std::scoped_lock lock(m_lock);
-    m_counters = {};
-    m_log.clear();
+    m_drive.clearRecords();
 }
 
 void CDevSim::_run()
@@ -310,35 +303,30 @@ void CDevSim::_run()
         } else if (ready > 0 && (watched[0].revents & (POLLHUP | POLLERR))) {
             _pause(std::chrono::milliseconds(POLL_INTERVAL_MS));    // no reader on the slave
         }
-        _checkTimers(Clock::now());
+        _sendPlanned();
+        const std::scoped_lock lock(m_lock);
+        m_drive.advance(lineNow());
     }
 }
 
 void CDevSim::_receive(const QByteArray &bytes, Clock::time_point now)
 {
+    const CDevSimDrive::Time at = lineTime(now);
     int baud = 0;
     bool matches = false;
     QString mismatch;       ///< to be logged: the first bytes of a new mismatch
     {
         const std::scoped_lock lock(m_lock);
-        _dropStaleReceiver();
-        if (_linkCut()) {
-            m_counters.bytesCut += bytes.size();
-            _resetReceiver();
+        baud = m_drive.baudRate();
+        if (m_drive.linkCut(at)) {
+            m_drive.receive(bytes, at, baud);        // swallowed by the cut
             return;
         }
-        baud = m_device.state().baudRate;
         const QString programLine = _programLine();
         matches = programLine == lineText(baud);
-        if (matches) {
-            m_counters.bytesReceived += bytes.size();
-        } else {
-            // A UART with other settings reads garbage: no frame, no ACK survives it.
-            m_counters.bytesDropped += bytes.size();
-            _resetReceiver();
-            if (programLine != m_loggedMismatch)
-                mismatch = programLine;
-        }
+        if (!matches && programLine != m_loggedMismatch)
+            mismatch = programLine;
+        m_drive.receive(bytes, at, matches ? baud : CDevSimDrive::UNREADABLE);
     }
     if (matches)
         m_loggedMismatch.clear();
@@ -347,370 +335,35 @@ void CDevSim::_receive(const QByteArray &bytes, Clock::time_point now)
         qWarning().noquote() << "devsim: the program's line is" << mismatch << "but the device's"
                              << lineText(baud) << "- its bytes are dropped";
     }
-    if (!matches)
-        return;
-    const Clock::duration byteTime = m_config.pacing ? wireTime(1, baud) : Clock::duration{};
-    for (int i = 0; i < bytes.size(); ++i) {
-        const char byte = bytes[i];
-        // On a wire each byte ends a byte time after the one before it, or after it was sent.
-        m_receivedAt = std::max(m_receivedAt, now) + byteTime;
-        if (_lostOnTheWay(bytes, i))
-            continue;
-        const sOutputPlan plan = _receiveByte(quint8(byte), now);
-        if (plan.parts.empty())
-            continue;
-        _send(plan, m_receivedAt);
-        if (m_stop)
-            return;
-        now = Clock::now();     // the rest waited in the input buffer meanwhile
-    }
 }
 
-bool CDevSim::_lostOnTheWay(const QByteArray &bytes, int at)
+void CDevSim::_sendPlanned()
 {
-    if (m_wireLoss > 0) {
-        --m_wireLoss;
-        return true;
-    }
-    // Only a frame start can begin a request; while an answer waits for its reply, a single
-    // byte may be that reply.
-    const quint8 byte = quint8(bytes[at]);
-    if (!m_frame.isEmpty() || m_awaitingReply || byte < NDevSimTelegram::MINIMUM_LENGTH_BYTE
-        || byte > NDevSimTelegram::MAXIMUM_LENGTH_BYTE)
-        return false;
-    // The program writes a telegram at once: its index is in the same read.
-    constexpr int INDEX_OFFSET = 5;
-    const int index = at + INDEX_OFFSET < bytes.size() ? quint8(bytes[at + INDEX_OFFSET])
-                                                       : sDevSimFault::ANY_INDEX;
-    const std::scoped_lock lock(m_lock);
-    if (!_takeFault(EDevSimFault::LoseRequest, index))
-        return false;
-    ++m_counters.requestsLost;
-    m_wireLoss = byte;              // the rest of its telegram
-    return true;
-}
-
-CDevSim::sOutputPlan CDevSim::_receiveByte(quint8 byte, Clock::time_point now)
-{
-    if (m_awaitingReply && m_frame.isEmpty()) {
-        if (byte == NDevSimTelegram::ACK || byte == NDevSimTelegram::NAK) {
+    while (!m_stop) {
+        std::optional<CDevSimDrive::sBurst> burst;
+        bool paced = true;
+        {
             const std::scoped_lock lock(m_lock);
-            return _onAnswerReply(byte, now);
+            burst = m_drive.nextBurst();
+            paced = m_drive.config().pacing;
         }
-        m_awaitingReply = false;    // the program went on without answering: a new frame
-    }
-    if (!m_frame.isEmpty() && now - m_lastByteAt >= m_config.frameDrop) {
-        // the gap came before this byte, though no timer saw it in between
-        m_frame.clear();
-        const std::scoped_lock lock(m_lock);
-        ++m_counters.framesTimedOut;
-    }
-    if (m_frame.isEmpty()
-        && (byte < NDevSimTelegram::MINIMUM_LENGTH_BYTE
-            || byte > NDevSimTelegram::MAXIMUM_LENGTH_BYTE)) {
-        const std::scoped_lock lock(m_lock);
-        ++m_counters.bytesIgnored;
-        return {};
-    }
-    m_frame.append(char(byte));
-    m_lastByteAt = now;
-    if (m_frame.size() < quint8(m_frame[0]) + 1)
-        return {};
-    const QByteArray telegram = m_frame;
-    m_frame.clear();
-    const std::scoped_lock lock(m_lock);
-    return _onTelegram(telegram, now);
-}
-
-void CDevSim::_checkTimers(Clock::time_point now)
-{
-    {
-        const std::scoped_lock lock(m_lock);
-        _dropStaleReceiver();
-    }
-    if (!m_frame.isEmpty() && now - m_lastByteAt >= m_config.frameDrop) {
-        m_frame.clear();
-        const std::scoped_lock lock(m_lock);
-        ++m_counters.framesTimedOut;
-    }
-    if (m_awaitingReply && now - m_answerSentAt >= ANSWER_REPLY_TIMEOUT)
-        m_awaitingReply = false;
-    const std::scoped_lock lock(m_lock);
-    if (m_device.state().baudRate != NDevSimTypes::DEFAULT_BAUD_RATE
-        && now - m_lastValidAt >= m_config.revertAfter)
-        _setBaudRate(NDevSimTypes::DEFAULT_BAUD_RATE, now);
-}
-
-void CDevSim::_resetReceiver()
-{
-    m_frame.clear();
-    m_awaitingReply = false;
-}
-
-void CDevSim::_dropStaleReceiver()
-{
-    if (!m_receiverStale)
-        return;
-    m_receiverStale = false;
-    _resetReceiver();
-    m_wireLoss = 0;
-}
-
-CDevSim::sOutputPlan CDevSim::_onTelegram(const QByteArray &telegram, Clock::time_point now)
-{
-    const NDevSimTelegram::ECheck check = NDevSimTelegram::checkRequest(telegram);
-    const quint8 index = quint8(telegram[5]);
-    const quint8 counter = quint8(telegram[COUNTER_OFFSET]);
-    if (check == NDevSimTelegram::ECheck::Ok) {
-        ++m_counters.telegramsPerIndex[index];
-        m_lastValidAt = now;
-    }
-    if (_takeFault(EDevSimFault::Silent, index)) {
-        ++m_counters.telegramsUnanswered;
-        return {};
-    }
-    sOutputPlan plan;
-    plan.baud = m_device.state().baudRate;
-    const std::optional<sDevSimFault> delay = _takeFault(EDevSimFault::DelayReply);
-    const std::chrono::milliseconds replyDelay = delay ? delay->duration
-                                                       : std::chrono::milliseconds(0);
-    sDevSimReply reply;
-    if (!_takeFault(EDevSimFault::Nak, index) && check == NDevSimTelegram::ECheck::Ok) {
-        const QByteArray data = telegram.mid(NDevSimTelegram::HEADER_LENGTH,
-                                             telegram.size() - NDevSimTelegram::HEADER_LENGTH - 1);
-        reply = m_device.handle(index, data);
-        if (reply.refusedLocked && _takeFault(EDevSimFault::IgnoreLocked)) {
-            reply = {};
-            reply.accepted = true;      // acknowledged, and nothing stored
-        }
-        if (reply.storedGuarded && _takeFault(EDevSimFault::Relock))
-            m_device.state().locked = true;
-        if (reply.accepted) {
-            const auto cut = m_faults.find(EDevSimFault::CutLink);
-            m_cutAfterReply |= cut != m_faults.end() && cut->second.index == index;
-            m_log.push_back({index, counter, data, plan.baud});
-            while (int(m_log.size()) > std::max(0, m_config.requestLogLimit))
-                m_log.pop_front();
-        }
-    }
-    if (!reply.accepted) {
-        ++m_counters.telegramsRefused;
-        plan.parts.push_back({replyDelay, QByteArray(1, char(NDevSimTelegram::NAK))});
-        _applyReplyFaults(plan, index);
-        _applyByteFaults(plan);
-        return plan;
-    }
-    ++m_counters.telegramsAccepted;
-    plan.parts.push_back({replyDelay, QByteArray(1, char(NDevSimTelegram::ACK))});
-    if (reply.hasAnswer) {
-        m_answer = NDevSimTelegram::buildAnswer(counter, index, reply.answer);
-        m_answerSends = 1;
-        m_baudAfterAck = reply.baudAfterAck;
-        m_awaitingReply = true;
-        std::vector<sOutput> answer = _answerParts();
-        // The ACK and the answer go out in one burst unless a fault pauses between them.
-        if (answer.front().delay.count() == 0) {
-            plan.parts.back().bytes.append(answer.front().bytes);
-            answer.erase(answer.begin());
-        }
-        plan.parts.insert(plan.parts.end(), answer.begin(), answer.end());
-    }
-    _applyReplyFaults(plan, index);
-    _applyByteFaults(plan);
-    return plan;
-}
-
-CDevSim::sOutputPlan CDevSim::_onAnswerReply(quint8 byte, Clock::time_point now)
-{
-    const auto silent = m_faults.find(EDevSimFault::Silent);
-    if (silent != m_faults.end() && silent->second.index == sDevSimFault::ANY_INDEX) {
-        m_awaitingReply = false;
-        return {};
-    }
-    if (byte == NDevSimTelegram::ACK) {
-        ++m_counters.acksReceived;
-        m_awaitingReply = false;
-        if (m_baudAfterAck != 0)
-            _setBaudRate(m_baudAfterAck, now);
-        return {};
-    }
-    ++m_counters.naksReceived;
-    if (m_answerSends >= MAX_ANSWER_SENDS) {
-        m_awaitingReply = false;    // the program has given up; stale bytes would hurt it
-        return {};
-    }
-    ++m_answerSends;
-    sOutputPlan plan;
-    plan.baud = m_device.state().baudRate;
-    const std::optional<sDevSimFault> late = _takeFault(EDevSimFault::DelayResend);
-    plan.parts = _answerParts();
-    if (late)
-        plan.parts.front().delay += late->duration;
-    _applyByteFaults(plan);
-    return plan;
-}
-
-std::vector<CDevSim::sOutput> CDevSim::_answerParts()
-{
-    ++m_counters.answersSent;
-    QByteArray telegram = m_answer;
-    if (_takeFault(EDevSimFault::WrongCounter)) {
-        telegram[COUNTER_OFFSET] = char(quint8(telegram[COUNTER_OFFSET]) + 1);
-        NDevSimTelegram::resealChecksum(telegram);
-    }
-    if (_takeFault(EDevSimFault::LongAnswer)) {
-        telegram.insert(telegram.size() - 1, '\0');
-        telegram[0] = char(quint8(telegram[0]) + 1);
-        NDevSimTelegram::resealChecksum(telegram);
-    }
-    if (_takeFault(EDevSimFault::ShortAnswer)
-        && telegram.size() > NDevSimTelegram::HEADER_LENGTH + 1) {
-        telegram.remove(telegram.size() - 2, 1);
-        telegram[0] = char(quint8(telegram[0]) - 1);
-        NDevSimTelegram::resealChecksum(telegram);
-    }
-    if (_takeFault(EDevSimFault::BadChecksum))
-        telegram[telegram.size() - 1] = char(quint8(telegram[telegram.size() - 1]) + 1);
-
-    const std::optional<sDevSimFault> delay = _takeFault(EDevSimFault::DelayAnswer);
-    const std::optional<sDevSimFault> gapAfterLength = _takeFault(EDevSimFault::GapAfterLength);
-    const std::optional<sDevSimFault> gapMidway = _takeFault(EDevSimFault::GapMidway);
-    std::vector<sOutput> parts;
-    parts.push_back({m_config.answerDelay + (delay ? delay->duration
-                                                   : std::chrono::milliseconds(0)),
-                     telegram});
-    if (gapAfterLength) {
-        // The length byte alone, then the rest after the gap.
-        parts.push_back({gapAfterLength->duration, parts.back().bytes.mid(1)});
-        parts.front().bytes.truncate(1);
-    } else if (gapMidway) {
-        const int half = telegram.size() / 2;
-        parts.push_back({gapMidway->duration, telegram.mid(half)});
-        parts.front().bytes.truncate(half);
-    }
-    return parts;
-}
-
-void CDevSim::_applyByteFaults(sOutputPlan &plan)
-{
-    const std::optional<sDevSimFault> lose = _takeFault(EDevSimFault::LoseBytes);
-    const std::optional<sDevSimFault> corrupt = _takeFault(EDevSimFault::CorruptBytes);
-    if (!lose && !corrupt)
-        return;
-    std::uniform_real_distribution<double> chance(0.0, 1.0);
-    std::uniform_int_distribution<int> bit(0, 7);
-    for (sOutput &part : plan.parts) {
-        QByteArray kept;
-        for (const char byte : std::as_const(part.bytes)) {
-            if (lose && chance(m_random) < lose->rate) {
-                ++m_counters.bytesLost;
-                continue;
-            }
-            char sent = byte;
-            if (corrupt && chance(m_random) < corrupt->rate)
-                sent = char(quint8(sent) ^ quint8(1u << bit(m_random)));
-            kept.append(sent);
-        }
-        part.bytes = kept;
-    }
-}
-
-void CDevSim::_applyReplyFaults(sOutputPlan &plan, int index)
-{
-    if (_takeFault(EDevSimFault::LoseReply, index)) {
-        for (sOutput &part : plan.parts) {
-            m_counters.bytesLost += int(part.bytes.size());
-            part.bytes.clear();     // its time passes on the wire all the same
-        }
-        return;
-    }
-    if (const std::optional<sDevSimFault> damage = _takeFault(EDevSimFault::DamageReply, index))
-        plan.parts.front().bytes[0] = char(quint8(damage->value));
-}
-
-std::optional<sDevSimFault> CDevSim::_takeFault(EDevSimFault fault, int index)
-{
-    const auto it = m_faults.find(fault);
-    if (it == m_faults.end())
-        return std::nullopt;
-    if (it->second.index != sDevSimFault::ANY_INDEX && it->second.index != index)
-        return std::nullopt;
-    const sDevSimFault setting = it->second;
-    if (it->second.count > 0 && --it->second.count == 0)
-        m_faults.erase(it);
-    return setting;
-}
-
-bool CDevSim::_faultActive(EDevSimFault fault) const
-{
-    return m_faults.find(fault) != m_faults.end();
-}
-
-bool CDevSim::_linkCut() const
-{
-    if (m_poweredOff)
-        return true;
-    const auto cut = m_faults.find(EDevSimFault::CutLink);
-    return cut != m_faults.end() && cut->second.index == sDevSimFault::ANY_INDEX;
-}
-
-void CDevSim::_setBaudRate(int baud, Clock::time_point now)
-{
-    m_lastValidAt = now;
-    sDevSimState &state = m_device.state();
-    if (state.baudRate == baud)
-        return;
-    state.baudRate = baud;
-    ++m_counters.baudChanges;
-}
-
-void CDevSim::_send(const sOutputPlan &plan, Clock::time_point lineFreeAt)
-{
-    for (const sOutput &part : plan.parts) {
-        if (part.delay.count() > 0) {
-            _pauseUntil(lineFreeAt + part.delay);
-            lineFreeAt = Clock::now();
-        }
+        if (!burst)
+            return;
+        // The whole burst in one write once its last byte would have left the wire: a late
+        // wake-up delays it, but can never open a gap inside it that the device did not mean.
+        _pauseUntil(steadyTime(burst->end(paced)));
         if (m_stop)
             return;
         {
             const std::scoped_lock lock(m_lock);
-            if (_linkCut())
-                return;
+            burst = m_drive.takeBurst();
         }
-        const int written = _writePaced(part.bytes, plan.baud, lineFreeAt);
-        lineFreeAt = m_config.pacing ? lineFreeAt + wireTime(int(part.bytes.size()), plan.baud)
-                                     : Clock::now();
+        if (!burst)
+            return;                 // cut or switched off meanwhile
+        const int written = _writeNow(burst->bytes.constData(), int(burst->bytes.size()));
         const std::scoped_lock lock(m_lock);
-        m_counters.bytesSent += written;
-        m_lastSentAt = Clock::now();
+        m_drive.noteSent(written, lineNow());
     }
-    if (m_awaitingReply)
-        m_answerSentAt = Clock::now();
-    const std::scoped_lock lock(m_lock);
-    if (m_cutAfterReply) {
-        m_cutAfterReply = false;
-        const auto cut = m_faults.find(EDevSimFault::CutLink);
-        if (cut != m_faults.end())
-            cut->second.index = sDevSimFault::ANY_INDEX;    // the wire is cut from now on
-    }
-}
-
-int CDevSim::_writePaced(const QByteArray &bytes, int baud, Clock::time_point start)
-{
-    if (!m_config.pacing || baud <= 0)
-        return _writeNow(bytes.constData(), bytes.size());
-    // The whole burst in one write once its last byte would have left the wire: a late
-    // wake-up delays it, but can never open a gap inside it that the device did not mean.
-    _pauseUntil(start + wireTime(int(bytes.size()), baud));
-    if (m_stop)
-        return 0;
-    {
-        const std::scoped_lock lock(m_lock);
-        if (_linkCut())             // cut or switched off meanwhile
-            return 0;
-    }
-    return _writeNow(bytes.constData(), bytes.size());
 }
 
 int CDevSim::_writeNow(const char *bytes, int count)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CDevSimDevice.h"
+#include "CDevSimDrive.h"
 #include "EDevSimFault.h"
 #include "sDevSimConfig.h"
 #include "sDevSimCounters.h"
@@ -14,25 +14,24 @@
 
 #include <atomic>
 #include <chrono>
-#include <deque>
 #include <functional>
-#include <map>
 #include <mutex>
 #include <optional>
-#include <random>
 #include <thread>
-#include <vector>
 
 // A KR5x drive on the master side of a pseudo-terminal: the program opens slavePath() like
-// any port and sets its line. A worker thread frames, checks and answers the telegrams at the
-// device's own baud rate, 8N1; bytes sent with other line settings are garbage to it. Paced, a
-// request takes its wire time before the answer starts. All public operations are thread-safe.
+// any port and sets its line. A worker thread hands what it reads to the drive (CDevSimDrive:
+// framing, checks and answers at the device's own baud rate, 8N1) and writes what the drive
+// sends when it is due, on the steady clock; bytes sent with other line settings are garbage
+// to it. Paced, a request takes its wire time before the answer starts. All public operations
+// are thread-safe.
 class CDevSim
 {
 public:
-    static constexpr int MAX_ANSWER_SENDS = 4;
+    static constexpr int MAX_ANSWER_SENDS = CDevSimDrive::MAX_ANSWER_SENDS;
     /// How long a sent answer waits for the program's ACK or NAK.
-    static constexpr std::chrono::milliseconds ANSWER_REPLY_TIMEOUT{2500};
+    static constexpr std::chrono::milliseconds ANSWER_REPLY_TIMEOUT =
+        CDevSimDrive::ANSWER_REPLY_TIMEOUT;
 
     CDevSim(const sDevSimConfig &config, const sDevSimState &state);
     ~CDevSim();
@@ -74,62 +73,23 @@ public:
     std::chrono::steady_clock::time_point lastSentAt() const;
     /// An answer waits for the program's ACK or NAK: until the device has read it, a reply
     /// the program sent is not in the counters yet.
-    bool awaitsReply() const { return m_awaitingReply.load(); }
+    bool awaitsReply() const;
     /// Processor time the worker has used so far; zero while it does not run.
     std::chrono::nanoseconds workerCpuTime();
 
 private:
     using Clock = std::chrono::steady_clock;
 
-    // A stretch of output: written paced after a pause.
-    struct sOutput
-    {
-        std::chrono::milliseconds delay{0};
-        QByteArray bytes;
-    };
-    struct sOutputPlan
-    {
-        std::vector<sOutput> parts;
-        int baud = 0;
-    };
-
     void _run();
     void _receive(const QByteArray &bytes, Clock::time_point now);
-    sOutputPlan _receiveByte(quint8 byte, Clock::time_point now);
-    /// Whether bytes[at] is part of a request that a fault loses before the device sees it.
-    bool _lostOnTheWay(const QByteArray &bytes, int at);
-    void _checkTimers(Clock::time_point now);
-    void _resetReceiver();
-    /// Under m_lock: after a power cycle, the receiver forgets what came before it.
-    void _dropStaleReceiver();
-
-    // Under m_lock.
-    sOutputPlan _onTelegram(const QByteArray &telegram, Clock::time_point now);
-    sOutputPlan _onAnswerReply(quint8 byte, Clock::time_point now);
-    std::vector<sOutput> _answerParts();
-    void _applyByteFaults(sOutputPlan &plan);
-    /// LoseReply and DamageReply on the reply to a request of the index.
-    void _applyReplyFaults(sOutputPlan &plan, int index);
-    /// The fault's setting when it acts on a request of the index (or on anything).
-    std::optional<sDevSimFault> _takeFault(EDevSimFault fault,
-                                           int index = sDevSimFault::ANY_INDEX);
-    [[nodiscard]] bool _faultActive(EDevSimFault fault) const;
-    /// No byte passes the wire (a CutLink that waits for its request does not count), or
-    /// the drive is off.
-    [[nodiscard]] bool _linkCut() const;
-    void _setBaudRate(int baud, Clock::time_point now);
-
-    /// The plan's bytes, the first once the line is free.
-    void _send(const sOutputPlan &plan, Clock::time_point lineFreeAt);
-    /// Paced: byte k goes when k + 1 byte times have passed since start.
-    int _writePaced(const QByteArray &bytes, int baud, Clock::time_point start);
+    /// Writes what the drive has to send, each burst once its last byte would have left it.
+    void _sendPlanned();
     int _writeNow(const char *bytes, int count);
     void _pause(std::chrono::milliseconds duration);
     void _pauseUntil(Clock::time_point end);
     /// The program's line settings as the device would see them, e.g. "19200 Bd 8N1".
     QString _programLine() const;
 
-    const sDevSimConfig m_config;
     QString m_slavePath;
     int m_master = -1;
     int m_slave = -1;               ///< held open: the terminal outlives the program's closes
@@ -138,27 +98,9 @@ private:
     std::thread m_worker;
     std::atomic<bool> m_stop = false;
 
-    mutable std::mutex m_lock;      ///< guards the members up to m_cutAfterReply
-    CDevSimDevice m_device;
-    sDevSimCounters m_counters;
-    std::deque<sDevSimRequest> m_log;
-    std::map<EDevSimFault, sDevSimFault> m_faults;
-    std::mt19937 m_random;          ///< byte faults
-    Clock::time_point m_lastValidAt;
-    Clock::time_point m_lastSentAt;
-    bool m_poweredOff = false;
-    bool m_receiverStale = false;   ///< powered on: the worker drops its frame and answer
-    bool m_cutAfterReply = false;   ///< the request of an armed CutLink is being replied to
+    mutable std::mutex m_lock;      ///< guards m_drive
+    CDevSimDrive m_drive;
 
     // Worker thread only.
-    QByteArray m_frame;
-    int m_wireLoss = 0;             ///< bytes of a lost request still to vanish
-    Clock::time_point m_lastByteAt;
-    std::atomic<bool> m_awaitingReply{false};   ///< an answer waits for the program's reply
-    QByteArray m_answer;            ///< that answer as built, without faults
-    int m_answerSends = 0;
-    int m_baudAfterAck = 0;
-    Clock::time_point m_answerSentAt;
-    Clock::time_point m_receivedAt;     ///< when the last byte received ended on a wire
-    QString m_loggedMismatch;           ///< the program's line settings last logged as wrong
+    QString m_loggedMismatch;       ///< the program's line settings last logged as wrong
 };
