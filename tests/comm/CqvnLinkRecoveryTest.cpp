@@ -241,10 +241,9 @@ namespace
 // A quick drive at 115200 Bd that keeps a partial frame for 900 ms, its whole reply lost: the
 // request sent again after the partial-frame wait is swallowed too, and the drive falls back
 // 2 s after it took the first send, before a later send could reach it. The read fails
-// cleanly, and the drive answers the next read at 19200 Bd. From then on the link knows the
-// drive keeps partial frames long and waits them out up to the latest fall-back: the same
-// fault is served. (Which waits the link learns from it is CLinkRecovery's test.)
-TEST(LinkLostReplyOnADriveKeepingPartialFramesLong, FailsCleanlyOnceThenIsServed)
+// cleanly, and the drive answers the next read at 19200 Bd. A failure teaches nothing of the
+// drive's partial frames, so the same fault fails cleanly again.
+TEST(LinkLostReplyOnADriveKeepingPartialFramesLong, FailsCleanlyEachTime)
 {
     CMessageBoxRecorder boxes;
     CSimulatedLineDrive line;
@@ -252,8 +251,8 @@ TEST(LinkLostReplyOnADriveKeepingPartialFramesLong, FailsCleanlyOnceThenIsServed
     QByteArray expected;
     int length = DEVICE_NUMBER_LENGTH;
     ASSERT_EQ(line.link().getDevData(DEVICE_NUMBER, expected, length), 0);
-    for (const bool served : {false, true}) {
-        SCOPED_TRACE(served);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
         ASSERT_TRUE(line.modifyState([](sDevSimState &state) { state.baudRate = FAST_RATE; }));
         ASSERT_EQ(line.link().setBoudRate(FAST_RATE), 0);
         sDevSimFault once;
@@ -261,28 +260,64 @@ TEST(LinkLostReplyOnADriveKeepingPartialFramesLong, FailsCleanlyOnceThenIsServed
         once.index = DEVICE_NUMBER;
         line.drive().injectFault(EDevSimFault::LoseReply, once);
         const sDevSimCounters before = line.drive().counters();
-        QByteArray answer;
+        QByteArray answer = "untouched";
         length = DEVICE_NUMBER_LENGTH;
-        const bool answered = line.link().getDevData(DEVICE_NUMBER, answer, length) == 0;
+        EXPECT_EQ(line.link().getDevData(DEVICE_NUMBER, answer, length), 1);
         const sDevSimCounters after = line.drive().counters();
-        EXPECT_EQ(answered, served);
+        EXPECT_EQ(answer, "untouched");
         EXPECT_EQ(after.bytesDropped, before.bytesDropped)
             << "a byte came at the rate the drive had left";
-        if (answered) {
-            EXPECT_EQ(answer, expected);
-            EXPECT_EQ(after.baudChanges, before.baudChanges) << "the drive kept its rate";
-        } else {
-            EXPECT_FALSE(line.link().getOnlineState());
-            EXPECT_TRUE(line.link().driveRateFellBack());
-            EXPECT_EQ(line.drive().baudRate(), CqvnBaseComm::DEFAULT_BAUD);
-            ASSERT_EQ(line.link().setBoudRate(CqvnBaseComm::DEFAULT_BAUD), 0);
-        }
+        EXPECT_FALSE(line.link().getOnlineState());
+        EXPECT_TRUE(line.link().driveRateFellBack());
+        EXPECT_EQ(line.drive().baudRate(), CqvnBaseComm::DEFAULT_BAUD);
+        ASSERT_EQ(line.link().setBoudRate(CqvnBaseComm::DEFAULT_BAUD), 0);
         QByteArray next;
         length = DEVICE_NUMBER_LENGTH;
         ASSERT_EQ(line.link().getDevData(DEVICE_NUMBER, next, length), 0);
         EXPECT_EQ(next, expected);
         EXPECT_EQ(line.drive().counters().framesTimedOut, after.framesTimedOut);
     }
+}
+
+// A request that fails on a cut line at 115200 Bd teaches nothing: its third send follows the
+// partial-frame wait, and the drive replies only to a later request, at 19200 Bd after its
+// fall-back. A drive falling back after 1.8 s whose whole reply is lost later is served as
+// before the cut.
+TEST(LinkAfterAFailedRequest, ServesALostReplyOnADriveFallingBackEarlyAsBefore)
+{
+    CMessageBoxRecorder boxes;
+    CSimulatedLineDrive line;
+    sDevSimConfig config = configOf({300, 0});
+    config.revertAfter = std::chrono::milliseconds(1800);
+    ASSERT_NO_FATAL_FAILURE(line.start(QStringLiteral("047.80.3105A"), config));
+    const auto atTheFastRate = [&line]() {
+        ASSERT_TRUE(line.modifyState([](sDevSimState &state) { state.baudRate = FAST_RATE; }));
+        ASSERT_EQ(line.link().setBoudRate(FAST_RATE), 0);
+    };
+    ASSERT_NO_FATAL_FAILURE(atTheFastRate());
+    QByteArray expected;
+    int length = DEVICE_NUMBER_LENGTH;
+    ASSERT_EQ(line.link().getDevData(DEVICE_NUMBER, expected, length), 0);
+
+    line.drive().injectFault(EDevSimFault::CutLink);
+    QByteArray answer;
+    length = DEVICE_NUMBER_LENGTH;
+    EXPECT_EQ(line.link().getDevData(DEVICE_NUMBER, answer, length), 1);
+    line.drive().clearFault(EDevSimFault::CutLink);
+    ASSERT_TRUE(line.link().driveRateFellBack());
+    ASSERT_EQ(line.link().setBoudRate(CqvnBaseComm::DEFAULT_BAUD), 0);
+    length = DEVICE_NUMBER_LENGTH;
+    ASSERT_EQ(line.link().getDevData(DEVICE_NUMBER, answer, length), 0) << "at 19200 Bd";
+
+    ASSERT_NO_FATAL_FAILURE(atTheFastRate());
+    sDevSimFault once;
+    once.count = 1;
+    once.index = DEVICE_NUMBER;
+    line.drive().injectFault(EDevSimFault::LoseReply, once);
+    answer.clear();
+    length = DEVICE_NUMBER_LENGTH;
+    EXPECT_EQ(line.link().getDevData(DEVICE_NUMBER, answer, length), 0);
+    EXPECT_EQ(answer, expected);
 }
 
 // The password read's answer has the NAK's value as its length byte: an ACK damaged into that
