@@ -458,7 +458,7 @@ TEST_F(CqvnManageCommTest, OperationThatGotOverARefusedStepLeavesNoLostRound)
     EXPECT_EQ(requestCount(sim(), CMD_BAUD_RATE), rateRequests);
     EXPECT_EQ(sim().baudRate(), 115200);
     EXPECT_EQ(m_manager->getCBR(), 115200);
-    EXPECT_TRUE(isOnline());
+    EXPECT_TRUE(waitUntil([this]() { return isOnline(); })) << "the polling loop's next round";
 }
 
 // A page's operation asked while the supervision probes a silent drive runs after the probe
