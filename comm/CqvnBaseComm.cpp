@@ -725,7 +725,15 @@ bool CqvnBaseComm::_takeTelegramRead(QByteArray &buffer, int length, quint8 comm
 
 bool CqvnBaseComm::_givesWay() const
 {
-    return m_othersWait && m_othersWait();
+    const std::scoped_lock lock(m_givingWayLock);
+    return m_givingWayThread == std::this_thread::get_id() && m_othersWait && m_othersWait();
+}
+
+void CqvnBaseComm::_setGivingWay(std::thread::id thread, std::function<bool()> othersWait)
+{
+    const std::scoped_lock lock(m_givingWayLock);
+    m_givingWayThread = thread;
+    m_othersWait = std::move(othersWait);
 }
 
 bool CqvnBaseComm::_answersProbe()

@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <thread>
 
 class CBytePort;
 
@@ -114,17 +115,18 @@ public:
     private:
         CqvnBaseComm &m_link;
     };
-    /// For the requests of one operation that gives way (the polling loop's status read):
-    /// after a silent wait, while `othersWait` says an operation waits for the link, the
-    /// request sends nothing more and fails, so the operation waits one answer window at most.
+    /// For the requests the constructing thread makes while it lives (the polling loop's
+    /// status read): after a silent wait, while `othersWait` says an operation waits for the
+    /// link, the request sends nothing more and fails, so the operation waits one answer
+    /// window at most. Requests of other threads never give way.
     class CGivingWay
     {
     public:
         CGivingWay(CqvnBaseComm &link, std::function<bool()> othersWait) : m_link(link)
         {
-            m_link.m_othersWait = std::move(othersWait);
+            m_link._setGivingWay(std::this_thread::get_id(), std::move(othersWait));
         }
-        ~CGivingWay() { m_link.m_othersWait = nullptr; }
+        ~CGivingWay() { m_link._setGivingWay(std::thread::id(), nullptr); }
         CGivingWay(const CGivingWay &) = delete;
         CGivingWay &operator=(const CGivingWay &) = delete;
 
@@ -184,6 +186,7 @@ protected:
                            bool *heard = nullptr);
     /// Under the exchange: a request that gives way meets an operation waiting for the link.
     bool _givesWay() const;
+    void _setGivingWay(std::thread::id thread, std::function<bool()> othersWait);
     /// Whether bytes read for an answer telegram of `length` bytes are one; a failed read
     /// leaves the line quiet and the buffer empty.
     bool _takeTelegramRead(QByteArray &buffer, int length, quint8 command);
@@ -259,7 +262,9 @@ private:
     // comes, each request is sent once: a silent line costs one answer window a request.
     bool m_lineSilent = false;
     std::atomic<bool> m_shutDown{false};
-    std::function<bool()> m_othersWait;     // set by the requesting thread, see CGivingWay
+    mutable std::mutex m_givingWayLock;     // guards the two members below, see CGivingWay
+    std::thread::id m_givingWayThread;
+    std::function<bool()> m_othersWait;
     std::function<void()> m_stateListener;
     std::unique_ptr<CLogComm> m_log;        // created on demand
     std::atomic<bool> m_dataLogging{false};

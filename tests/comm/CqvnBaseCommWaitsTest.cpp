@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <future>
+#include <thread>
 
 using namespace std::chrono_literals;
 using namespace NLinkFixture;
@@ -88,6 +90,26 @@ INSTANTIATE_TEST_SUITE_P(Cases, LinkGivingWay, testing::Values(
     sGivingWayCase{"silentAfterTheAckWhileOthersWait", true, {ACK}, 1, 1, true},
     sGivingWayCase{"silentAfterTheAckAlone", false, {ACK}, 2, 2, true}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// Only the thread that gives way does: an operation of another thread keeps its sends while
+// the polling thread's guard is in place.
+TEST_F(LinkFixture, RequestsOfAnotherThreadDoNotGiveWay)
+{
+    std::promise<void> placed;
+    std::promise<void> done;
+    std::thread polling([this, &placed, finished = done.get_future()]() {
+        const CqvnBaseComm::CGivingWay giveWay(link(), []() { return true; });
+        placed.set_value();
+        finished.wait();
+    });
+    placed.get_future().wait();
+    QByteArray answer;
+    int length = 5;
+    EXPECT_EQ(link().getDevData(63, answer, length), 1);
+    EXPECT_EQ(port().written().size(), CqvnBaseComm::MAXTRAIL);
+    done.set_value();
+    polling.join();
+}
 
 // A caller waits on a silent drive no longer than the request's limit: the fourth send of a
 // silent request waits the rest of it, and a drive that went silent after its ACK is asked
