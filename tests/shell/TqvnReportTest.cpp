@@ -13,8 +13,8 @@
 #include "../utilities/CSuppliedReportTexts.h"
 #include "CHtmlFile.h"
 #include "CPrint.h"
-#include "CTextFile.h"
 #include "NReportList.h"
+#include "NShippedTexts.h"
 
 #include "NSystem.h"
 
@@ -439,22 +439,8 @@ TEST_F(ReportPrintedToAFile, APdfThatCannotBeWrittenSaysSoAndKeepsTheEarlierFile
 // The error boxes of a failed printout in every language of the program.
 TEST(ReportPrintFailureTexts, EveryLanguageHasThemWithTheirPlaceholders)
 {
-    for (const char *extension : {"GER", "ENG", "JPN", "CHS"}) {
-        SCOPED_TRACE(extension);
-        CTextFile texts;
-        ASSERT_EQ(texts.loadFile(QStringLiteral(QVN_RESOURCE_DIR "/Txt/Main.")
-                                 + QString::fromLatin1(extension)),
-                  CTextFile::LOAD_OK);
-        const QString section = QStringLiteral("MsgBox");
-        for (const int index : {16, 17, 18}) {
-            bool found = false;
-            const QString text = texts.getText(section, index, found);
-            EXPECT_TRUE(found) << index;
-            EXPECT_FALSE(text.isEmpty()) << index;
-        }
-        bool found = false;
-        const QString file = texts.getText(section, 17, found);
-        EXPECT_TRUE(file.contains(QStringLiteral("%1")) && file.contains(QStringLiteral("%2")));
-    }
+    NShippedTexts::expectInEveryLanguage("Main", "MsgBox", 16, 0);
+    NShippedTexts::expectInEveryLanguage("Main", "MsgBox", 17, 2);
+    NShippedTexts::expectInEveryLanguage("Main", "MsgBox", 18, 0);
 }
 } // namespace

@@ -22,6 +22,7 @@
 #include <QToolButton>
 
 #include "NPdfText.h"
+#include "NShippedTexts.h"
 #include "NSystem.h"
 
 #include "../../CFullFileSystem.h"
@@ -422,19 +423,8 @@ INSTANTIATE_TEST_SUITE_P(
 // The boxes of a printout that failed, in every language.
 TEST(TFormErrorListPrintTexts, EveryLanguageHasThemWithTheirPlaceholders)
 {
-    for (const char *extension : {"GER", "ENG", "JPN", "CHS"}) {
-        SCOPED_TRACE(extension);
-        CTextFile texts;
-        ASSERT_EQ(texts.loadFile(QStringLiteral(QVN_RESOURCE_DIR "/Txt/ErrorList.")
-                                 + QString::fromLatin1(extension)),
-                  CTextFile::LOAD_OK);
-        bool found = false;
-        const QString file = texts.getText(QStringLiteral("Message"), 6, found);
-        EXPECT_TRUE(found && file.contains(QStringLiteral("%1"))
-                    && file.contains(QStringLiteral("%2")));
-        const QString printer = texts.getText(QStringLiteral("Message"), 7, found);
-        EXPECT_TRUE(found && !printer.isEmpty() && !printer.contains(u'%'));
-    }
+    NShippedTexts::expectInEveryLanguage("ErrorList", "Message", 6, 2);
+    NShippedTexts::expectInEveryLanguage("ErrorList", "Message", 7, 0);
 }
 
 // ---- every language ------------------------------------------------------------------------

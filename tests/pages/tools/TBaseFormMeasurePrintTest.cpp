@@ -8,6 +8,7 @@
 #include "CFakeDeviceOperations.h"
 #include "CFakePrinterDevice.h"
 #include "NPdfText.h"
+#include "NShippedTexts.h"
 
 #include "CCustomData.h"
 #include "NSDataConst.h"
@@ -464,21 +465,8 @@ TEST_F(TBaseFormMeasurePrintTest, APrintoutThatFailsSaysSo)
 // The error boxes of a failed printout in every language of the page.
 TEST(TBaseFormMeasurePrintTexts, EveryLanguageHasTheFailureTextsWithTheirPlaceholders)
 {
-    for (const char *extension : {"GER", "ENG", "JPN", "CHS"}) {
-        SCOPED_TRACE(extension);
-        CTextFile texts;
-        ASSERT_EQ(texts.loadFile(QStringLiteral(QVN_RESOURCE_DIR "/Txt/MeasureTool.")
-                                 + QString::fromLatin1(extension)),
-                  CTextFile::LOAD_OK);
-        const QString section = QStringLiteral("Instruction");
-        bool found = false;
-        const QString file = texts.getText(section, 3, found);
-        EXPECT_TRUE(found);
-        EXPECT_TRUE(file.contains(QStringLiteral("%1")) && file.contains(QStringLiteral("%2")));
-        found = false;
-        EXPECT_FALSE(texts.getText(section, 4, found).isEmpty());
-        EXPECT_TRUE(found);
-    }
+    NShippedTexts::expectInEveryLanguage("MeasureTool", "Instruction", 3, 2);
+    NShippedTexts::expectInEveryLanguage("MeasureTool", "Instruction", 4, 0);
 }
 
 TEST_F(TBaseFormMeasurePrintTest, CancelledPrintDialogPrintsNothing)
