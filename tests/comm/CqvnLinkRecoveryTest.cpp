@@ -279,16 +279,12 @@ TEST(LinkLostReplyOnADriveKeepingPartialFramesLong, FailsCleanlyEachTime)
     }
 }
 
-// A request that fails on a cut line at 115200 Bd teaches nothing: its third send follows the
-// partial-frame wait, and the drive replies only to a later request, at 19200 Bd after its
-// fall-back. A drive falling back after 1.8 s whose whole reply is lost later is served as
-// before the cut.
-TEST(LinkAfterAFailedRequest, ServesALostReplyOnADriveFallingBackEarlyAsBefore)
+void servesALostReplyAsBefore(std::chrono::milliseconds fallBack)
 {
     CMessageBoxRecorder boxes;
     CSimulatedLineDrive line;
     sDevSimConfig config = configOf({300, 0});
-    config.revertAfter = std::chrono::milliseconds(1800);
+    config.revertAfter = fallBack;
     ASSERT_NO_FATAL_FAILURE(line.start(QStringLiteral("047.80.3105A"), config));
     const auto atTheFastRate = [&line]() {
         ASSERT_TRUE(line.modifyState([](sDevSimState &state) { state.baudRate = FAST_RATE; }));
@@ -318,6 +314,20 @@ TEST(LinkAfterAFailedRequest, ServesALostReplyOnADriveFallingBackEarlyAsBefore)
     length = DEVICE_NUMBER_LENGTH;
     EXPECT_EQ(line.link().getDevData(DEVICE_NUMBER, answer, length), 0);
     EXPECT_EQ(answer, expected);
+}
+
+// A request that fails on a cut line at 115200 Bd teaches nothing: its third send follows the
+// partial-frame wait, and the drive replies only to a later request, at 19200 Bd after its
+// fall-back. A real drive falls back after about 2 s, so the case plays the 2 s of the drive
+// as it comes and a drive 0.2 s early, which has fallen back sooner after the failed request.
+// A whole reply lost later is served as before the cut.
+TEST(LinkAfterAFailedRequest, ServesALostReplyAsBeforeWhenTheDriveFallsBackOnTimeOrEarly)
+{
+    for (const std::chrono::milliseconds fallBack :
+         {sDevSimConfig{}.revertAfter, std::chrono::milliseconds(1800)}) {
+        SCOPED_TRACE(fallBack.count());
+        servesALostReplyAsBefore(fallBack);
+    }
 }
 
 // The password read's answer has the NAK's value as its length byte: an ACK damaged into that
