@@ -27,7 +27,8 @@ CqvnManageComm::CqvnManageComm(CCustomData *data, std::unique_ptr<CqvnCustomComm
 {
     m_link->setStateListener([this]() { wake(); });
     (void)m_link->openCOMPort(CqvnOption().getOptComPort());
-    _switchProtocol();
+    // the first round agrees the rate, or looks for the device that did not answer
+    m_round = _switchProtocol() ? ERound::Detected : ERound::Lost;
     m_thread = std::thread(&CqvnManageComm::_execute, this);
 }
 
@@ -166,6 +167,7 @@ bool CqvnManageComm::_switchProtocol()
 
 void CqvnManageComm::_execute()
 {
+    m_baud = _getMaxCBR(DEFAULT_MAX_BAUD);      // a fresh installation gets the default
     do {
         _supervise();
     } while (_pause());

@@ -131,7 +131,7 @@ private:
     const std::chrono::milliseconds m_period;
     // The supervising thread's: the state of its round, the port's rate when the loss was
     // seen (or before an open) and the silent rounds since, the opens it has detected.
-    ERound m_round = ERound::Detected;          // the constructor has detected the device
+    ERound m_round = ERound::Lost;
     int m_rateOfLoss = FALLBACK_BAUD;
     int m_silentRounds = 0;
     int m_opensDetected = 0;

@@ -88,17 +88,17 @@ protected:
         return QByteArray(article) == PROTOCOL_1 ? CqvnManageComm::FALLBACK_BAUD : maximumBaud;
     }
 
-    /// The drive at the rate, the link online and two status reads at that rate since the
-    /// drive's records were cleared and since its last detection.
+    /// The drive at the rate, the link online and two status reads at that rate since its
+    /// last detection (its device number read) since the drive's records were cleared.
     bool polledAt(const CDevSim &connected, int baud)
     {
         if (connected.baudRate() != baud || !isOnline())
             return false;
-        int reads = 0;
+        int reads = -1;
         for (const sDevSimRequest &request : connected.requestLog()) {
             if (request.index == CMD_DEVICE_NUMBER)
                 reads = 0;
-            else if (request.index == CMD_STATUS && request.baudRate == baud)
+            else if (reads >= 0 && request.index == CMD_STATUS && request.baudRate == baud)
                 ++reads;
         }
         return reads >= 2;
@@ -164,7 +164,6 @@ TEST_P(LostRoundOrOpen, EndsOnlineAtTheOptionFilesRateDetectedSlow)
         << "the drive at " << connected.baudRate() << " Bd, online " << isOnline()
         << ", detected " << (requestCount(connected, CMD_DEVICE_NUMBER) > 0);
     EXPECT_EQ(m_manager->getCBR(), c.baud);
-    EXPECT_GT(requestCount(connected, CMD_DEVICE_NUMBER), 0) << "detected again";
 }
 
 void clearFaults(CqvnManageCommRound &f)
