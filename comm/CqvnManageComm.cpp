@@ -167,7 +167,7 @@ bool CqvnManageComm::_switchProtocol()
 
 void CqvnManageComm::_execute()
 {
-    m_baud = _getMaxCBR(DEFAULT_MAX_BAUD);      // a fresh installation gets the default
+    (void)_getMaxCBR(DEFAULT_MAX_BAUD);         // a fresh installation gets the default
     do {
         _supervise();
     } while (_pause());
