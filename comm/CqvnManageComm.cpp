@@ -209,11 +209,11 @@ bool CqvnManageComm::_step(CqvnCommBaseThread &thread)
                 if (_portRate() != FALLBACK_BAUD)
                     return false;               // the port kept its rate: the next round
             }
+            m_baud = FALLBACK_BAUD;             // in the turn: the next one sees the rate
             m_round = ERound::AtFallBackRate;
             return true;
         });
     case ERound::AtFallBackRate:
-        m_baud = FALLBACK_BAUD;
         // the second probe counts too: a drive back by then is detected in this round, not
         // after another period
         if (!_inTurn(thread, [&thread]() { return thread.isDeviceOnline(); })
