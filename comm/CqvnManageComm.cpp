@@ -18,14 +18,17 @@ CqvnManageComm::CqvnManageComm(CCustomData *data, std::chrono::milliseconds supe
 }
 
 CqvnManageComm::CqvnManageComm(CCustomData *data, std::unique_ptr<CqvnCustomComm> link,
-                               std::chrono::milliseconds supervisionPeriod)
+                               std::chrono::milliseconds supervisionPeriod,
+                               PollingThreadMaker makePollingThread)
     : m_data(data)
     , m_link(std::move(link))
+    , m_makePollingThread(std::move(makePollingThread))
     , m_period(supervisionPeriod)
 {
     m_link->setStateListener([this]() { wake(); });
     (void)m_link->openCOMPort(CqvnOption().getOptComPort());
-    _switchProtocol();
+    // the first round agrees the rate, or looks for the device that did not answer
+    m_round = _switchProtocol() ? ERound::Detected : ERound::Lost;
     m_thread = std::thread(&CqvnManageComm::_execute, this);
 }
 
@@ -70,7 +73,16 @@ void CqvnManageComm::waitFor()
 
 int CqvnManageComm::openCOMPort(const QString &name)
 {
-    return m_link ? m_link->openCOMPort(name) : 1;
+    if (!m_link)
+        return 1;
+    const int rateBefore = _portRate();
+    if (m_link->openCOMPort(name) != 0)
+        return 1;
+    // at 19200 Bd now, whatever the drive's rate: the supervision agrees it again
+    m_rateBeforeOpen = rateBefore;
+    ++m_opens;
+    wake();
+    return 0;
 }
 
 int CqvnManageComm::closeCOMPort()
@@ -121,19 +133,23 @@ int CqvnManageComm::_getMaxCBR(int defaultBaud)
     return defaultBaud;
 }
 
-void CqvnManageComm::_switchProtocol()
+bool CqvnManageComm::_switchProtocol()
 {
     if (!m_pollingThreadObject) {
-        m_pollingThreadObject = std::make_unique<CqvnCommBaseThread>(m_link.get(), m_data);
+        m_pollingThreadObject = m_makePollingThread
+                                    ? m_makePollingThread(m_link.get(), m_data)
+                                    : std::make_unique<CqvnCommBaseThread>(m_link.get(), m_data);
         m_pollingThread = m_pollingThreadObject.get();
     }
     CqvnCommBaseThread &thread = *m_pollingThread;
+    bool answered = false;
     bool unknownType = false;
     {
         const CqvnCommBaseThread::CExclusiveMode exclusive(thread);
         int installedType = 0;
-        if (exclusive.taken() && thread.getProtocollType(installedType) == 0
-            && thread.getWduInfos() == 0 && thread.getDeviceNumber() == 0) {
+        answered = exclusive.taken() && thread.getProtocollType(installedType) == 0
+                   && thread.getWduInfos() == 0 && thread.getDeviceNumber() == 0;
+        if (answered) {
             const int deviceType =
                 m_link->connectedDevice().value(E_WDU_PROTOCOLL).getInt();
             // also for the same type: the logic code may ask for another class
@@ -146,65 +162,115 @@ void CqvnManageComm::_switchProtocol()
     if (unknownType)
         thread.messageBoxes().post({QCoreApplication::applicationName(), DETECTION_ERROR_TEXT,
                                     EMsgButtons::Ok, EMsgIcon::Error});
+    return answered;
 }
 
 void CqvnManageComm::_execute()
 {
-    int baud = _getMaxCBR(DEFAULT_MAX_BAUD);
-    (void)m_pollingThread->setBoudRate(baud);
-    m_baud = baud;
-    bool lost = false;
+    (void)_getMaxCBR(DEFAULT_MAX_BAUD);         // a fresh installation gets the default
     do {
-        _supervise(lost);
+        _supervise();
     } while (_pause());
 }
 
-void CqvnManageComm::_supervise(bool &lost)
+void CqvnManageComm::_supervise()
 {
-    if (!lost) {
-        lost = !m_link->getOnlineState();
-        if (!lost)
-            return;
-        m_rateOfLoss = _portRate();
-        m_silentRounds = 0;
-        m_rateLowered = false;
-    }
     CqvnCommBaseThread &thread = *m_pollingThread;
+    bool goesOn = true;
+    while (goesOn) {
+        _takeOpen();
+        goesOn = _step(thread);
+    }
+}
+
+bool CqvnManageComm::_step(CqvnCommBaseThread &thread)
+{
     // Each step takes a turn of its own: the pages' operations wait one exchange of the round
     // at most, and the round keeps its place behind theirs, however often they call.
-    const bool lowered = _inTurn(thread, [this, &thread, &lost]() {
-        if (!m_rateLowered && m_link->getOnlineState()) {
-            lost = false;                       // an exchange since the loss got through
+    switch (m_round) {
+    case ERound::Online:
+        if (m_link->getOnlineState())
+            return false;
+        m_rateOfLoss = _portRate();
+        m_silentRounds = 0;
+        m_round = ERound::Lost;
+        return true;
+    case ERound::Lost:
+        return _inTurn(thread, [this, &thread]() {
+            if (m_link->getOnlineState()) {
+                // an exchange since the loss got through: the drive answers at the port's rate
+                m_round = ERound::Found;
+                return true;
+            }
+            if (_portRate() != FALLBACK_BAUD) {
+                // asked at the old rate unless the drive has left it already
+                int baud = FALLBACK_BAUD;
+                (void)thread.setBoudRate(baud);
+                if (_portRate() != FALLBACK_BAUD)
+                    return false;               // the port kept its rate: the next round
+            }
+            m_baud = FALLBACK_BAUD;             // in the turn: the next one sees the rate
+            m_round = ERound::AtFallBackRate;
+            return true;
+        });
+    case ERound::AtFallBackRate:
+        // the second probe counts too: a drive back by then is detected in this round, not
+        // after another period
+        if (!_inTurn(thread, [&thread]() { return thread.isDeviceOnline(); })
+            && !_askAtTheRateOfLoss(thread)
+            && !_inTurn(thread, [&thread]() { return thread.getWduInfos() == 0; }))
+            return false;
+        m_round = ERound::Found;
+        return true;
+    case ERound::Found:
+        if (!_inTurn(thread, [this]() {
+                m_opensDetected = m_opens;      // the port this detection runs on
+                return _switchProtocol();
+            })) {
+            _lose();                            // gone again: probed in the next round
             return false;
         }
-        if (_portRate() != FALLBACK_BAUD) {
-            // asked at the old rate unless the drive has left it already
-            int baud = FALLBACK_BAUD;
-            (void)thread.setBoudRate(baud);
-            if (_portRate() != FALLBACK_BAUD)
-                return false;                   // the port kept its rate: the next round
-        }
-        m_rateLowered = true;
+        m_round = ERound::Detected;
         return true;
-    });
-    if (!lowered)
-        return;
-    m_baud = FALLBACK_BAUD;
-    // the second probe counts too: a drive back by then is detected in this round, not
-    // after another period
-    if (!_inTurn(thread, [&thread]() { return thread.isDeviceOnline(); })
-        && !_askAtTheRateOfLoss(thread)
-        && !_inTurn(thread, [&thread]() { return thread.getWduInfos() == 0; }))
-        return;
-    (void)_inTurn(thread, [this, &thread]() {
-        _switchProtocol();
-        int baud = _getMaxCBR(m_baud);
-        (void)thread.setBoudRate(baud);
-        m_baud = baud;
+    case ERound::Detected:
+        if (!_inTurn(thread, [this, &thread]() {
+                int baud = _getMaxCBR(m_baud);
+                const int portRate = _portRate();
+                // online above 19200 Bd at that rate: agreed already, before the loss
+                if (portRate == FALLBACK_BAUD || portRate != baud || !m_link->getOnlineState())
+                    (void)thread.setBoudRate(baud);
+                m_baud = baud;
+                return true;
+            }))
+            return false;                       // no turn: the next round asks again
+        m_round = ERound::AtOptionsRate;
         return true;
-    });
-    lost = !m_link->getOnlineState();
-    m_rateLowered = m_rateLowered && lost;
+    case ERound::AtOptionsRate:
+        if (m_link->getOnlineState())
+            m_round = ERound::Online;
+        else
+            _lose();
+        return false;
+    }
+    return false;
+}
+
+void CqvnManageComm::_lose()
+{
+    const int portRate = _portRate();
+    if (portRate != FALLBACK_BAUD)
+        m_rateOfLoss = portRate;
+    m_round = ERound::Lost;
+}
+
+void CqvnManageComm::_takeOpen()
+{
+    if (m_opens == m_opensDetected)
+        return;
+    // the drive may still be at the rate the port ran at before
+    m_rateOfLoss = m_rateBeforeOpen;
+    m_silentRounds = 0;
+    m_round = ERound::Found;
 }
 
 bool CqvnManageComm::_askAtTheRateOfLoss(CqvnCommBaseThread &thread)

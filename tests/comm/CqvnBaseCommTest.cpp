@@ -98,7 +98,7 @@ TEST_F(LinkFixture, EachPortFailureGivesOneBox)
 }
 
 // A port that keeps failing (the supervision probes it every round) goes to the log once, and
-// again after a minute; after a success or with another cause at once.
+// again after a minute; after a success, with another cause or on a port opened anew at once.
 TEST_F(LinkFixture, RateFailureThatStaysIsLoggedOnceAMinute)
 {
     CManualClock clock;
@@ -123,6 +123,10 @@ TEST_F(LinkFixture, RateFailureThatStaysIsLoggedOnceAMinute)
     port().failBaudRate(EINVAL);
     failOnce();
     EXPECT_EQ(log.lines().size(), 4) << "after a success";
+    failOnce();
+    ASSERT_EQ(link().openCOMPort("COM129"), 0);
+    failOnce();
+    EXPECT_EQ(log.lines().size(), 5) << "on the port opened anew, within the minute";
     EXPECT_TRUE(log.lines().last().startsWith(QStringLiteral("qvn.comm: cannot set")))
         << log.lines().join(u'|').toStdString();
 }

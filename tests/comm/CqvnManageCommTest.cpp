@@ -431,8 +431,9 @@ TEST_F(CqvnManageCommTest, LongPageOperationWhileTheLinkIsLostLeavesTheSupervisi
 }
 
 // A step refused four times within an operation wakes the supervision, but the operation's
-// next step gets through: once the supervision has its turn, the link is online again, and it
-// runs no lost round (the drive is not asked down to 19200 Bd and up again).
+// next step gets through: once the supervision has its turn, the link is online again at the
+// agreed rate, and its round ends there (the drive is detected again, not asked down to
+// 19200 Bd and up again).
 TEST_F(CqvnManageCommTest, OperationThatGotOverARefusedStepLeavesNoLostRound)
 {
     startManager(stateOf(QStringLiteral("047.80.3105A")), 115200,

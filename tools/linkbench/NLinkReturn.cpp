@@ -37,10 +37,12 @@ using Clock = std::chrono::steady_clock;
 using NBenchWire::CVerdicts;
 
 constexpr int FAST_BAUD = 115200;
+constexpr int MIDDLE_BAUD = 57600;
 constexpr int FALLBACK_BAUD = NDevSimTypes::DEFAULT_BAUD_RATE;
 constexpr std::chrono::milliseconds CUT_FOR{6000};
 constexpr std::chrono::milliseconds LONG_CUT_FOR{60000};
 constexpr std::chrono::milliseconds POWERED_OFF_FOR{3000};
+constexpr std::chrono::milliseconds PORT_GONE_FOR{5000};
 constexpr std::chrono::milliseconds ANSWERED_FIRST{1000};  ///< calls to a drive that answers
 constexpr std::chrono::milliseconds PAGE_CALL_PAUSE{50};   ///< between a page's calls
 constexpr std::chrono::milliseconds CUT_BEFORE_CLOSE{2500};
@@ -50,6 +52,8 @@ constexpr std::chrono::milliseconds RETURN_LIMIT{20000};   ///< longer counts as
 constexpr double RETURN_TARGET_S = 4.0;
 constexpr double PAGE_CALL_TARGET_S = 3.5;                  ///< the fault's own time-outs
 constexpr double CLOSE_TARGET_S = 1.0;
+/// The drive at 19200 Bd on the port opened anew: a detection and a rate change.
+constexpr double REOPEN_TARGET_S = 1.0;
 /// A drive answering that long after its ACK pays it at each exchange of its re-detection.
 constexpr std::chrono::milliseconds LATE_ANSWER{300};
 constexpr double LATE_POWER_ON_TARGET_S = 4.5;
@@ -111,6 +115,26 @@ public:
     }
 
     CDevSim &sim() { return *m_sim; }
+    /// The port gone, as when its USB adapter is pulled: the drive's side of the
+    /// pseudo-terminal closed, so every call of the port fails.
+    void pullPort() { m_sim.reset(); }
+    /// The port there again, the drive on it at 19200 Bd as after power-on; false after the
+    /// reason was printed.
+    bool plugPortIn(const sDevSimConfig &config)
+    {
+        sDevSimType type;
+        if (!NDevSimTypes::identify(QString::fromLatin1(ARTICLE), -1, &type))
+            return false;
+        m_sim = NBenchDrive::start(config, type);
+        return m_sim != nullptr;
+    }
+    /// Setup > COM port > OK on the drive's port; its records cleared once the port is open.
+    bool openFromSetup()
+    {
+        const bool opened = m_manager->openCOMPort(m_sim->slavePath()) == 0;
+        m_sim->clearRecords();
+        return opened;
+    }
     /// The polling thread as the pages see it.
     CqvnDeviceOperations &device() { return **m_manager->getCommPtr(); }
     bool online() { return device().isDevOnline() == CqvnDeviceOperations::DEV_ONLINE; }
@@ -290,6 +314,48 @@ bool benchPowerCycle(const char *name, std::chrono::milliseconds answerDelay, do
     return true;
 }
 
+// The port gone under the program polling at `baud` (the drive's side of the pseudo-terminal
+// closed, as when a USB adapter is pulled) for PORT_GONE_FOR, long past the drive's fall-back
+// to 19200 Bd; then a port there again with the drive on it, opened as Setup > COM port > OK
+// opens it (at 19200 Bd): the time from the open until the drive is polled at `baud`.
+bool benchPortGoneReopened(int baud, CVerdicts &verdicts)
+{
+    CManagedDrive drive(baud);
+    if (!drive.start(pacedDrive()))
+        return false;
+    drive.pullPort();
+    sleepProcessingEvents(PORT_GONE_FOR);
+    if (!drive.plugPortIn(pacedDrive()))
+        return false;
+    const auto openedAt = Clock::now();
+    if (!drive.openFromSetup()) {
+        std::fprintf(stderr, "the port there again could not be opened\n");
+        return false;
+    }
+    printRow("port gone, reopened", drive.secondsUntilPollingFast(openedAt), REOPEN_TARGET_S,
+             "<= 1 s", verdicts, baud);
+    return true;
+}
+
+// Setup > COM port > OK with the port unchanged while the program polls a healthy drive at
+// `baud`: the port opened anew at 19200 Bd, the drive still at `baud`. The time from the open
+// until the drive is polled at `baud` again; the drive falls back to 19200 Bd about 2 s after
+// the last telegram it took at `baud`, so the row's target is that and the detection.
+bool benchSetupOk(int baud, CVerdicts &verdicts)
+{
+    CManagedDrive drive(baud);
+    if (!drive.start(pacedDrive()))
+        return false;
+    const auto openedAt = Clock::now();
+    if (!drive.openFromSetup()) {
+        std::fprintf(stderr, "the port could not be opened again\n");
+        return false;
+    }
+    printRow("Setup OK, healthy", drive.secondsUntilPollingFast(openedAt), RETURN_TARGET_S,
+             "<= 4 s", verdicts, baud);
+    return true;
+}
+
 // The program closes while the drive is silent: the line cut, the manager destroyed right
 // after one of the link's sends, while it waits for the reply.
 bool benchClose(CVerdicts &verdicts)
@@ -325,10 +391,15 @@ bool NLinkReturn::bench(CVerdicts &verdicts)
                                         verdicts)
                      && benchPowerCycle("power, answers 300", LATE_ANSWER,
                                         LATE_POWER_ON_TARGET_S, "<= 4.5 s", verdicts)
+                     && benchPortGoneReopened(FAST_BAUD, verdicts)
+                     && benchPortGoneReopened(MIDDLE_BAUD, verdicts)
+                     && benchSetupOk(FAST_BAUD, verdicts)
+                     && benchSetupOk(MIDDLE_BAUD, verdicts)
                      && benchClose(verdicts);
     if (ran) {
         std::printf("%-22s (through the communication manager, [Comm] Cbr the row's rate: "
-                    "the seconds from the restore, the failure or the power-on until the drive "
+                    "the seconds from the restore, the failure, the power-on or the open of the "
+                    "port as Setup > COM port > OK opens it until the drive "
                     "is at the row's rate (%d Bd where no other is given), the link online and "
                     "its status reads coming; a page's longest call while the line was cut; the "
                     "manager's end, as the main window ends it, while the line is cut)\n", "",
