@@ -336,23 +336,13 @@ struct sDecoded
     NXmlDocument::sBadBytes badBytes;
 };
 
-/// Whether Qt's decoder reads the encoding as the C library does, with the byte order of
-/// UTF-16 and UTF-32 without a byte-order mark as the first character shows it.
+/// Whether the encoding is UTF-8, UTF-16 or UTF-32, which Qt's decoders read as the C library
+/// does; only UTF-16 and UTF-32 without a byte-order mark, which XML does not allow, are read
+/// in the machine's byte order there, where iconv takes big-endian.
 bool isUnicode(const QByteArray &name)
 {
-    switch (QStringConverter::encodingForName(name.constData())
-                .value_or(QStringConverter::System)) {
-    case QStringConverter::Utf8:
-    case QStringConverter::Utf16:
-    case QStringConverter::Utf16LE:
-    case QStringConverter::Utf16BE:
-    case QStringConverter::Utf32:
-    case QStringConverter::Utf32LE:
-    case QStringConverter::Utf32BE:
-        return true;
-    default:
-        return false;
-    }
+    return QStringConverter::encodingForName(name.constData()) == QStringConverter::Utf8
+           || unitBytes(name) > 1;
 }
 
 /// The bytes in UTF-8, UTF-16 or UTF-32: Qt's decoders, which leave a lone surrogate or a

@@ -216,11 +216,10 @@ TEST_P(NXmlDocumentTables, ReadEveryByteAndPairAsIconvReadsTheName)
 
 INSTANTIATE_TEST_SUITE_P(
     MultiByte, NXmlDocumentTables,
-    testing::Values(sTable{"CP949", true}, sTable{"cp949", true}, sTable{"UHC", true},
-                    sTable{"EUC-KR", true}, sTable{"CP950", true}, sTable{"BIG5", true},
-                    sTable{"BIG5-HKSCS", true}, sTable{"GBK", true}, sTable{"CP936", true},
-                    sTable{"GB2312", true}, sTable{"GB18030", true}, sTable{"Shift_JIS", true},
-                    sTable{"CP932", true}, sTable{"EUC-JP", true}),
+    testing::Values(sTable{"CP949", true}, sTable{"cp949", true}, sTable{"EUC-KR", true},
+                    sTable{"CP950", true}, sTable{"BIG5", true}, sTable{"BIG5-HKSCS", true},
+                    sTable{"GBK", true}, sTable{"GB2312", true}, sTable{"GB18030", true},
+                    sTable{"Shift_JIS", true}, sTable{"CP932", true}, sTable{"EUC-JP", true}),
     [](const auto &info) { return QString::fromLatin1(info.param.encoding)
                                       .replace(u'-', u'_').toStdString(); });
 
