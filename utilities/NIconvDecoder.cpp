@@ -17,7 +17,7 @@ constexpr qsizetype EXTRA_UNITS = 16;
 
 using Converter = std::unique_ptr<void, int (*)(iconv_t)>;
 
-Converter open(const char *encoding)
+Converter openConverter(const char *encoding)
 {
     const iconv_t opened = iconv_open(HOST_UTF16, encoding);
     if (opened == reinterpret_cast<iconv_t>(FAILED))
@@ -30,13 +30,13 @@ namespace NIconvDecoder
 {
 bool knows(const char *encoding)
 {
-    return open(encoding) != nullptr;
+    return openConverter(encoding) != nullptr;
 }
 
 sDecoded decode(const char *encoding, QByteArrayView bytes)
 {
     sDecoded decoded;
-    const Converter converter = open(encoding);
+    const Converter converter = openConverter(encoding);
     if (converter == nullptr)
         return decoded;
     decoded.known = true;
