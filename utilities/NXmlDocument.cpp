@@ -1,5 +1,7 @@
 #include "NXmlDocument.h"
 
+#include "NIconvDecoder.h"
+
 #include <QDomElement>
 #include <QDomProcessingInstruction>
 #include <QRegularExpression>
@@ -252,63 +254,6 @@ qsizetype unitBytes(const QByteArray &name)
     }
 }
 
-/// A pair that KS X 1001 gained in 1998 and 2002 and Qt's EUC-KR decoder still lacks; other
-/// readers (glibc's iconv, libxml2) take it.
-struct sAddedPair
-{
-    uchar lead;
-    uchar trail;
-    char16_t character;
-};
-constexpr sAddedPair EUC_KR_ADDED_PAIRS[] = {
-    {0xA2, 0xE6, 0x20AC},               // euro sign
-    {0xA2, 0xE7, 0x00AE},               // registered sign
-    {0xA2, 0xE8, 0x327E},               // circled Hangul ieung u
-};
-constexpr char EUC_KR[] = "EUC-KR";     ///< the decoder's name for each of its aliases
-constexpr uchar EUC_KR_FIRST_PAIR_BYTE = 0xA1;
-constexpr uchar EUC_KR_LAST_PAIR_BYTE = 0xFE;
-
-bool isEucKrPairByte(uchar byte)
-{
-    return byte >= EUC_KR_FIRST_PAIR_BYTE && byte <= EUC_KR_LAST_PAIR_BYTE;
-}
-
-char16_t addedEucKrCharacter(uchar lead, uchar trail)
-{
-    for (const sAddedPair &pair : EUC_KR_ADDED_PAIRS) {
-        if (pair.lead == lead && pair.trail == trail)
-            return pair.character;
-    }
-    return 0;
-}
-
-/// The bytes as the decoder reads them, and in EUC-KR the added pairs as their characters;
-/// the decoder's hasError() tells of the bytes it does not have.
-QString decode(QStringDecoder &decoder, QByteArrayView bytes)
-{
-    if (qstrcmp(decoder.name(), EUC_KR) != 0)
-        return decoder(bytes);
-    QString text;
-    qsizetype start = 0;                                // of the bytes not yet decoded
-    for (qsizetype i = 0; i + 1 < bytes.size();) {
-        const uchar lead = uchar(bytes[i]);
-        const uchar trail = uchar(bytes[i + 1]);
-        if (!isEucKrPairByte(lead) || !isEucKrPairByte(trail)) {
-            ++i;                                        // ASCII, or left to the decoder
-            continue;
-        }
-        if (const char16_t added = addedEucKrCharacter(lead, trail); added != 0) {
-            text += decoder(bytes.sliced(start, i - start));
-            text += QChar(added);
-            start = i + 2;
-        }
-        i += 2;
-    }
-    text += decoder(bytes.sliced(start));
-    return text;
-}
-
 /// The line that follows text, as XML counts line ends (CR LF, CR, LF).
 qint64 lineAfter(QStringView text)
 {
@@ -321,14 +266,14 @@ qint64 lineAfter(QStringView text)
     return line;
 }
 
-/// The line of the first sequence that the encoding's decoder reports. The shortest start of
+/// The line of the first sequence that the Unicode decoder reports. The shortest start of
 /// the bytes whose decoding reports it ends inside the sequence, after every character before
 /// it; a sequence cut off by the end of the bytes follows every character.
 qint64 reportedSequenceLine(QByteArrayView bytes, const QByteArray &name)
 {
     const auto decodes = [&bytes, &name](qsizetype count, QString *text = nullptr) {
         QStringDecoder decoder(name.constData());
-        const QString decoded = decode(decoder, bytes.first(count));
+        const QString decoded = decoder(bytes.first(count));
         if (text != nullptr)
             *text = decoded;
         return !decoder.hasError();
@@ -391,19 +336,23 @@ struct sDecoded
     NXmlDocument::sBadBytes badBytes;
 };
 
-sDecoded decodeBytes(const QByteArray &bytes)
+/// Whether the encoding is UTF-8, UTF-16 or UTF-32, which Qt's decoders read as the C library
+/// does; only UTF-16 and UTF-32 without a byte-order mark, which XML does not allow, are read
+/// in the machine's byte order there, where iconv takes big-endian.
+bool isUnicode(const QByteArray &name)
 {
-    sDecoded decoded;
-    const QByteArray name = encodingName(bytes);
+    return QStringConverter::encodingForName(name.constData()) == QStringConverter::Utf8
+           || unitBytes(name) > 1;
+}
+
+/// The bytes in UTF-8, UTF-16 or UTF-32: Qt's decoders, which leave a lone surrogate or a
+/// unit beyond Unicode to the checks here.
+void decodeUnicode(const QByteArray &bytes, const QByteArray &name, sDecoded &decoded)
+{
     QStringDecoder decoder(name.constData(), QStringConverter::Flag::Stateless);
-    if (!decoder.isValid()) {
-        decoded.result = EParseResult::UnknownEncoding;
-        decoded.badBytes = {QString::fromLatin1(name), 0};
-        return decoded;
-    }
     const qsizetype unit = unitBytes(name);
     const QByteArrayView whole = QByteArrayView(bytes).first(bytes.size() - bytes.size() % unit);
-    decoded.text = decode(decoder, whole);
+    decoded.text = decoder(whole);
     qint64 line = 0;
     if (decoder.hasError()) {
         line = reportedSequenceLine(whole, name);
@@ -418,6 +367,35 @@ sDecoded decodeBytes(const QByteArray &bytes)
     if (line > 0) {
         decoded.result = EParseResult::BadBytes;
         decoded.badBytes = {QString::fromLatin1(name), line};
+    }
+}
+
+// Every other encoding is read with the C library's table of that name, as libxml2 and the
+// system's tools read it: Qt's tables of several names are other vendors' (CP949 is IBM's
+// code page there, not the Windows one), and one that differs would change text unseen.
+sDecoded decodeBytes(const QByteArray &bytes)
+{
+    sDecoded decoded;
+    const QByteArray name = encodingName(bytes);
+    const bool unicode = isUnicode(name);
+    NIconvDecoder::sDecoded read;
+    if (unicode)
+        read.known = NIconvDecoder::knows(name.constData());
+    else
+        read = NIconvDecoder::decode(name.constData(), bytes);
+    if (!read.known) {
+        decoded.result = EParseResult::UnknownEncoding;
+        decoded.badBytes = {QString::fromLatin1(name), 0};
+        return decoded;
+    }
+    if (unicode) {
+        decodeUnicode(bytes, name, decoded);
+        return decoded;
+    }
+    decoded.text = std::move(read.text);
+    if (read.badAt >= 0) {
+        decoded.result = EParseResult::BadBytes;
+        decoded.badBytes = {QString::fromLatin1(name), lineAfter(decoded.text)};
     }
     return decoded;
 }

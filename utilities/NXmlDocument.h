@@ -22,7 +22,7 @@ enum class EParseResult
     Malformed,                          ///< not well formed, or with a document type
     TooDeep,                            ///< nested deeper than MAX_DEPTH elements
     BadBytes,                           ///< bytes that the document's encoding does not have
-    UnknownEncoding,                    ///< declared in an encoding that the decoder does not know
+    UnknownEncoding,                    ///< declared in an encoding that iconv does not know
 };
 
 /// Where parse met bytes that the document's encoding does not have, or which encoding it
@@ -49,8 +49,9 @@ TORVIBASE_EXPORT QString holdableText(const QString &text);
 /// dropped. A document type, an entity reference, a name or a character that XML does not
 /// allow make the text malformed. A byte sequence that the encoding does not have makes the
 /// bytes BadBytes, told in badBytes, instead of a replacement character that a save would
-/// write for good; a last incomplete code unit of UTF-16 or UTF-32 is ignored. A declared
-/// encoding that the decoder does not know makes them UnknownEncoding, named in badBytes.
+/// write for good; a last incomplete code unit of UTF-16 or UTF-32 is ignored. An encoding
+/// other than Unicode reads as the C library's iconv reads its name; one that iconv does not
+/// know makes the bytes UnknownEncoding, named in badBytes.
 TORVIBASE_EXPORT EParseResult parse(const QString &text, QDomDocument &document);
 TORVIBASE_EXPORT EParseResult parse(const QByteArray &bytes, QDomDocument &document,
                                     sBadBytes *badBytes = nullptr);

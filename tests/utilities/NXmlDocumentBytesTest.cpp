@@ -125,19 +125,23 @@ INSTANTIATE_TEST_SUITE_P(
         badCase("inTheDeclarationsLine",
                 "<?xml version=\"1.0\" encoding=\"US-ASCII\"?><!-- \xE4 -->\n<r/>", 1,
                 "US-ASCII"),
-        unknownCase("encodingQtDoesNotKnow", "x-unknown")),
+        unknownCase("encodingIconvDoesNotKnow", "x-unknown")),
     [](const auto &info) { return std::string(info.param.name); });
 
-// A file in an encoding the decoder does not know is no malformed file: its encoding is named.
+// A file in an encoding that iconv does not know is no malformed file: its encoding is named.
+// Qt reads the first names below with tables of its own, and "Locale" in the locale's.
 INSTANTIATE_TEST_SUITE_P(
     Unknown, NXmlDocumentBytes,
-    testing::Values(unknownCase("iso8859_16", "ISO-8859-16"),
+    testing::Values(unknownCase("windows949", "windows-949"),
+                    unknownCase("ksC5601", "KS_C_5601-1987"),
+                    unknownCase("windows950", "windows-950"),
+                    unknownCase("utf8WithUnderscore", "UTF_8"),
+                    unknownCase("locale", "Locale"),
                     unknownCase("madeUpName", "x-no-such-encoding")),
     [](const auto &info) { return std::string(info.param.name); });
 
-// EUC-KR as KS X 1001 has it since 2002, as glibc's iconv and libxml2 read it: the pairs
-// A2E6, A2E7 and A2E8 added in 1998 and 2002, which Qt's decoder lacks, are characters; the
-// decoder reads everything else, and a pair that looks like one of them across two
+// EUC-KR as KS X 1001 has it since 2002, as glibc's iconv and libxml2 read it, with the pairs
+// A2E6, A2E7 and A2E8 added in 1998 and 2002; a pair that looks like one of them across two
 // characters is not one.
 INSTANTIATE_TEST_SUITE_P(
     EucKr, NXmlDocumentBytes,
@@ -156,16 +160,20 @@ INSTANTIATE_TEST_SUITE_P(
         badCase("undefinedPairBehindAnAddedOne", declared("EUC-KR", "\xA2\xE6\n\xA2\xE9"), 4,
                 "EUC-KR"),
         badCase("leadBeforeMarkup", declared("EUC-KR", "\xA2"), 3, "EUC-KR"),
-        // the unified Hangul code has the pairs in its own table; GBK's are other characters
-        parsedCase("windows949OwnPairs", declared("KS_C_5601-1987", "\xA2\xE6\xA2\xE7"),
-                   QString::fromUtf8("\u20ac\u00ae")),
+        // the Windows code page's Hangul beyond KS X 1001, in either letter case; GBK's are
+        // other characters
+        parsedCase("cp949ExtendedHangul", declared("CP949", "\x81\x41\xC6\x52"),
+                   QString::fromUtf8("\uac02\ud7a3")),
+        parsedCase("cp949LowerCase", declared("cp949", "\xA2\xE6\x81\x41"),
+                   QString::fromUtf8("\u20ac\uac02")),
+        badCase("cp949UndefinedPair", declared("CP949", "\xB0\xA1\n\xA2\xE9"), 4, "CP949"),
         parsedCase("gbkSameBytes", declared("GBK", "\xA2\xE6\xA2\xE9"),
                    QString::fromUtf8("\u3221\u3224"))),
     [](const auto &info) { return std::string(info.param.name); });
 
-// Every byte is a character of ISO-8859-1. The decoder takes windows-1252's five undefined
-// bytes (81, 8D, 8F, 90, 9D) as the control characters of the same number, as ISO-8859-1
-// does, so they are no bad bytes either.
+// Single bytes as iconv reads them: every byte is a character of ISO-8859-1 and ISO-8859-16;
+// windows-1252's five undefined bytes (81, 8D, 8F, 90, 9D) are no characters, and CP874's A0
+// is the no-break space.
 INSTANTIATE_TEST_SUITE_P(
     SingleByte, NXmlDocumentBytes,
     testing::Values(
@@ -173,10 +181,17 @@ INSTANTIATE_TEST_SUITE_P(
                    QString::fromUtf8("\u00e4\u0080\u009f\u00a0\u00ff")),
         parsedCase("latin1Utf8Bytes", declared("ISO-8859-1", "\xC3\xA4"),
                    QString::fromUtf8("\u00c3\u00a4")),
+        parsedCase("iso885916", declared("ISO-8859-16", "\xA4\xAA\xBA"),
+                   QString::fromUtf8("\u20ac\u0218\u0219")),
         parsedCase("windows1252Defined", declared("windows-1252", "\x80 \x84\x93 \x9F \xE4"),
                    QString::fromUtf8("\u20ac \u201e\u201c \u0178 \u00e4")),
-        parsedCase("windows1252Undefined", declared("windows-1252", "\x81\x8D\x8F\x90\x9D"),
-                   QString::fromUtf8("\u0081\u008d\u008f\u0090\u009d"))),
+        badCase("windows1252Undefined", declared("windows-1252", "\xE4\n\x81"), 4,
+                "windows-1252"),
+        parsedCase("cp874NoBreakSpace", declared("CP874", "\xA1\xA0\xA1"),
+                   QString::fromUtf8("\u0e01\u00a0\u0e01")),
+        // a table that joins a letter and the tone mark after it into one character
+        parsedCase("windows1258ToneMark", declared("windows-1258", "a\xEC"),
+                   QString::fromUtf8("\u00e1"))),
     [](const auto &info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(

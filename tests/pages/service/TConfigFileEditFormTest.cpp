@@ -674,7 +674,14 @@ INSTANTIATE_TEST_SUITE_P(
                       QStringLiteral(u"Ger\u00e4te f\u00fcr \u201e80\u201c ab 99 \u20ac")},
         // the pairs KS X 1001 added in 1998, which glibc's iconv and libxml2 read
         sDeclaredCase{"eucKrEuroAndRegistered", "EUC-KR", "\xB0\xA1 \xA2\xE6 \xA2\xE7",
-                      QStringLiteral(u"\uac00 \u20ac \u00ae")}),
+                      QStringLiteral(u"\uac00 \u20ac \u00ae")},
+        // the Windows tables these names mean to iconv, libxml2 and xmllint
+        sDeclaredCase{"cp949ExtendedHangul", "cp949", "\x81\x41 \xB0\xA1",
+                      QStringLiteral(u"\uac02 \uac00")},
+        sDeclaredCase{"cp950EtenIdeographs", "CP950", "\xF9\xD6\xF9\xDC",
+                      QStringLiteral(u"\u7881\u5afa")},
+        sDeclaredCase{"cp874NoBreakSpace", "CP874", "\xA1\xA0\xA1",
+                      QStringLiteral(u"\u0e01\u00a0\u0e01")}),
     [](const auto &info) { return std::string(info.param.name); });
 
 /// The shipped catalogue declared in that encoding, with a comment of those bytes on line 2.
@@ -708,8 +715,8 @@ QString unknownEncodingText(const char *encoding)
 
 INSTANTIATE_TEST_SUITE_P(
     UnknownEncodings, TConfigFileEditFormBadBytes,
-    testing::Values(sRefusedFileCase{"iso885916", catalogueWithComment("ISO-8859-16", "x"),
-                                     unknownEncodingText("ISO-8859-16")}),
+    testing::Values(sRefusedFileCase{"windows949", catalogueWithComment("windows-949", "x"),
+                                     unknownEncodingText("windows-949")}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(TConfigFileEditFormTest, EveryLanguageTellsTheLineAndEncodingOfBadBytes)
@@ -727,13 +734,13 @@ TEST_F(TConfigFileEditFormTest, EveryLanguageTellsTheLineAndEncodingOfBadBytes)
 
 TEST_F(TConfigFileEditFormTest, EveryLanguageNamesAnEncodingThatIsNotSupported)
 {
-    const QString path = filePath(QStringLiteral("romanian.xml"));
-    writeFile(path, catalogueWithComment("ISO-8859-16", "x"));
+    const QString path = filePath(QStringLiteral("korean.xml"));
+    writeFile(path, catalogueWithComment("windows-949", "x"));
     ASSERT_NO_FATAL_FAILURE(openInEveryLanguage(path));
     const QStringList texts = m_boxes.texts();
-    EXPECT_EQ(texts.at(1), unknownEncodingText("ISO-8859-16"));
+    EXPECT_EQ(texts.at(1), unknownEncodingText("windows-949"));
     for (const QString &text : texts)
-        EXPECT_TRUE(text.contains(QStringLiteral("ISO-8859-16"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("windows-949"))) << text.toStdString();
 }
 
 TEST_F(TConfigFileEditFormTest, EveryLanguageSaysWhyAFileIsNoCatalogue)
