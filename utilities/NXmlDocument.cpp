@@ -370,6 +370,19 @@ void decodeUnicode(const QByteArray &bytes, const QByteArray &name, sDecoded &de
     }
 }
 
+/// The C library's name of the table an encoding is read with. Windows names Korean text
+/// "windows-949" and "ks_c_5601-1987", which the C library does not know: its CP949 is that
+/// table, and reads every pair of EUC-KR as EUC-KR does.
+QByteArray tableName(const QByteArray &name)
+{
+    static const QByteArray KOREAN_WINDOWS_NAMES[] = {"windows-949", "ks_c_5601-1987"};
+    for (const QByteArray &windowsName : KOREAN_WINDOWS_NAMES) {
+        if (name.compare(windowsName, Qt::CaseInsensitive) == 0)
+            return "CP949";
+    }
+    return name;
+}
+
 // Every other encoding is read with the C library's table of that name, as libxml2 and the
 // system's tools read it: Qt's tables of several names are other vendors' (CP949 is IBM's
 // code page there, not the Windows one), and one that differs would change text unseen.
@@ -382,7 +395,7 @@ sDecoded decodeBytes(const QByteArray &bytes)
     if (unicode)
         read.known = NIconvDecoder::knows(name.constData());
     else
-        read = NIconvDecoder::decode(name.constData(), bytes);
+        read = NIconvDecoder::decode(tableName(name).constData(), bytes);
     if (!read.known) {
         decoded.result = EParseResult::UnknownEncoding;
         decoded.badBytes = {QString::fromLatin1(name), 0};

@@ -104,8 +104,8 @@ TEST_F(CDeviceFileTest, CatalogueThatCannotBeReadShowsOneBoxWithTheReasonAndAnsw
          "<!-- \xE4 -->\n</qvndevicetypes>\n",
          QStringLiteral("Line 3 holds bytes that its encoding US-ASCII does not have.")},
         {"unknownEncoding",
-         "<?xml version=\"1.0\" encoding=\"windows-949\"?>\n<qvndevicetypes/>\n",
-         QStringLiteral("Its encoding windows-949 is not supported.")},
+         "<?xml version=\"1.0\" encoding=\"windows-950\"?>\n<qvndevicetypes/>\n",
+         QStringLiteral("Its encoding windows-950 is not supported.")},
     };
     for (const sBrokenCase &c : cases) {
         SCOPED_TRACE(c.name);

@@ -132,9 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Qt reads the first names below with tables of its own, and "Locale" in the locale's.
 INSTANTIATE_TEST_SUITE_P(
     Unknown, NXmlDocumentBytes,
-    testing::Values(unknownCase("windows949", "windows-949"),
-                    unknownCase("ksC5601", "KS_C_5601-1987"),
-                    unknownCase("windows950", "windows-950"),
+    testing::Values(unknownCase("windows950", "windows-950"),
                     unknownCase("utf8WithUnderscore", "UTF_8"),
                     unknownCase("locale", "Locale"),
                     unknownCase("madeUpName", "x-no-such-encoding")),
@@ -167,6 +165,11 @@ INSTANTIATE_TEST_SUITE_P(
         parsedCase("cp949LowerCase", declared("cp949", "\xA2\xE6\x81\x41"),
                    QString::fromUtf8("\u20ac\uac02")),
         badCase("cp949UndefinedPair", declared("CP949", "\xB0\xA1\n\xA2\xE9"), 4, "CP949"),
+        // Windows' names of the table, which iconv does not know
+        parsedCase("windows949", declared("windows-949", "\x81\x41\xB0\xA1"),
+                   QString::fromUtf8("\uac02\uac00")),
+        badCase("ksC5601UndefinedPair", declared("KS_C_5601-1987", "\xB0\xA1\n\xA2\xE9"), 4,
+                "KS_C_5601-1987"),
         parsedCase("gbkSameBytes", declared("GBK", "\xA2\xE6\xA2\xE9"),
                    QString::fromUtf8("\u3221\u3224"))),
     [](const auto &info) { return std::string(info.param.name); });

@@ -25,6 +25,8 @@ struct sTable
 {
     const char *encoding;
     bool pairs;                         ///< a lead byte and a trail byte make a character
+    const char *iconvName = nullptr;    ///< the table's name where iconv does not know the one
+                                        ///< declared; null: the same
 };
 
 void PrintTo(const sTable &table, std::ostream *os)
@@ -125,7 +127,7 @@ class NXmlDocumentTables : public testing::TestWithParam<sTable>
 TEST_P(NXmlDocumentTables, ReadEveryByteAndPairAsIconvReadsTheName)
 {
     const sTable &table = GetParam();
-    CIconvReference reference(table.encoding);
+    CIconvReference reference(table.iconvName != nullptr ? table.iconvName : table.encoding);
     ASSERT_TRUE(reference.isOpen()) << table.encoding;
     std::vector<QByteArray> sequences;
     for (int byte = 0; byte < BYTE_VALUES; ++byte)
@@ -217,6 +219,8 @@ TEST_P(NXmlDocumentTables, ReadEveryByteAndPairAsIconvReadsTheName)
 INSTANTIATE_TEST_SUITE_P(
     MultiByte, NXmlDocumentTables,
     testing::Values(sTable{"CP949", true}, sTable{"cp949", true}, sTable{"EUC-KR", true},
+                    sTable{"windows-949", true, "CP949"},
+                    sTable{"ks_c_5601-1987", true, "CP949"},
                     sTable{"CP950", true}, sTable{"BIG5", true}, sTable{"BIG5-HKSCS", true},
                     sTable{"GBK", true}, sTable{"GB2312", true}, sTable{"GB18030", true},
                     sTable{"Shift_JIS", true}, sTable{"CP932", true}, sTable{"EUC-JP", true}),

@@ -715,8 +715,8 @@ QString unknownEncodingText(const char *encoding)
 
 INSTANTIATE_TEST_SUITE_P(
     UnknownEncodings, TConfigFileEditFormBadBytes,
-    testing::Values(sRefusedFileCase{"windows949", catalogueWithComment("windows-949", "x"),
-                                     unknownEncodingText("windows-949")}),
+    testing::Values(sRefusedFileCase{"windows950", catalogueWithComment("windows-950", "x"),
+                                     unknownEncodingText("windows-950")}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(TConfigFileEditFormTest, EveryLanguageTellsTheLineAndEncodingOfBadBytes)
@@ -735,12 +735,12 @@ TEST_F(TConfigFileEditFormTest, EveryLanguageTellsTheLineAndEncodingOfBadBytes)
 TEST_F(TConfigFileEditFormTest, EveryLanguageNamesAnEncodingThatIsNotSupported)
 {
     const QString path = filePath(QStringLiteral("korean.xml"));
-    writeFile(path, catalogueWithComment("windows-949", "x"));
+    writeFile(path, catalogueWithComment("windows-950", "x"));
     ASSERT_NO_FATAL_FAILURE(openInEveryLanguage(path));
     const QStringList texts = m_boxes.texts();
-    EXPECT_EQ(texts.at(1), unknownEncodingText("windows-949"));
+    EXPECT_EQ(texts.at(1), unknownEncodingText("windows-950"));
     for (const QString &text : texts)
-        EXPECT_TRUE(text.contains(QStringLiteral("windows-949"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("windows-950"))) << text.toStdString();
 }
 
 TEST_F(TConfigFileEditFormTest, EveryLanguageSaysWhyAFileIsNoCatalogue)
