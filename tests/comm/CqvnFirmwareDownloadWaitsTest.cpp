@@ -28,7 +28,8 @@ QList<QByteArray> imageRecords()
 {
     QList<QByteArray> records;
     for (int i = 0; i < 3; ++i)
-        records.append(QByteArray::fromHex("0100") + QByteArray(16, char(0x11 * (i + 1))));
+        records.append(QByteArray(1, char(0x01)) + char(0x10 * i)
+                       + QByteArray(16, char(0x11 * (i + 1))));
     return records;
 }
 
