@@ -54,8 +54,8 @@ public:
     /// the caller of one request no longer than this (and a few ms of writing).
     static constexpr milliseconds REQUEST_LIMIT{3400};
     /// The limit of a request to a drive that restarts (into its boot loader, or into new
-    /// firmware): sent 500 ms after the drive's ACK, it waits until about 4.5 s after it, as
-    /// long as such a drive may take to answer.
+    /// firmware), which may take about 4.5 s after its ACK to answer: sent after a pause of
+    /// 500 ms, the request waits until then.
     static constexpr milliseconds RESTART_LIMIT{4000};
     /// How much later than its usual delay a drive may put one answer on the line: an
     /// answer behind a damaged ACK is awaited that long at least.
