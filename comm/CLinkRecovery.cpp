@@ -52,18 +52,19 @@ void CLinkRecovery::noteReplyDelay(milliseconds delay)
 CLinkRecovery::milliseconds CLinkRecovery::replyWait(const sSend &send) const
 {
     const milliseconds limit = std::chrono::floor<milliseconds>(
-        send.requestSentAt + REQUEST_LIMIT - send.sentAt);
+        send.requestSentAt + send.limit - send.sentAt);
     return std::max(std::min(_replyWaitInTheWindow(send), limit), milliseconds(0));
 }
 
 bool CLinkRecovery::timeLeft(const sSend &send, Clock::time_point now) const
 {
-    return now + send.wire + BYTE_GAP + MARGIN <= send.requestSentAt + REQUEST_LIMIT;
+    return now + send.wire + BYTE_GAP + MARGIN <= send.requestSentAt + send.limit;
 }
 
-bool CLinkRecovery::answerTimeLeft(Clock::time_point requestSentAt, Clock::time_point now)
+bool CLinkRecovery::answerTimeLeft(Clock::time_point requestSentAt, Clock::time_point now,
+                                   milliseconds limit)
 {
-    return now + ANSWER_TIMEOUT <= requestSentAt + REQUEST_LIMIT;
+    return now + ANSWER_TIMEOUT <= requestSentAt + limit;
 }
 
 CLinkRecovery::milliseconds CLinkRecovery::_replyWaitInTheWindow(const sSend &send) const
@@ -94,8 +95,9 @@ CLinkRecovery::milliseconds CLinkRecovery::_replyWaitInTheWindow(const sSend &se
 
 void CLinkRecovery::noteReply(sSend &send, bool replied)
 {
-    if (replied && send.partialFrameSuspected)
-        m_partialFramesKept = true;         // it was there, and took the next send
+    // it was there, and took the next send, at a rate whose fall-back the waits must beat
+    if (replied && send.partialFrameSuspected && send.baud != FALLBACK_BAUD)
+        m_partialFramesKept = true;
     send.partialFrameSuspected = !replied && send.afterPartialFrameWait;
     send.afterPartialFrameWait = !replied && send.followsSilence && send.awaitsAnswer;
     send.followsSilence = !replied && !send.silenceSeen;

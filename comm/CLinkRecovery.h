@@ -53,6 +53,10 @@ public:
     /// A request's reply waits end within this of its first send, so a silent drive blocks
     /// the caller of one request no longer than this (and a few ms of writing).
     static constexpr milliseconds REQUEST_LIMIT{3400};
+    /// The limit of a request to a drive that restarts (into its boot loader, or into new
+    /// firmware), which may take about 4.5 s after its ACK to answer: sent after a pause of
+    /// 500 ms, the request waits until then.
+    static constexpr milliseconds RESTART_LIMIT{4000};
     /// How much later than its usual delay a drive may put one answer on the line: an
     /// answer behind a damaged ACK is awaited that long at least.
     static constexpr milliseconds ANSWER_SPREAD{300};
@@ -66,6 +70,7 @@ public:
         milliseconds wire{0};           ///< its bytes' time on the line
         int baud = FALLBACK_BAUD;
         bool awaitsAnswer = false;
+        milliseconds limit = REQUEST_LIMIT;     ///< of the request's waits, from its first send
         /// It is a re-send after a reply that was silent, and the first of them.
         bool followsSilence = false;
         /// The first send of the request left the program.
@@ -108,12 +113,15 @@ public:
     bool timeLeft(const sSend &send, Clock::time_point now) const;
     /// Whether the answer, asked for again now after a silent answer window, can still be
     /// awaited its whole window before the limit of the request first sent at `requestSentAt`.
-    static bool answerTimeLeft(Clock::time_point requestSentAt, Clock::time_point now);
-    /// Whether the send got a reply byte: prepares the request's next send. A send after the
-    /// partial-frame wait met by silence, whose next send of the same request the drive
-    /// replies to, tells of a drive that keeps a partial frame longer; silence after it, or a
-    /// reply to another request, tells of nothing (a cut line, a drive switched off, a drive
-    /// that fell back to 19200 Bd meanwhile).
+    static bool answerTimeLeft(Clock::time_point requestSentAt, Clock::time_point now,
+                               milliseconds limit = REQUEST_LIMIT);
+    /// Whether the send got a reply byte: prepares the request's next send. Above 19200 Bd, a
+    /// send after the partial-frame wait met by silence, whose next send of the same request
+    /// the drive replies to, tells of a drive that keeps a partial frame longer; silence after
+    /// it, or a reply to another request, tells of nothing (a cut line, a drive switched off, a
+    /// drive that fell back to 19200 Bd meanwhile). At 19200 Bd silence tells of nothing: there
+    /// the drive may be restarting (into its boot loader, or into new firmware), or a short
+    /// cut, and the partial-frame wait needs no fall-back to beat.
     void noteReply(sSend &send, bool replied);
     /// After a reply byte that is neither ACK nor NAK with nothing within BYTE_GAP behind it:
     /// how much longer an answer may still come (a damaged ACK), before the byte counts as a

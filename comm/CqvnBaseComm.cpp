@@ -447,11 +447,14 @@ CqvnBaseComm::ESent CqvnBaseComm::_writeDataToPort(const QByteArray &telegram,
     send.wire = _wireTime(int(telegram.size()));
     send.baud = m_port->baudRate();
     send.awaitsAnswer = request.awaitsAnswer;
+    const bool restarting = m_restartWait.load();
+    send.limit = restarting ? CLinkRecovery::RESTART_LIMIT : CLinkRecovery::REQUEST_LIMIT;
+    m_requestLimit = send.limit;
     bool askedAgain = false;                            // once per request
     // a NAK with no answer behind it was a refusal: the drive's later NAKs to this request
     // are taken as refusals at once
     bool refused = false;
-    const int sends = m_lineSilent ? 1 : m_sendLimit.load();
+    const int sends = m_lineSilent ? 1 : (restarting ? RESTART_SENDS : m_sendLimit.load());
     bool anyReply = false;
     bool silentBefore = false;
     for (int attempt = 1; attempt <= sends; ++attempt) {
@@ -643,7 +646,8 @@ bool CqvnBaseComm::_receiveDataFromWdu(const sRequest &request, QByteArray &payl
             if (!heard && attempt < answers
                 && (silentWindows >= SILENT_ANSWER_WINDOWS || _givesWay()
                     || !CLinkRecovery::answerTimeLeft(m_requestSentAt,
-                                                      CLinkRecovery::Clock::now())))
+                                                      CLinkRecovery::Clock::now(),
+                                                      m_requestLimit)))
                 break;
         }
         // a whole telegram of the expected length has nothing behind it: refused at once

@@ -115,6 +115,23 @@ public:
     private:
         CqvnBaseComm &m_link;
     };
+    /// Sends of a request to a drive that restarts, within CLinkRecovery::RESTART_LIMIT.
+    static constexpr int RESTART_SENDS = MAXTRAIL + 1;
+    /// For the requests of an exclusive operation that waits for the drive to restart (its
+    /// boot loader after the command to enter it, the new firmware after the start): each is
+    /// sent up to RESTART_SENDS times and awaited until RESTART_LIMIT after its first send,
+    /// longer than a page's call may wait.
+    class CRestartWait
+    {
+    public:
+        explicit CRestartWait(CqvnBaseComm &link) : m_link(link) { m_link.m_restartWait = true; }
+        ~CRestartWait() { m_link.m_restartWait = false; }
+        CRestartWait(const CRestartWait &) = delete;
+        CRestartWait &operator=(const CRestartWait &) = delete;
+
+    private:
+        CqvnBaseComm &m_link;
+    };
     /// For the requests the constructing thread makes while it lives (the polling loop's
     /// status read): after a silent wait, while `othersWait` says an operation waits for the
     /// link, the request sends nothing more and fails, so the operation waits one answer
@@ -257,7 +274,9 @@ private:
     CLinkRecovery::Clock::time_point m_warnedAt;
     CLinkRecovery m_recovery;               // under the exchange: what this line has seen
     CLinkRecovery::Clock::time_point m_requestSentAt;   // under the exchange: its first send
+    CLinkRecovery::milliseconds m_requestLimit = CLinkRecovery::REQUEST_LIMIT;  // and its limit
     std::atomic<int> m_sendLimit{MAXTRAIL};
+    std::atomic<bool> m_restartWait{false};             // see CRestartWait
     // Under the exchange: the last request met silence at every send. Until a reply byte
     // comes, each request is sent once: a silent line costs one answer window a request.
     bool m_lineSilent = false;

@@ -10,6 +10,8 @@
 
 #include <QLoggingCategory>
 
+#include <optional>
+
 using namespace std::chrono_literals;
 
 namespace
@@ -68,6 +70,7 @@ int CqvnCommBaseThread::downLoadFirmware(const QString &file)
 int CqvnCommBaseThread::_downLoadRecords(const QList<QByteArray> &records, int startBaud)
 {
     int result = 0;
+    bool firmwareStarted = false;
     if (!_bootLoaderActive()) {
         result = _enterBootLoader(startBaud);
         _progress(1);
@@ -87,14 +90,20 @@ int CqvnCommBaseThread::_downLoadRecords(const QList<QByteArray> &records, int s
                 int baud = CqvnBaseComm::DEFAULT_BAUD;
                 (void)setBoudRate(baud);
                 result = m_link->setDevData(CMD_START_FIRMWARE, {});
+                firmwareStarted = result == 0;
                 NClock::sleepFor(m_downloadPauses.firmwareStart);
                 _progress(1);
             }
         }
     }
     (void)m_data->setRntData(E_RNT_BOOT_LOADER, CEditValue(0));
-    int baud = startBaud;
-    (void)setBoudRate(baud);
+    {
+        std::optional<CqvnBaseComm::CRestartWait> starting;     // the new firmware may be late
+        if (firmwareStarted)
+            starting.emplace(*m_link);
+        int baud = startBaud;
+        (void)setBoudRate(baud);
+    }
     m_link->setOnlineState(false);          // the supervision finds the restarted device
     setCommMode(NSComm::E_UPDATE_CYCLIC);
     return result;
@@ -111,7 +120,12 @@ int CqvnCommBaseThread::_enterBootLoader(int startBaud)
             return 1;
     } else {
         NClock::sleepFor(m_downloadPauses.bootLoaderStart);
-        if (isInBootloader() != BOOTLOADER_RUNS) {
+        int status = 0;
+        {
+            const CqvnBaseComm::CRestartWait starting(*m_link);  // the boot loader may be late
+            status = isInBootloader();
+        }
+        if (status != BOOTLOADER_RUNS) {
             _progressInit(PROGRESS_AT_END, false);
             _report(STATUS_NO_BOOT_LOADER, E_STATE_SUCCESS, true);
             return 1;

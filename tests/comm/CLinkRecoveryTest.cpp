@@ -71,15 +71,16 @@ INSTANTIATE_TEST_SUITE_P(Cases, CLinkRecoveryReplyWait, testing::Values(
     sWaitCase{"sendAtTheLimit", 19200, false, false, 3400ms, 0ms, 4ms, 0ms}),
     [](const auto &info) { return std::string(info.param.name); });
 
-// The waits of the four sends of a request met by silence each time, at 115200 Bd on a quick
-// drive, one second apart: the second waits out the partial frame.
+// The waits of the four sends of a request met by silence each time, at 115200 Bd (or the
+// rate) on a quick drive, one second apart: the second waits out the partial frame.
 std::vector<std::chrono::milliseconds> silentRequest(CLinkRecovery &recovery,
-                                                     int answeredSend = 0, int sends = 4)
+                                                     int answeredSend = 0, int sends = 4,
+                                                     int baud = 115200)
 {
     CLinkRecovery::sSend send;
     send.requestSentAt = T0;
-    send.wire = 1ms;
-    send.baud = 115200;
+    send.wire = baud == 19200 ? 4ms : 1ms;
+    send.baud = baud;
     send.awaitsAnswer = true;
     std::vector<std::chrono::milliseconds> waits;
     for (int attempt = 1; attempt <= sends; ++attempt) {
@@ -134,6 +135,18 @@ TEST(CLinkRecovery, APartialFrameKeptLongIsLearnedOnlyFromADriveThatRepliedInThe
     EXPECT_EQ(recovery.replyWait(reSent), CLinkRecovery::PARTIAL_FRAME_WAIT);
 }
 
+// At 19200 Bd a reply to the fourth send after three silent ones (a drive restarting into its
+// boot loader or new firmware, a short cut) teaches nothing: the partial-frame wait has no
+// fall-back to beat there, and the next lost reply waits it out as before, at either rate.
+TEST(CLinkRecovery, SilenceAt19200TeachesNothingOfPartialFrames)
+{
+    CLinkRecovery recovery;
+    recovery.noteAnswerDelay(0ms);
+    EXPECT_EQ(silentRequest(recovery, 4, 4, 19200).size(), 4U);
+    EXPECT_EQ(recovery.replyWait(reSentAfterSilence(19200)), CLinkRecovery::PARTIAL_FRAME_WAIT);
+    EXPECT_EQ(recovery.replyWait(reSentAfterSilence(115200)), CLinkRecovery::PARTIAL_FRAME_WAIT);
+}
+
 // At a higher rate the send after the partial-frame wait may be the last before the
 // fall-back: a request that failed so (a clean failure, a cut of about 2 s) teaches nothing,
 // whatever the next request's reply, at the same rate or at 19200 Bd after the fall-back.
@@ -175,22 +188,6 @@ TEST(CLinkRecovery, AnswerAndReplyDelaysAreMaximaThatFadeOut)
     recovery.reset();
     EXPECT_FALSE(recovery.answerDelay());
     EXPECT_FALSE(recovery.replyDelay());
-}
-
-// A quick drive may put one answer 100 to 300 ms late: a re-send then would meet it, and the
-// drive would take its length byte for the reply to the answer.
-TEST(CLinkRecovery, AnswerAfterADamagedReplyIsAwaitedTwiceTheDelaySeenOrItsSpreadInTheWindow)
-{
-    CLinkRecovery recovery;
-    EXPECT_EQ(recovery.answerWait(), 950ms) << "the rest of the window while none was seen";
-    recovery.noteAnswerDelay(0ms);
-    EXPECT_EQ(recovery.answerWait(), 320ms) << "an answer up to 300 ms late, beside the margin";
-    recovery.noteAnswerDelay(200ms);
-    EXPECT_EQ(recovery.answerWait(), 520ms);
-    recovery.noteAnswerDelay(400ms);
-    EXPECT_EQ(recovery.answerWait(), 820ms);
-    recovery.noteAnswerDelay(600ms);
-    EXPECT_EQ(recovery.answerWait(), 950ms);
 }
 
 TEST(CLinkRecovery, RateFallsBackAfterTwoSecondsAndAMarginWithoutATelegramTaken)

@@ -7,12 +7,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <iostream>
+#include <optional>
 #include <vector>
 
 // The link's recovery from a faulted exchange, played exactly on a simulated line: the drive's
 // timers and the link's waits run on the test's clock, so each case is served or not by the
 // times themselves, never by how fast the machine is.
 using namespace NLinkRecoveryFaults;
+using namespace std::chrono_literals;
 
 namespace
 {
@@ -327,6 +331,113 @@ TEST(LinkAfterAFailedRequest, ServesALostReplyAsBeforeWhenTheDriveFallsBackOnTim
          {sDevSimConfig{}.revertAfter, std::chrono::milliseconds(1800)}) {
         SCOPED_TRACE(fallBack.count());
         servesALostReplyAsBefore(fallBack);
+    }
+}
+
+/// A read of the device number whose whole reply is lost once: what it cost on the test's
+/// clock, or nothing when it failed or got another answer.
+std::optional<std::chrono::milliseconds> lostReplyRead(CSimulatedLineDrive &line,
+                                                       const QByteArray &expected)
+{
+    sDevSimFault once;
+    once.count = 1;
+    once.index = DEVICE_NUMBER;
+    line.drive().injectFault(EDevSimFault::LoseReply, once);
+    const std::chrono::milliseconds start = line.clock().tickCount();
+    QByteArray answer;
+    int length = DEVICE_NUMBER_LENGTH;
+    const bool read = line.link().getDevData(DEVICE_NUMBER, answer, length) == 0;
+    const std::chrono::milliseconds cost = line.clock().tickCount() - start;
+    if (!read || answer != expected)
+        return std::nullopt;
+    return cost;
+}
+
+// At 19200 Bd a drive silent for 1.7 to 2.6 s (a short cut, a drive restarting) meets three
+// sends of a request with silence and replies to the fourth. That teaches nothing of partial
+// frames: a whole reply lost later is served after the partial-frame wait, as quickly as on a
+// fresh line.
+TEST(LinkAfterASilentSpellAt19200, ServesALostReplyAsQuicklyAsBefore)
+{
+    CMessageBoxRecorder boxes;
+    CSimulatedLineDrive line;
+    ASSERT_NO_FATAL_FAILURE(line.start(QStringLiteral("047.80.3105A"), configOf({300, 0})));
+    QByteArray expected;
+    int length = DEVICE_NUMBER_LENGTH;
+    ASSERT_EQ(line.link().getDevData(DEVICE_NUMBER, expected, length), 0);
+    const std::optional<std::chrono::milliseconds> before = lostReplyRead(line, expected);
+    ASSERT_TRUE(before);
+
+    sDevSimFault silentThrice;
+    silentThrice.count = 3;
+    silentThrice.index = DEVICE_NUMBER;
+    line.drive().injectFault(EDevSimFault::Silent, silentThrice);
+    const int sendsBefore = line.drive().counters().telegramsPerIndex[DEVICE_NUMBER];
+    QByteArray answer;
+    length = DEVICE_NUMBER_LENGTH;
+    ASSERT_EQ(line.link().getDevData(DEVICE_NUMBER, answer, length), 0);
+    ASSERT_EQ(line.drive().counters().telegramsPerIndex[DEVICE_NUMBER] - sendsBefore, 4)
+        << "not the silent spell the case is about";
+
+    const std::optional<std::chrono::milliseconds> after = lostReplyRead(line, expected);
+    ASSERT_TRUE(after);
+    EXPECT_EQ(*after, *before);
+    std::cout << "[ cost     ] lost reply at 19200 Bd: " << before->count()
+              << " ms on a fresh line, " << after->count() << " ms after the silent spell\n";
+}
+
+// A quick drive may put one answer up to 300 ms late. With its ACK damaged into a byte that is
+// no reply, the answer behind it is awaited and taken: the drive is asked once, gets no NAK
+// and keeps no byte of a re-sent request, and the next read is answered as a clean one.
+TEST(LinkLateAnswerBehindADamagedAck, IsTakenOnceAndTheNextReadIsClean)
+{
+    for (const int baud : {19200, FAST_RATE}) {
+        for (const std::chrono::milliseconds late : {100ms, 200ms, 280ms}) {
+            SCOPED_TRACE(testing::Message() << baud << " Bd, " << late.count() << " ms late");
+            CMessageBoxRecorder boxes;
+            CSimulatedLineDrive line;
+            ASSERT_NO_FATAL_FAILURE(
+                line.start(QStringLiteral("047.80.3105A"), configOf({50, 0})));
+            ASSERT_TRUE(line.modifyState([baud](sDevSimState &state) { state.baudRate = baud; }));
+            ASSERT_EQ(line.link().setBoudRate(baud), 0);
+            const auto read = [&line](QByteArray &answer) {
+                int length = DEVICE_NUMBER_LENGTH;
+                return line.link().getDevData(DEVICE_NUMBER, answer, length) == 0;
+            };
+            QByteArray expected;
+            ASSERT_TRUE(read(expected));            // the drive's answers are seen on time
+
+            sDevSimFault once;
+            once.count = 1;
+            once.index = DEVICE_NUMBER;
+            once.value = NO_REPLY_BYTE;
+            line.drive().injectFault(EDevSimFault::DamageReply, once);
+            sDevSimFault delayed;
+            delayed.count = 1;
+            delayed.duration = late;
+            line.drive().injectFault(EDevSimFault::DelayAnswer, delayed);
+            const sDevSimCounters before = line.drive().counters();
+            QByteArray answer;
+            ASSERT_TRUE(read(answer));
+            EXPECT_EQ(answer, expected);
+            const sDevSimCounters after = line.drive().counters();
+            EXPECT_EQ(after.telegramsPerIndex[DEVICE_NUMBER]
+                          - before.telegramsPerIndex[DEVICE_NUMBER], 1) << "asked again";
+            EXPECT_EQ(after.answersSent - before.answersSent, 1);
+            EXPECT_EQ(after.naksReceived, before.naksReceived);
+            EXPECT_EQ(after.acksReceived - before.acksReceived, 1);
+
+            QByteArray next;
+            ASSERT_TRUE(read(next));
+            EXPECT_EQ(next, expected);
+            const sDevSimCounters last = line.drive().counters();
+            EXPECT_EQ(last.telegramsPerIndex[DEVICE_NUMBER],
+                      after.telegramsPerIndex[DEVICE_NUMBER] + 1);
+            EXPECT_EQ(last.framesTimedOut, before.framesTimedOut) << "a partial frame was left";
+            EXPECT_EQ(last.bytesIgnored, before.bytesIgnored);
+            EXPECT_EQ(last.naksReceived, before.naksReceived);
+            EXPECT_EQ(last.telegramsRefused, before.telegramsRefused);
+        }
     }
 }
 

@@ -115,3 +115,50 @@ TEST_F(CDevSimDriveTest, ACutAfterAReplyLetsThatReplyThroughAndCutsWhatComesLate
     EXPECT_EQ(m_drive->counters().bytesCut, 1);
     EXPECT_EQ(m_drive->counters().acksReceived, 0);
 }
+
+// After its ACK of the command that restarts it, the drive reads nothing while the boot loader
+// (or the new firmware) starts: a request before the end of that time is not heard, one after
+// it is answered by what has started.
+TEST(CDevSimDriveStartingLate, ReadsNothingUntilTheBootLoaderOrTheNewFirmwareRuns)
+{
+    constexpr quint8 ENTER_BOOT_LOADER = 74;
+    constexpr quint8 START_FIRMWARE = 79;
+    constexpr quint8 STATUS = 63;
+    constexpr int BOOT_STATUS_TELEGRAM = 12;        ///< the boot loader's 5-byte status
+    sDevSimConfig config = fastConfig();
+    config.pacing = true;
+    config.bootLoaderStart = 3400ms;
+    config.firmwareStart = 2500ms;
+    CDevSimDrive drive(config, stateOf(QStringLiteral("047.80.3105A")), T0);
+    const auto sendAll = [&drive]() {
+        std::vector<CDevSimDrive::sBurst> sent;
+        while (const std::optional<CDevSimDrive::sBurst> burst = drive.takeBurst())
+            sent.push_back(*burst);
+        return sent;
+    };
+
+    drive.receive(request(1, ENTER_BOOT_LOADER), T0, RATE);
+    std::vector<CDevSimDrive::sBurst> sent = sendAll();
+    ASSERT_EQ(sent.size(), 1u);
+    const Time acked = sent[0].end(true);
+    EXPECT_TRUE(drive.state().bootLoader);
+    drive.receive(request(2, STATUS), acked + 3300ms, RATE);
+    EXPECT_TRUE(sendAll().empty()) << "heard while the boot loader started";
+    EXPECT_EQ(drive.counters().bytesWhileStarting, 7);
+    drive.receive(request(3, STATUS), acked + 3400ms, RATE);
+    sent = sendAll();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].bytes.size(), 1 + BOOT_STATUS_TELEGRAM);
+    drive.receive(QByteArray(1, char(ACK)), sent[0].end(true), RATE);
+
+    drive.receive(request(4, START_FIRMWARE), sent[0].end(true) + 1ms, RATE);
+    sent = sendAll();
+    ASSERT_EQ(sent.size(), 1u);
+    const Time started = sent[0].end(true);
+    drive.receive(request(5, INFO), started + 2400ms, RATE);
+    EXPECT_TRUE(sendAll().empty()) << "heard while the new firmware started";
+    drive.receive(request(6, INFO), started + 2500ms, RATE);
+    sent = sendAll();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].bytes.size(), 1 + INFO_TELEGRAM) << "the firmware's information";
+}

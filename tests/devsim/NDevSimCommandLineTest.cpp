@@ -48,6 +48,7 @@ TEST(NDevSimCommandLine, OptionsReachConfigAndState)
                      "--no-pacing", "--steady-values", "--boot-refuses-baud", "--revert-after",
                      "300", "--seed", "42", "--fault", "nak,count=2", "--fault",
                      "lose-bytes,rate=0.25", "--frame-drop", "900", "--answer-delay", "300",
+                     "--boot-loader-start", "3400", "--firmware-start", "2500",
                      "--state-out", "/tmp/out.json"}, &setup, &message),
               NDevSimCommandLine::EResult::Run) << message.toStdString();
     EXPECT_EQ(setup.state.article, QLatin1String("047.80.3005"));
@@ -61,6 +62,8 @@ TEST(NDevSimCommandLine, OptionsReachConfigAndState)
     EXPECT_EQ(setup.config.seed, 42u);
     EXPECT_EQ(setup.config.frameDrop, 900ms);
     EXPECT_EQ(setup.config.answerDelay, 300ms);
+    EXPECT_EQ(setup.config.bootLoaderStart, 3400ms);
+    EXPECT_EQ(setup.config.firmwareStart, 2500ms);
     ASSERT_EQ(setup.faults.size(), 2u);
     EXPECT_EQ(setup.faults[0].first, EDevSimFault::Nak);
     EXPECT_EQ(setup.faults[0].second.count, 2);
@@ -183,6 +186,8 @@ TEST(NDevSimCommandLine, BadArgumentsAreRefusedWithAReason)
         {{"--frame-drop", "49"}, "--frame-drop"},
         {{"--frame-drop", "1001"}, "--frame-drop"},
         {{"--answer-delay", "1001"}, "--answer-delay"},
+        {{"--boot-loader-start", "10001"}, "--boot-loader-start"},
+        {{"--firmware-start", "-1"}, "--firmware-start"},
         {{"--seed=-1"}, "--seed"},
         {{"--bogus"}, "bogus"},
         {{"extra"}, "extra"},

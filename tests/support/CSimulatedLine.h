@@ -53,7 +53,13 @@ public:
     }
     /// Every write of the program, in order.
     QList<QByteArray> written() const { return m_written; }
-    void clearWritten() { m_written.clear(); }
+    /// When each of them was written, on the line's time.
+    QList<Time> writtenAt() const { return m_writtenAt; }
+    void clearWritten()
+    {
+        m_written.clear();
+        m_writtenAt.clear();
+    }
 
     bool open(const QString &, int baud) override
     {
@@ -94,6 +100,7 @@ public:
             return _fail(EBADF);
         const QByteArray sent = bytes.toByteArray();
         m_written.append(sent);
+        m_writtenAt.append(m_now);
         m_drive.receive(sent, m_now, m_baud);
         m_outputFreeAt = std::max(m_outputFreeAt, m_now)
                          + CDevSimDrive::wireTime(int(sent.size()), m_baud);
@@ -237,6 +244,7 @@ private:
     std::deque<sArrival> m_coming;      ///< from the drive, on the wire
     std::deque<char> m_received;        ///< arrived, not read yet
     QList<QByteArray> m_written;
+    QList<Time> m_writtenAt;
     bool m_open = false;
     int m_baud = 0;
     int m_lastError = 0;

@@ -9,6 +9,8 @@ namespace
 {
 constexpr int COUNTER_OFFSET = 1;
 constexpr int INDEX_OFFSET = 5;
+constexpr quint8 CMD_ENTER_BOOT_LOADER = 74;
+constexpr quint8 CMD_START_FIRMWARE = 79;
 } // namespace
 
 std::chrono::nanoseconds CDevSimDrive::wireTime(int bytes, int baud)
@@ -33,6 +35,7 @@ CDevSimDrive::CDevSimDrive(const sDevSimConfig &config, const sDevSimState &stat
     , m_answerSentAt(now)
     , m_receivedAt(now)
     , m_sendingUntil(now)
+    , m_startingUntil(now)
 {
 }
 
@@ -89,6 +92,7 @@ void CDevSimDrive::powerOn(Time now)
     m_sendingUntil = std::min(m_sendingUntil, now);
     m_device.powerOn();
     m_lastValidAt = now;
+    m_startingUntil = now;
 }
 
 bool CDevSimDrive::linkCut(Time at) const
@@ -138,6 +142,11 @@ void CDevSimDrive::receive(const QByteArray &bytes, Time at, int baud)
         advance(takenAt);
         if (linkCut(takenAt)) {
             ++m_counters.bytesCut;
+            _resetReceiver();
+            continue;
+        }
+        if (starting(takenAt)) {
+            ++m_counters.bytesWhileStarting;
             _resetReceiver();
             continue;
         }
@@ -295,6 +304,10 @@ CDevSimDrive::sOutputPlan CDevSimDrive::_onTelegram(const QByteArray &telegram, 
         }
         if (reply.storedGuarded && _takeFault(EDevSimFault::Relock))
             m_device.state().locked = true;
+        if (reply.accepted && index == CMD_ENTER_BOOT_LOADER)
+            m_restartAfterReply = m_config.bootLoaderStart;
+        if (reply.accepted && index == CMD_START_FIRMWARE)
+            m_restartAfterReply = m_config.firmwareStart;
         if (reply.accepted) {
             const auto cut = m_faults.find(EDevSimFault::CutLink);
             m_cutAfterReply |= cut != m_faults.end() && cut->second.index == index;
@@ -466,6 +479,10 @@ void CDevSimDrive::_schedule(const sOutputPlan &plan, Time at)
     if (m_cutAfterReply) {
         m_cutAfterReply = false;
         m_cutFrom = lineFree;
+    }
+    if (m_restartAfterReply.count() > 0) {
+        m_startingUntil = lineFree + m_restartAfterReply;
+        m_restartAfterReply = {};
     }
 }
 

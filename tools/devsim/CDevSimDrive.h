@@ -74,6 +74,8 @@ public:
     /// 19200 Bd, and keeps nothing of a frame or an answer from before.
     void powerOn(Time now);
     bool poweredOff() const { return m_poweredOff; }
+    /// The boot loader or the new firmware is starting at `at` and reads nothing.
+    bool starting(Time at) const { return at < m_startingUntil; }
     /// No byte passes the wire at `at` (a CutLink that waits for its request's reply does not
     /// count before that reply has left), or the drive is off.
     [[nodiscard]] bool linkCut(Time at) const;
@@ -163,6 +165,9 @@ private:
     bool m_cutAfterReply = false;   ///< the request of an armed CutLink is being replied to
     /// An armed CutLink cuts the wire from here: once the reply to its request has left.
     std::optional<Time> m_cutFrom;
+    /// The restart a request asked for, which begins once its reply has left.
+    std::chrono::milliseconds m_restartAfterReply{0};
+    Time m_startingUntil;           ///< the boot loader or new firmware reads nothing before
 
     QByteArray m_frame;
     int m_wireLoss = 0;             ///< bytes of a lost request still to vanish

@@ -43,6 +43,7 @@ constexpr std::array<sFaultName, 19> FAULT_NAMES = {{
 
 constexpr qint64 MINIMUM_FRAME_DROP_MS = 50;
 constexpr qint64 MAXIMUM_WAIT_MS = 1000;     ///< the protocol's answer window
+constexpr qint64 MAXIMUM_START_MS = 10000;   ///< a boot loader or firmware starting late
 
 const QString DEFAULT_ARTICLE = QStringLiteral("047.80.3115A");
 
@@ -205,6 +206,14 @@ NDevSimCommandLine::EResult NDevSimCommandLine::parse(const QStringList &argumen
         QStringLiteral("Waits this many ms, 0 to 1000, before each answer: after its ACK, and "
                        "after a NAK before sending it again (default 0)."),
         QStringLiteral("ms"), QStringLiteral("0"));
+    const QCommandLineOption bootLoaderStart(QStringLiteral("boot-loader-start"),
+        QStringLiteral("After its ACK of the command to enter the boot loader, reads nothing "
+                       "for this many ms, 0 to 10000, while the boot loader starts (default 0)."),
+        QStringLiteral("ms"), QStringLiteral("0"));
+    const QCommandLineOption firmwareStart(QStringLiteral("firmware-start"),
+        QStringLiteral("After its ACK of the command to start the new firmware, reads nothing "
+                       "for this many ms, 0 to 10000, while it starts (default 0)."),
+        QStringLiteral("ms"), QStringLiteral("0"));
     const QCommandLineOption seed(QStringLiteral("seed"),
         QStringLiteral("Seed of the fault and actual-value generators (default 1)."),
         QStringLiteral("n"), QStringLiteral("1"));
@@ -221,8 +230,8 @@ NDevSimCommandLine::EResult NDevSimCommandLine::parse(const QStringList &argumen
         QStringLiteral("Writes the device state to this file at the end."),
         QStringLiteral("file"));
     parser.addOptions({help, article, protocolType, unlockCode, unlocked, noPacing, steady,
-                       bootNoBaud, revert, frameDrop, answerDelay, seed, fault, stateIn,
-                       stateOut});
+                       bootNoBaud, revert, frameDrop, answerDelay, bootLoaderStart,
+                       firmwareStart, seed, fault, stateIn, stateOut});
 
     auto fail = [message](const QString &text) {
         *message = text;
@@ -266,6 +275,14 @@ NDevSimCommandLine::EResult NDevSimCommandLine::parse(const QStringList &argumen
     if (!toInt(parser.value(answerDelay), 0, MAXIMUM_WAIT_MS, &number))
         return fail(QStringLiteral("--answer-delay must be a whole number of ms from 0 to 1000"));
     result.config.answerDelay = std::chrono::milliseconds(number);
+    if (!toInt(parser.value(bootLoaderStart), 0, MAXIMUM_START_MS, &number))
+        return fail(QStringLiteral("--boot-loader-start must be a whole number of ms from 0 to "
+                                   "10000"));
+    result.config.bootLoaderStart = std::chrono::milliseconds(number);
+    if (!toInt(parser.value(firmwareStart), 0, MAXIMUM_START_MS, &number))
+        return fail(QStringLiteral("--firmware-start must be a whole number of ms from 0 to "
+                                   "10000"));
+    result.config.firmwareStart = std::chrono::milliseconds(number);
     if (!toInt(parser.value(seed), 0, std::numeric_limits<quint32>::max(), &number))
         return fail(QStringLiteral("--seed must be a whole number from 0 to 4294967295"));
     result.config.seed = std::uint32_t(number);

@@ -17,6 +17,11 @@ struct sDevSimConfig
     std::chrono::milliseconds frameDrop{50};
     /// Before each answer telegram: after the ACK, and after a NAK before its re-send.
     std::chrono::milliseconds answerDelay{0};
+    /// After its ACK of the command to enter the boot loader, the drive restarts into it and
+    /// reads nothing for this long.
+    std::chrono::milliseconds bootLoaderStart{0};
+    /// The same for the new firmware after its ACK of the command to start it.
+    std::chrono::milliseconds firmwareStart{0};
     std::uint32_t seed = 1;                         ///< of the fault and actual-value generators
     int requestLogLimit = 10000;                    ///< accepted requests kept, newest last
 };

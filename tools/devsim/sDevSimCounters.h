@@ -15,6 +15,7 @@ struct sDevSimCounters
     int bytesReceived = 0;          ///< at the device's rate
     int bytesDropped = 0;           ///< arrived at another rate than the device's
     int bytesCut = 0;               ///< swallowed by a cut link
+    int bytesWhileStarting = 0;     ///< arrived while the boot loader or firmware started
     int bytesIgnored = 0;           ///< no frame start (a length below 6 or above 127)
     int framesTimedOut = 0;         ///< partial frames dropped after a gap
     int bytesSent = 0;
