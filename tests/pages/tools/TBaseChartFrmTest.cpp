@@ -201,6 +201,43 @@ TEST(TBaseChartFrmTest, EveryCurveTitleShowsInFullBesideTheAxisOfAShortPlot)
     }
 }
 
+// The last bottom label sits on the plot's right end, half of it beyond: the chart keeps room
+// for it, however wide it is.
+TEST_F(ChartFrameFixture, LastBottomLabelShowsWholeWithinTheView)
+{
+    const struct
+    {
+        double maximum;
+        const char *last;
+    } ranges[] = {{2.0, "2"}, {10.0, "10"}, {4000.0, "4000"}, {-0.005, "-0.005"},
+                  {2.0, "2"}};
+    for (const auto &range : ranges) {
+        m_frame.setLimitsBottomAxis(range.maximum < 0 ? -0.01 : 0.0, range.maximum);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(m_frame.bottomAxisLabels().last(), QString::fromLatin1(range.last));
+        const QRectF plot = m_frame.chart()->mapRectToScene(m_frame.chart()->plotArea());
+        const QGraphicsTextItem *last = nullptr;
+        for (const QGraphicsItem *item : m_frame.scene()->items()) {
+            const auto *text = dynamic_cast<const QGraphicsTextItem *>(item);
+            if (text && text->isVisible() && text->toPlainText() == QLatin1String(range.last)
+                && text->sceneBoundingRect().top() >= plot.bottom())
+                last = text;
+        }
+        QStringList shown;
+        for (const QGraphicsItem *item : m_frame.scene()->items()) {
+            const auto *text = dynamic_cast<const QGraphicsTextItem *>(item);
+            if (text && text->isVisible())
+                shown << text->toPlainText();
+        }
+        ASSERT_NE(last, nullptr) << range.last << ": " << shown.join(u' ').toStdString();
+        const QRectF view = m_frame.mapToScene(m_frame.viewport()->rect()).boundingRect();
+        EXPECT_TRUE(view.contains(last->sceneBoundingRect()))
+            << range.last << " reaches " << last->sceneBoundingRect().right() << " of "
+            << view.right();
+        EXPECT_NEAR(last->sceneBoundingRect().center().x(), plot.right(), 1.0) << range.last;
+    }
+}
+
 TEST_F(ChartFrameFixture, NewFrameKeepsItsDesignTitleAfterPrinting)
 {
     QPicture picture;
