@@ -367,8 +367,9 @@ TEST_F(ChartRecordingFixture, CursorValuesAtFixedPositionsAreAsBefore)
         const char *x, *y;
     };
     // as a recording of these samples showed them before the screen drew fewer points
-    const sCase cases[] = {{{80, 30}, "1.9", "77.2"}, {{214, 60}, "24.7", "45.5"},
-                           {{400, 80}, "56.3", "24.3"}, {{300, 25}, "39.3", "82.5"},
+    // (the x values since the plot keeps room for its last bottom label on the right)
+    const sCase cases[] = {{{80, 30}, "1.9", "77.2"}, {{214, 60}, "25.1", "45.5"},
+                           {{400, 80}, "57.3", "24.3"}, {{300, 25}, "40.0", "82.5"},
                            {{418, 110}, nullptr, nullptr}};     // below the plot
     for (const sCase &c : cases) {
         moveMouse(c.position);
