@@ -135,6 +135,8 @@ QString CDeviceFile::_refusalText(const QString &systemReason, EParseResult pars
     case EParseResult::UnknownEncoding:
         return text(MSGBOX_UNKNOWN_ENCODING).arg(badBytes.encoding);
     case EParseResult::Malformed:
+        if (badBytes.line > 0)
+            return text(MSGBOX_NOT_WELL_FORMED_AT).arg(badBytes.line);
         break;
     }
     return text(MSGBOX_NOT_WELL_FORMED);

@@ -37,6 +37,7 @@ public:
     static constexpr int MSGBOX_BAD_BYTES = 21;             ///< %1 the line, %2 the encoding
     static constexpr int MSGBOX_UNKNOWN_ENCODING = 22;      ///< %1 the encoding
     static constexpr int MSGBOX_OTHER_ROOT = 23;            ///< %1 the catalogue's root
+    static constexpr int MSGBOX_NOT_WELL_FORMED_AT = 24;    ///< %1 the line
 
     /// Replaces the document by the file's; keeps an empty document when the file is missing,
     /// unreadable or no catalogue, and shows "Unable to open Device list." with the file and

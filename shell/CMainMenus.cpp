@@ -6,6 +6,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -19,6 +20,9 @@
 
 namespace
 {
+// A recent file's entry shows its name cut in the middle to about this many characters.
+constexpr int RECENT_ENTRY_CHARACTERS = 48;
+
 QString escapedMenuText(QString text)
 {
     return text.replace(u'&', QStringLiteral("&&"));
@@ -335,9 +339,14 @@ void CMainMenus::checkLanguage(EGLanguage language)
 void CMainMenus::showRecentFiles(const QStringList &files)
 {
     const QList<QAction *> actions = {acDateiLastFile1, acDateiLastFile2};
+    const QFontMetrics metrics(MM_File->font());
     for (int index = 0; index < std::min(actions.size(), files.size()); ++index) {
         QAction *action = actions[index];
-        action->setText(escapedMenuText(QFileInfo(files[index]).fileName()));
+        const QString name = metrics.elidedText(QFileInfo(files[index]).fileName(),
+                                                Qt::ElideMiddle,
+                                                RECENT_ENTRY_CHARACTERS
+                                                    * metrics.averageCharWidth());
+        action->setText(escapedMenuText(name));
         action->setToolTip(files[index]);
         action->setStatusTip(files[index]);
         action->setVisible(true);

@@ -37,7 +37,8 @@ public:
     void setTexts(const FText &text);
     void setLogoWidth(int width);
     void checkLanguage(EGLanguage language);
-    /// The recent files of the file menu, the latest first.
+    /// The recent files of the file menu, the latest first: each by its name, cut in the
+    /// middle where it is long, with its path as tool and status tip.
     void showRecentFiles(const QStringList &files);
     void setUnprotectEnabled(bool enabled);
     bool startScreenChecked() const;

@@ -2,12 +2,22 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 
 // What the benchmarks against the paced simulator share: the wire time of bytes and of
-// exchanges on an 8N1 line, processor times, and the targets met and missed.
+// exchanges on an 8N1 line, processor times, the targets met and missed, and --help.
 namespace NBenchWire
 {
+/// Whether the first argument asks for help; then the help was printed.
+inline bool helpAsked(int argc, char **argv, const char *help)
+{
+    if (argc < 2 || (std::strcmp(argv[1], "--help") != 0 && std::strcmp(argv[1], "-h") != 0))
+        return false;
+    std::fputs(help, stdout);
+    return true;
+}
+
 constexpr int BITS_PER_BYTE = 10;                 // start, eight data bits, stop
 constexpr int TELEGRAM_OVERHEAD = 7;
 

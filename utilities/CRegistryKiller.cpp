@@ -463,9 +463,10 @@ QString CRegistryKiller::xmlHoldableText(const QString &text)
 }
 
 CRegistryKiller::EParseResult CRegistryKiller::parseDocument(const QString &text,
-                                                             QDomDocument &document)
+                                                             QDomDocument &document,
+                                                             qint64 *faultLine)
 {
-    return NXmlDocument::parse(text, document);
+    return NXmlDocument::parse(text, document, faultLine);
 }
 
 CRegistryKiller::EParseResult CRegistryKiller::parseDocument(const QByteArray &bytes,

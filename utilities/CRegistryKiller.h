@@ -136,7 +136,9 @@ public:
     /// kept when it is all blanks; blanks between elements are dropped. A document type, an
     /// entity reference, a name or a character that XML does not allow make it Malformed;
     /// bytes that their encoding does not have make it BadBytes, and badBytes says where.
-    static EParseResult parseDocument(const QString &text, QDomDocument &document);
+    /// Where Malformed text has its first fault: faultLine, or badBytes without an encoding.
+    static EParseResult parseDocument(const QString &text, QDomDocument &document,
+                                      qint64 *faultLine = nullptr);
     static EParseResult parseDocument(const QByteArray &bytes, QDomDocument &document,
                                       sBadBytes *badBytes = nullptr);
 

@@ -121,11 +121,23 @@ bool isWellFormedElement(QStringView name, const QXmlStreamAttributes &attribute
     return true;
 }
 
+/// The line that follows text, as XML counts line ends (CR LF, CR, LF).
+qint64 lineAfter(QStringView text)
+{
+    qint64 line = 1;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'\n'
+            || (text[i] == u'\r' && (i + 1 == text.size() || text[i + 1] != u'\n')))
+            ++line;
+    }
+    return line;
+}
+
 // The document as QDom builds it, except that an element without child elements keeps a text
 // of blanks. Stops at the first element deeper than the bound, before anything of it is built,
 // and at the first thing that is not well formed or that the stores' files never hold: a
 // document type, whose entities the reader would expand, or an entity reference.
-EParseResult buildDocument(QXmlStreamReader &reader, QDomDocument &document)
+EParseResult buildElements(QXmlStreamReader &reader, QDomDocument &document)
 {
     reader.setNamespaceProcessing(false);
     QDomDocument built = NXmlDocument::emptyDocument();
@@ -194,13 +206,25 @@ EParseResult buildDocument(QXmlStreamReader &reader, QDomDocument &document)
     return EParseResult::Parsed;
 }
 
-EParseResult parseText(const QString &text, QDomDocument &document)
+// As buildElements; on a failure, line tells the line the reader had reached.
+EParseResult buildDocument(QXmlStreamReader &reader, QDomDocument &document, qint64 *line)
+{
+    const EParseResult result = buildElements(reader, document);
+    if (result != EParseResult::Parsed && line != nullptr)
+        *line = reader.lineNumber() > 0 ? reader.lineNumber() : 1;
+    return result;
+}
+
+EParseResult parseText(const QString &text, QDomDocument &document, qint64 *line)
 {
     // the reader takes text as UTF-8, where a lone surrogate would become a character
-    if (!NXmlDocument::isText(text))
+    if (const qsizetype unholdable = firstUnholdable(text, 0); unholdable >= 0) {
+        if (line != nullptr)
+            *line = lineAfter(QStringView(text).first(unholdable));
         return EParseResult::Malformed;
+    }
     QXmlStreamReader reader(text);
-    return buildDocument(reader, document);
+    return buildDocument(reader, document, line);
 }
 
 // Bytes become text here rather than in the reader, which replaces a byte sequence that the
@@ -252,18 +276,6 @@ qsizetype unitBytes(const QByteArray &name)
     default:
         return 1;
     }
-}
-
-/// The line that follows text, as XML counts line ends (CR LF, CR, LF).
-qint64 lineAfter(QStringView text)
-{
-    qint64 line = 1;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == u'\n'
-            || (text[i] == u'\r' && (i + 1 == text.size() || text[i + 1] != u'\n')))
-            ++line;
-    }
-    return line;
 }
 
 /// The line of the first sequence that the Unicode decoder reports. The shortest start of
@@ -593,10 +605,10 @@ QString holdableText(const QString &text)
     return holdable;
 }
 
-EParseResult parse(const QString &text, QDomDocument &document)
+EParseResult parse(const QString &text, QDomDocument &document, qint64 *faultLine)
 {
     ++parses;
-    return parseText(text, document);
+    return parseText(text, document, faultLine);
 }
 
 EParseResult parse(const QByteArray &bytes, QDomDocument &document, sBadBytes *badBytes)
@@ -607,7 +619,11 @@ EParseResult parse(const QByteArray &bytes, QDomDocument &document, sBadBytes *b
         *badBytes = decoded.badBytes;
     if (decoded.result != EParseResult::Parsed)
         return decoded.result;
-    return parseText(decoded.text, document);
+    qint64 line = 0;
+    const EParseResult result = parseText(decoded.text, document, &line);
+    if (result == EParseResult::Malformed && badBytes != nullptr)
+        *badBytes = {QString(), line};
+    return result;
 }
 
 QString logText(const sBadBytes &badBytes)

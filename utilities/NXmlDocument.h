@@ -26,7 +26,7 @@ enum class EParseResult
 };
 
 /// Where parse met bytes that the document's encoding does not have, or which encoding it
-/// does not know.
+/// does not know; or, with no encoding, where the text stops being well formed.
 struct sBadBytes
 {
     QString encoding;                   ///< as the declaration names it, or as the bytes show it
@@ -51,8 +51,11 @@ TORVIBASE_EXPORT QString holdableText(const QString &text);
 /// bytes BadBytes, told in badBytes, instead of a replacement character that a save would
 /// write for good; a last incomplete code unit of UTF-16 or UTF-32 is ignored. An encoding
 /// other than Unicode reads as the C library's iconv reads its name; one that iconv does not
-/// know makes the bytes UnknownEncoding, named in badBytes.
-TORVIBASE_EXPORT EParseResult parse(const QString &text, QDomDocument &document);
+/// know makes the bytes UnknownEncoding, named in badBytes. Malformed text tells the line of
+/// its first fault, as a validator names it: in faultLine, or in badBytes with an empty
+/// encoding.
+TORVIBASE_EXPORT EParseResult parse(const QString &text, QDomDocument &document,
+                                    qint64 *faultLine = nullptr);
 TORVIBASE_EXPORT EParseResult parse(const QByteArray &bytes, QDomDocument &document,
                                     sBadBytes *badBytes = nullptr);
 /// The place of bad bytes as a log says it: "line 3 holds bytes that US-ASCII does not have",

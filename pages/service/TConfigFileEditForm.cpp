@@ -407,9 +407,11 @@ QString TConfigFileEditForm::_catalogueFault(const QString &text) const
     if (text.isEmpty())
         return _messageText(TEXT_NO_TEXT);
     QDomDocument document;
-    const CRegistryKiller::EParseResult parsed = CRegistryKiller::parseDocument(text, document);
+    NXmlDocument::sBadBytes fault;
+    const CRegistryKiller::EParseResult parsed =
+        CRegistryKiller::parseDocument(text, document, &fault.line);
     if (parsed != CRegistryKiller::EParseResult::Parsed)
-        return _parseFault(parsed);
+        return _parseFault(parsed, fault);
     if (document.documentElement().tagName() != QLatin1String(CDeviceFile::FILE_ROOT_NODE))
         return _otherRootText();
     // the reader's parser lets some such names through; the saved file would not open again
@@ -428,6 +430,8 @@ QString TConfigFileEditForm::_parseFault(NXmlDocument::EParseResult parsed,
         return _messageText(TEXT_BAD_BYTES).arg(QString::number(badBytes.line), badBytes.encoding);
     if (parsed == NXmlDocument::EParseResult::UnknownEncoding)
         return _messageText(TEXT_UNKNOWN_ENCODING).arg(badBytes.encoding);
+    if (badBytes.line > 0)
+        return _messageText(TEXT_NOT_WELL_FORMED_AT).arg(badBytes.line);
     return _messageText(TEXT_NOT_WELL_FORMED);
 }
 

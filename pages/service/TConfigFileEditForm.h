@@ -64,6 +64,8 @@ public:
     static constexpr unsigned TEXT_BAD_BYTES = 15;
     /// Why a file cannot be read: %1 the encoding it is declared in, which is not supported.
     static constexpr unsigned TEXT_UNKNOWN_ENCODING = 16;
+    /// Why a file is no catalogue: %1 the line where its text stops being well formed.
+    static constexpr unsigned TEXT_NOT_WELL_FORMED_AT = 17;
     /// The captions: the texts of section "Main".
     static constexpr const char *CAPTION_SECTION = "Main";
 

@@ -25,7 +25,7 @@ namespace {
 
 constexpr int MARGIN_LEFT = 2;
 constexpr int MARGIN_TOP = 8;
-constexpr int MARGIN_RIGHT = 6;
+constexpr int MARGIN_RIGHT = 6;            // at least; more where the last bottom label needs it
 constexpr int MARGIN_BOTTOM = 2;
 constexpr int TITLE_FONT_PX = 13;
 constexpr int AXIS_TITLE_FONT_PX = 11;
@@ -35,6 +35,7 @@ constexpr int AXIS_TICKS = 5;              // at most about this many labelled s
 // A category axis elides labels that do not fit their step, so the steps keep this much room.
 constexpr int LEFT_LABEL_ROOM = 28;
 constexpr int BOTTOM_LABEL_ROOM = 60;
+constexpr int LABEL_TEXT_MARGIN = 4;       // a label's text margin in the chart, and a pixel
 constexpr int ESTIMATED_AXES_ROOM = 40;    // the share of the axes, margins and title
 constexpr int MAX_AXIS_LABELS = 100;
 constexpr double MIN_AXIS_STEP = 0.001;    // finer steps would not differ in "0.###"
@@ -100,7 +101,7 @@ TBaseChartFrm::TBaseChartFrm(QWidget *owner)
     Chart->legend()->hide();
     Chart->setAnimationOptions(QChart::NoAnimation);
     Chart->setBackgroundRoundness(0);
-    Chart->setMargins(QMargins(MARGIN_LEFT, MARGIN_TOP, MARGIN_RIGHT, MARGIN_BOTTOM));
+    Chart->setMargins(QMargins(MARGIN_LEFT, MARGIN_TOP, m_rightMargin, MARGIN_BOTTOM));
     // Only the margins above: the layout's own would take a short chart's height, and the
     // bottom axis gets at most 0.4 of what is left, too little for a line of labels, which
     // the chart then cuts to "...".
@@ -386,7 +387,7 @@ void TBaseChartFrm::_setPrintLook()
     Chart->setBackgroundBrush(Qt::white);
     Chart->setTitle(m_title);
     m_leftAxisTitleItem->hide();
-    Chart->setMargins(QMargins(MARGIN_LEFT, MARGIN_TOP, MARGIN_RIGHT, MARGIN_BOTTOM));
+    Chart->setMargins(QMargins(MARGIN_LEFT, MARGIN_TOP, m_rightMargin, MARGIN_BOTTOM));
     setFrameShape(QFrame::NoFrame);
 }
 
@@ -448,6 +449,25 @@ void TBaseChartFrm::_applyAxisLabels(QCategoryAxis *axis, sRange range, int part
         axis->append(axisLabel(value), value);
     }
     axis->setRange(minimum, maximum);
+    if (axis == m_bottomAxis)
+        _fitLastBottomLabel();
+}
+
+void TBaseChartFrm::_fitLastBottomLabel()
+{
+    const QStringList labels = m_bottomAxis->categoriesLabels();
+    if (labels.isEmpty())
+        return;
+    // the label is centred on its value, which may be the plot's right end
+    const QFontMetrics metrics(m_bottomAxis->labelsFont());
+    const int right = std::max(MARGIN_RIGHT, (metrics.horizontalAdvance(labels.last()) + 1) / 2
+                                                 + LABEL_TEXT_MARGIN);
+    if (right == m_rightMargin)
+        return;
+    m_rightMargin = right;
+    QMargins margins = Chart->margins();
+    margins.setRight(right);
+    Chart->setMargins(margins);
 }
 
 void TBaseChartFrm::_placeLeftAxisTitle()
@@ -499,7 +519,7 @@ void TBaseChartFrm::_applyLeftMargin()
     if (Chart->margins().left() == left && Chart->geometry() == geometry)
         return;
     ++m_marginLayouts;
-    Chart->setMargins(QMargins(left, MARGIN_TOP, MARGIN_RIGHT, MARGIN_BOTTOM));
+    Chart->setMargins(QMargins(left, MARGIN_TOP, m_rightMargin, MARGIN_BOTTOM));
     Chart->setGeometry(geometry);
     setSceneRect(view);
     Chart->layout()->activate();

@@ -107,6 +107,8 @@ private:
     int _parts(Qt::Orientation orientation) const;
     void _relabel();
     void _applyAxisLabels(QCategoryAxis *axis, sRange range, int parts);
+    /// The right margin: room for half the last bottom label, centred on the plot's end.
+    void _fitLastBottomLabel();
     /// true when an axis was relabelled.
     bool _autoScale(double x, double y);
     /// The left axis's title, upright and wrapped where the plot is too short for one line,
@@ -130,6 +132,7 @@ private:
     QString m_leftAxisTitle;
     int m_titleRoom = 0;           // of the left margin, for the title beside the axis
     int m_plotLeft = 0;            // wished for by the stack of charts
+    int m_rightMargin = 0;         // of the chart, set by _fitLastBottomLabel from the start
     bool m_marginDue = false;      // asked for while the chart was not shown
     bool m_measureActive = false;
     bool m_showCursorValues = false;

@@ -61,7 +61,10 @@ protected:
 };
 
 const QString OTHER_ROOT = QStringLiteral("Its root element is not \"qvndevicetypes\".");
-const QString NOT_WELL_FORMED = QStringLiteral("Its text is not well-formed XML.");
+QString notWellFormedAt(int line)
+{
+    return QStringLiteral("Its text is not well-formed XML at line %1.").arg(line);
+}
 
 struct sBrokenCase
 {
@@ -94,9 +97,9 @@ TEST_F(CDeviceFileTest, CatalogueThatCannotBeReadShowsOneBoxWithTheReasonAndAnsw
          "</dev_047.80.3112A></dev_80></device></KqConfigData>",
          OTHER_ROOT},
         {"rootCase", "<QvnDeviceTypes Version=\"1.0\"/>", OTHER_ROOT},
-        {"notXml", "qvndevicetypes", NOT_WELL_FORMED},
-        {"unclosed", "<qvndevicetypes Version=\"1.0\"><device>", NOT_WELL_FORMED},
-        {"empty", "", NOT_WELL_FORMED},
+        {"notXml", "qvndevicetypes", notWellFormedAt(1)},
+        {"unclosed", "<qvndevicetypes Version=\"1.0\"><device>", notWellFormedAt(1)},
+        {"empty", "", notWellFormedAt(1)},
         {"tooDeep", tooDeepCatalogue(),
          QStringLiteral("Its elements are nested deeper than 32 levels.")},
         {"badBytes",
@@ -135,6 +138,41 @@ TEST_F(CDeviceFileTest, CatalogueThatCannotBeReadShowsOneBoxWithTheReasonAndAnsw
         EXPECT_EQ(m_catalogue.getVoltIDList(&list), 1);
         EXPECT_EQ(m_catalogue.getXML(&list), 0);
         EXPECT_FALSE(list.join(u'\n').contains(QStringLiteral("dev_")));
+    }
+}
+
+// The line of the first fault, as xmllint names it.
+TEST_F(CDeviceFileTest, CatalogueThatIsNotWellFormedNamesTheLineOfItsFirstFault)
+{
+    const struct
+    {
+        const char *name;
+        QByteArray content;
+        int line;
+    } cases[] = {
+        {"tagMismatch",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<qvndevicetypes>\n<device>\n"
+         "<dev_80></dev_81>\n</device>\n</qvndevicetypes>\n",
+         4},
+        {"controlCharacter", "<qvndevicetypes>\n<device>\n<x>a\x01b</x>\n</device>\n"
+                             "</qvndevicetypes>\n", 3},
+        {"controlCharacterAfterCrLf", "<qvndevicetypes>\r\n<device>\r\n\x02</device>\r\n"
+                                      "</qvndevicetypes>\r\n", 3},
+        {"endsInsideTheRoot", "<qvndevicetypes>\n<device>\n</device>\n", 4},
+        {"attributeTwice", "<qvndevicetypes>\n<device a=\"1\" a=\"2\"/>\n</qvndevicetypes>\n",
+         2},
+        {"undeclaredEntity", "<qvndevicetypes>\n\n<a>&foo;</a>\n</qvndevicetypes>\n", 3},
+        {"utf16", QByteArray("\xFF\xFE<\0r\0>\0\n\0\n\0<\0/\0x\0>\0", 20), 3},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        m_boxes.clear();
+        const QString path = writeFile(QString::fromLatin1(c.name), c.content);
+        EXPECT_EQ(m_catalogue.openFile(path), 1);
+        ASSERT_EQ(m_boxes.count(), 1);
+        EXPECT_EQ(m_boxes.last().text,
+                  OPEN_FAILED_TEXT + "\n\n" + path + "\n" + notWellFormedAt(c.line));
+        EXPECT_FALSE(m_catalogue.isLoaded());
     }
 }
 

@@ -376,6 +376,35 @@ TEST_F(TqvnMainFormTest, OneRecentFileShowsOnlyTheFirstEntry)
     EXPECT_FALSE(action("acDateiLastFile2")->isVisible());
 }
 
+// A name of 255 bytes, the most a file system takes, in one-byte and in three-byte characters.
+TEST_F(TqvnMainFormTest, LongRecentFileNameIsCutInTheMiddleAndTheMenuStaysNarrow)
+{
+    makeSettled();
+    QMenu *menu = form().findChild<QMenu *>(QStringLiteral("MM_File"));
+    ASSERT_NE(menu, nullptr);
+    const int screenWidth = menu->screen()->availableGeometry().width();
+    for (const QString &stem : {QString(251, u'a'), QString(84, QChar(0x6587))}) {
+        const QString name = stem.left(4) + u'&' + stem.mid(5) + QStringLiteral(".qvn");
+        ASSERT_GE(name.toUtf8().size(), 254);
+        ASSERT_LE(name.toUtf8().size(), 255);
+        const QString file = saveAs(name);
+        QAction *entry = action("acDateiLastFile1");
+        ASSERT_NE(entry, nullptr);
+        const QString text = entry->text();
+        EXPECT_TRUE(text.startsWith(stem.left(4) + QStringLiteral("&&"))) << text.toStdString();
+        EXPECT_TRUE(text.endsWith(QStringLiteral(".qvn"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QChar(0x2026))) << text.toStdString();
+        EXPECT_EQ(entry->toolTip(), file);
+        EXPECT_EQ(entry->statusTip(), file);
+        menu->ensurePolished();
+        const int width = menu->sizeHint().width();
+        EXPECT_LE(width, screenWidth / 2) << width << " of " << screenWidth;
+        const QFontMetrics metrics(menu->font());
+        EXPECT_LE(metrics.horizontalAdvance(text), 50 * metrics.averageCharWidth());
+        EXPECT_GE(metrics.horizontalAdvance(text), 40 * metrics.averageCharWidth());
+    }
+}
+
 TEST_F(TqvnMainFormTest, RecentFileThatIsGoneShowsTheMissingFileBox)
 {
     makeSettled();

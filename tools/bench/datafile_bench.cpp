@@ -1,17 +1,12 @@
-// Opens and saves a full data file of the largest device type N times through the data-file
-// manager and, interleaved in the same loop, lets a bare peer do the same file work on a copy:
-// read the bytes, unscramble, QDomDocument parse, serialise, scramble, write a temporary file,
-// sync, rename (QSaveFile) and sync the directory, as every whole-file write of the program
-// does. Runs the loop twice: in a temporary folder on disk, where the syncs weigh in, and in one
-// on tmpfs (/dev/shm), where only the processor work counts. Prints both times, the ratio of
-// their medians per run (a loaded machine's stalls hit single runs) and the verdict against the
-// target of each folder; exit code 1 when either is missed. Runs in place from the build tree's
-// KQ_Exe directory.
+// Opens and saves a full data file through the data-file manager against a bare peer doing the
+// same file work; HELP says how and its targets.
 #include "CBaseDataFile.h"
 #include "CCustomData.h"
 #include "CManageDataFile.h"
 
 #include "NMessageBox.h"
+
+#include "NBenchWire.h"
 
 #include <QCoreApplication>
 #include <QDomDocument>
@@ -35,6 +30,21 @@ using namespace NSDataConst;
 
 namespace
 {
+const char HELP[] = R"(usage: datafile_bench [runs]   (from the build tree's KQ_Exe folder)
+
+Opens and saves a full data file of the largest device type the given times (default 200)
+through the data-file manager and, interleaved in the same loop, lets a bare peer do the same
+file work on a copy: read the bytes, unscramble, QDomDocument parse, serialise, scramble,
+write a temporary file, sync, rename (QSaveFile) and sync the folder, as every whole-file write
+of the program does. Runs the loop twice: in a temporary folder of TMPDIR (on disk, where the
+syncs weigh in) and in one on tmpfs under /dev/shm (where the syncs cost nothing and only the
+processor work counts). Prints both times, the ratio of their medians per run (a loaded
+machine's stalls hit single runs) and the verdict against the target of each folder.
+
+Targets: the ratio at most 1.5 on disk and 1.2 on tmpfs; a missed one prints FAIL and the exit
+code is 1.
+)";
+
 constexpr int DEFAULT_RUNS = 200;
 constexpr int XML_INDENT = 2;
 constexpr double DISK_TARGET_RATIO = 1.5;
@@ -188,6 +198,8 @@ bool report(const sFigure &figure, int runs)
 
 int main(int argc, char **argv)
 {
+    if (NBenchWire::helpAsked(argc, argv, HELP))
+        return 0;
     // the heap is kept once grown: otherwise each side pays the page faults of the memory the
     // other one gave back, and the ratio measures the allocator's trimming
     (void)mallopt(M_TRIM_THRESHOLD, KEPT_HEAP_BYTES);

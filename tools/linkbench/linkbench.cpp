@@ -6,20 +6,7 @@
 // rest of that answer is still on the wire, so it adds nothing. Each ratio has a target; a
 // missed target prints a FAIL line, and the exit code is then 1.
 //
-// Sections: N motor-set and status reads at 19200 and 115200 Bd (ratio <= 1.10), beside the
-// same status reads of a bare client, the rig's floor without a verdict; K status reads whose
-// whole reply is damaged or lost, against the clean reads between them (a damaged one at most
-// 5 clean reads, a lost one at most 5 beside the answer time-out it waits out); the same
-// faults, one exchange at a time, on drives as slow as the protocol allows, and on drives that
-// fall back to 19200 Bd after 1.8 s (NAnyDriveRecovery); the link coming back after a cut line,
-// a failed request, a power cycle, and closing while the drive is silent (NLinkReturn);
-// read-all and send-all of a protocol-2 drive through the polling thread (<= 1.15) and its
-// cyclic status polls (>= 0.90 of the rate the wire allows), with the processor share while
-// polling; a firmware download of a 256 KiB image at 115200 Bd without a report target
-// (<= 1.10) and the same download reporting to the main window, shown offscreen, as the
-// version page runs it (<= 1.05), each with the downloading thread's processor time per
-// record; the process's processor share with the port gone under the program at 19200 and
-// 115200 Bd (under 1 % of a core, NPortGone).
+// The sections and their targets: DESCRIPTION below, which --help prints.
 #include "CqvnCommBaseThread.h"
 #include "CqvnCustomComm.h"
 #include "NSRecordFile.h"
@@ -617,6 +604,80 @@ QStringList sectionsOf(const QCommandLineParser &parser, const QCommandLineOptio
     return chosen;
 }
 
+const char DESCRIPTION[] = R"(Times the serial link against the simulated drive, which paces both directions as a
+wire does. A missed target prints FAIL and the exit code is 1.
+
+exchanges   Motor-set and status reads at 19200 and 115200 Bd against the wire time of the
+            bytes that cross the line plus the pauses the protocol mandates (ratio <= 1.10).
+            The "bare status" row, the same reads without the program's link, shows what the
+            simulator and the pseudo-terminal cost by themselves on this machine.
+reply       The mean status read whose whole reply (the drive's ACK and answer) was damaged or
+            lost on the line, in clean status reads of the same run: a damaged one at most 5,
+            a lost one at most 5 beside the one answer time-out (1 s) it waits out and the
+            700 ms the re-send's partial frame may take.
+any-drive   Each fault one exchange at a time: a request lost on its way, the whole reply lost,
+            the ACK damaged into the answer's length byte, into 0x15 with the answer behind it
+            or into another byte, a refused request whose NAK arrives damaged, an answer sent
+            again late after the link's NAK, and a lost request or reply on the command's first
+            read since the port opened; device-number reads on drives that drop a partial frame
+            after 50, 300 or 900 ms, answer 0, 300 or 900 ms after their ACK and fall back to
+            19200 Bd 2 s after the last telegram they took, at 19200, 38400, 57600 and
+            115200 Bd. The "ACK as len 44" row damages the ACK of a password read, whose length
+            byte (15 + 6) is the NAK's value 0x15.
+            Target: on drives that drop a partial frame within 300 ms and answer within 500 ms
+            the faulted read costs at most 5 clean reads of the same drive beside one answer
+            time-out and 700 ms for a silent reply, or beside what the drive's answer delay
+            forces for a damaged one; every other drive is answered; the read after it waits
+            out no time-out.
+            After a silent reply the link sends the request again at once: a drive that lost it
+            takes it. A drive whose whole reply was lost takes the first byte of that re-send
+            for the reply to its answer and keeps the rest as a partial frame, so the next send
+            waits 650 ms plus four of the drive's answer delays for it to be dropped (at least
+            as long as the drive was seen to take for its ACK), and above 19200 Bd no longer
+            than 50 ms before the earliest fall-back, 1.8 s after the first send (2 s once the
+            drive was seen to keep a partial frame longer).
+            A failed row counts as met ("unserved") only on a drive outside the target where no
+            link can reach the drive before its fall-back, by the drive's own numbers and the
+            protocol's (a send after silence leaves once the 1000 ms answer window is over):
+            after a lost reply the next send must come after the drive dropped the re-send's
+            partial frame, and on a drive that answers within 500 ms no later than the target
+            allows a drive inside it with the same answer delay, which the link cannot tell
+            from it at the first lost reply, nor later than a drive inside the target falling
+            back after 1.8 s allows (every drive keeping a partial frame 900 ms above
+            19200 Bd); with a fall-back after 1.8 s also a lost request to a drive that answers
+            after 900 ms, and the read after such a drive's late re-sent answer. Where a lost
+            reply's request fails so, the supervision finds the drive at 19200 Bd within its
+            next round, and from then on the link waits as long as the fall-back allows.
+fallback    The lost request, the lost reply, the damaged NAK and the late re-send at 38400,
+            57600 and 115200 Bd on the same drives falling back 1.8 s after the last telegram
+            they took ("about 2 s"), with the same targets.
+whole-set   Read-all and send-all of a protocol-2 drive through the polling thread against
+            their wire time (<= 1.15), and its cyclic status polls against the rate the wire
+            allows (>= 0.90), with the processor share while polling.
+download    A firmware download of a 256 KiB image at 115200 Bd against its wire time, without
+            a report target (<= 1.10) and reporting to the main window, shown offscreen, as the
+            version page runs it (<= 1.05), each with the downloading thread's processor time
+            per record.
+link-return The program's communication manager (polling thread and supervision, [Comm] Cbr
+            115200 in a temporary option file, 19200 in the rows at that rate) on a paced drive
+            that falls back to 19200 Bd 2 s after its last telegram. Each row times an event
+            until the drive is at the row's rate, the link online and its status reads coming,
+            against the row's target: the line restored after a cut of 6 s or 60 s at 115200
+            and at 19200 Bd with a page calling the device-number read in a loop from another
+            thread, and of 6 s without; a status read at 115200 Bd that failed (its reply lost
+            on a drive that keeps a partial frame 900 ms, answering at once or 300 ms after its
+            ACK); the power-on after the drive was off for 3 s (back at 19200 Bd as after
+            power-on). 4 s each; 4.5 s after the power-on of the drive answering 300 ms late,
+            whose re-detection pays that at each exchange. Beside them the page's longest call
+            while the line was cut (3.5 s), and the manager's end as the main window ends it
+            (the supervision joined first) while the line is cut and a send waits for its reply
+            (1 s).
+port-gone   The manager polling a drive at 19200 and at 115200 Bd, the simulator's side of the
+            pseudo-terminal closed, so every call of the port fails with EIO as when a USB
+            adapter is pulled: once the drive's fall-back time has passed, the process's
+            processor share over 5 s (under 1 % of a core) and the log lines written since the
+            port went.)";
+
 int countArgument(const QStringList &arguments, int position, int fallback)
 {
     return arguments.size() > position ? arguments[position].toInt() : fallback;
@@ -629,9 +690,7 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Times the serial link against the simulated drive; a missed target prints FAIL and "
-        "the exit code is 1."));
+    parser.setApplicationDescription(QString::fromUtf8(DESCRIPTION));
     parser.addHelpOption();
     const QCommandLineOption only(
         QStringLiteral("only"),

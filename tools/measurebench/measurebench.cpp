@@ -1,20 +1,5 @@
-// Measures what a measurement page costs while it records: the page of a series-80 drive (logic
-// code 21800523) or of a series-82 drive (logic code 21826400) runs as a user drives it (shown,
-// the "Curves" tab active, all five curves checked, converter on and drive started through its
-// buttons, a manual recording of an hour) against the simulated drive at 115200 Bd, paced like a
-// wire, on the real polling thread, real timers and the real clock. Before the measured window
-// the page's own sampling tick fills the recording with the samples of the hour but the window
-// and a margin, on a clock of the GUI thread that runs ahead by that time, and the page draws
-// them. Two windows of the same length: first the drive running without the page, then with the
-// page recording on. Each prints the GUI thread's processor share (its thread clock over the
-// wall time), also per tenth of the window, and the status polls per second the drive received.
-//
-// Targets: the GUI thread at most 10 % of a core in every tenth of the window, the last tenth at
-// most 2 percentage points above the first; the poll rate with the page at least 95 % of the
-// rate without it. A missed target prints a FAIL line, and the exit code is then 1.
-// Arguments: the series (80 or 82, default 80), the window length in seconds (default 60), the
-// seconds of samples filled in before the window (default: the hour but the window and the
-// margin).
+// Measures what a measurement page costs while it records, against the same drive polled
+// without the page; HELP says what it plays and its targets.
 #include "TBaseChartFrm.h"
 #include "TFormMeasure800523.h"
 #include "TFormMeasure826400.h"
@@ -35,6 +20,8 @@
 #include "NClock.h"
 #include "NEventWait.h"
 #include "NExecutable.h"
+
+#include "NBenchWire.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -61,6 +48,27 @@ using namespace std::chrono_literals;
 
 namespace
 {
+const char HELP[] = R"(usage: measurebench [80|82] [seconds] [filled seconds]
+
+Measures what a measurement page costs while it records: the page of a series-80 type-71 drive
+(logic code 21800523) or of a series-82 drive (logic code 21826400) runs as a user drives it
+(shown, the "Curves" tab active, all five curves checked, converter on and drive started
+through its buttons, a manual recording of an hour) against the simulated drive at 115200 Bd,
+paced like a wire, on the real polling thread, real timers and the real clock.
+
+Before the measured window of the given seconds (default 60) the page's own sampling tick
+fills the recording with the samples of the rest of the hour but a margin (the third argument
+sets fewer seconds), on a clock of the GUI thread that runs ahead by that time, and the page
+draws them. Two windows of the same length: first the drive running without the page, then
+with the page recording. Each prints the GUI thread's processor share (its thread clock over
+the wall time), also per tenth of the window, and the status polls per second the drive
+received.
+
+Targets: the GUI thread at most 10 % of a core in every tenth of the window, the last tenth at
+most 2 percentage points above the first; the poll rate with the page at least 95 % of the
+rate without it. A missed target prints a FAIL line and the exit code is 1.
+)";
+
 constexpr int BAUD = 115200;
 constexpr int DEFAULT_SECONDS = 60;
 constexpr int RECORDING_S = 3600;                   // the longest manual recording
@@ -409,6 +417,8 @@ const char *verdict(bool met, int &missed)
 
 int main(int argc, char **argv)
 {
+    if (NBenchWire::helpAsked(argc, argv, HELP))
+        return 0;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     CBookingApplication app(argc, argv);

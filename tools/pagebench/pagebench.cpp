@@ -1,22 +1,5 @@
-// Measures a click on the error-list node against the paced simulator, with the polling loop
-// polling: the page of a protocol-1 drive at 19200 Bd and of a protocol-2 drive at 19200 and
-// 115200 Bd, in a shown window as the navigation shows it. A click runs from the page's show
-// to the paint of its memo once that holds the device's report; the clicks fall at random
-// points of the loop's status exchange. Beside it the page's own wire time: the bytes its
-// exchanges put on the line, as the simulator counts them in a click with the loop idle, at
-// the rate. The one wait the protocol mandates before them is the rest of the exchange on the
-// line when the click comes (one exchange at a time): half a status exchange's wire time on
-// the mean, since the loop polls back to back.
-// The bare peer in the same run: a bare window with the page's controls that shows the same
-// texts as the page, painted first, with the page's requests sent by a bare master on a port
-// and simulator of its own, without the program's link, pages or polling: the floor of the
-// rig, its pseudo-terminal and Qt's painting, that no page can undercut.
-// Target: the mean click at most 1.10 times the page's own wire time plus that wait; where
-// the bare peer plus that wait needs more than that, at most 1.10 times the bare peer plus
-// that wait. A missed target prints a FAIL line and the exit code is then 1. The ratio to the
-// own wire time alone and the mean idle click (a quarter as many clicks with the loop idle,
-// after a first one that lays the page out) are printed without a verdict.
-// Argument: the clicks per row (default 40).
+// Measures a click on the error-list node against the page's own wire time and a bare peer;
+// HELP says what it plays and its target.
 #include "NBenchWire.h"
 
 #include "TFormErrorList.h"
@@ -60,6 +43,32 @@ using NBenchWire::millisecondsSince;
 
 namespace
 {
+const char HELP[] = R"(usage: pagebench [clicks]
+
+Measures a click on the error-list node against the paced simulator, with the polling loop
+polling: the page of a protocol-1 drive at 19200 Bd and of a protocol-2 drive at 19200 and
+115200 Bd, in a shown window as the navigation shows it, the given clicks per row (default 40).
+A click runs from the page's show to the paint of its memo once that holds the device's
+report; the clicks fall at random points of the loop's status exchange.
+
+Beside it the page's own wire time: the bytes its exchanges put on the line, as the simulator
+counts them in a click with the loop idle, at the rate. The one wait the protocol mandates
+before them is the rest of the exchange on the line when the click comes (one exchange at a
+time): half a status exchange's wire time on the mean, since the loop polls back to back.
+The bare peer in the same run: a bare window with the page's controls that shows the same
+texts as the page, painted before its read as the page is, with the page's requests sent by a
+bare master on a port and simulator of its own, without the program's link, pages or polling:
+the floor of the rig, its pseudo-terminal and Qt's painting, that no page can undercut.
+
+Target: the mean click at most 1.10 times the page's own wire time plus that wait; where the
+bare peer plus that wait needs more than that (at 115200 Bd the pseudo-terminal's turnarounds
+and Qt's painting of the memo cost more than a tenth of the 23 ms of wire), at most 1.10 times
+the bare peer plus that wait, and the verdict says which. A missed target prints a FAIL line
+and the exit code is 1. The ratio to the own wire time alone, the mean idle click (a quarter as
+many clicks with the loop idle, after a first one that lays the page out) and the status polls
+during the clicks are printed without a verdict.
+)";
+
 constexpr double CLICK_TARGET = 1.10;
 constexpr std::chrono::milliseconds CLICK_TIMEOUT{5000};
 constexpr std::chrono::milliseconds ONLINE_TIMEOUT{5000};
@@ -478,6 +487,8 @@ bool benchRow(const sRow &row, int clicks, std::mt19937 &random, NBenchWire::CVe
 
 int main(int argc, char **argv)
 {
+    if (NBenchWire::helpAsked(argc, argv, HELP))
+        return 0;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -1,13 +1,5 @@
-// Measures the direct printout of a measurement page's five curves to a PDF file: a recording
-// of a minute against one of an hour (89,000 samples a curve), both made once and printed in
-// turns in the same run, through the printout, the graph list and the charts the page uses.
-// It prints the median time of each and their ratio.
-//
-// Target: the hour at most 2 times the minute, since the printed curve is drawn from at most
-// two points per printed pixel column whatever the recording's length. A missed target prints
-// a FAIL line, and the exit code is then 1.
-// Arguments: the printouts of each recording (default 3); a folder to keep the two PDF files
-// in (default: a temporary one).
+// Measures the direct printout of an hour's curves against a minute's; HELP says how and its
+// target.
 #include "CGraph.h"
 #include "CMeasurePrintout.h"
 
@@ -35,6 +27,19 @@
 
 namespace
 {
+const char HELP[] = R"(usage: printbench [printouts] [folder for the PDF files]
+
+Measures the direct printout of a measurement page's five curves to a PDF file: a recording of
+a minute against one of an hour (89,000 samples a curve), both made once and printed in turns
+in the same run, the given printouts of each (default 3), through the printout, the graph list
+and the charts the page uses. It prints the median time of each and their ratio. The second
+argument keeps the two PDF files in that folder (default: a temporary one).
+
+Target: the hour at most 2 times the minute, since the printed curve is drawn from at most two
+points per printed pixel column whatever the recording's length. A missed target prints a FAIL
+line and the exit code is 1.
+)";
+
 constexpr int DEFAULT_PRINTOUTS = 3;
 constexpr int CURVES = 5;
 constexpr int HOUR_SAMPLES = 89000;                  // a curve of an hour's manual recording
@@ -147,6 +152,8 @@ double median(std::vector<double> values)
 
 int main(int argc, char **argv)
 {
+    if (NBenchWire::helpAsked(argc, argv, HELP))
+        return 0;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

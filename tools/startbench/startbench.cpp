@@ -1,15 +1,5 @@
-// Times the start of the program's main window against a bare Qt main window. Each start is a
-// process of its own, a child of this tool, the two kinds taking turns; a child measures from
-// its main() to the first expose of its window and prints that. The main window starts as the
-// program's main() starts it, splash included, from a temporary installation of the build's
-// tree with the option file as it ships, its port naming a paced simulated drive on a
-// pseudo-terminal (a fresh one for each run, as scripts/run.sh starts one). Each run's ratio
-// takes the main window's time net of the splash's pauses and of the device detection's wire
-// time (its bytes, as a simulator counts them, at the start's rate) against the bare window
-// started just before it; a median ratio above 4 prints FAIL and the exit code is 1. The main
-// window makes its navigation's fixed pages after its first paint, so they are not in the time.
-//
-// startbench [RUNS]    (default 7 runs of each kind)
+// Times the start of the program's main window against a bare Qt main window; HELP says how
+// and its target.
 #include "CqvnApplication.h"
 #include "TFormSplash.h"
 #include "TqvnMainForm.h"
@@ -54,6 +44,25 @@ using namespace std::chrono_literals;
 
 namespace
 {
+const char HELP[] = R"(usage: startbench [runs]
+
+Times the start of the program's main window against a bare Qt main window, the given runs of
+each (default 7). Each start is a process of its own, a child of this tool, the two kinds
+taking turns; a child measures from its main() to the first expose of its window and prints
+that. The main window starts as the program's main() starts it, splash included, from a
+temporary installation of the build's tree with the option file as it ships, its port naming a
+paced simulated drive on a pseudo-terminal (a fresh one for each run, as scripts/run.sh starts
+one).
+
+Each run's ratio takes the main window's time net of the splash's pauses (7 x 100 ms) and of
+the device detection's wire time (its bytes, as the simulator counts them, at 19200 Bd) against
+the bare window started just before it, so both meet the machine equally busy. The main window
+makes its navigation's fixed pages right after its first paint (or at the first look-up of a
+page before it), so their making is not in the time.
+
+Target: a median ratio of at most 4; above it FAIL is printed and the exit code is 1.
+)";
+
 constexpr double RATIO_TARGET = 4.0;
 constexpr int DEFAULT_RUNS = 7;
 constexpr int START_BAUD = 19200;                 // the link's rate until a change is agreed
@@ -327,6 +336,8 @@ int runBench(int argc, char **argv)
 int main(int argc, char **argv)
 {
     const Clock::time_point started = Clock::now();
+    if (NBenchWire::helpAsked(argc, argv, HELP))
+        return 0;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     if (argc > 1 && qstrcmp(argv[1], BARE_ROLE) == 0)

@@ -523,8 +523,13 @@ TEST_P(TConfigFileEditFormNoCatalogue, OpenSaysWhatIsWrongAndSaveAsWritesNothing
     expectOpenRefused(path, c.message);
 }
 
-const QString NOT_WELL_FORMED_TEXT =
-    QStringLiteral("The file is no device file: its text is not well-formed XML.");
+QString notWellFormedText(int line)
+{
+    return QStringLiteral("The file is no device file: its text is not well-formed XML at "
+                          "line %1.")
+        .arg(line);
+}
+const QString NOT_WELL_FORMED_TEXT = notWellFormedText(1);
 
 INSTANTIATE_TEST_SUITE_P(
     Files, TConfigFileEditFormNoCatalogue,
@@ -534,6 +539,10 @@ INSTANTIATE_TEST_SUITE_P(
         sRefusedFileCase{"plainText", QByteArray("no XML at all\n"), NOT_WELL_FORMED_TEXT},
         sRefusedFileCase{"unclosed", utf16Le(QStringLiteral("<qvndevicetypes><device>")),
                          NOT_WELL_FORMED_TEXT},
+        sRefusedFileCase{"tagMismatchOnLine3",
+                         utf16Le(QStringLiteral("<qvndevicetypes>\n<device>\n</dev>\n"
+                                                "</qvndevicetypes>\n")),
+                         notWellFormedText(3)},
         sRefusedFileCase{"controlCharacterInAnElementName",
                          utf16Le(oneEntryCatalogue(QStringLiteral("<po\x19wer/>"))),
                          NOT_WELL_FORMED_TEXT},

@@ -125,9 +125,10 @@ TEST_F(TDataFileViewFormTest, OtherFilesGoToTheCatalogueReader)
         QByteArray bytes;
         QString reason;
     } refused[] = {
-        {"notes.txt", "just some notes\n", QStringLiteral("Its text is not well-formed XML.")},
-        {"broken.xml", "<qvndevicetypes><device>",
-         QStringLiteral("Its text is not well-formed XML.")},
+        {"notes.txt", "just some notes\n",
+         QStringLiteral("Its text is not well-formed XML at line 1.")},
+        {"broken.xml", "<qvndevicetypes>\n<device>",
+         QStringLiteral("Its text is not well-formed XML at line 2.")},
         {"other.xml", "<other/>", QStringLiteral("Its root element is not \"qvndevicetypes\".")},
     };
     for (const auto &c : refused) {

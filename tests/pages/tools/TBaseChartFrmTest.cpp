@@ -201,6 +201,43 @@ TEST(TBaseChartFrmTest, EveryCurveTitleShowsInFullBesideTheAxisOfAShortPlot)
     }
 }
 
+// The last bottom label sits on the plot's right end, half of it beyond: the chart keeps room
+// for it, however wide it is.
+TEST_F(ChartFrameFixture, LastBottomLabelShowsWholeWithinTheView)
+{
+    const struct
+    {
+        double maximum;
+        const char *last;
+    } ranges[] = {{2.0, "2"}, {10.0, "10"}, {4000.0, "4000"}, {-0.005, "-0.005"},
+                  {2.0, "2"}};
+    for (const auto &range : ranges) {
+        m_frame.setLimitsBottomAxis(range.maximum < 0 ? -0.01 : 0.0, range.maximum);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(m_frame.bottomAxisLabels().last(), QString::fromLatin1(range.last));
+        const QRectF plot = m_frame.chart()->mapRectToScene(m_frame.chart()->plotArea());
+        const QGraphicsTextItem *last = nullptr;
+        for (const QGraphicsItem *item : m_frame.scene()->items()) {
+            const auto *text = dynamic_cast<const QGraphicsTextItem *>(item);
+            if (text && text->isVisible() && text->toPlainText() == QLatin1String(range.last)
+                && text->sceneBoundingRect().top() >= plot.bottom())
+                last = text;
+        }
+        QStringList shown;
+        for (const QGraphicsItem *item : m_frame.scene()->items()) {
+            const auto *text = dynamic_cast<const QGraphicsTextItem *>(item);
+            if (text && text->isVisible())
+                shown << text->toPlainText();
+        }
+        ASSERT_NE(last, nullptr) << range.last << ": " << shown.join(u' ').toStdString();
+        const QRectF view = m_frame.mapToScene(m_frame.viewport()->rect()).boundingRect();
+        EXPECT_TRUE(view.contains(last->sceneBoundingRect()))
+            << range.last << " reaches " << last->sceneBoundingRect().right() << " of "
+            << view.right();
+        EXPECT_NEAR(last->sceneBoundingRect().center().x(), plot.right(), 1.0) << range.last;
+    }
+}
+
 TEST_F(ChartFrameFixture, NewFrameKeepsItsDesignTitleAfterPrinting)
 {
     QPicture picture;
@@ -330,8 +367,9 @@ TEST_F(ChartRecordingFixture, CursorValuesAtFixedPositionsAreAsBefore)
         const char *x, *y;
     };
     // as a recording of these samples showed them before the screen drew fewer points
-    const sCase cases[] = {{{80, 30}, "1.9", "77.2"}, {{214, 60}, "24.7", "45.5"},
-                           {{400, 80}, "56.3", "24.3"}, {{300, 25}, "39.3", "82.5"},
+    // (the x values since the plot keeps room for its last bottom label on the right)
+    const sCase cases[] = {{{80, 30}, "1.9", "77.2"}, {{214, 60}, "25.1", "45.5"},
+                           {{400, 80}, "57.3", "24.3"}, {{300, 25}, "40.0", "82.5"},
                            {{418, 110}, nullptr, nullptr}};     // below the plot
     for (const sCase &c : cases) {
         moveMouse(c.position);

@@ -58,6 +58,24 @@ void PrintTo(const sPageCase &c, std::ostream *out)
     *out << c.name;
 }
 
+/// The last label of the bottom axis as it is drawn, in the scene; null when none shows.
+const QGraphicsTextItem *lastBottomLabel(const TBaseChartFrm &frame)
+{
+    const QStringList labels = frame.bottomAxisLabels();
+    if (labels.isEmpty())
+        return nullptr;
+    const double plotBottom = frame.chart()->mapRectToScene(frame.chart()->plotArea()).bottom();
+    const QGraphicsTextItem *last = nullptr;
+    for (const QGraphicsItem *item : frame.scene()->items()) {
+        const auto *text = dynamic_cast<const QGraphicsTextItem *>(item);
+        if (text && text->isVisible() && text->toPlainText() == labels.last()
+            && text->sceneBoundingRect().top() >= plotBottom
+            && (!last || text->sceneBoundingRect().left() > last->sceneBoundingRect().left()))
+            last = text;
+    }
+    return last;
+}
+
 /// The texts the chart shows around its plot, but the title beside the left axis.
 QStringList shownLabels(const TBaseChartFrm &frame)
 {
@@ -101,6 +119,13 @@ protected:
             // the left axis of a short chart has room for one label
             EXPECT_GE(shown.size(), 3) << shown.join(u' ').toStdString() << " of "
                                        << labels.join(u' ').toStdString();
+            // the last bottom label sits on the plot's right end, half of it beyond
+            const QGraphicsTextItem *last = lastBottomLabel(*frame);
+            ASSERT_NE(last, nullptr) << frame->bottomAxisLabels().join(u' ').toStdString();
+            const QRectF view = frame->mapToScene(frame->viewport()->rect()).boundingRect();
+            EXPECT_TRUE(view.contains(last->sceneBoundingRect()))
+                << last->toPlainText().toStdString() << " reaches "
+                << last->sceneBoundingRect().right() << " of " << view.right();
         }
     }
 
