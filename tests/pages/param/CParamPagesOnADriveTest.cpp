@@ -33,8 +33,10 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFile>
+#include <QRadioButton>
 #include <QTest>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <memory>
@@ -104,9 +106,14 @@ std::vector<sChanged> changes(const sValues &before, const sValues &after)
 }
 
 /// A number in the range other than the current one, as round as the range allows, so the
-/// wire's coarsest unit (100 for a temperature sensor) carries it.
+/// wire's coarsest unit (100 for a temperature sensor) carries it. It stays within what a
+/// signed 16-bit word carries at the finest unit of its kind (1, or 0.01 for a real): an edit
+/// bounded beyond that is a question of its bounds, not of the value reaching the drive.
 double otherNumber(double current, double low, double high, int digits)
 {
+    const double carried = digits == 0 ? 30000.0 : 300.0;
+    low = std::max(low, -carried);
+    high = std::min(high, carried);
     for (const double step : {100.0, 10.0, 1.0, 0.1, 0.01}) {
         if (step < std::pow(10.0, -digits) - 1e-12)
             break;
@@ -138,8 +145,8 @@ QString shownOf(const QWidget *control)
         return edit->text().trimmed();
     if (const auto *list = qobject_cast<const QComboBox *>(control))
         return QString::number(list->currentIndex()) + u':' + list->currentText();
-    if (const auto *box = qobject_cast<const QCheckBox *>(control))
-        return box->isChecked() ? QStringLiteral("checked") : QStringLiteral("clear");
+    if (const auto *button = qobject_cast<const QAbstractButton *>(control))
+        return button->isChecked() ? QStringLiteral("checked") : QStringLiteral("clear");
     return {};
 }
 
@@ -172,13 +179,20 @@ bool changeControl(QWidget *control)
     if (auto *list = qobject_cast<QComboBox *>(control)) {
         if (list->count() < 2)
             return false;
-        const int entry = (list->currentIndex() + 1) % list->count();
+        // the last entry, the largest where a list offers numbers
+        const int entry = list->currentIndex() == list->count() - 1 ? 0 : list->count() - 1;
         list->setCurrentIndex(entry);
         emit list->activated(entry);
         return true;
     }
     if (auto *box = qobject_cast<QCheckBox *>(control)) {
         box->click();
+        return true;
+    }
+    if (auto *button = qobject_cast<QRadioButton *>(control)) {
+        if (button->isChecked())
+            return false;
+        button->click();
         return true;
     }
     return false;
@@ -196,7 +210,8 @@ std::vector<QWidget *> editableControls(QWidget &page)
             continue;
         if ((edit && qobject_cast<const TKQBaseEdit *>(control))
             || qobject_cast<const QComboBox *>(control)
-            || qobject_cast<const QCheckBox *>(control))
+            || qobject_cast<const QCheckBox *>(control)
+            || qobject_cast<const QRadioButton *>(control))
             found.push_back(control);
     }
     return found;
@@ -307,9 +322,9 @@ protected:
         const double held = NParameterBlock::valueOf(block, m_protocol, id).value_or(NAN);
         // the wire's units, truncated toward zero, in the field's width
         const int mask = field->bytes == 1 ? 0xFF : 0xFFFF;
-        const int sent = int(std::trunc(value.getNumber() / field->scale + 1e-9)) & mask;
-        const int holds = int(std::lround(held / field->scale)) & mask;
-        if (sent == holds)
+        const double sent = std::trunc(value.getNumber() / field->scale + 1e-9);
+        const bool fits = sent >= -(mask + 1) / 2 && sent <= mask;
+        if (fits && (qint64(sent) & mask) == (std::llround(held / field->scale) & mask))
             return {};
         return QStringLiteral("device parameter %1: the data set %2, the drive %3")
             .arg(id)
@@ -350,7 +365,12 @@ protected:
             one[2 + 2 * id + 1] = 1;
             unit = std::abs(NMotorSetBlock::p2Value(one, id, m_type.coding));
         }
-        if (std::abs(held - value.getNumber()) < unit - 1e-9)
+        // the value in the wire's units must fit the field, and the drive hold its bits
+        const bool isByte = m_protocol == 1 && (id == 7 || id == 12 || id == 13);
+        const double sent = std::trunc(value.getNumber() / unit + 1e-9);
+        const bool fits = isByte ? sent >= -128 && sent <= 255 : sent >= -32768 && sent <= 65535;
+        const int mask = isByte ? 0xFF : 0xFFFF;
+        if (fits && (qint64(sent) & mask) == (std::llround(held / unit) & mask))
             return {};
         return QStringLiteral("motor datum %1 of set %2: the data set %3, the drive %4")
             .arg(id)
@@ -417,8 +437,20 @@ TEST_P(CParamPagesOnADrive, EveryValueChangedOnAPageIsWhatTheDriveHoldsAfterTheS
     }
     ASSERT_EQ(readAll(), 0);
     reshowPages();
+    const auto superseded = [&fields](std::size_t field) {
+        // a later control changed the same value: this one may show it as it was before
+        for (std::size_t later = field + 1; later < fields.size(); ++later) {
+            for (const sChanged &mine : fields[field].changed) {
+                for (const sChanged &theirs : fields[later].changed) {
+                    if (mine.set == theirs.set && mine.id == theirs.id)
+                        return true;
+                }
+            }
+        }
+        return false;
+    };
     for (std::size_t i = 0; i < fields.size(); ++i) {
-        if (shownOf(fields[i].control) != shown[i]) {
+        if (!superseded(i) && shownOf(fields[i].control) != shown[i]) {
             faults << QString::fromStdString(fields[i].name)
                           + QStringLiteral(": left as %1, read back as %2")
                                 .arg(shown[i], shownOf(fields[i].control));
