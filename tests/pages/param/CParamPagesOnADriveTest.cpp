@@ -5,7 +5,6 @@
 
 #include "TBaseFormMotorPar0.h"
 #include "TDigitalInAdvFrm.h"
-#include "TDigitalInStdFrm.h"
 #include "TDigitalOutAdvFrm.h"
 #include "TDigitalOutStdFrm.h"
 #include "TDriveBehaviourForm.h"
@@ -239,8 +238,9 @@ bool isProtocol1Code(int logicCode)
 
 // The parameter pages of each device type on a drive read whole: every value a page lets the
 // user change is changed as the user changes it, the set is sent, and the drive holds each
-// changed value in its own bytes (decoded as the device side describes them); read back into
-// a fresh data set, every page shows what the user left on it.
+// changed value in its own bytes (decoded as the device side describes them); with those
+// values marked in the data set and read from the drive again, every page shows what the user
+// left on it.
 class CParamPagesOnADrive : public CSimulatedDriveFixture,
                             public testing::WithParamInterface<sDrive>
 {

@@ -477,8 +477,8 @@ TEST_P(TFormToolControlEveryChoice, EachChoiceAppliedIsWhatTheDriveHolds)
             m_page->BtnApply->click();
             ASSERT_EQ(m_mainForm.messages().mid(messages),
                       QList<CMainFormRecorder::sMessage>{APPLIED});
-            EXPECT_EQ(m_drive.parameterBlock().toHex(' '),
-                      expectedBlock(before, protocol, row, entry).toHex(' '));
+            EXPECT_EQ(m_drive.parameterBlock().toHex(' ').toStdString(),
+                      expectedBlock(before, protocol, row, entry).toHex(' ').toStdString());
             if (row.isMotorSet) {
                 EXPECT_EQ(m_drive.state().activeMotorSet, entry);
             }
