@@ -40,6 +40,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -106,11 +107,11 @@ std::vector<sChanged> changes(const sValues &before, const sValues &after)
 
 /// A number in the range other than the current one, as round as the range allows, so the
 /// wire's coarsest unit (100 for a temperature sensor) carries it. It stays within what a
-/// signed 16-bit word carries at the finest unit of its kind (1, or 0.01 for a real): an edit
-/// bounded beyond that is a question of its bounds, not of the value reaching the drive.
+/// signed 16-bit word carries at the finest unit of its kind (1, or 0.01 for a real): the
+/// bit fields offer 0 to 65535, and a word above 32767 reads back negative.
 double otherNumber(double current, double low, double high, int digits)
 {
-    const double carried = digits == 0 ? 30000.0 : 300.0;
+    const double carried = digits == 0 ? 32767.0 : 327.67;
     low = std::max(low, -carried);
     high = std::min(high, carried);
     for (const double step : {100.0, 10.0, 1.0, 0.1, 0.01}) {
@@ -322,7 +323,7 @@ protected:
         const double held = NParameterBlock::valueOf(block, m_protocol, id).value_or(NAN);
         // the wire's units, truncated toward zero, in the field's width
         const int mask = field->bytes == 1 ? 0xFF : 0xFFFF;
-        const double sent = std::trunc(value.getNumber() / field->scale + 1e-9);
+        const double sent = std::trunc(value.getNumber() / field->scale * (1 + 1e-12));
         const bool fits = sent >= -(mask + 1) / 2 && sent <= mask;
         if (fits && (qint64(sent) & mask) == (std::llround(held / field->scale) & mask))
             return {};
@@ -367,7 +368,7 @@ protected:
         }
         // the value in the wire's units must fit the field, and the drive hold its bits
         const bool isByte = m_protocol == 1 && (id == 7 || id == 12 || id == 13);
-        const double sent = std::trunc(value.getNumber() / unit + 1e-9);
+        const double sent = std::trunc(value.getNumber() / unit * (1 + 1e-12));
         const bool fits = isByte ? sent >= -128 && sent <= 255 : sent >= -32768 && sent <= 65535;
         const int mask = isByte ? 0xFF : 0xFFFF;
         if (fits && (qint64(sent) & mask) == (std::llround(held / unit) & mask))
@@ -454,6 +455,46 @@ TEST_P(CParamPagesOnADrive, EveryValueChangedOnAPageIsWhatTheDriveHoldsAfterTheS
             faults << QString::fromStdString(fields[i].name)
                           + QStringLiteral(": left as %1, read back as %2")
                                 .arg(shown[i], shownOf(fields[i].control));
+        }
+    }
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+    EXPECT_EQ(m_boxes.count(), 0) << m_boxes.texts().join(u'|').toStdString();
+}
+
+// Before the mend the development page took accelerations and speed tolerances up to 500000
+// and the series-81 page frequencies up to 120000 and currents up to 1000 A, which their
+// 16-bit words cannot carry: the drive got another number.
+TEST_P(CParamPagesOnADrive, EveryNumberEditsBoundsAreWhatTheDriveHoldsAfterTheSend)
+{
+    ASSERT_NO_FATAL_FAILURE(makePages());
+    QStringList faults;
+    for (const bool upper : {true, false}) {
+        std::vector<std::pair<std::string, std::vector<sChanged>>> fields;
+        for (const auto &page : m_pages) {
+            for (QWidget *control : editableControls(*page)) {
+                QString bound;
+                if (const auto *edit = qobject_cast<const TKQIntEdit *>(control))
+                    bound = QString::number(upper ? edit->MaxRange() : edit->MinRange());
+                else if (const auto *edit = qobject_cast<const TKQRealEdit *>(control))
+                    bound = upper ? edit->MaxRange() : edit->MinRange();
+                if (bound.isEmpty() || !control->isVisibleTo(page.get()) || !control->isEnabled())
+                    continue;
+                const sValues before = valuesOf(*m_data);
+                enter(static_cast<QLineEdit *>(control), bound);
+                fields.emplace_back(page->objectName().toStdString() + "."
+                                        + control->objectName().toStdString() + " at "
+                                        + bound.toStdString(),
+                                    changes(before, valuesOf(*m_data)));
+            }
+        }
+        ASSERT_GE(fields.size(), 3u);
+        ASSERT_EQ(sendAll(), 0) << "reported sent";
+        for (const auto &[name, changed] : fields) {
+            for (const sChanged &value : changed) {
+                const QString mismatch = driveMismatch(value);
+                if (!mismatch.isEmpty())
+                    faults << QString::fromStdString(name) + QStringLiteral(": ") + mismatch;
+            }
         }
     }
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
