@@ -183,15 +183,18 @@ int CqvnProtocol1::getWduCtrlSrc()
     if (_request(CMD_READ_PARAMETERS, PARAMETER_READ_LENGTH, answer) != 0)
         return RESULT_PARAMETER_BLOCK;
     (void)m_data->setData(E_WDU_P1_CONTROL_WORD, byteValue(answer[PARAMETER_CONTROL_WORD]));
+    (void)m_data->setData(E_WDU_P1_MOTOR_SET, CEditValue(int(qint8(answer[PARAMETER_MOTOR_SET]))));
     return 0;
 }
 
 int CqvnProtocol1::setWduCtrlSrc()
 {
+    // The sources and the active motor set; every other byte as the device reported it.
     QByteArray block;
     if (_request(CMD_READ_PARAMETERS, PARAMETER_READ_LENGTH, block) != 0)
         return 1;
     block[PARAMETER_CONTROL_WORD] = char(_integerOf(m_data->getData(E_WDU_P1_CONTROL_WORD)));
+    block[PARAMETER_MOTOR_SET] = char(_integerOf(m_data->getData(E_WDU_P1_MOTOR_SET)));
     return _sendUnlocked(CMD_WRITE_PARAMETERS, block.mid(1));
 }
 

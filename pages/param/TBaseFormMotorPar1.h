@@ -52,7 +52,8 @@ public:
     };
 
     static constexpr int RATED_SPEED_MAX = 320000;
-    static constexpr int DEV_LIMIT = 500000;            ///< the development device's bounds
+    /// The development device's bounds: what its signed 16-bit words carry.
+    static constexpr int DEV_LIMIT = 32767;
     static constexpr int ENCODER_LIST_MAX = 10;
     static constexpr int ENCODER_BUTTON_TAG = 2245;
     static constexpr int BUTTON_SIZE = 20;

@@ -80,12 +80,12 @@ const TFormMotorPar817300::sRowDesign &TFormMotorPar817300::_design(int row)
 {
     using enum EKind;
     static constexpr sRowDesign NAMED[] = {
-        {"Fmax", "EditFmax", Integer, 0, "0", "120000", 20, 2221, 2222, 2223, false, "", "fmax"},
-        {"Fmin", "EditFmin", Integer, 0, "0", "120000", 20, 2221, 2222, 2223, false, "", "fmin"},
+        {"Fmax", "EditFmax", Integer, 0, "0", "65535", 20, 2221, 2222, 2223, false, "", "fmax"},
+        {"Fmin", "EditFmin", Integer, 0, "0", "32767", 20, 2221, 2222, 2223, false, "", "fmin"},
         {"Uout", "EditUout", Integer, 0, "0", "600", 4, 2221, 2222, 2223, false, "", "uout"},
-        {"Inom", "EditInom", Real, 2, "0.0", "1000", 1, 2232, 2233, 2234, true, "0.00",
+        {"Inom", "EditInom", Real, 2, "0.0", "327.67", 1, 2232, 2233, 2234, true, "0.00",
          "Rated current"},
-        {"Imax", "EditImax", Real, 2, "0.0", "1000", 1, 2235, 2236, 2237, true, "0.00",
+        {"Imax", "EditImax", Real, 2, "0.0", "327.67", 1, 2235, 2236, 2237, true, "0.00",
          "Max. current"},
         {"I2tTime", "EditI2tTime", Real, 2, "0.0", "20", 8, 2221, 2236, 2223, true, "0.00",
          "i\u00b2tt"},

@@ -66,7 +66,7 @@ constexpr sRowDesign ROWS_826400[TBaseFormMotorPar2::FREE_ROWS] = {
     {19, 0, "-10000", "10000", EEditable::Asynchronous},
     {19, 0, "-10000", "10000", EEditable::Asynchronous},
     {19, 0, "-10000", "10000", EEditable::Asynchronous},
-    {1, 2, "-10000.00", "10000.00", EEditable::Both},
+    {1, 2, "-327.68", "327.67", EEditable::Both},     // a word in hundredths
     {19, 0, "-10000", "10000", EEditable::Asynchronous},
     {19, 0, "-10000", "10000", EEditable::Asynchronous},
     {24, 0, "0", "360", EEditable::Both},

@@ -203,20 +203,29 @@ TEST_P(CqvnProtocol1Device, MotorBytesReadUnsignedAndGoBackAsTheSameBytes)
         EXPECT_EQ(quint8(stored[offset]), quint8(block[offset])) << "byte " << offset;
 }
 
-TEST_P(CqvnProtocol1Device, ControlSourceWriteReplacesOnlyTheControlWord)
+// Before the mend the write carried the active set as the device had it: a set chosen on
+// the control-source page never reached the drive.
+TEST_P(CqvnProtocol1Device, ControlSourceWriteCarriesTheControlWordAndTheActiveSetOnly)
 {
     sDevSimState state = unlockedState();
     state.parameterBlock = pattern(CqvnProtocol1::PARAMETER_WRITE_LENGTH, 12);
+    state.parameterBlock[3] = 1;
     start(state);
     fillWithMarkers();
     ASSERT_EQ(protocol().getWduCtrlSrc(), 0);
     EXPECT_EQ(wdu(33), CEditValue(int(quint8(state.parameterBlock[0]))));
-    EXPECT_EQ(wdu(39), CEditValue(-7039));
+    EXPECT_EQ(wdu(40), CEditValue(1));
+    EXPECT_EQ(wdu(39), CEditValue(-7039)) << "the sources' read stores no other parameter";
     setWdu(33, CEditValue(qint8(0x15)));
+    setWdu(40, CEditValue(6));
     ASSERT_EQ(protocol().setWduCtrlSrc(), 0);
     QByteArray expected = state.parameterBlock;
     expected[0] = 0x15;
+    expected[3] = 6;
     EXPECT_EQ(sim().state().parameterBlock.toHex(' '), expected.toHex(' '));
+    EXPECT_EQ(sim().state().activeMotorSet, 6);
+    ASSERT_EQ(protocol().readActStatus(), 0);
+    EXPECT_EQ(rnt(15), CEditValue(qint8(6))) << "the drive runs the chosen set";
 }
 
 TEST_P(CqvnProtocol1Device, MotorSetsArriveScaledAndGoBackAsTheDataSetHeldThem)

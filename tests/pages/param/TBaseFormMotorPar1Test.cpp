@@ -186,8 +186,8 @@ INSTANTIATE_TEST_SUITE_P(
                    {"2.00", "10.00"}, {"0.00", "30.00"}},
         sLimitCase{"ratedHighest", NSDataConst::E_DEVICE_80_71, "047.80.7105A", 320000, 5333, 20,
                    1000, {"2.00", "10.00"}, {"0.00", "30.00"}},
-        sLimitCase{"development", NSDataConst::E_DEVICE_80_99, "047.80.7105A", 60000, 500000, 500000,
-                   500000, {"2.00", "10.00"}, {"0.00", "30.00"}},
+        sLimitCase{"development", NSDataConst::E_DEVICE_80_99, "047.80.7105A", 60000, 32767, 32767,
+                   32767, {"2.00", "10.00"}, {"0.00", "30.00"}},
         sLimitCase{"unknownArticle", NSDataConst::E_DEVICE_80_71, "047.80.7199A", 60000, 1000,
                    20, 1000, {"0.00", "0.00"}, {"0.00", "0.00"}}),
     [](const auto &info) { return std::string(info.param.name); });
@@ -313,7 +313,7 @@ INSTANTIATE_TEST_SUITE_P(
         sRatedSpeedCase{"decAbove", NSDataConst::E_DEVICE_80_71, 1000, 1001, 1000, 1000, 1000},
         sRatedSpeedCase{"within", NSDataConst::E_DEVICE_80_71, 999, 0, 999, 0, 1000},
         sRatedSpeedCase{"development", NSDataConst::E_DEVICE_80_99, 1500, 1600, 1500, 1600,
-                        500000}),
+                        32767}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // A typed value the edit refuses shows the edit-error box and stores nothing.

@@ -58,15 +58,15 @@ struct sRowCase
 std::vector<sRowCase> rowCases()
 {
     std::vector<sRowCase> rows = {
-        {"LabelFmax", "EditFmax", "LabelUFmax", EKind::Integer, "0", "120000", 0,
+        {"LabelFmax", "EditFmax", "LabelUFmax", EKind::Integer, "0", "65535", 0,
          {2221, 2222, 2223}, CEditValue(50000), "Maximum frequency fmax:=50000 Hz"},
-        {"LabelFmin", "EditFmin", "LabelUFmin", EKind::Integer, "0", "120000", 0,
+        {"LabelFmin", "EditFmin", "LabelUFmin", EKind::Integer, "0", "32767", 0,
          {2221, 2222, 2223}, CEditValue(5), "Minimum frequency fmin:=5 Hz"},
         {"LabelUout", "EditUout", "LabelUUout", EKind::Integer, "0", "600", 0,
          {2221, 2222, 2223}, CEditValue(400), "Output voltage uout:=400 V"},
-        {"LabelInom", "EditInom", "LabelUInom", EKind::Real, "0.00", "1000.00", 2,
+        {"LabelInom", "EditInom", "LabelUInom", EKind::Real, "0.00", "327.67", 2,
          {2232, 2233, 2234}, CEditValue(7.5), "Rated current:=7.50 A"},
-        {"LabelImax", "EditImax", "LabelUImax", EKind::Real, "0.00", "1000.00", 2,
+        {"LabelImax", "EditImax", "LabelUImax", EKind::Real, "0.00", "327.67", 2,
          {2235, 2236, 2237}, CEditValue(15.25), "Maximum current:=15.25 A"},
         {"LabelI2tTime", "EditI2tTime", "LabelUI2tTime", EKind::Real, "0.00", "20.00", 2,
          {2221, 2236, 2223}, CEditValue(12.5), "I²t time:=12.50 s"},
@@ -252,10 +252,10 @@ struct sCommitCase
 TEST_F(TFormMotorPar817300Test, EachEditStoresItsIdInTheShownSetAndMarks)
 {
     const sCommitCase cases[] = {
-        {"EditFmax", NSMD_P2V2::FMAX, "120000", CEditValue(120000)},
+        {"EditFmax", NSMD_P2V2::FMAX, "65535", CEditValue(65535)},
         {"EditFmin", NSMD_P2V2::FMIN, "0", CEditValue(0)},
         {"EditUout", NSMD_P2V2::UOUT, "600", CEditValue(600)},
-        {"EditInom", NSMD_P2V2::INOM, "1000", CEditValue(1000.0)},
+        {"EditInom", NSMD_P2V2::INOM, "327.67", CEditValue(327.67)},
         {"EditImax", NSMD_P2V2::IMAX, "0.5", CEditValue(0.5)},
         {"EditI2tTime", NSMD_P2V2::I2TT, "20", CEditValue(20.0)},
         {"EditTRatio", NSMD_P2V2::TRATIO, "5", CEditValue(5)},
@@ -291,9 +291,11 @@ TEST_F(TFormMotorPar817300Test, RefusedEntryShowsTheEditErrorAndStoresNothing)
         {"EditBitfield", NSMD_P2V2::BITFIELD, "181", above("180")},
         {"EditTRatio", NSMD_P2V2::TRATIO, "4", below("5")},
         {"EditTRatio", NSMD_P2V2::TRATIO, "21", above("20")},
-        {"EditFmax", NSMD_P2V2::FMAX, "120001", above("120000")},
+        {"EditFmax", NSMD_P2V2::FMAX, "65536", above("65535")},
+        {"EditFmin", NSMD_P2V2::FMIN, "32768", above("32767")},
         {"EditUout", NSMD_P2V2::UOUT, "-1", below("0")},
-        {"EditInom", NSMD_P2V2::INOM, "1000.01", above("1000.00")},
+        {"EditInom", NSMD_P2V2::INOM, "327.68", above("327.67")},
+        {"EditImax", NSMD_P2V2::IMAX, "327.68", above("327.67")},
         {"EditI2tTime", NSMD_P2V2::I2TT, "20.01", above("20.00")},
         {"EditPGain", NSMD_P2V2::PGAIN, "0", below("0.01")},
         {"EditIGain", NSMD_P2V2::IGAIN, "10001", above("10000")},

@@ -166,13 +166,13 @@ TEST_F(TFormMotorPar826400Test, RowsTakeTheirOwnRanges)
 {
     const QString belowZero = NRangeBoxTexts::below("0");
     const QString aboveAngle = NRangeBoxTexts::above("360");
-    const QString aboveReal = NRangeBoxTexts::above("10000.00");
+    const QString aboveReal = NRangeBoxTexts::above("327.67");
     const QString aboveInteger = NRangeBoxTexts::above("10000");
     const sEntryCase cases[] = {
         {15, "0", nullptr, 0},             {15, "360", nullptr, 360},
         {15, "-1", &belowZero, 0},         {15, "361", &aboveAngle, 0},
-        {12, "1.25", nullptr, 1.25},       {12, "-10000.00", nullptr, -10000},
-        {12, "10000.01", &aboveReal, 0},   {0, "-10000", nullptr, -10000},
+        {12, "1.25", nullptr, 1.25},       {12, "-327.68", nullptr, -327.68},
+        {12, "327.68", &aboveReal, 0},     {0, "-10000", nullptr, -10000},
         {19, "10001", &aboveInteger, 0},
     };
     auto form = shownPage(1);
@@ -206,8 +206,8 @@ TEST_F(TFormMotorPar826400Test, RowsCarryTheirDigitsRangesTagsAndHelpNumbers)
         const bool current = row == 12;
         const bool phase = row == 15;
         EXPECT_EQ(edit->Digits(), current ? 2 : 0) << row;
-        EXPECT_EQ(edit->MinRange(), current ? "-10000.00" : (phase ? "0" : "-10000")) << row;
-        EXPECT_EQ(edit->MaxRange(), current ? "10000.00" : (phase ? "360" : "10000")) << row;
+        EXPECT_EQ(edit->MinRange(), current ? "-327.68" : (phase ? "0" : "-10000")) << row;
+        EXPECT_EQ(edit->MaxRange(), current ? "327.67" : (phase ? "360" : "10000")) << row;
         EXPECT_EQ(edit->property(TBasePageFrame::HELP_CONTEXT_PROPERTY), 10332 + row) << row;
         EXPECT_EQ(CUserLevel::tagOf(form->findChild<QLabel *>(freeName("LabelPar%1U", row))),
                   2260);

@@ -170,7 +170,7 @@ TEST_F(TFormMotorParDevTest, ShowingFillsTheRowsOfTheSetAndLeavesTheMarker)
         EXPECT_EQ(text(*form, "EditPar04"), "13") << "shown without decimals";
         EXPECT_EQ(text(*form, "EditPar19"), "519");
         EXPECT_EQ(text(*form, "EditBitfield"), "4660");
-        EXPECT_EQ(child<TKQIntEdit>(*form, "EditAcc")->MaxRange(), 500000)
+        EXPECT_EQ(child<TKQIntEdit>(*form, "EditAcc")->MaxRange(), 32767)
             << "the development device's limits";
         EXPECT_EQ(marker(), marked);
         EXPECT_DOUBLE_EQ(freeValue(4, 5), 12.6);

@@ -7,6 +7,7 @@
 
 #include "CDevSimDevice.h"
 #include "EDevSimFault.h"
+#include "NDevSimTypes.h"
 #include "sDevSimFault.h"
 
 #include "CAdvData.h"
@@ -405,4 +406,101 @@ TEST_F(TFormToolControlDrive, OkAtTheConverterQuestionSwitchesOffThenWrites)
     EXPECT_EQ(m_mainForm.messages(), QList<CMainFormRecorder::sMessage>{APPLIED})
         << "no refusal";
 }
+// Each list of the page chosen anew on its own and applied, on a drive of each protocol: the
+// drive's block holds the choice where the device side keeps it, and every other byte as
+// before. Before the mend a protocol-1 drive kept its active motor set.
+struct sSourceDrive
+{
+    const char *name;
+    const char *article;
+};
+
+void PrintTo(const sSourceDrive &drive, std::ostream *out)
+{
+    *out << drive.article;
+}
+
+class TFormToolControlEveryChoice : public TFormToolControlDrive,
+                                    public testing::WithParamInterface<sSourceDrive>
+{
+protected:
+    /// One list of the page and where the drive keeps its choice.
+    struct sRow
+    {
+        QComboBox *list;
+        int source;             ///< bit of the protocol-1 control word, byte of protocol 2
+        bool isMotorSet;
+    };
+    QList<sRow> rows() const
+    {
+        return {{m_page->CBMotSel, 0, false}, {m_page->CBMotLst, 0, true},
+                {m_page->CBIne, 1, false},    {m_page->CBStart, 2, false},
+                {m_page->CBRev, 3, false},    {m_page->CBRef, 4, false}};
+    }
+    /// The block the drive should hold after the row's list took the entry.
+    static QByteArray expectedBlock(QByteArray block, int protocol, const sRow &row, int entry)
+    {
+        constexpr int P1_ACTIVE_SET = 3;
+        constexpr int P2_ACTIVE_SET = 41;
+        if (row.isMotorSet) {
+            block[protocol == 1 ? P1_ACTIVE_SET : P2_ACTIVE_SET] = char(entry);
+        } else if (protocol == 1) {
+            // a source of 0, outside, sets its bit
+            const quint8 bit = quint8(1u << row.source);
+            block[0] = char(entry == 0 ? quint8(block[0]) | bit : quint8(block[0]) & ~bit);
+        } else {
+            block[row.source] = char(entry);
+        }
+        return block;
+    }
+};
+
+TEST_P(TFormToolControlEveryChoice, EachChoiceAppliedIsWhatTheDriveHolds)
+{
+    ASSERT_NO_FATAL_FAILURE(startPage(QString::fromLatin1(GetParam().article)));
+    const int protocol = NDevSimTypes::telegramProtocol(m_drive.state().protocolType);
+    int changed = 0;
+    for (const sRow &row : rows()) {
+        SCOPED_TRACE(row.list->objectName().toStdString());
+        // the entries after the shown one, then the one before it
+        const int shown = row.list->currentIndex();
+        QList<int> entries;
+        for (int entry = 0; entry < row.list->count(); ++entry) {
+            if (entry != shown)
+                entries << entry;
+        }
+        for (const int entry : entries) {
+            SCOPED_TRACE(entry);
+            const QByteArray before = m_drive.parameterBlock();
+            const qsizetype messages = m_mainForm.messages().size();
+            choose(row.list, entry);
+            m_page->BtnApply->click();
+            ASSERT_EQ(m_mainForm.messages().mid(messages),
+                      QList<CMainFormRecorder::sMessage>{APPLIED});
+            EXPECT_EQ(m_drive.parameterBlock().toHex(' ').toStdString(),
+                      expectedBlock(before, protocol, row, entry).toHex(' ').toStdString());
+            if (row.isMotorSet) {
+                EXPECT_EQ(m_drive.state().activeMotorSet, entry);
+            }
+            ++changed;
+
+            // shown again, the page shows what the drive holds
+            m_page->FormShow();
+            EXPECT_EQ(row.list->currentIndex(), entry);
+        }
+    }
+    EXPECT_EQ(m_boxes.count(), 0) << m_boxes.texts().join(u'|').toStdString();
+    EXPECT_GE(changed, 2 * 5) << "every list with a choice but the direction's";
+}
+
+const sSourceDrive SOURCE_DRIVES[] = {
+    {"protocol1", "047.80.5023"},
+    {"protocol2TwoSources", "047.80.3113A"},
+    {"protocol2FourSources", "047.82.1012"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Drives, TFormToolControlEveryChoice, testing::ValuesIn(SOURCE_DRIVES),
+                         [](const testing::TestParamInfo<sSourceDrive> &info) {
+                             return std::string(info.param.name);
+                         });
 } // namespace
