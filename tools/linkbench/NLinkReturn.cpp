@@ -27,6 +27,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <thread>
 
 using namespace std::chrono_literals;
@@ -41,6 +42,9 @@ constexpr int FALLBACK_BAUD = NDevSimTypes::DEFAULT_BAUD_RATE;
 constexpr std::chrono::milliseconds CUT_FOR{6000};
 constexpr std::chrono::milliseconds LONG_CUT_FOR{60000};
 constexpr std::chrono::milliseconds POWERED_OFF_FOR{3000};
+/// Switched off and on while the loop polls: within one reply wait, and near its end.
+constexpr std::chrono::milliseconds SHORT_POWER_OFF{200};
+constexpr std::chrono::milliseconds LONGER_POWER_OFF{900};
 constexpr std::chrono::milliseconds ANSWERED_FIRST{1000};  ///< calls to a drive that answers
 constexpr std::chrono::milliseconds PAGE_CALL_PAUSE{50};   ///< between a page's calls
 constexpr std::chrono::milliseconds CUT_BEFORE_CLOSE{2500};
@@ -290,6 +294,38 @@ bool benchPowerCycle(const char *name, std::chrono::milliseconds answerDelay, do
     return true;
 }
 
+// The drive (answering `answerDelay` after its ACK) switched off while the loop polls at
+// 115200 Bd and on again `offFor` later, so it comes back at 19200 Bd while the link still
+// awaits the reply of a poll sent at 115200 Bd: the time from the power-on, and from the
+// failure the link sees (offline), until the link polls at 115200 Bd.
+bool benchShortPowerCycle(std::chrono::milliseconds offFor, std::chrono::milliseconds answerDelay,
+                          CVerdicts &verdicts)
+{
+    sDevSimConfig config = pacedDrive();
+    config.answerDelay = answerDelay;
+    CManagedDrive drive;
+    if (!drive.start(config))
+        return false;
+    drive.sim().powerOff();
+    sleepProcessingEvents(offFor);
+    drive.sim().clearRecords();
+    drive.sim().powerOn();
+    const auto poweredOnAt = Clock::now();
+    std::optional<Clock::time_point> failedAt;
+    const bool back = NEventWait::untilProcessingEvents([&drive, &failedAt]() {
+        if (!failedAt && !drive.online())
+            failedAt = Clock::now();
+        return failedAt && drive.pollingFast();
+    }, RETURN_LIMIT);
+    const QByteArray name = QByteArrayLiteral("off ") + QByteArray::number(offFor.count())
+                            + " ms, ans. " + QByteArray::number(answerDelay.count());
+    printRow(name.constData(), back ? secondsSince(poweredOnAt) : -1.0, LATE_POWER_ON_TARGET_S,
+             "<= 4.5 s", verdicts);
+    printRow("  from the failure", back ? secondsSince(*failedAt) : -1.0, RETURN_TARGET_S,
+             "<= 4 s", verdicts);
+    return true;
+}
+
 // The program closes while the drive is silent: the line cut, the manager destroyed right
 // after one of the link's sends, while it waits for the reply.
 bool benchClose(CVerdicts &verdicts)
@@ -325,6 +361,8 @@ bool NLinkReturn::bench(CVerdicts &verdicts)
                                         verdicts)
                      && benchPowerCycle("power, answers 300", LATE_ANSWER,
                                         LATE_POWER_ON_TARGET_S, "<= 4.5 s", verdicts)
+                     && benchShortPowerCycle(SHORT_POWER_OFF, LATE_ANSWER, verdicts)
+                     && benchShortPowerCycle(LONGER_POWER_OFF, LATE_ANSWER, verdicts)
                      && benchClose(verdicts);
     if (ran) {
         std::printf("%-22s (through the communication manager, [Comm] Cbr the row's rate: "
