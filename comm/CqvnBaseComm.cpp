@@ -305,6 +305,13 @@ bool CqvnBaseComm::_rateLeft() const
            && m_recovery.rateFellBack(m_port->baudRate(), CLinkRecovery::Clock::now());
 }
 
+bool CqvnBaseComm::_silentLineAtALeftRate() const
+{
+    return m_lineSilent && m_port->isOpen()
+           && m_recovery.rateMayHaveFallenBack(m_port->baudRate(),
+                                               CLinkRecovery::Clock::now());
+}
+
 void CqvnBaseComm::setStateListener(std::function<void()> listener)
 {
     m_stateListener = std::move(listener);
@@ -391,7 +398,7 @@ int CqvnBaseComm::_setCommandGetData(quint8 command, QByteArrayView data, bool a
         }
         if (m_shutDown)
             return 1;
-        if (_rateLeft()) {
+        if (_rateLeft() || _silentLineAtALeftRate()) {
             // the drive is back at 19200 Bd if it is there at all: the supervision follows it
             _logMessage(QStringLiteral("The drive has left the link's rate: request not sent."));
             setOnlineState(false);          // the listener hears of it only as the link goes

@@ -229,6 +229,10 @@ protected:
     int _untoldPortError();
     /// Under the exchange: the port runs at a rate the drive has left.
     bool _rateLeft() const;
+    /// Under the exchange: the request before met silence and the drive may have fallen back
+    /// since it last took a telegram (a drive switched off comes back at 19200 Bd): a send at
+    /// the rate would cost a whole answer window for a drive that falls back late at best.
+    bool _silentLineAtALeftRate() const;
     /// Under the exchange: whether a failure of the port with this error goes to the log now:
     /// the first after a success or another error, then one every WARNING_REPEAT.
     bool _warnsOf(int error);

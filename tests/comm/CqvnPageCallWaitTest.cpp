@@ -1,5 +1,6 @@
 #include "CSharedSimulatedLine.h"
 #include "CSimulatedDriveFixture.h"
+#include "CWatchedPollThread.h"
 
 #include "CLinkRecovery.h"
 #include "CqvnBaseComm.h"
@@ -87,13 +88,12 @@ protected:
     {
         m_page = std::thread([this]() {
             const std::chrono::milliseconds asked = m_clock.tickCount();
-            int result = 1;
-            (void)polling().runExclusive([this, &result]() {
-                result = polling().getDeviceNumber();
+            // the end is taken in the turn: the next in line goes as it ends
+            m_pageResult = polling().runExclusive([this, asked]() {
+                const int result = polling().getDeviceNumber();
+                m_pageWait = m_clock.tickCount() - asked;
                 return result;
             });
-            m_pageResult = result;
-            m_pageWait = m_clock.tickCount() - asked;
         });
     }
     void joinThePage()
@@ -156,30 +156,43 @@ TEST_F(PageCallWait, OnASilentLineWaitsOneExchangeEvenBehindARoundsStep)
         << "the read's window and the page's own";
 }
 
-// The same without a page: the read gives way to the round's step that waits for it to end,
-// and its probe for a boot loader is not sent.
-TEST_F(PageCallWait, StatusReadOnASilentLineGivesWayToTheRoundsStep)
+// The loop alone on a cut line at 19200 Bd, a step of the supervision asking while its next
+// status read is decided: the read gives way to the step, which waits for it to end, and
+// sends nothing, nor its probe for a boot loader.
+TEST_F(PageCallWait, StatusReadOnASilentLineGivesWayToTheSupervisionsStep)
 {
-    ASSERT_NO_FATAL_FAILURE(start());
-    m_line->withDrive([](CDevSimDrive &drive, auto) {
+    auto line = std::make_unique<CSharedSimulatedLine>(
+        m_clock, NDevSimTest::fastConfig(), NDevSimTest::stateOf(QStringLiteral("047.80.3105A")));
+    CSharedSimulatedLine *const shared = line.get();
+    CqvnCustomComm link(std::move(line));
+    ASSERT_EQ(link.openCOMPort(PORT), 0);
+    CWatchedPollThread loop(&link, m_data.get());
+    ASSERT_EQ(loop.getWduInfos(), 0);
+    ASSERT_EQ(loop.getDeviceNumber(), 0);
+    (void)loop.switchProtocol(loop.getDeviceIdentity().value(E_WDU_PROTOCOLL).getInt());
+    loop.setCommMode(NSComm::E_UPDATE_CYCLIC);
+    shared->withDrive([](CDevSimDrive &drive, auto) {
         drive.injectFault(EDevSimFault::CutLink);
         return 0;
     });
-    ASSERT_TRUE(NDevSimTest::waitUntil([this]() {
-        return m_manager->getCBR() == FALLBACK_RATE
-               && polling().isDevOnline() == CqvnDeviceOperations::DEV_OFFLINE;
-    }, BOUND)) << "the lost round lowers the rate";
-    m_line->holdReplyTo(CMD_STATUS);
-    ASSERT_TRUE(m_line->waitUntilHeld(BOUND));
-    const qsizetype held = m_line->telegrams().size() - 1;
-    EXPECT_TRUE(NDevSimTest::waitUntil([this]() {
-        return polling().exclusiveTaken() || polling().exclusiveWaiting() > 0;
-    }, BOUND)) << "the round's step asks";
-    m_line->release();
-    EXPECT_TRUE(NDevSimTest::waitUntil([this, held]() {
-        return m_line->telegrams().size() > held + 1;
+    ASSERT_TRUE(NDevSimTest::waitUntil([&loop]() {
+        return loop.isDevOnline() == CqvnDeviceOperations::DEV_OFFLINE;
     }, BOUND));
-    EXPECT_NE(m_line->telegrams()[held + 1].index, CMD_STATUS) << "the read went on";
+    ASSERT_TRUE(loop.holdNextRead());       // the line met silence at the read before
+    const qsizetype decided = shared->telegrams().size();
+    std::thread step([&loop]() {
+        const CqvnCommBaseThread::CExclusiveMode turn(loop, BOUND,
+                                                      CqvnCommBaseThread::ETurn::Supervision);
+        (void)loop.getWduInfos();
+    });
+    EXPECT_TRUE(NDevSimTest::waitUntil([&loop]() { return loop.exclusiveWaiting() == 1; }, BOUND))
+        << "the step asks";
+    loop.release();
+    step.join();
+
+    const QList<CSharedSimulatedLine::sTelegram> sent = shared->telegrams().mid(decided);
+    ASSERT_FALSE(sent.isEmpty());
+    EXPECT_EQ(sent.first().index, CMD_DEVICE_INFO) << "the read went first";
 }
 
 // The page asks while the loop's status read meets the cut at 115200 Bd: the read gives way

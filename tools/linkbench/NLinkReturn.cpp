@@ -52,7 +52,10 @@ constexpr std::chrono::milliseconds START_LIMIT{20000};
 constexpr std::chrono::milliseconds FAILURE_LIMIT{15000};
 constexpr std::chrono::milliseconds RETURN_LIMIT{20000};   ///< longer counts as never
 constexpr double RETURN_TARGET_S = 4.0;
-constexpr double PAGE_CALL_TARGET_S = 3.5;                  ///< the fault's own time-outs
+/// A page's call waits one exchange of the loop or of the round at most before its own.
+constexpr double PAGE_CALL_TARGET_S = 3.0;
+/// At 19200 Bd the page's own request meeting the cut waits its limit.
+constexpr double PAGE_CALL_TARGET_FALLBACK_S = 3.5;
 constexpr double CLOSE_TARGET_S = 1.0;
 /// A drive answering that long after its ACK pays it at each exchange of its re-detection.
 constexpr std::chrono::milliseconds LATE_ANSWER{300};
@@ -234,8 +237,10 @@ bool benchCut(bool pageCalls, int baud, std::chrono::milliseconds cutFor, CVerdi
     pageThread.join();
     printRow((name + ", page calls").constData(), back, RETURN_TARGET_S, "<= 4 s", verdicts,
              baud);
-    printRow("  longest page call", page.longestSeconds, PAGE_CALL_TARGET_S, "<= 3.5 s",
-             verdicts, baud);
+    const bool fast = baud != FALLBACK_BAUD;
+    printRow("  longest page call", page.longestSeconds,
+             fast ? PAGE_CALL_TARGET_S : PAGE_CALL_TARGET_FALLBACK_S,
+             fast ? "<= 3.0 s" : "<= 3.5 s", verdicts, baud);
     std::printf("%-22s (%d device-number calls of the page, %d of them failed)\n", "",
                 page.calls, page.failed);
     return true;
@@ -366,7 +371,8 @@ bool NLinkReturn::bench(CVerdicts &verdicts)
                      && benchClose(verdicts);
     if (ran) {
         std::printf("%-22s (through the communication manager, [Comm] Cbr the row's rate: "
-                    "the seconds from the restore, the failure or the power-on until the drive "
+                    "the seconds from the restore, the failure or the power-on (the drive switched off "
+                    "for the row's time while the loop polls) until the drive "
                     "is at the row's rate (%d Bd where no other is given), the link online and "
                     "its status reads coming; a page's longest call while the line was cut; the "
                     "manager's end, as the main window ends it, while the line is cut)\n", "",

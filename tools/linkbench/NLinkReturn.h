@@ -5,8 +5,10 @@
 // The link coming back, through the program's communication manager (polling thread and
 // supervision, [Comm] Cbr 115200) on a paced drive that falls back to 19200 Bd 2 s after the
 // last telegram it took: after a line cut for 6 s with and without a page calling the device
-// meanwhile, after a request that failed at 115200 Bd, and after a power cycle, the time
-// until the link polls at 115200 Bd again; and the time the manager takes to close, as the main
+// meanwhile, after a request that failed at 115200 Bd, after a power cycle, and after a drive
+// switched off for well under a second while the loop polls (it comes back at 19200 Bd while
+// the link still waits for a reply at 115200 Bd), the time until the link polls at 115200 Bd
+// again; and the time the manager takes to close, as the main
 // window closes it, while the line is cut. Real-time measurements, one row each with its target
 // and verdict.
 namespace NLinkReturn
