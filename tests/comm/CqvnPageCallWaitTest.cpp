@@ -156,43 +156,90 @@ TEST_F(PageCallWait, OnASilentLineWaitsOneExchangeEvenBehindARoundsStep)
         << "the read's window and the page's own";
 }
 
-// The loop alone on a cut line at 19200 Bd, a step of the supervision asking while its next
-// status read is decided: the read gives way to the step, which waits for it to end, and
+// The polling loop alone on a line cut at 19200 Bd, detected and polling, its next status
+// read decided and held.
+struct sLoopOnACutLine
+{
+    explicit sLoopOnACutLine(CManualClock &clock, CCustomData *data)
+        : line(new CSharedSimulatedLine(clock, NDevSimTest::fastConfig(),
+                                        NDevSimTest::stateOf(QStringLiteral("047.80.3105A"))))
+        , link(std::unique_ptr<CBytePort>(line))
+        , loop(&link, data)
+    {
+    }
+    void start()
+    {
+        ASSERT_EQ(link.openCOMPort(PORT), 0);
+        ASSERT_EQ(loop.getWduInfos(), 0);
+        ASSERT_EQ(loop.getDeviceNumber(), 0);
+        (void)loop.switchProtocol(loop.getDeviceIdentity().value(E_WDU_PROTOCOLL).getInt());
+        loop.setCommMode(NSComm::E_UPDATE_CYCLIC);
+        line->withDrive([](CDevSimDrive &drive, auto) {
+            drive.injectFault(EDevSimFault::CutLink);
+            return 0;
+        });
+        ASSERT_TRUE(NDevSimTest::waitUntil([this]() {
+            return loop.isDevOnline() == CqvnDeviceOperations::DEV_OFFLINE;
+        }, BOUND));
+        ASSERT_TRUE(loop.holdNextRead());   // the line met silence at the read before
+        decided = line->telegrams().size();
+    }
+    /// A step of the supervision on its own thread: one device-information read.
+    std::thread stepOfTheRound()
+    {
+        return std::thread([this]() {
+            const CqvnCommBaseThread::CExclusiveMode turn(loop, BOUND,
+                                                          CqvnCommBaseThread::ETurn::Supervision);
+            (void)loop.getWduInfos();
+        });
+    }
+
+    CSharedSimulatedLine *line;             // owned by the link
+    CqvnCustomComm link;
+    CWatchedPollThread loop;
+    qsizetype decided = 0;
+};
+
+// A step of the supervision asking while the read is decided: the read gives way to it and
 // sends nothing, nor its probe for a boot loader.
 TEST_F(PageCallWait, StatusReadOnASilentLineGivesWayToTheSupervisionsStep)
 {
-    auto line = std::make_unique<CSharedSimulatedLine>(
-        m_clock, NDevSimTest::fastConfig(), NDevSimTest::stateOf(QStringLiteral("047.80.3105A")));
-    CSharedSimulatedLine *const shared = line.get();
-    CqvnCustomComm link(std::move(line));
-    ASSERT_EQ(link.openCOMPort(PORT), 0);
-    CWatchedPollThread loop(&link, m_data.get());
-    ASSERT_EQ(loop.getWduInfos(), 0);
-    ASSERT_EQ(loop.getDeviceNumber(), 0);
-    (void)loop.switchProtocol(loop.getDeviceIdentity().value(E_WDU_PROTOCOLL).getInt());
-    loop.setCommMode(NSComm::E_UPDATE_CYCLIC);
-    shared->withDrive([](CDevSimDrive &drive, auto) {
-        drive.injectFault(EDevSimFault::CutLink);
-        return 0;
-    });
-    ASSERT_TRUE(NDevSimTest::waitUntil([&loop]() {
-        return loop.isDevOnline() == CqvnDeviceOperations::DEV_OFFLINE;
-    }, BOUND));
-    ASSERT_TRUE(loop.holdNextRead());       // the line met silence at the read before
-    const qsizetype decided = shared->telegrams().size();
-    std::thread step([&loop]() {
-        const CqvnCommBaseThread::CExclusiveMode turn(loop, BOUND,
-                                                      CqvnCommBaseThread::ETurn::Supervision);
-        (void)loop.getWduInfos();
-    });
-    EXPECT_TRUE(NDevSimTest::waitUntil([&loop]() { return loop.exclusiveWaiting() == 1; }, BOUND))
+    sLoopOnACutLine cut(m_clock, m_data.get());
+    ASSERT_NO_FATAL_FAILURE(cut.start());
+    std::thread step = cut.stepOfTheRound();
+    EXPECT_TRUE(NDevSimTest::waitUntil([&cut]() { return cut.loop.exclusiveWaiting() == 1; },
+                                       BOUND))
         << "the step asks";
-    loop.release();
+    cut.loop.release();
     step.join();
 
-    const QList<CSharedSimulatedLine::sTelegram> sent = shared->telegrams().mid(decided);
+    const QList<CSharedSimulatedLine::sTelegram> sent = cut.line->telegrams().mid(cut.decided);
     ASSERT_FALSE(sent.isEmpty());
     EXPECT_EQ(sent.first().index, CMD_DEVICE_INFO) << "the read went first";
+}
+
+// The step asks while the read is decided, then a page: the page goes first, so it waits for
+// the read alone, and the step after it.
+TEST_F(PageCallWait, PageAskingAfterTheSupervisionsStepGoesFirst)
+{
+    sLoopOnACutLine cut(m_clock, m_data.get());
+    ASSERT_NO_FATAL_FAILURE(cut.start());
+    std::thread step = cut.stepOfTheRound();
+    EXPECT_TRUE(NDevSimTest::waitUntil([&cut]() { return cut.loop.exclusiveWaiting() == 1; },
+                                       BOUND))
+        << "the step asks";
+    std::thread page([&cut]() { (void)cut.loop.getDeviceNumber(); });
+    EXPECT_TRUE(NDevSimTest::waitUntil([&cut]() {
+        return cut.loop.exclusiveTaken() || cut.loop.exclusiveWaiting() == 2;
+    }, BOUND)) << "the page asks";
+    cut.loop.release();
+    page.join();
+    step.join();
+
+    QList<quint8> sent;
+    for (const CSharedSimulatedLine::sTelegram &telegram : cut.line->telegrams().mid(cut.decided))
+        sent.append(telegram.index);
+    EXPECT_EQ(sent.mid(0, 2), (QList<quint8>{CMD_DEVICE_NUMBER, CMD_DEVICE_INFO}));
 }
 
 // The page asks while the loop's status read meets the cut at 115200 Bd: the read gives way
