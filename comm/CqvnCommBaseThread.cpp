@@ -223,7 +223,10 @@ NSComm::EUpdateMode CqvnCommBaseThread::_loopMode() const
 NSComm::EUpdateMode CqvnCommBaseThread::_decideRound()
 {
     const std::scoped_lock lock(m_modeLock);
-    const EUpdateMode mode = _loopMode();
+    EUpdateMode mode = _loopMode();
+    if (mode == NSComm::E_UPDATE_CYCLIC && m_roundStepEnded)
+        mode = NSComm::E_UPDATE_EXCLUSIVE;  // a pause: the round's next step goes first
+    m_roundStepEnded = false;
     m_statusReadDecided = mode == NSComm::E_UPDATE_CYCLIC;
     return mode;
 }
@@ -254,6 +257,7 @@ void CqvnCommBaseThread::_grantNext()
     m_exclusiveOwner = next.thread;
     m_exclusiveDepth = 1;
     m_grantedTicket = next.ticket;
+    m_grantedTurn = next.turn;
 }
 
 int CqvnCommBaseThread::_readActStatus()
@@ -322,7 +326,7 @@ bool CqvnCommBaseThread::_enterExclusive(std::chrono::milliseconds wait, ETurn t
         std::deque<sAsk> &line = turn == ETurn::Supervision && m_statusReadDecided
                                      ? m_afterRead
                                      : m_exclusiveQueue;
-        line.push_back({ticket, self});
+        line.push_back({ticket, self, turn});
         _grantNext();
         (void)m_modeChanged.wait_for(lock, wait, [this, ticket]() {
             return m_terminated || m_grantedTicket == ticket;
@@ -370,6 +374,7 @@ void CqvnCommBaseThread::_leaveExclusive()
         if (--m_exclusiveDepth == 0) {
             m_exclusiveOwner = std::thread::id();
             m_announcedUntil = 0ms;         // the section announced has run
+            m_roundStepEnded = m_grantedTurn == ETurn::Supervision;
             _grantNext();
         }
     }

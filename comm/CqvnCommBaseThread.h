@@ -297,10 +297,13 @@ private:
     {
         quint64 ticket = 0;
         std::thread::id thread;
+        ETurn turn = ETurn::Operation;
     };
     std::thread::id m_exclusiveOwner;           // the thread whose operations run
     int m_exclusiveDepth = 0;                   // its nesting depth
     quint64 m_grantedTicket = 0;                // the ask its outermost section answers
+    ETurn m_grantedTurn = ETurn::Operation;     // and whose it is
+    bool m_roundStepEnded = false;              // the supervision may ask for its next step
     std::deque<sAsk> m_exclusiveQueue;          // operations waiting, in the order they asked
     std::deque<sAsk> m_afterRead;               // supervision steps, until the read has ended
     quint64 m_nextTicket = 1;
