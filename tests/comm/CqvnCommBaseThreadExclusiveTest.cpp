@@ -170,13 +170,13 @@ TEST_F(CqvnCommBaseThreadFixture, OperationWaitingItsTurnGoesRightAfterTheOneBef
                 return thread().getWduInfos();
             });
         });
-        ASSERT_TRUE(waitUntil([this]() { return thread().exclusiveTaken(); }));
+        const bool taken = waitUntil([this]() { return thread().exclusiveTaken(); });
         std::thread second([this]() { (void)thread().getHardwareConfig(); });
         const bool queued = waitUntil([this]() { return thread().exclusiveWaiting() == 1; });
         waiting.set_value();
         first.join();
         second.join();
-        ASSERT_TRUE(queued) << "round " << round;
+        ASSERT_TRUE(taken && queued) << "round " << round;
     }
     const QList<sDevSimRequest> log = sim().requestLog();
     int pairs = 0;
