@@ -120,6 +120,12 @@ bool CLinkRecovery::rateFellBack(int baud, Clock::time_point now) const
            && now - *m_lastTakenAt >= RATE_FALLBACK + FALLBACK_MARGIN;
 }
 
+bool CLinkRecovery::rateMayHaveFallenBack(int baud, Clock::time_point now) const
+{
+    return baud != FALLBACK_BAUD && m_lastTakenAt
+           && now - *m_lastTakenAt >= RATE_FALLBACK_EARLIEST;
+}
+
 bool CLinkRecovery::rateFellBack(const sSend &send, Clock::time_point now) const
 {
     const Clock::time_point firstTaken = send.requestSentAt + send.wire;

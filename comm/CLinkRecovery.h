@@ -131,6 +131,9 @@ public:
     /// At a higher rate, no telegram taken for longer than the drive keeps that rate: it is
     /// back at 19200 Bd if it goes back at all.
     bool rateFellBack(int baud, Clock::time_point now) const;
+    /// At a higher rate, no telegram taken for the earliest fall-back: the drive may be back
+    /// at 19200 Bd.
+    bool rateMayHaveFallenBack(int baud, Clock::time_point now) const;
     /// The same before another send of a request: the drive may have taken its first send
     /// and lost the reply.
     bool rateFellBack(const sSend &send, Clock::time_point now) const;

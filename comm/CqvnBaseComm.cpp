@@ -305,6 +305,13 @@ bool CqvnBaseComm::_rateLeft() const
            && m_recovery.rateFellBack(m_port->baudRate(), CLinkRecovery::Clock::now());
 }
 
+bool CqvnBaseComm::_silentLineAtALeftRate() const
+{
+    return m_lineSilent && m_port->isOpen()
+           && m_recovery.rateMayHaveFallenBack(m_port->baudRate(),
+                                               CLinkRecovery::Clock::now());
+}
+
 void CqvnBaseComm::setStateListener(std::function<void()> listener)
 {
     m_stateListener = std::move(listener);
@@ -391,11 +398,17 @@ int CqvnBaseComm::_setCommandGetData(quint8 command, QByteArrayView data, bool a
         }
         if (m_shutDown)
             return 1;
-        if (_rateLeft()) {
+        if (_rateLeft() || _silentLineAtALeftRate()) {
             // the drive is back at 19200 Bd if it is there at all: the supervision follows it
             _logMessage(QStringLiteral("The drive has left the link's rate: request not sent."));
             setOnlineState(false);          // the listener hears of it only as the link goes
             return 1;
+        }
+        if (m_lineSilent && _givesWay()) {
+            // the request before met silence: the operation waiting goes first
+            _logMessage(QStringLiteral("The line is silent and an operation waits: "
+                                       "request not sent."));
+            return 1;                       // offline since that request
         }
 
         m_commandExecuted = false;
@@ -456,12 +469,13 @@ CqvnBaseComm::ESent CqvnBaseComm::_writeDataToPort(const QByteArray &telegram,
     bool refused = false;
     const int sends = m_lineSilent ? 1 : (restarting ? RESTART_SENDS : m_sendLimit.load());
     bool anyReply = false;
-    bool silentBefore = false;
+    int silentInARow = 0;
     for (int attempt = 1; attempt <= sends; ++attempt) {
         const auto now = CLinkRecovery::Clock::now();
         if (attempt > 1
             && (m_shutDown || m_recovery.rateFellBack(send, now)
-                || !m_recovery.timeLeft(send, now) || (silentBefore && _givesWay())))
+                || !m_recovery.timeLeft(send, now)
+                || (silentInARow >= GIVING_WAY_SILENCES && _givesWay())))
             break;
         if (!_writeDataToPortLL(telegram, request.command))
             return ESent::NotAcknowledged;
@@ -474,7 +488,7 @@ CqvnBaseComm::ESent CqvnBaseComm::_writeDataToPort(const QByteArray &telegram,
         const bool replied = _readDataFromPort(reply, E_RECEIVE_BYTE, 1, request.command,
                                                m_recovery.replyWait(send));
         m_recovery.noteReply(send, replied);
-        silentBefore = !replied;
+        silentInARow = replied ? 0 : silentInARow + 1;
         if (!replied)
             continue;                                   // the same telegram again
         anyReply = true;
@@ -642,9 +656,10 @@ bool CqvnBaseComm::_receiveDataFromWdu(const sRequest &request, QByteArray &payl
             anyHeard = anyHeard || heard;
             silentWindows = heard ? 0 : silentWindows + 1;
             // a drive silent for whole windows has gone rather than lost its answer: asked
-            // again once, and only while the caller's wait stays within the request's limit
+            // again once, and only while the caller's wait stays within the request's limit;
+            // it acknowledged the request, so the line is not silent and nothing gives way
             if (!heard && attempt < answers
-                && (silentWindows >= SILENT_ANSWER_WINDOWS || _givesWay()
+                && (silentWindows >= SILENT_ANSWER_WINDOWS
                     || !CLinkRecovery::answerTimeLeft(m_requestSentAt,
                                                       CLinkRecovery::Clock::now(),
                                                       m_requestLimit)))

@@ -43,6 +43,9 @@ public:
     /// Answer windows in a row without a byte after the drive's ACK that end the request: the
     /// drive has gone rather than lost its answer.
     static constexpr int SILENT_ANSWER_WINDOWS = 2;
+    /// Silent reply waits in a row after which a request that gives way sends nothing more:
+    /// one lost send is sent again as on any line.
+    static constexpr int GIVING_WAY_SILENCES = 2;
     /// A port failure that stays is logged once, and again after this long.
     static constexpr std::chrono::minutes WARNING_REPEAT{1};
 
@@ -133,9 +136,11 @@ public:
         CqvnBaseComm &m_link;
     };
     /// For the requests the constructing thread makes while it lives (the polling loop's
-    /// status read): after a silent wait, while `othersWait` says an operation waits for the
-    /// link, the request sends nothing more and fails, so the operation waits one answer
-    /// window at most. Requests of other threads never give way.
+    /// status read), while `othersWait` says an operation waits for the link: on a silent
+    /// line (the request before met silence at every send) a request sends nothing and fails;
+    /// after GIVING_WAY_SILENCES silent sends in a row it sends nothing more. So the operation
+    /// waits one exchange of a silent line at most, and a single lost send is served as
+    /// always. Requests of other threads never give way.
     class CGivingWay
     {
     public:
@@ -241,6 +246,10 @@ protected:
     int _untoldPortError();
     /// Under the exchange: the port runs at a rate the drive has left.
     bool _rateLeft() const;
+    /// Under the exchange: the request before met silence and the drive may have fallen back
+    /// since it last took a telegram (a drive switched off comes back at 19200 Bd): a send at
+    /// the rate would cost a whole answer window for a drive that falls back late at best.
+    bool _silentLineAtALeftRate() const;
     /// Under the exchange: whether a failure of the port with this error goes to the log now:
     /// the first after a success or another error, then one every WARNING_REPEAT.
     bool _warnsOf(int error);

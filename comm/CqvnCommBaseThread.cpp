@@ -101,9 +101,9 @@ QString applicationTitle()
 } // namespace
 
 CqvnCommBaseThread::CExclusiveMode::CExclusiveMode(CqvnCommBaseThread &thread,
-                                                   std::chrono::milliseconds wait)
+                                                   std::chrono::milliseconds wait, ETurn turn)
     : m_thread(thread)
-    , m_taken(thread._enterExclusive(wait))
+    , m_taken(thread._enterExclusive(wait, turn))
 {
 }
 
@@ -179,10 +179,10 @@ void CqvnCommBaseThread::_round()
         _roundDecided(mode);
     switch (mode) {
     case NSComm::E_UPDATE_CYCLIC: {
-        // an operation that asks meanwhile waits one answer window of a silent drive at most
+        // an operation that asks meanwhile waits one exchange of a silent line at most
         const CqvnBaseComm::CGivingWay giveWay(*m_link, [this]() {
             const std::scoped_lock lock(m_modeLock);
-            return m_exclusiveDepth > 0 || !m_exclusiveQueue.empty();
+            return _othersWait();
         });
         const int result = _readActStatus();
         _endStatusRead();
@@ -212,7 +212,7 @@ void CqvnCommBaseThread::_pause(std::chrono::milliseconds duration)
 NSComm::EUpdateMode CqvnCommBaseThread::_loopMode() const
 {
     // an operation waiting its turn goes next, not behind another status read
-    if (m_exclusiveDepth > 0 || !m_exclusiveQueue.empty())
+    if (_othersWait())
         return NSComm::E_UPDATE_EXCLUSIVE;
     if (m_mode == NSComm::E_UPDATE_CYCLIC && m_announcedUntil > 0ms
         && NClock::tickCount() < m_announcedUntil)
@@ -223,7 +223,10 @@ NSComm::EUpdateMode CqvnCommBaseThread::_loopMode() const
 NSComm::EUpdateMode CqvnCommBaseThread::_decideRound()
 {
     const std::scoped_lock lock(m_modeLock);
-    const EUpdateMode mode = _loopMode();
+    EUpdateMode mode = _loopMode();
+    if (mode == NSComm::E_UPDATE_CYCLIC && m_roundStepEnded)
+        mode = NSComm::E_UPDATE_EXCLUSIVE;  // a pause: the round's next step goes first
+    m_roundStepEnded = false;
     m_statusReadDecided = mode == NSComm::E_UPDATE_CYCLIC;
     return mode;
 }
@@ -233,8 +236,28 @@ void CqvnCommBaseThread::_endStatusRead()
     {
         const std::scoped_lock lock(m_modeLock);
         m_statusReadDecided = false;
+        m_exclusiveQueue.insert(m_exclusiveQueue.end(), m_afterRead.cbegin(), m_afterRead.cend());
+        m_afterRead.clear();
+        _grantNext();
     }
     m_modeChanged.notify_all();
+}
+
+bool CqvnCommBaseThread::_othersWait() const
+{
+    return m_exclusiveDepth > 0 || !m_exclusiveQueue.empty() || !m_afterRead.empty();
+}
+
+void CqvnCommBaseThread::_grantNext()
+{
+    if (m_exclusiveDepth > 0 || m_exclusiveQueue.empty())
+        return;
+    const sAsk next = m_exclusiveQueue.front();
+    m_exclusiveQueue.pop_front();
+    m_exclusiveOwner = next.thread;
+    m_exclusiveDepth = 1;
+    m_grantedTicket = next.ticket;
+    m_grantedTurn = next.turn;
 }
 
 int CqvnCommBaseThread::_readActStatus()
@@ -288,41 +311,47 @@ void CqvnCommBaseThread::_waitForLinkIdle()
     (void)m_link->waitForExchangeEnd(MODE_SWITCH_TIMEOUT);
 }
 
-bool CqvnCommBaseThread::_enterExclusive(std::chrono::milliseconds wait)
+bool CqvnCommBaseThread::_enterExclusive(std::chrono::milliseconds wait, ETurn turn)
 {
     _exclusiveAsked();
     const std::thread::id self = std::this_thread::get_id();
-    bool outermost = false;
     {
         std::unique_lock lock(m_modeLock);
-        if (m_exclusiveDepth == 0 || m_exclusiveOwner != self) {
-            // in turn: an operation that ends and asks again queues behind the waiting ones
-            const quint64 ticket = m_nextTicket++;
-            m_exclusiveQueue.push_back(ticket);
-            const bool free = m_modeChanged.wait_for(lock, wait, [this, ticket]() {
-                return m_terminated
-                       || (m_exclusiveDepth == 0 && m_exclusiveQueue.front() == ticket);
-            }) && !m_terminated;
-            if (!free) {
-                m_exclusiveQueue.erase(std::find(m_exclusiveQueue.begin(),
-                                                 m_exclusiveQueue.end(), ticket));
-                const bool ending = m_terminated;
-                lock.unlock();
-                m_modeChanged.notify_all();     // the next in turn may be free now
-                if (!ending)
-                    qCWarning(lcQvnPolling) << "the link stayed taken by another operation";
-                return false;
-            }
-            m_exclusiveQueue.pop_front();
-            outermost = true;
+        if (m_exclusiveDepth > 0 && m_exclusiveOwner == self) {
+            ++m_exclusiveDepth;             // nested: the section goes on
+            return true;
         }
-        m_exclusiveOwner = self;
-        ++m_exclusiveDepth;
+        // in turn: an operation that ends and asks again queues behind the waiting ones
+        const quint64 ticket = m_nextTicket++;
+        std::deque<sAsk> &line = turn == ETurn::Supervision && m_statusReadDecided
+                                     ? m_afterRead
+                                     : m_exclusiveQueue;
+        line.push_back({ticket, self, turn});
+        _grantNext();
+        (void)m_modeChanged.wait_for(lock, wait, [this, ticket]() {
+            return m_terminated || m_grantedTicket == ticket;
+        });
+        const bool granted = m_grantedTicket == ticket;
+        if (!granted || m_terminated) {
+            if (granted) {
+                m_exclusiveDepth = 0;       // handed on: the program ends
+                m_exclusiveOwner = std::thread::id();
+                _grantNext();
+            }
+            for (std::deque<sAsk> *waiting : {&m_exclusiveQueue, &m_afterRead}) {
+                std::erase_if(*waiting,
+                              [ticket](const sAsk &ask) { return ask.ticket == ticket; });
+            }
+            const bool ending = m_terminated;
+            lock.unlock();
+            m_modeChanged.notify_all();     // the next in turn may be free now
+            if (!ending)
+                qCWarning(lcQvnPolling) << "the link stayed taken by another operation";
+            return false;
+        }
     }
-    if (outermost) {
-        m_modeChanged.notify_all();
-        _waitForLinkIdle();                 // the loop's status read ends first
-    }
+    m_modeChanged.notify_all();
+    _waitForLinkIdle();                     // the loop's status read ends first
     return true;
 }
 
@@ -335,7 +364,7 @@ bool CqvnCommBaseThread::exclusiveTaken() const
 int CqvnCommBaseThread::exclusiveWaiting() const
 {
     const std::scoped_lock lock(m_modeLock);
-    return int(m_exclusiveQueue.size());
+    return int(m_exclusiveQueue.size() + m_afterRead.size());
 }
 
 void CqvnCommBaseThread::_leaveExclusive()
@@ -345,6 +374,8 @@ void CqvnCommBaseThread::_leaveExclusive()
         if (--m_exclusiveDepth == 0) {
             m_exclusiveOwner = std::thread::id();
             m_announcedUntil = 0ms;         // the section announced has run
+            m_roundStepEnded = m_grantedTurn == ETurn::Supervision;
+            _grantNext();
         }
     }
     m_modeChanged.notify_all();

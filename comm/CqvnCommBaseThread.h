@@ -76,14 +76,25 @@ public:
     static inline const QString CONVERTER_STILL_ON_TEXT =
         QStringLiteral("The converter did not switch off. The action was not carried out.");
 
+    /// Who asks for the exclusive mode.
+    enum class ETurn
+    {
+        Operation,      ///< a device operation: in the order asked
+        /// A step of the supervision: one asked while the loop's status read is under way
+        /// takes its place in line when the read has ended, behind the operations that asked
+        /// meanwhile, so those wait for one exchange only.
+        Supervision,
+    };
+
     // Holds the loop in its exclusive mode for one device operation. Operations of several
-    // threads follow one another in the order they asked; the same thread may nest them. The
-    // mode set meanwhile takes effect when the outermost one ends.
+    // threads follow one another in the order they asked (see ETurn); the same thread may
+    // nest them. The mode set meanwhile takes effect when the outermost one ends.
     class QVNCOMM_EXPORT CExclusiveMode
     {
     public:
         explicit CExclusiveMode(CqvnCommBaseThread &thread,
-                                std::chrono::milliseconds wait = EXCLUSIVE_WAIT);
+                                std::chrono::milliseconds wait = EXCLUSIVE_WAIT,
+                                ETurn turn = ETurn::Operation);
         ~CExclusiveMode();
         CExclusiveMode(const CExclusiveMode &) = delete;
         CExclusiveMode &operator=(const CExclusiveMode &) = delete;
@@ -227,8 +238,13 @@ private:
     int _isDevOnline() const;
     /// Waits for the loop's status read decided on, then for the exchange on the line.
     void _waitForLinkIdle();
-    [[nodiscard]] bool _enterExclusive(std::chrono::milliseconds wait);
+    [[nodiscard]] bool _enterExclusive(std::chrono::milliseconds wait, ETurn turn);
     void _leaveExclusive();
+    /// Under m_modeLock: an operation holds the exclusive mode or waits for its turn.
+    bool _othersWait() const;
+    /// Under m_modeLock: with no section under way, the first in line holds the exclusive
+    /// mode from now on, so no status read comes between two turns. Notify afterwards.
+    void _grantNext();
 
     std::shared_ptr<CqvnProtocolBase> _protocol() const;
     static EProtocolClass _protocolClassFor(int protocolType, int logicCode);
@@ -277,10 +293,20 @@ private:
     mutable std::mutex m_modeLock;              // guards the members below
     std::condition_variable m_modeChanged;
     NSComm::EUpdateMode m_mode = NSComm::E_UPDATE_IDLE;
+    struct sAsk
+    {
+        quint64 ticket = 0;
+        std::thread::id thread;
+        ETurn turn = ETurn::Operation;
+    };
     std::thread::id m_exclusiveOwner;           // the thread whose operations run
     int m_exclusiveDepth = 0;                   // its nesting depth
-    std::deque<quint64> m_exclusiveQueue;       // operations waiting, in the order they asked
-    quint64 m_nextTicket = 0;
+    quint64 m_grantedTicket = 0;                // the ask its outermost section answers
+    ETurn m_grantedTurn = ETurn::Operation;     // and whose it is
+    bool m_roundStepEnded = false;              // the supervision may ask for its next step
+    std::deque<sAsk> m_exclusiveQueue;          // operations waiting, in the order they asked
+    std::deque<sAsk> m_afterRead;               // supervision steps, until the read has ended
+    quint64 m_nextTicket = 1;
     bool m_statusReadDecided = false;           // the loop's status read, decided to its end
     std::chrono::milliseconds m_announcedUntil{0};  // on the program's clock; 0: none
     bool m_terminated = false;

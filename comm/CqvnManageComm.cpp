@@ -293,7 +293,8 @@ bool CqvnManageComm::_askAtTheRateOfLoss(CqvnCommBaseThread &thread)
 
 bool CqvnManageComm::_inTurn(CqvnCommBaseThread &thread, const std::function<bool()> &step)
 {
-    const CqvnCommBaseThread::CExclusiveMode turn(thread, CqvnCommBaseThread::SUPERVISION_WAIT);
+    const CqvnCommBaseThread::CExclusiveMode turn(thread, CqvnCommBaseThread::SUPERVISION_WAIT,
+                                                  CqvnCommBaseThread::ETurn::Supervision);
     return turn.taken() && step();
 }
 

@@ -43,16 +43,20 @@ TEST_F(LinkFixture, SilentDeviceIsAwaitedTheWindowAndOnceThePartialFrameWait)
     EXPECT_EQ(port().deadlines().mid(before), silentRequest);
 }
 
-// The polling loop's status read gives way to an operation waiting for the link: after a
-// silent wait, for its reply byte or for its answer, it sends nothing more; a NAK (the drive is
-// there) is sent again as usual. A drive that went silent after its ACK is a silent line: the
-// next request goes once.
+// The polling loop's status read gives way to an operation waiting for the link on a silent
+// line only: on a line silent at the request before it sends nothing; else after two silent
+// sends in a row it sends nothing more, so one lost send is sent again and served. A NAK (the
+// drive is there) is sent again as usual, and a drive that acknowledged is asked for its answer
+// again as always. A drive that went silent after its ACK is a silent line: the next request
+// goes once.
 struct sGivingWayCase
 {
     const char *name;
     bool othersWait;
+    bool silentBefore;          ///< the request before met silence at every send
     QList<QByteArray> replies;
-    int writes;                 ///< the request's sends and the link's NAKs to answers
+    bool served;
+    int writes;                 ///< the request's sends, the link's NAKs and ACKs to answers
     int answerWaits;            ///< reads of the whole window for an answer after the ACK
     bool silentLine;            ///< the next request goes once
 };
@@ -61,19 +65,24 @@ class LinkGivingWay : public LinkFixture, public testing::WithParamInterface<sGi
 {
 };
 
-TEST_P(LinkGivingWay, StopsAtASilentWaitWhileAnOperationWaits)
+TEST_P(LinkGivingWay, StopsOnASilentLineWhileAnOperationWaits)
 {
     const sGivingWayCase &c = GetParam();
+    QByteArray answer;
+    int length = 5;
+    if (c.silentBefore)
+        ASSERT_EQ(link().getDevData(63, answer, length), 1);
+    const qsizetype writesBefore = port().written().size();
+    const qsizetype readsBefore = port().deadlines().size();
     for (const QByteArray &reply : c.replies)
         port().respond(reply);
     {
         const CqvnBaseComm::CGivingWay giveWay(link(), [&c]() { return c.othersWait; });
-        QByteArray answer;
-        int length = 5;
-        EXPECT_EQ(link().getDevData(63, answer, length), 1);
+        length = 5;
+        EXPECT_EQ(link().getDevData(63, answer, length), c.served ? 0 : 1);
     }
-    EXPECT_EQ(port().written().size(), c.writes);
-    const QList<std::chrono::milliseconds> reads = port().deadlines();
+    EXPECT_EQ(port().written().size() - writesBefore, c.writes);
+    const QList<std::chrono::milliseconds> reads = port().deadlines().mid(readsBefore);
     EXPECT_EQ(std::count(reads.begin(), reads.end(), CqvnBaseComm::ANSWER_TIMEOUT),
               c.answerWaits);
 
@@ -83,12 +92,17 @@ TEST_P(LinkGivingWay, StopsAtASilentWaitWhileAnOperationWaits)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LinkGivingWay, testing::Values(
-    sGivingWayCase{"silentWhileOthersWait", true, {}, 1, 0, true},
-    sGivingWayCase{"silentAlone", false, {}, CqvnBaseComm::MAXTRAIL, 0, true},
-    sGivingWayCase{"refusedWhileOthersWait", true, {NAK, NAK, NAK, NAK}, CqvnBaseComm::MAXTRAIL,
-                   0, false},
-    sGivingWayCase{"silentAfterTheAckWhileOthersWait", true, {ACK}, 1, 1, true},
-    sGivingWayCase{"silentAfterTheAckAlone", false, {ACK}, 2, 2, true}),
+    sGivingWayCase{"silentWhileOthersWait", true, false, {}, false,
+                   CqvnBaseComm::GIVING_WAY_SILENCES, 0, true},
+    sGivingWayCase{"silentAlone", false, false, {}, false, CqvnBaseComm::MAXTRAIL, 0, true},
+    sGivingWayCase{"lostOnceWhileOthersWait", true, false, {{}, ACK + PAUSED}, true, 3, 1,
+                   false},
+    sGivingWayCase{"refusedWhileOthersWait", true, false, {NAK, NAK, NAK, NAK}, false,
+                   CqvnBaseComm::MAXTRAIL, 0, false},
+    sGivingWayCase{"silentAfterTheAckWhileOthersWait", true, false, {ACK}, false, 2, 2, true},
+    sGivingWayCase{"silentAfterTheAckAlone", false, false, {ACK}, false, 2, 2, true},
+    sGivingWayCase{"onASilentLineWhileOthersWait", true, true, {}, false, 0, 0, true},
+    sGivingWayCase{"onASilentLineAlone", false, true, {}, false, 1, 0, true}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // Only the thread that gives way does: an operation of another thread keeps its sends while
@@ -135,6 +149,61 @@ TEST_F(LinkFixture, SilentDriveHoldsARequestNoLongerThanItsLimit)
     EXPECT_EQ(port().written().size(), writes + 2) << "the request once (a silent line), a NAK";
     EXPECT_EQ(clock.tickCount() - acknowledged,
               CqvnBaseComm::SILENT_ANSWER_WINDOWS * CqvnBaseComm::ANSWER_TIMEOUT);
+}
+
+// The request's limit holds at a further send and at asking for an answer again: neither
+// is made when its wait would end past the limit, so the caller's wait ends within it.
+struct sLimitCase
+{
+    const char *name;
+    QList<std::pair<std::chrono::milliseconds, QByteArray>> replies;    ///< late, the bytes
+    int writes;
+};
+
+class LinkRequestLimit : public LinkFixture, public testing::WithParamInterface<sLimitCase>
+{
+};
+
+TEST_P(LinkRequestLimit, NoSendAndNoAskForTheAnswerPastTheLimit)
+{
+    CManualClock clock;
+    port().passTimeOn(&clock);
+    for (const auto &[late, bytes] : GetParam().replies)
+        port().respondAfter(late, bytes);
+    QByteArray answer;
+    int length = 5;
+    const auto start = clock.tickCount();
+    EXPECT_EQ(link().getDevData(63, answer, length), 1);
+    EXPECT_EQ(port().written().size(), GetParam().writes);
+    EXPECT_LE(clock.tickCount() - start, CLinkRecovery::REQUEST_LIMIT);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LinkRequestLimit, testing::Values(
+    // silent, a damaged reply late in the partial-frame wait, silent to the limit; the drive
+    // would take a fourth send
+    sLimitCase{"furtherSend",
+               {{0ms, {}}, {600ms, QByteArray(1, 'x')}, {0ms, {}}, {0ms, ACK + PAUSED}}, 3},
+    // silent twice, then acknowledged and silent for the answer window: no NAK asks again
+    sLimitCase{"askForTheAnswerAgain", {{0ms, {}}, {0ms, {}}, {0ms, ACK}, {0ms, PAUSED}}, 3}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// Silent answer windows count in a row: a damaged answer between two silent windows shows the
+// drive there, so the answer is asked for again and taken.
+TEST_F(LinkFixture, SilentAnswerWindowsCountInARow)
+{
+    CManualClock clock;
+    port().passTimeOn(&clock);
+    QByteArray damaged = PAUSED;
+    damaged[damaged.size() - 1] = char(damaged.back() ^ 0x01);
+    port().respond(ACK);                    // the request; its answer window stays silent
+    port().respond(damaged);                // the first NAK
+    port().respond({});                     // the second NAK: silent again
+    port().respond(PAUSED);                 // the third NAK
+    QByteArray answer;
+    int length = 5;
+    EXPECT_EQ(link().getDevData(63, answer, length), 0);
+    EXPECT_EQ(answer, QByteArray(5, '\x03'));
+    EXPECT_EQ(port().written().size(), 5) << "the request, three NAKs, the ACK";
 }
 
 // A drive seen to reply 700 ms after a request keeps that in mind: a later re-send after

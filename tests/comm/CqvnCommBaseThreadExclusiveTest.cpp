@@ -156,6 +156,39 @@ TEST_P(CqvnCommBaseThreadRounds, LoopsRoundsBetweenTheStepsOfAnOperationStartNoS
 INSTANTIATE_TEST_SUITE_P(Sections, CqvnCommBaseThreadRounds, testing::ValuesIn(SECTIONS),
                          [](const auto &info) { return std::string(info.param.name); });
 
+// An operation that waits its turn behind another's goes right after it: the turn passes on as
+// the first ends, and the loop starts no status read between them, however the threads run.
+TEST_F(CqvnCommBaseThreadFixture, OperationWaitingItsTurnGoesRightAfterTheOneBeforeIt)
+{
+    constexpr int ROUNDS = 50;
+    ASSERT_NO_FATAL_FAILURE(startWatched(stateOf(QStringLiteral("047.80.3105A"))));
+    for (int round = 0; round < ROUNDS; ++round) {
+        std::promise<void> waiting;
+        std::thread first([this, queued = waiting.get_future()]() {
+            (void)thread().runExclusive([this, &queued]() {
+                queued.wait();
+                return thread().getWduInfos();
+            });
+        });
+        const bool taken = waitUntil([this]() { return thread().exclusiveTaken(); });
+        std::thread second([this]() { (void)thread().getHardwareConfig(); });
+        const bool queued = waitUntil([this]() { return thread().exclusiveWaiting() == 1; });
+        waiting.set_value();
+        first.join();
+        second.join();
+        ASSERT_TRUE(taken && queued) << "round " << round;
+    }
+    const QList<sDevSimRequest> log = sim().requestLog();
+    int pairs = 0;
+    for (qsizetype i = 0; i + 1 < log.size(); ++i) {
+        if (log[i].index != CMD_DEVICE_INFO)
+            continue;
+        ++pairs;
+        EXPECT_EQ(log[i + 1].index, CMD_HARDWARE_CONFIG) << "a status read came between";
+    }
+    EXPECT_EQ(pairs, ROUNDS);
+}
+
 // An ask that ran out of time while another thread held the link leaves no turn behind it:
 // once the link is free, the next ask and the loop's polls go ahead.
 TEST_F(CqvnCommBaseThreadFixture, AskThatRanOutOfTimeLeavesTheNextAskItsTurn)

@@ -519,4 +519,31 @@ TEST(LinkAtARateTheDriveHasLeft, SendsNothingMoreAtItAndReachesTheDriveAtTheFall
     EXPECT_EQ(line.link().getDevData(DEVICE_NUMBER, answer, length), 0);
     EXPECT_TRUE(line.link().getOnlineState());
 }
+// A drive that went silent after its ACK at a higher rate (switched off, say: it comes back at
+// 19200 Bd) may have fallen back once its earliest fall-back has passed: the next request at
+// that rate is not sent, so the fall-back to 19200 Bd costs no answer window.
+TEST(LinkAfterASilentAnswer, SendsNothingMoreAtTheRateOnceTheDriveMayHaveFallenBack)
+{
+    using namespace std::chrono_literals;
+    CMessageBoxRecorder boxes;
+    CSimulatedLineDrive line;
+    ASSERT_NO_FATAL_FAILURE(line.start(QStringLiteral("047.80.3105A")));
+    ASSERT_TRUE(line.modifyState([](sDevSimState &state) { state.baudRate = FAST_RATE; }));
+    ASSERT_EQ(line.link().setBoudRate(FAST_RATE), 0);
+    QByteArray answer;
+    int length = DEVICE_NUMBER_LENGTH;
+    ASSERT_EQ(line.link().getDevData(DEVICE_NUMBER, answer, length), 0);
+
+    sDevSimFault silentAfterTheAck;
+    silentAfterTheAck.duration = 10s;
+    line.drive().injectFault(EDevSimFault::DelayAnswer, silentAfterTheAck);
+    length = DEVICE_NUMBER_LENGTH;
+    EXPECT_EQ(line.link().getDevData(DEVICE_NUMBER, answer, length), 1);
+    line.drive().clearFaults();
+    line.line().clearWritten();
+    length = DEVICE_NUMBER_LENGTH;
+    EXPECT_EQ(line.link().getDevData(DEVICE_NUMBER, answer, length), 1);
+    EXPECT_TRUE(line.line().written().isEmpty()) << "sent at a rate the drive may have left";
+    EXPECT_FALSE(line.link().getOnlineState());
+}
 } // namespace

@@ -555,8 +555,9 @@ TEST_P(EndingTheSupervision, CancelsTheWaitOnThePortForASilentDriveSlow)
     ASSERT_TRUE(waitUntil([this]() { return !isOnline(); }, 30s));
     m_watch.holdFor = HOLD;
     ASSERT_TRUE(waitUntil([this]() {
-        return m_watch.readsHeld > 0 && polling().exclusiveTaken();
-    }, 15s)) << "the supervision's round waits for the drive";
+        return m_watch.readsHeld > 0
+               && (polling().exclusiveTaken() || polling().exclusiveWaiting() > 0);
+    }, 15s)) << "the supervision's round waits for the drive, or its turn behind the loop's read";
 
     GetParam().end(m_manager);
     EXPECT_EQ(m_watch.readsRunOut, 0) << "the wait on the port was not cancelled";

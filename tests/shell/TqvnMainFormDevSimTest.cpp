@@ -495,8 +495,10 @@ TEST_P(ClosingWhileTheDriveIsSilent, CancelsTheWaitOnThePortAndLeavesThePortFree
     ASSERT_TRUE(waitUntil([this]() { return !linkOnline(); }, 30s));
     m_watch.holdFor = HOLD;
     ASSERT_TRUE(waitUntil([this]() {
-        return m_watch.readsHeld > 0 && form().pollingThread()->exclusiveTaken();
-    }, 15s)) << "the supervision's round waits for the drive";
+        const CqvnCommBaseThread *polling = form().pollingThread();
+        return m_watch.readsHeld > 0
+               && (polling->exclusiveTaken() || polling->exclusiveWaiting() > 0);
+    }, 15s)) << "the supervision's round waits for the drive, or its turn behind the loop's read";
 
     m_form.reset();
     EXPECT_EQ(m_watch.readsRunOut, 0) << "the wait on the port was not cancelled";

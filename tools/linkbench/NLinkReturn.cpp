@@ -27,6 +27,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <thread>
 
 using namespace std::chrono_literals;
@@ -43,6 +44,9 @@ constexpr std::chrono::milliseconds CUT_FOR{6000};
 constexpr std::chrono::milliseconds LONG_CUT_FOR{60000};
 constexpr std::chrono::milliseconds POWERED_OFF_FOR{3000};
 constexpr std::chrono::milliseconds PORT_GONE_FOR{5000};
+/// Switched off and on while the loop polls: within one reply wait, and near its end.
+constexpr std::chrono::milliseconds SHORT_POWER_OFF{200};
+constexpr std::chrono::milliseconds LONGER_POWER_OFF{900};
 constexpr std::chrono::milliseconds ANSWERED_FIRST{1000};  ///< calls to a drive that answers
 constexpr std::chrono::milliseconds PAGE_CALL_PAUSE{50};   ///< between a page's calls
 constexpr std::chrono::milliseconds CUT_BEFORE_CLOSE{2500};
@@ -50,7 +54,10 @@ constexpr std::chrono::milliseconds START_LIMIT{20000};
 constexpr std::chrono::milliseconds FAILURE_LIMIT{15000};
 constexpr std::chrono::milliseconds RETURN_LIMIT{20000};   ///< longer counts as never
 constexpr double RETURN_TARGET_S = 4.0;
-constexpr double PAGE_CALL_TARGET_S = 3.5;                  ///< the fault's own time-outs
+/// A page's call waits one exchange of the loop or of the round at most before its own.
+constexpr double PAGE_CALL_TARGET_S = 3.0;
+/// At 19200 Bd the page's own request meeting the cut waits its limit.
+constexpr double PAGE_CALL_TARGET_FALLBACK_S = 3.5;
 constexpr double CLOSE_TARGET_S = 1.0;
 /// The drive at 19200 Bd on the port opened anew: a detection and a rate change.
 constexpr double REOPEN_TARGET_S = 1.0;
@@ -254,8 +261,10 @@ bool benchCut(bool pageCalls, int baud, std::chrono::milliseconds cutFor, CVerdi
     pageThread.join();
     printRow((name + ", page calls").constData(), back, RETURN_TARGET_S, "<= 4 s", verdicts,
              baud);
-    printRow("  longest page call", page.longestSeconds, PAGE_CALL_TARGET_S, "<= 3.5 s",
-             verdicts, baud);
+    const bool fast = baud != FALLBACK_BAUD;
+    printRow("  longest page call", page.longestSeconds,
+             fast ? PAGE_CALL_TARGET_S : PAGE_CALL_TARGET_FALLBACK_S,
+             fast ? "<= 3.0 s" : "<= 3.5 s", verdicts, baud);
     std::printf("%-22s (%d device-number calls of the page, %d of them failed)\n", "",
                 page.calls, page.failed);
     return true;
@@ -356,6 +365,38 @@ bool benchSetupOk(int baud, CVerdicts &verdicts)
     return true;
 }
 
+// The drive (answering `answerDelay` after its ACK) switched off while the loop polls at
+// 115200 Bd and on again `offFor` later, so it comes back at 19200 Bd while the link still
+// awaits the reply of a poll sent at 115200 Bd: the time from the power-on, and from the
+// failure the link sees (offline), until the link polls at 115200 Bd.
+bool benchShortPowerCycle(std::chrono::milliseconds offFor, std::chrono::milliseconds answerDelay,
+                          CVerdicts &verdicts)
+{
+    sDevSimConfig config = pacedDrive();
+    config.answerDelay = answerDelay;
+    CManagedDrive drive;
+    if (!drive.start(config))
+        return false;
+    drive.sim().powerOff();
+    sleepProcessingEvents(offFor);
+    drive.sim().clearRecords();
+    drive.sim().powerOn();
+    const auto poweredOnAt = Clock::now();
+    std::optional<Clock::time_point> failedAt;
+    const bool back = NEventWait::untilProcessingEvents([&drive, &failedAt]() {
+        if (!failedAt && !drive.online())
+            failedAt = Clock::now();
+        return failedAt && drive.pollingFast();
+    }, RETURN_LIMIT);
+    const QByteArray name = QByteArrayLiteral("off ") + QByteArray::number(offFor.count())
+                            + " ms, ans. " + QByteArray::number(answerDelay.count());
+    printRow(name.constData(), back ? secondsSince(poweredOnAt) : -1.0, LATE_POWER_ON_TARGET_S,
+             "<= 4.5 s", verdicts);
+    printRow("  from the failure", back ? secondsSince(*failedAt) : -1.0, RETURN_TARGET_S,
+             "<= 4 s", verdicts);
+    return true;
+}
+
 // The program closes while the drive is silent: the line cut, the manager destroyed right
 // after one of the link's sends, while it waits for the reply.
 bool benchClose(CVerdicts &verdicts)
@@ -391,6 +432,8 @@ bool NLinkReturn::bench(CVerdicts &verdicts)
                                         verdicts)
                      && benchPowerCycle("power, answers 300", LATE_ANSWER,
                                         LATE_POWER_ON_TARGET_S, "<= 4.5 s", verdicts)
+                     && benchShortPowerCycle(SHORT_POWER_OFF, LATE_ANSWER, verdicts)
+                     && benchShortPowerCycle(LONGER_POWER_OFF, LATE_ANSWER, verdicts)
                      && benchPortGoneReopened(FAST_BAUD, verdicts)
                      && benchPortGoneReopened(MIDDLE_BAUD, verdicts)
                      && benchSetupOk(FAST_BAUD, verdicts)
@@ -398,8 +441,9 @@ bool NLinkReturn::bench(CVerdicts &verdicts)
                      && benchClose(verdicts);
     if (ran) {
         std::printf("%-22s (through the communication manager, [Comm] Cbr the row's rate: "
-                    "the seconds from the restore, the failure, the power-on or the open of the "
-                    "port as Setup > COM port > OK opens it until the drive "
+                    "the seconds from the restore, the failure, the power-on (the drive switched "
+                    "off for the row's time while the loop polls) or the open of the port as "
+                    "Setup > COM port > OK opens it until the drive "
                     "is at the row's rate (%d Bd where no other is given), the link online and "
                     "its status reads coming; a page's longest call while the line was cut; the "
                     "manager's end, as the main window ends it, while the line is cut)\n", "",
