@@ -89,21 +89,25 @@ flagWordRows(bool imaxOnCurrents, const char *timeConstants, const sRowDesign &b
     }};
 }
 
-/// The rows of the variants with a motor inductance (0518, 0432) on their motor data.
+/// The rows of the variants with a motor inductance (0518, 0432) on their motor data. On words
+/// that count whole units the two edits take whole numbers and the list offers only its whole
+/// entries.
 constexpr std::array<sRowDesign, 4> inductanceRows(int brakeCurrent, int inductance, int flags,
-                                                   int speedGain)
+                                                   int speedGain, bool wholeUnits)
 {
+    const int digits = wholeUnits ? 0 : 1;
     return {{
         {.kind = EKind::Real, .label = "LabelBreakCurrN", .value = "EditBreakCurr",
          .unit = "LabelBreakCurrU", .labelTag = 2267, .valueTag = 2267, .unitTag = 2267,
          .help = 10324, .designLabel = "Break current limitation",
          .textSection = SECTION_MD0432, .text = 0, .unitText = UNIT_PERCENT,
-         .unitSuffix = UNIT_IMAX, .datum = brakeCurrent, .min = "0.0", .max = "50.0"},
+         .unitSuffix = UNIT_IMAX, .datum = brakeCurrent, .digits = digits, .min = "0.0",
+         .max = "50.0"},
         {.kind = EKind::List, .label = "LabelInductanceN", .value = "CbInductance",
          .unit = "LabelInductanceU", .labelTag = 2268, .valueTag = 2269, .unitTag = 2268,
          .help = 10325, .designLabel = "Inductance", .textSection = SECTION_MD0432, .text = 1,
          .unitText = UNIT_MH, .datum = inductance, .listSection = "Inductivities",
-         .coding = ECoding::Number},
+         .coding = ECoding::Number, .wholeEntries = wholeUnits},
         {.kind = EKind::Check, .label = "LabelPControllerN", .value = "CbPController",
          .unit = "LabelPControllerU", .labelTag = 2268, .unitTag = 2268, .help = 10326,
          .designLabel = "P-Controller", .textSection = SECTION_MD0432, .text = 2,
@@ -112,15 +116,15 @@ constexpr std::array<sRowDesign, 4> inductanceRows(int brakeCurrent, int inducta
          .unit = "LabelGainSpRegU", .labelTag = 2267, .valueTag = 2267, .unitTag = 2267,
          .help = 10327, .designLabel = "Gain speed controller",
          .textSection = SECTION_MD0432, .text = 3, .unitText = UNIT_NONE, .datum = speedGain,
-         .min = "0.0", .max = "100.0"},
+         .digits = digits, .min = "0.0", .max = "100.0"},
     }};
 }
 
 /// The rows of an inductance variant, by its brake-current, inductance, flag-word and
-/// speed-gain data.
-template <int BRAKE_CURRENT, int INDUCTANCE, int FLAGS, int SPEED_GAIN>
+/// speed-gain data and whether their words count whole units.
+template <int BRAKE_CURRENT, int INDUCTANCE, int FLAGS, int SPEED_GAIN, bool WHOLE_UNITS>
 inline constexpr auto INDUCTANCE_ROWS =
-    inductanceRows(BRAKE_CURRENT, INDUCTANCE, FLAGS, SPEED_GAIN);
+    inductanceRows(BRAKE_CURRENT, INDUCTANCE, FLAGS, SPEED_GAIN, WHOLE_UNITS);
 
 /// The page design of the inductance variants.
 constexpr TBaseFormMotorPar80::sPageDesign inductancePage(const char *name,

@@ -19,6 +19,7 @@
 #include <QLineEdit>
 
 #include <algorithm>
+#include <cmath>
 
 namespace
 {
@@ -194,12 +195,27 @@ void TBaseFormMotorPar80::_initLists()
             continue;
         auto *list = static_cast<QComboBox *>(m_rows[index].value);
         load(list, m_design.rows[index].listSection);
+        if (m_design.rows[index].wholeEntries)
+            _removeFractionalEntries(list);
         // as wide as its longest entry, at least as the other cells
         list->setMaximumWidth(std::max(cellWidth, list->sizeHint().width()));
     }
     load(CbEncoder, m_design.encoderSection);
     if (m_design.cutEncoderList)
         correctEncoderList();
+}
+
+void TBaseFormMotorPar80::_removeFractionalEntries(QComboBox *list)
+{
+    // the shown entry stays selected; one removed leaves no selection
+    const QString shown = list->currentText();
+    for (int entry = list->count() - 1; entry >= 0; --entry) {
+        bool isNumber = false;
+        const double number = list->itemText(entry).trimmed().toDouble(&isNumber);
+        if (isNumber && number != std::trunc(number))
+            list->removeItem(entry);
+    }
+    list->setCurrentIndex(shown.isEmpty() ? -1 : list->findText(shown));
 }
 
 void TBaseFormMotorPar80::_setHelpContext()

@@ -70,6 +70,7 @@ public:
         bool commaToPoint = false;      ///< real edits: a typed comma becomes a point
         const char *listSection = "";   ///< lists: the entries
         ECoding coding = ECoding::Index;
+        bool wholeEntries = false;      ///< Number coding: only the entries without a fraction
         int offset = 0;                 ///< Index coding
         int shift = 0;                  ///< Field coding: the field's lowest bit
         int codes[FIELD_CODES] = {0, 1, 2, 3};  ///< Field coding: per entry
@@ -154,6 +155,7 @@ private:
     QWidget *_buildControl(const sRowDesign &design, int row);
     void _initTexte();
     void _initLists();
+    void _removeFractionalEntries(QComboBox *list);
     void _setHelpContext();
     void _changeSlipRow();
     void _fillRow(int row);

@@ -14,6 +14,7 @@ public:
     static constexpr int BRAKE_CURRENT_DATUM = 15;
     static constexpr int INDUCTANCE_DATUM = 16;
     static constexpr int FLAGS_DATUM = 19;
+    static constexpr bool WHOLE_UNITS = false;     ///< the words count tenths
     static constexpr int SPEED_GAIN_DATUM = 18;
 
     TFormMotorPar0432(QWidget *owner, CCustomData *data);

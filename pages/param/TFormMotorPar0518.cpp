@@ -7,7 +7,8 @@ TFormMotorPar0518::TFormMotorPar0518(QWidget *owner, CCustomData *data)
                           NSMotorRows80::inductancePage(
                               "FormMotorPar0518",
                               NSMotorRows80::INDUCTANCE_ROWS<BRAKE_CURRENT_DATUM, INDUCTANCE_DATUM,
-                                                             FLAGS_DATUM, SPEED_GAIN_DATUM>))
+                                                             FLAGS_DATUM, SPEED_GAIN_DATUM,
+                                                             WHOLE_UNITS>))
 {
 }
 

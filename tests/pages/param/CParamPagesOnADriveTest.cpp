@@ -128,6 +128,12 @@ double otherNumber(double current, double low, double high, int digits)
     return current;
 }
 
+/// Whether a value in the wire's units has no fraction to cut off.
+bool isWhole(double units)
+{
+    return std::abs(units - std::round(units)) <= 1e-6 * std::max(1.0, std::abs(units));
+}
+
 /// Types the text over the edit's and commits it with Enter, as a user does.
 void enter(QLineEdit *edit, const QString &text)
 {
@@ -303,17 +309,17 @@ protected:
     }
 
     /// Where the drive's bytes differ from the data set's changed value; empty when they
-    /// carry it.
-    QString driveMismatch(const sChanged &changed) const
+    /// carry it (whole: every unit of it, nothing cut off by the wire's unit).
+    QString driveMismatch(const sChanged &changed, bool whole = false) const
     {
         const CEditValue value = changed.set < 0 ? m_data->getDataLL(CWduData(changed.id))
                                                  : m_data->getDataLL(CMotorData(changed.id),
                                                                      changed.set);
         if (changed.set < 0)
-            return parameterMismatch(changed.id, value);
-        return motorMismatch(changed.set, changed.id, value);
+            return parameterMismatch(changed.id, value, whole);
+        return motorMismatch(changed.set, changed.id, value, whole);
     }
-    QString parameterMismatch(int id, const CEditValue &value) const
+    QString parameterMismatch(int id, const CEditValue &value, bool whole) const
     {
         const std::optional<NParameterBlock::sField> field =
             NParameterBlock::fieldOf(m_protocol, id);
@@ -324,7 +330,8 @@ protected:
         // the wire's units, truncated toward zero, in the field's width
         const int mask = field->bytes == 1 ? 0xFF : 0xFFFF;
         const double sent = std::trunc(value.getNumber() / field->scale * (1 + 1e-12));
-        const bool fits = sent >= -(mask + 1) / 2 && sent <= mask;
+        const bool fits = sent >= -(mask + 1) / 2 && sent <= mask
+                          && (!whole || isWhole(value.getNumber() / field->scale));
         if (fits && (qint64(sent) & mask) == (std::llround(held / field->scale) & mask))
             return {};
         return QStringLiteral("device parameter %1: the data set %2, the drive %3")
@@ -332,7 +339,7 @@ protected:
             .arg(value.getNumber())
             .arg(held);
     }
-    QString motorMismatch(int set, int id, const CEditValue &value) const
+    QString motorMismatch(int set, int id, const CEditValue &value, bool whole) const
     {
         const QByteArray block = m_drive.motorSet(set);
         const int nameId = m_protocol == 1 ? P1_MOTOR_NAME : P2_MOTOR_NAME;
@@ -369,7 +376,8 @@ protected:
         // the value in the wire's units must fit the field, and the drive hold its bits
         const bool isByte = m_protocol == 1 && (id == 7 || id == 12 || id == 13);
         const double sent = std::trunc(value.getNumber() / unit * (1 + 1e-12));
-        const bool fits = isByte ? sent >= -128 && sent <= 255 : sent >= -32768 && sent <= 65535;
+        const bool fits = (isByte ? sent >= -128 && sent <= 255 : sent >= -32768 && sent <= 65535)
+                          && (!whole || isWhole(value.getNumber() / unit));
         const int mask = isByte ? 0xFF : 0xFFFF;
         if (fits && (qint64(sent) & mask) == (std::llround(held / unit) & mask))
             return {};
@@ -495,6 +503,103 @@ TEST_P(CParamPagesOnADrive, EveryNumberEditsBoundsAreWhatTheDriveHoldsAfterTheSe
                 if (!mismatch.isEmpty())
                     faults << QString::fromStdString(name) + QStringLiteral(": ") + mismatch;
             }
+        }
+    }
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+    EXPECT_EQ(m_boxes.count(), 0) << m_boxes.texts().join(u'|').toStdString();
+}
+
+/// A text for the edit with a fraction below its last digit (0 digits) or at it, about the
+/// middle of its range; empty when the range has no room for one.
+QString fractionalText(const TKQRealEdit &edit)
+{
+    const double low = std::max(edit.MinRange().toDouble(), -327.0);
+    const double high = std::min(edit.MaxRange().toDouble(), 327.0);
+    const int digits = edit.Digits();
+    const double fraction = digits == 0 ? 0.4 : 3 * std::pow(10.0, -digits);
+    const double typed = std::floor((low + high) / 2) + fraction;
+    if (typed < low || typed > high)
+        return {};
+    return QString::number(typed, 'f', std::max(digits, 1));
+}
+
+// Each entry of every list and a number typed with a fraction in every real edit: the drive
+// holds exactly what the data set holds, no unit of it cut off, and the page shows the same
+// after a read. Before the mend the 0518 page offered inductances of 0.1, 0.2 and 0.5 mH and
+// brake currents and gains with a decimal, which its whole-unit words cut to whole numbers.
+TEST_P(CParamPagesOnADrive, EveryListEntryAndEveryFractionTypedIsWhatTheDriveHoldsAfterTheSend)
+{
+    ASSERT_NO_FATAL_FAILURE(makePages());
+    struct sField
+    {
+        QWidget *control;
+        std::string name;
+    };
+    std::vector<sField> lists;
+    std::vector<sField> edits;
+    for (const auto &page : m_pages) {
+        for (QWidget *control : editableControls(*page)) {
+            const std::string name = page->objectName().toStdString() + "."
+                                     + control->objectName().toStdString();
+            if (qobject_cast<QComboBox *>(control))
+                lists.push_back({control, name});
+            else if (qobject_cast<TKQRealEdit *>(control))
+                edits.push_back({control, name});
+        }
+    }
+    ASSERT_FALSE(lists.empty());
+    QStringList faults;
+    // one round per entry index: each list that has it chooses it; the first round types the
+    // fractions too
+    int longest = 0;
+    for (const sField &list : lists)
+        longest = std::max(longest, static_cast<QComboBox *>(list.control)->count());
+    for (int entry = 0; entry < longest; ++entry) {
+        std::vector<std::pair<sField, std::vector<sChanged>>> changed;
+        const auto change = [&](const sField &field, const auto &act) {
+            if (!field.control->isVisibleTo(field.control->window()) || !field.control->isEnabled())
+                return;                     // an earlier change hid it
+            const sValues before = valuesOf(*m_data);
+            act();
+            changed.emplace_back(field, changes(before, valuesOf(*m_data)));
+        };
+        for (const sField &field : lists) {
+            auto *list = static_cast<QComboBox *>(field.control);
+            if (entry >= list->count())
+                continue;
+            change({field.control, field.name + " entry " + list->itemText(entry).toStdString()},
+                   [&] {
+                       list->setCurrentIndex(entry);
+                       emit list->activated(entry);
+                   });
+        }
+        if (entry == 0) {
+            for (const sField &field : edits) {
+                auto *edit = static_cast<TKQRealEdit *>(field.control);
+                const QString typed = fractionalText(*edit);
+                if (!typed.isEmpty())
+                    change({field.control, field.name + " typed " + typed.toStdString()},
+                           [&] { enter(edit, typed); });
+            }
+        }
+        std::vector<QString> shown;
+        for (const auto &[field, values] : changed)
+            shown.push_back(shownOf(field.control));
+        ASSERT_EQ(sendAll(), 0) << "reported sent";
+        for (const auto &[field, values] : changed) {
+            for (const sChanged &value : values) {
+                const QString mismatch = driveMismatch(value, true);
+                if (!mismatch.isEmpty())
+                    faults << QString::fromStdString(field.name) + QStringLiteral(": ") + mismatch;
+            }
+        }
+        ASSERT_EQ(readAll(), 0);
+        reshowPages();
+        for (std::size_t i = 0; i < changed.size(); ++i) {
+            const QString read = shownOf(changed[i].first.control);
+            if (!changed[i].second.empty() && read != shown[i])
+                faults << QString::fromStdString(changed[i].first.name)
+                              + QStringLiteral(": left as %1, read back as %2").arg(shown[i], read);
         }
     }
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();

@@ -27,7 +27,14 @@ struct sPageCase
     int flagsDatum;
     int bit;
     int grid;                       ///< grid rows
+    int digits = 1;                 ///< of the real row: 0 where its word counts whole units
 };
+
+/// The number as the real row shows it.
+QString shown(const sPageCase &c, double number)
+{
+    return QString::number(number, 'f', c.digits);
+}
 
 void PrintTo(const sPageCase &c, std::ostream *os)
 {
@@ -75,7 +82,7 @@ TEST_P(TBaseFormMotorPar80Pattern, AcceptedEditStoresInTheShownSetAndMarks)
     form->hide();
     form->show();
     commit(*form, c.realEdit, QStringLiteral("7.5"));
-    EXPECT_EQ(stored(c.realDatum, 3), CEditValue(7.5));
+    EXPECT_EQ(stored(c.realDatum, 3), CEditValue(c.digits == 0 ? 8.0 : 7.5));
     EXPECT_EQ(stored(c.realDatum, 0), CEditValue(0));
     EXPECT_EQ(marker(), MODIFIED);
 }
@@ -85,20 +92,21 @@ TEST_P(TBaseFormMotorPar80Pattern, EditErrorShowsTheBoxStoresNothingAndLeavesThe
     const sPageCase &c = GetParam();
     ASSERT_NO_FATAL_FAILURE(storeReal(c.realDatum, 3.5));
     auto form = page();
+    const double step = c.digits == 0 ? 1.0 : 0.1;
     const struct
     {
-        const char *typed;
-        const char *box;
+        QString typed;
+        QString box;
     } cases[] = {
         {"", "Please enter a value."},
         {"abc", "The text is not a number."},
-        {"-0.1", "The value is below the lower limit of 0.0."},
-        {"100.1", "The value is above the upper limit of 100.0."},
+        {shown(c, -step), "The value is below the lower limit of " + shown(c, 0) + "."},
+        {shown(c, 100 + step), "The value is above the upper limit of " + shown(c, 100) + "."},
     };
     for (const auto &typed : cases) {
         m_boxes.clear();
-        commit(*form, c.realEdit, QString::fromLatin1(typed.typed));
-        EXPECT_EQ(m_boxes.texts(), QStringList{QString::fromLatin1(typed.box)}) << typed.typed;
+        commit(*form, c.realEdit, typed.typed);
+        EXPECT_EQ(m_boxes.texts(), QStringList{typed.box}) << typed.typed.toStdString();
         EXPECT_EQ(stored(c.realDatum), CEditValue(3.5));
         EXPECT_EQ(marker(), UNMODIFIED);
     }
@@ -157,7 +165,9 @@ TEST_P(TBaseFormMotorPar80Pattern, ExportLinesFollowTheRowKinds)
             ->text();
     };
     const QString realUnit = unitOf(c.realLabel);
-    EXPECT_TRUE(lines.contains(label(c.realLabel) + ":=12.3 " + realUnit))
+    // a number row's line has one decimal of what the edit shows
+    const QString line = c.digits == 0 ? QStringLiteral(":=12.0 ") : QStringLiteral(":=12.3 ");
+    EXPECT_TRUE(lines.contains(label(c.realLabel) + line + realUnit))
         << lines.join(u'\n').toStdString();
     EXPECT_TRUE(lines.contains(label(c.listLabel) + ":=" + items(*form, c.list).at(1) + u' '
                                + unitOf(c.listLabel)))
@@ -225,7 +235,7 @@ const sPageCase PAGE_CASES[] = {
      "CbSynchron", "LabelSynchronN", 19, 0x40, 20},
     {"p0518", 21800518, "047.80.3112A", CMotorPar80Fixture::factory<TFormMotorPar0518>(),
      "EditGainSpReg", "LabelGainSpRegN", 16, "CbInductance", "LabelInductanceN",
-     "CbPController", "LabelPControllerN", 33, 0x20, 17},
+     "CbPController", "LabelPControllerN", 33, 0x20, 17, 0},
     {"p0432", 21800432, "047.80.3012A", CMotorPar80Fixture::factory<TFormMotorPar0432>(),
      "EditGainSpReg", "LabelGainSpRegN", 18, "CbInductance", "LabelInductanceN",
      "CbPController", "LabelPControllerN", 19, 0x20, 17},

@@ -3,6 +3,8 @@
 
 #include "CMotorPar80Fixture.h"
 
+#include "TKQRealEdit.h"
+
 #include <QLabel>
 
 // The pages of variants 0518 and 0432: the same rows on different motor data.
@@ -20,6 +22,7 @@ struct sVariant
     int inductance;
     int flags;
     int speedGain;
+    bool wholeUnits;                ///< the words count whole units, not tenths
 };
 
 void PrintTo(const sVariant &c, std::ostream *os)
@@ -29,9 +32,9 @@ void PrintTo(const sVariant &c, std::ostream *os)
 
 const sVariant VARIANTS[] = {
     {"p0518", 21800518, "047.80.3112A", CMotorPar80Fixture::factory<TFormMotorPar0518>(),
-     13, 14, 33, 16},
+     13, 14, 33, 16, true},
     {"p0432", 21800432, "047.80.3012A", CMotorPar80Fixture::factory<TFormMotorPar0432>(),
-     15, 16, 19, 18},
+     15, 16, 19, 18, false},
 };
 
 class TFormMotorPar0518Test : public CMotorPar80Fixture,
@@ -51,11 +54,12 @@ TEST_P(TFormMotorPar0518Test, EditsChangeOnlyThePagesMotorData)
     const sVariant &c = GetParam();
     for (int datum = FIRST_OWN_DATUM; datum <= LAST_OWN_DATUM; ++datum)
         ASSERT_NO_FATAL_FAILURE(storeInt(datum, 0x0F0F, MOTOR));
-    ASSERT_NO_FATAL_FAILURE(storeReal(c.inductance, 0.5, MOTOR));
+    ASSERT_NO_FATAL_FAILURE(storeReal(c.inductance, 5.0, MOTOR));
     auto form = page();
-    EXPECT_EQ(child<QComboBox>(*form, "CbInductance")->currentText(), "0.5");
+    EXPECT_EQ(child<QComboBox>(*form, "CbInductance")->currentText(), "5.0");
     commit(*form, "EditBreakCurr", QStringLiteral("22.5"));
-    choose(*form, "CbInductance", 5);
+    auto *inductance = child<QComboBox>(*form, "CbInductance");
+    choose(*form, "CbInductance", inductance->findText(QStringLiteral("10.0")));
     child<QCheckBox>(*form, "CbPController")->click();
     commit(*form, "EditGainSpReg", QStringLiteral("64.5"));
     EXPECT_EQ(m_boxes.count(), 0);
@@ -63,16 +67,49 @@ TEST_P(TFormMotorPar0518Test, EditsChangeOnlyThePagesMotorData)
     for (int datum = FIRST_OWN_DATUM; datum <= LAST_OWN_DATUM; ++datum) {
         SCOPED_TRACE(datum);
         if (datum == c.brakeCurrent)
-            EXPECT_EQ(stored(datum, MOTOR), CEditValue(22.5));
+            EXPECT_EQ(stored(datum, MOTOR), CEditValue(c.wholeUnits ? 23.0 : 22.5));
         else if (datum == c.inductance)
             EXPECT_EQ(stored(datum, MOTOR), CEditValue(10.0));
         else if (datum == c.flags)
             EXPECT_EQ(stored(datum, MOTOR), CEditValue(0x0F2F));
         else if (datum == c.speedGain)
-            EXPECT_EQ(stored(datum, MOTOR), CEditValue(64.5));
+            EXPECT_EQ(stored(datum, MOTOR), CEditValue(c.wholeUnits ? 65.0 : 64.5));
         else
             EXPECT_EQ(stored(datum, MOTOR), CEditValue(0x0F0F));
     }
+}
+
+// The 0518 words count whole units: the list offers no inductance below 1 mH and the edits
+// take whole numbers; the 0432 words count tenths.
+TEST_P(TFormMotorPar0518Test, OffersOnlyValuesItsWordsCarry)
+{
+    const sVariant &c = GetParam();
+    auto form = page();
+    const QStringList whole{"1.0", "5.0", "10.0"};
+    const QStringList all = QStringList{"0.1", "0.2", "0.5"} + whole;
+    EXPECT_EQ(items(*form, "CbInductance"), c.wholeUnits ? whole : all);
+    for (const char *edit : {"EditBreakCurr", "EditGainSpReg"})
+        EXPECT_EQ(child<TKQRealEdit>(*form, edit)->Digits(), c.wholeUnits ? 0 : 1) << edit;
+    EXPECT_EQ(child<TKQRealEdit>(*form, "EditBreakCurr")->MaxRange(),
+              c.wholeUnits ? "50" : "50.0");
+    ASSERT_EQ(form->changeFormTextFile(LANGUAGE_GERMAN), 0);
+    EXPECT_EQ(items(*form, "CbInductance").size(), c.wholeUnits ? 3 : 6) << "in every language";
+}
+
+// A fraction a file brought in stays in the data set: the list shows no entry for it and the
+// edits show it rounded, until the user changes them.
+TEST_P(TFormMotorPar0518Test, FractionsFromAFileStayStored)
+{
+    const sVariant &c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(storeReal(c.inductance, 0.5, MOTOR));
+    ASSERT_NO_FATAL_FAILURE(storeReal(c.speedGain, 33.3, MOTOR));
+    auto form = page();
+    EXPECT_EQ(child<QComboBox>(*form, "CbInductance")->currentText(), c.wholeUnits ? "" : "0.5");
+    EXPECT_EQ(child<TKQRealEdit>(*form, "EditGainSpReg")->text(), c.wholeUnits ? "33" : "33.3");
+    (void)exportOf(*form);
+    EXPECT_EQ(stored(c.inductance, MOTOR), CEditValue(0.5));
+    EXPECT_EQ(stored(c.speedGain, MOTOR), CEditValue(33.3));
+    EXPECT_EQ(marker(), UNMODIFIED);
 }
 
 TEST_P(TFormMotorPar0518Test, InductanceWithoutAnEntrySelectsNothingAndStoresNothing)
@@ -114,7 +151,9 @@ TEST_P(TFormMotorPar0518Test, ExportHasTheRowsInOrderAndNoSlipRow)
     EXPECT_TRUE(exportLine(lines, *form, "LabelSlip").isEmpty());
     EXPECT_EQ(lines.mid(lines.size() - 4),
               (QStringList{"Brake current limitation:=12.0 % Imax", "Inductance:=5.0 mH",
-                           "P controller:=Yes----", "Speed controller gain:=33.3 ----"}))
+                           "P controller:=Yes----",
+                           c.wholeUnits ? "Speed controller gain:=33.0 ----"
+                                        : "Speed controller gain:=33.3 ----"}))
         << lines.join(u'\n').toStdString();
     EXPECT_EQ(items(*form, "CbEncoder").size(), 3);
 }
