@@ -194,6 +194,16 @@ struct sLoopOnACutLine
         });
     }
 
+    /// A step of the round, once it waits for its turn behind the decided read.
+    std::thread stepAsking()
+    {
+        std::thread step = stepOfTheRound();
+        EXPECT_TRUE(NDevSimTest::waitUntil([this]() { return loop.exclusiveWaiting() == 1; },
+                                           BOUND))
+            << "the step asks";
+        return step;
+    }
+
     CSharedSimulatedLine *line;             // owned by the link
     CqvnCustomComm link;
     CWatchedPollThread loop;
@@ -206,10 +216,7 @@ TEST_F(PageCallWait, StatusReadOnASilentLineGivesWayToTheSupervisionsStep)
 {
     sLoopOnACutLine cut(m_clock, m_data.get());
     ASSERT_NO_FATAL_FAILURE(cut.start());
-    std::thread step = cut.stepOfTheRound();
-    EXPECT_TRUE(NDevSimTest::waitUntil([&cut]() { return cut.loop.exclusiveWaiting() == 1; },
-                                       BOUND))
-        << "the step asks";
+    std::thread step = cut.stepAsking();
     cut.loop.release();
     step.join();
 
@@ -224,10 +231,7 @@ TEST_F(PageCallWait, PageAskingAfterTheSupervisionsStepGoesFirst)
 {
     sLoopOnACutLine cut(m_clock, m_data.get());
     ASSERT_NO_FATAL_FAILURE(cut.start());
-    std::thread step = cut.stepOfTheRound();
-    EXPECT_TRUE(NDevSimTest::waitUntil([&cut]() { return cut.loop.exclusiveWaiting() == 1; },
-                                       BOUND))
-        << "the step asks";
+    std::thread step = cut.stepAsking();
     std::thread page([&cut]() { (void)cut.loop.getDeviceNumber(); });
     EXPECT_TRUE(NDevSimTest::waitUntil([&cut]() {
         return cut.loop.exclusiveTaken() || cut.loop.exclusiveWaiting() == 2;

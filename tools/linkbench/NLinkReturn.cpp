@@ -323,6 +323,20 @@ bool benchPowerCycle(const char *name, std::chrono::milliseconds answerDelay, do
     return true;
 }
 
+// Opens the drive's port as Setup > COM port > OK opens it and prints the row: the time from
+// the open until the drive is polled at `baud`.
+bool openFromSetupAndTime(CManagedDrive &drive, const char *name, double target,
+                          const char *targetText, CVerdicts &verdicts, int baud)
+{
+    const auto openedAt = Clock::now();
+    if (!drive.openFromSetup()) {
+        std::fprintf(stderr, "the port could not be opened from the Setup\n");
+        return false;
+    }
+    printRow(name, drive.secondsUntilPollingFast(openedAt), target, targetText, verdicts, baud);
+    return true;
+}
+
 // The port gone under the program polling at `baud` (the drive's side of the pseudo-terminal
 // closed, as when a USB adapter is pulled) for PORT_GONE_FOR, long past the drive's fall-back
 // to 19200 Bd; then a port there again with the drive on it, opened as Setup > COM port > OK
@@ -334,16 +348,9 @@ bool benchPortGoneReopened(int baud, CVerdicts &verdicts)
         return false;
     drive.pullPort();
     sleepProcessingEvents(PORT_GONE_FOR);
-    if (!drive.plugPortIn(pacedDrive()))
-        return false;
-    const auto openedAt = Clock::now();
-    if (!drive.openFromSetup()) {
-        std::fprintf(stderr, "the port there again could not be opened\n");
-        return false;
-    }
-    printRow("port gone, reopened", drive.secondsUntilPollingFast(openedAt), REOPEN_TARGET_S,
-             "<= 1 s", verdicts, baud);
-    return true;
+    return drive.plugPortIn(pacedDrive())
+           && openFromSetupAndTime(drive, "port gone, reopened", REOPEN_TARGET_S, "<= 1 s",
+                                   verdicts, baud);
 }
 
 // Setup > COM port > OK with the port unchanged while the program polls a healthy drive at
@@ -353,16 +360,9 @@ bool benchPortGoneReopened(int baud, CVerdicts &verdicts)
 bool benchSetupOk(int baud, CVerdicts &verdicts)
 {
     CManagedDrive drive(baud);
-    if (!drive.start(pacedDrive()))
-        return false;
-    const auto openedAt = Clock::now();
-    if (!drive.openFromSetup()) {
-        std::fprintf(stderr, "the port could not be opened again\n");
-        return false;
-    }
-    printRow("Setup OK, healthy", drive.secondsUntilPollingFast(openedAt), RETURN_TARGET_S,
-             "<= 4 s", verdicts, baud);
-    return true;
+    return drive.start(pacedDrive())
+           && openFromSetupAndTime(drive, "Setup OK, healthy", RETURN_TARGET_S, "<= 4 s",
+                                   verdicts, baud);
 }
 
 // The drive (answering `answerDelay` after its ACK) switched off while the loop polls at
