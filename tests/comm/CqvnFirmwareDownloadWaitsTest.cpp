@@ -1,6 +1,7 @@
 #include "CSimulatedDriveFixture.h"
 #include "CSimulatedLineDrive.h"
 #include "NLinkRecoveryFaults.h"
+#include "NLostReplyRead.h"
 
 #include "NSRecordFile.h"
 
@@ -92,23 +93,6 @@ protected:
     {
         int length = DEVICE_NUMBER_LENGTH;
         return m_line.link().getDevData(DEVICE_NUMBER, answer, length) == 0;
-    }
-
-    /// A read of the device number whose whole reply is lost once: what it cost on the test's
-    /// clock, or nothing when it failed or got another answer.
-    std::optional<std::chrono::milliseconds> lostReplyRead()
-    {
-        sDevSimFault once;
-        once.count = 1;
-        once.index = DEVICE_NUMBER;
-        m_line.drive().injectFault(EDevSimFault::LoseReply, once);
-        const std::chrono::milliseconds start = m_line.clock().tickCount();
-        QByteArray answer;
-        const bool read = readDeviceNumber(answer);
-        const std::chrono::milliseconds cost = m_line.clock().tickCount() - start;
-        if (!read || answer != m_expected)
-            return std::nullopt;
-        return cost;
     }
 
     CSimulatedLineDrive m_line;             // outlives the thread, which TearDown ends
@@ -218,7 +202,7 @@ TEST_P(CqvnFirmwareDownloadLateStart, TeachesNothingOfTheDrivesPartialFrames)
     std::optional<std::chrono::milliseconds> before;
     {
         const CqvnCommBaseThread::CExclusiveMode section(*m_thread);
-        before = lostReplyRead();
+        before = lostReplyRead(m_line, m_expected);
     }
     ASSERT_TRUE(before) << "a lost reply is not served on a fresh line";
     const sDevSimCounters counted = m_line.drive().counters();
@@ -229,7 +213,7 @@ TEST_P(CqvnFirmwareDownloadLateStart, TeachesNothingOfTheDrivesPartialFrames)
                   ASSERT_EQ(m_line.link().getBoudRate(baud), 0);
                   ASSERT_EQ(baud, BAUD_115200) << "the rate was not agreed";
                   ASSERT_EQ(m_line.drive().baudRate(), BAUD_115200);
-                  after = lostReplyRead();
+                  after = lostReplyRead(m_line, m_expected);
               }), 0);
 
     const int heardOfRestart = m_line.drive().counters().bytesWhileStarting

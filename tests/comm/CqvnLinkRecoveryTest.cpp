@@ -1,6 +1,7 @@
 #include "NLinkRecoveryFaults.h"
 
 #include "CSimulatedLineDrive.h"
+#include "NLostReplyRead.h"
 
 #include "CMessageBoxRecorder.h"
 
@@ -332,25 +333,6 @@ TEST(LinkAfterAFailedRequest, ServesALostReplyAsBeforeWhenTheDriveFallsBackOnTim
         SCOPED_TRACE(fallBack.count());
         servesALostReplyAsBefore(fallBack);
     }
-}
-
-/// A read of the device number whose whole reply is lost once: what it cost on the test's
-/// clock, or nothing when it failed or got another answer.
-std::optional<std::chrono::milliseconds> lostReplyRead(CSimulatedLineDrive &line,
-                                                       const QByteArray &expected)
-{
-    sDevSimFault once;
-    once.count = 1;
-    once.index = DEVICE_NUMBER;
-    line.drive().injectFault(EDevSimFault::LoseReply, once);
-    const std::chrono::milliseconds start = line.clock().tickCount();
-    QByteArray answer;
-    int length = DEVICE_NUMBER_LENGTH;
-    const bool read = line.link().getDevData(DEVICE_NUMBER, answer, length) == 0;
-    const std::chrono::milliseconds cost = line.clock().tickCount() - start;
-    if (!read || answer != expected)
-        return std::nullopt;
-    return cost;
 }
 
 // At 19200 Bd a drive silent for 1.7 to 2.6 s (a short cut, a drive restarting) meets three
