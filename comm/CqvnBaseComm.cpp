@@ -218,7 +218,8 @@ int CqvnBaseComm::openCOMPort(const QString &name)
         const CExchange exchange(*this, LINK_FREE_TIMEOUT);
         if (!exchange.taken())
             return 1;
-        if (m_port->isOpen())
+        const bool reopened = m_port->isOpen();
+        if (reopened)
             m_port->close();
         const QString path = NPortNames::devicePathForPort(name);
         if (!path.isEmpty() && m_port->open(path, DEFAULT_BAUD)) {
@@ -228,6 +229,7 @@ int CqvnBaseComm::openCOMPort(const QString &name)
             m_warnedError = NO_REPORTED_ERROR;
             m_recovery.reset();             // another drive may be on this line
             m_lineSilent = false;
+            m_heardSinceOpen = !reopened;   // the drive may still be at the rate before
             _flushCommPort();
             _purgeCommPort();       // what the line held from before is no reply of ours
             return 0;
@@ -475,7 +477,8 @@ CqvnBaseComm::ESent CqvnBaseComm::_writeDataToPort(const QByteArray &telegram,
         if (attempt > 1
             && (m_shutDown || m_recovery.rateFellBack(send, now)
                 || !m_recovery.timeLeft(send, now)
-                || (silentInARow >= GIVING_WAY_SILENCES && _givesWay())))
+                || (silentInARow >= (m_heardSinceOpen ? GIVING_WAY_SILENCES : 1)
+                    && _givesWay())))
             break;
         if (!_writeDataToPortLL(telegram, request.command))
             return ESent::NotAcknowledged;
@@ -493,6 +496,7 @@ CqvnBaseComm::ESent CqvnBaseComm::_writeDataToPort(const QByteArray &telegram,
             continue;                                   // the same telegram again
         anyReply = true;
         m_lineSilent = false;
+        m_heardSinceOpen = true;
         const quint8 byte = quint8(reply[0]);
         if (byte == NTelegram::ACK || byte == NTelegram::NAK) {
             m_recovery.noteReplyDelay(std::chrono::ceil<std::chrono::milliseconds>(

@@ -289,6 +289,10 @@ private:
     // Under the exchange: the last request met silence at every send. Until a reply byte
     // comes, each request is sent once: a silent line costs one answer window a request.
     bool m_lineSilent = false;
+    // Under the exchange: a reply came since the port was opened in place of an open one.
+    // Before one, the polling loop's read gives way after its first silent send: the drive
+    // may still be at the rate the port ran at before.
+    bool m_heardSinceOpen = true;
     std::atomic<bool> m_shutDown{false};
     mutable std::mutex m_givingWayLock;     // guards the two members below, see CGivingWay
     std::thread::id m_givingWayThread;

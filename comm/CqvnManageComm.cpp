@@ -76,10 +76,12 @@ int CqvnManageComm::openCOMPort(const QString &name)
     if (!m_link)
         return 1;
     const int rateBefore = _portRate();
+    const bool onlineBefore = m_link->getOnlineState();
     if (m_link->openCOMPort(name) != 0)
         return 1;
     // at 19200 Bd now, whatever the drive's rate: the supervision agrees it again
     m_rateBeforeOpen = rateBefore;
+    m_onlineBeforeOpen = onlineBefore;
     ++m_opens;
     wake();
     return 0;
@@ -222,11 +224,17 @@ bool CqvnManageComm::_step(CqvnCommBaseThread &thread)
             return false;
         m_round = ERound::Found;
         return true;
+    case ERound::Opened:
+        // a drive polled until the open is still at that rate until it falls back by itself:
+        // asked there first, it is detected at once
+        if (m_onlineBeforeOpen && m_rateOfLoss != FALLBACK_BAUD)
+            (void)_inTurn(thread, [this, &thread]() {
+                return _askToFallBack(thread, m_rateOfLoss);
+            });
+        m_round = ERound::Found;
+        return true;
     case ERound::Found:
-        if (!_inTurn(thread, [this]() {
-                m_opensDetected = m_opens;      // the port this detection runs on
-                return _switchProtocol();
-            })) {
+        if (!_inTurn(thread, [this]() { return _switchProtocol(); })) {
             _lose();                            // gone again: probed in the next round
             return false;
         }
@@ -265,12 +273,14 @@ void CqvnManageComm::_lose()
 
 void CqvnManageComm::_takeOpen()
 {
-    if (m_opens == m_opensDetected)
+    const int opens = m_opens;
+    if (opens == m_opensTaken)
         return;
+    m_opensTaken = opens;                // the round from here runs on that port
     // the drive may still be at the rate the port ran at before
     m_rateOfLoss = m_rateBeforeOpen;
     m_silentRounds = 0;
-    m_round = ERound::Found;
+    m_round = ERound::Opened;
 }
 
 bool CqvnManageComm::_askAtTheRateOfLoss(CqvnCommBaseThread &thread)
@@ -278,17 +288,22 @@ bool CqvnManageComm::_askAtTheRateOfLoss(CqvnCommBaseThread &thread)
     if (m_rateOfLoss == FALLBACK_BAUD || ++m_silentRounds % RATE_OF_LOSS_ROUNDS != 0)
         return false;
     const bool atFallBack = _inTurn(thread, [this, &thread]() {
-        if (m_link->setBoudRate(m_rateOfLoss) != 0)
-            return false;
-        {
-            // one send: a drive that went back to 19200 Bd by itself pays one answer window
-            const CqvnBaseComm::CSendLimit once(*m_link, 1);
-            int baud = FALLBACK_BAUD;
-            (void)thread.setBoudRate(baud);
-        }
-        return _portRate() == FALLBACK_BAUD || m_link->setBoudRate(FALLBACK_BAUD) == 0;
+        return _askToFallBack(thread, m_rateOfLoss);
     });
     return atFallBack && _inTurn(thread, [&thread]() { return thread.isDeviceOnline(); });
+}
+
+bool CqvnManageComm::_askToFallBack(CqvnCommBaseThread &thread, int baud)
+{
+    if (m_link->setBoudRate(baud) != 0)
+        return false;
+    {
+        // one send: a drive that went back to 19200 Bd by itself pays one answer window
+        const CqvnBaseComm::CSendLimit once(*m_link, 1);
+        int fallBack = FALLBACK_BAUD;
+        (void)thread.setBoudRate(fallBack);
+    }
+    return _portRate() == FALLBACK_BAUD || m_link->setBoudRate(FALLBACK_BAUD) == 0;
 }
 
 bool CqvnManageComm::_inTurn(CqvnCommBaseThread &thread, const std::function<bool()> &step)

@@ -87,12 +87,15 @@ private:
     /// Where the link stands in the supervision's round. Online: only watched. A loss starts
     /// the round, which goes through the fall-back rate, the device found and detected, to
     /// the option's rate, its end. The link online again before the round is at the fall-back
-    /// rate, and an open of a port, join it at Found: every round ends detected and agreed.
+    /// rate joins it at Found; an open of a port starts it at Opened, where a drive that was
+    /// online may still be at the port's rate before the open: every round ends detected and
+    /// agreed.
     enum class ERound
     {
         Online,
         Lost,
         AtFallBackRate,
+        Opened,
         Found,
         Detected,
         AtOptionsRate,
@@ -106,8 +109,11 @@ private:
     bool _step(CqvnCommBaseThread &thread);
     /// The round is lost (again); a rate above 19200 Bd becomes the rate of the loss.
     void _lose();
-    /// An open through openCOMPort since the last detection: the round starts over at Found.
+    /// An open through openCOMPort since the last detection: the round starts over at Opened.
     void _takeOpen();
+    /// Asks the drive at `baud` once to go to 19200 Bd; ends at 19200 Bd. False when the port
+    /// could not be set.
+    bool _askToFallBack(CqvnCommBaseThread &thread, int baud);
     /// In a lost round, the drive silent at 19200 Bd: in every few such rounds, asks it at
     /// the rate of the loss to go to 19200 Bd. Ends at 19200 Bd; whether it answers there.
     bool _askAtTheRateOfLoss(CqvnCommBaseThread &thread);
@@ -130,14 +136,16 @@ private:
     std::atomic<int> m_baud{DEFAULT_MAX_BAUD};
     const std::chrono::milliseconds m_period;
     // The supervising thread's: the state of its round, the port's rate when the loss was
-    // seen (or before an open) and the silent rounds since, the opens it has detected.
+    // seen (or before an open) and the silent rounds since, the opens it has taken up.
     ERound m_round = ERound::Lost;
     int m_rateOfLoss = FALLBACK_BAUD;
     int m_silentRounds = 0;
-    int m_opensDetected = 0;
-    // Set by openCOMPort's caller: the opens, and the port's rate before the last one.
+    int m_opensTaken = 0;
+    // Set by openCOMPort's caller: the opens, the port's rate before the last one, and whether
+    // the link was online then.
     std::atomic<int> m_opens{0};
     std::atomic<int> m_rateBeforeOpen{FALLBACK_BAUD};
+    std::atomic<bool> m_onlineBeforeOpen{false};
 
     std::mutex m_stopLock;
     std::condition_variable m_stopChanged;
