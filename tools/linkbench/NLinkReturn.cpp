@@ -304,21 +304,31 @@ bool benchFailure(const char *name, std::chrono::milliseconds answerDelay, CVerd
     return true;
 }
 
+// The drive, answering `answerDelay` after its ACK, started and polled, then switched off for
+// `offFor` and on again.
+bool powerCycled(CManagedDrive &drive, std::chrono::milliseconds answerDelay,
+                 std::chrono::milliseconds offFor)
+{
+    sDevSimConfig config = pacedDrive();
+    config.answerDelay = answerDelay;
+    if (!drive.start(config))
+        return false;
+    drive.sim().powerOff();
+    sleepProcessingEvents(offFor);
+    drive.sim().clearRecords();
+    drive.sim().powerOn();
+    return true;
+}
+
 // The drive (answering `answerDelay` after its ACK) switched off for POWERED_OFF_FOR and on
 // again, back at 19200 Bd as after power-on: the time from the power-on until the link polls
 // at 115200 Bd.
 bool benchPowerCycle(const char *name, std::chrono::milliseconds answerDelay, double target,
                      const char *targetText, CVerdicts &verdicts)
 {
-    sDevSimConfig config = pacedDrive();
-    config.answerDelay = answerDelay;
     CManagedDrive drive;
-    if (!drive.start(config))
+    if (!powerCycled(drive, answerDelay, POWERED_OFF_FOR))
         return false;
-    drive.sim().powerOff();
-    sleepProcessingEvents(POWERED_OFF_FOR);
-    drive.sim().clearRecords();
-    drive.sim().powerOn();
     printRow(name, drive.secondsUntilPollingFast(Clock::now()), target, targetText, verdicts);
     return true;
 }
@@ -372,15 +382,9 @@ bool benchSetupOk(int baud, CVerdicts &verdicts)
 bool benchShortPowerCycle(std::chrono::milliseconds offFor, std::chrono::milliseconds answerDelay,
                           CVerdicts &verdicts)
 {
-    sDevSimConfig config = pacedDrive();
-    config.answerDelay = answerDelay;
     CManagedDrive drive;
-    if (!drive.start(config))
+    if (!powerCycled(drive, answerDelay, offFor))
         return false;
-    drive.sim().powerOff();
-    sleepProcessingEvents(offFor);
-    drive.sim().clearRecords();
-    drive.sim().powerOn();
     const auto poweredOnAt = Clock::now();
     std::optional<Clock::time_point> failedAt;
     const bool back = NEventWait::untilProcessingEvents([&drive, &failedAt]() {
