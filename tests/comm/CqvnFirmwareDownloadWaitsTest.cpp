@@ -195,7 +195,7 @@ TEST_P(CqvnFirmwareDownloadLateStart, TeachesNothingOfTheDrivesPartialFrames)
 {
     const sLateStart &c = GetParam();
     sDevSimConfig config = NLinkRecoveryFaults::configOf({300, 0});
-    config.revertAfter = c.fallBack;
+    config.revertAfter = c.fallBack;    // 2 s as a drive does, or 0.2 s early: both fall back
     config.bootLoaderStart = c.bootLoaderStart;
     config.firmwareStart = c.firmwareStart;
     ASSERT_NO_FATAL_FAILURE(startOnTheLine(config, BAUD_115200));

@@ -52,6 +52,7 @@ private:
     void _watch()
     {
         constexpr std::chrono::milliseconds STEP{5};
+        // measures how late the machine wakes a thread; it proves nothing by waiting
         while (!m_stop) {
             const auto before = std::chrono::steady_clock::now();
             std::this_thread::sleep_for(STEP);

@@ -149,8 +149,10 @@ TEST_P(LostRoundOrOpen, EndsOnlineAtTheOptionFilesRateDetectedSlow)
 {
     const auto &[c, order] = GetParam();
     sDevSimConfig config = fastConfig();
+    // a drive that never falls back by itself is what the ask at the rate of the loss is for;
+    // every other case of the table keeps the drive's fall-back
     if (c.keepsItsRate)
-        config.revertAfter = std::chrono::hours(1);     // the case: no fall-back
+        config.revertAfter = std::chrono::hours(1);
     ASSERT_NO_FATAL_FAILURE(startManager(c.article, c.baud, config));
     ASSERT_NO_FATAL_FAILURE(c.loss(*this));
     CDevSim &connected = c.toTheOtherDrive ? m_other.sim() : sim();
