@@ -50,10 +50,6 @@ constexpr int EPROM_FIRST = 53;
 constexpr int EPROM_LENGTH = 4;
 constexpr int OLD_FORM_DOT = 10;            ///< an old-form article has its 11th character '.'
 constexpr int ARTICLE_SHORT_LENGTH = 13;
-constexpr int ERROR_TEXTS_DIRECT = 100;     ///< error numbers 0 to 100 have texts 0 to 100
-constexpr unsigned int ERROR_HIGH_FIRST = 256;
-constexpr unsigned int ERROR_HIGH_LAST = 258;
-constexpr int ERROR_HIGH_TEXT = 101;
 constexpr int BOOT_FLAG_BYTE = 2;
 constexpr quint8 BOOT_FLAG_BIT = 0x40;
 constexpr int MESSAGE_CONVERTER_QUESTION = 0;
@@ -69,7 +65,6 @@ constexpr int STATUS_FAILED = 9;
 constexpr int STATUS_READ_FAILED = 10;      ///< the data set was left as it was
 constexpr int STATUS_CONVERTER_ON = 40;
 
-const QString SECTION_ERRORS = QStringLiteral("ErrorText");
 const QString SECTION_MESSAGES = QStringLiteral("Message");
 
 /// A text field of an answer: up to its first zero byte, at most length bytes.
@@ -500,40 +495,6 @@ void CqvnCommBaseThread::announceExclusive()
 {
     const std::scoped_lock lock(m_modeLock);
     m_announcedUntil = NClock::tickCount() + ANNOUNCED_HOLD;
-}
-
-// ---- texts
-
-int CqvnCommBaseThread::changeTexte(EGLanguage language)
-{
-    std::unique_ptr<CTextFile> texts;
-    const int result = CFormText().getFormTextFile(texts, TEXT_FILE, language);
-    const std::scoped_lock lock(m_textLock);
-    m_texts = std::move(texts);
-    return result;
-}
-
-QString CqvnCommBaseThread::getErrorText(unsigned int code)
-{
-    const std::scoped_lock lock(m_textLock);
-    if (!m_texts)
-        return QString();
-    if (code <= unsigned(ERROR_TEXTS_DIRECT))
-        return m_texts->getText(SECTION_ERRORS, int(code));
-    if (code >= ERROR_HIGH_FIRST && code <= ERROR_HIGH_LAST)
-        return m_texts->getText(SECTION_ERRORS, ERROR_HIGH_TEXT + int(code - ERROR_HIGH_FIRST));
-    return QStringLiteral("Unknown error number");
-}
-
-QString CqvnCommBaseThread::_text(const QString &section, int index,
-                                  const QString &fallback) const
-{
-    const std::scoped_lock lock(m_textLock);
-    if (!m_texts)
-        return fallback;
-    bool found = false;
-    const QString text = m_texts->getText(section, index, found);
-    return found ? text : fallback;
 }
 
 // ---- reports
